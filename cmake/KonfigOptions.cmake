@@ -1,0 +1,45 @@
+# Everything that every target shares: standard, warnings, defines, build switches.
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+find_package(Qt6 6.2 QUIET COMPONENTS Widgets Test)
+if(Qt6_FOUND)
+  set(_konfig_qt_default ON)
+else()
+  set(_konfig_qt_default OFF)
+endif()
+option(KONFIG_WITH_QT "Build the windowed configurator and its widget tests (needs Qt 6 Widgets)"
+       ${_konfig_qt_default})
+option(KONFIG_BUILD_TESTS "Build the test suite" ON)
+option(KONFIG_BUILD_BENCH "Build the benchmarks (needs Google Benchmark)" ON)
+set(KONFIG_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
+
+if(KONFIG_WITH_QT AND NOT Qt6_FOUND)
+  message(FATAL_ERROR "KONFIG_WITH_QT is ON but Qt 6 Widgets was not found (apt-get install qt6-base-dev)")
+endif()
+
+add_library(konfig_options INTERFACE)
+target_compile_features(konfig_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(konfig_options INTERFACE -Wall -Wextra)
+target_compile_definitions(konfig_options INTERFACE
+  KONFIG_VERSION="${PROJECT_VERSION}"
+  KONFIG_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  KONFIG_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  KONFIG_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+  $<$<BOOL:${KONFIG_WITH_QT}>:KONFIG_WITH_QT=1>)
+if(KONFIG_SANITIZE)
+  target_compile_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE})
+endif()
+find_package(Threads REQUIRED)
+target_link_libraries(konfig_options INTERFACE Threads::Threads)
+
+# Adds one executable per immediate sub-folder of DIR that holds sources, named PREFIX_<folder>;
+# new subsystems get their targets without anyone touching a CMake list.
+function(konfig_glob_sources out dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,59 @@
+#include "common/DbC.h"
+
+#include <mutex>
+
+#include "common/Exceptions.h"
+#include "common/Format.h"
+
+void TCustomDbCChecking::CheckPostCondition(bool condition, const std::string& name) {
+  if (!condition) PostConditionBreakAlert(name);
+}
+
+void TCustomDbCChecking::CheckPreCondition(bool condition, const std::string& name) {
+  if (!condition) PreConditionBreakAlert(name);
+}
+
+void TCustomDbCChecking::PostConditionBreakAlert(const std::string&) {
+  throw EPseudoAbstract(std::string(ClassName()) + ".PostConditionBreakAlert");
+}
+
+void TCustomDbCChecking::PreConditionBreakAlert(const std::string&) {
+  throw EPseudoAbstract(std::string(ClassName()) + ".PreConditionBreakAlert");
+}
+
+void TDbCCheckingWithException::PostConditionBreakAlert(const std::string& name) {
+  throw EPostConditions(name);
+}
+
+void TDbCCheckingWithException::PreConditionBreakAlert(const std::string& name) {
+  throw EPreConditions(name);
+}
+
+namespace {
+std::mutex gCheckerMutex;
+std::shared_ptr<IDbCChecking> gChecker = std::make_shared<TDbCCheckingWithException>();
+
+std::shared_ptr<IDbCChecking> CheckerFor(const char* service) {
+  auto checker = ContractChecker();
+  if (!checker) throw EAssertionFailed(Format("%0:s. Предусловия не выполнены.", {service}));
+  return checker;
+}
+}  // namespace
+
+void SetContractChecker(std::shared_ptr<IDbCChecking> checker) {
+  std::lock_guard lock(gCheckerMutex);
+  gChecker = std::move(checker);
+}
+
+std::shared_ptr<IDbCChecking> ContractChecker() {
+  std::lock_guard lock(gCheckerMutex);
+  return gChecker;
+}
+
+void CheckPreConditions(bool condition, const std::string& name) {
+  CheckerFor("CheckPreConditions")->CheckPreCondition(condition, name);
+}
+
+void CheckPostConditions(bool condition, const std::string& name) {
+  CheckerFor("CheckPostConditions")->CheckPostCondition(condition, name);
+}

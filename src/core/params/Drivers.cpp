@@ -1,0 +1,123 @@
+#include "params/Drivers.h"
+
+#include "common/Exceptions.h"
+#include "configfile/CustomDriverFile.h"
+#include "lum/CustomDriverCommands.h"
+#include "names/CustomDriverNames.h"
+#include "verify/CustomDriverVerifier.h"
+
+const char* const kVerificationFailedAfterReading =
+    "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".";
+
+TDrivers::~TDrivers() {
+  commands_.reset();
+  exchangeStorage_.reset();
+  file_.reset();
+  gui_.reset();
+  names_.reset();
+  workingStorage_.reset();
+  verifier_.reset();
+}
+
+void TDrivers::RegisterStorage(const TStorageClass& cls) {
+  if (exchangeStorage_ || workingStorage_)
+    throw Exception("TDrivers. Недопустимая повторная инициализация драйвера хранилища.");
+  exchangeStorage_ = cls(parameters_);
+  workingStorage_ = cls(parameters_);
+}
+
+void TDrivers::RegisterCommands(const TCommandsClass& cls) {
+  commands_.reset();
+  commands_ = cls(exchangeStorage_.get(), parameters_);
+}
+
+void TDrivers::RegisterFile(const TFileClass& cls) {
+  file_.reset();
+  file_ = cls(workingStorage_.get(), parameters_);
+}
+
+void TDrivers::RegisterGUI(const TGUIClass& cls) {
+  gui_.reset();
+  gui_ = cls(parameters_);
+}
+
+void TDrivers::RegisterNames(const TNamesClass& cls) {
+  names_.reset();
+  names_ = cls(parameters_);
+}
+
+void TDrivers::RegisterVerifier(const TVerifierClass& cls) {
+  verifier_.reset();
+  verifier_ = cls(workingStorage_.get(), parameters_, names_.get());
+}
+
+void TDriversManager::Post(TVerificationTextKind kind, const std::string& text) {
+  if (window_) window_->VerificationText(kind, text);
+}
+
+void TDriversManager::DisplayParameters(int message, std::unique_ptr<TParametersList> list) {
+  if (message != kMessageDisplayParameters)
+    throw Exception("TDriversManager.DisplayParameters.Неверный номер сообщения");
+  if (list && drivers_->GUI()) drivers_->GUI()->SetValuesIntoControls(list.get());
+}
+
+bool TDriversManager::TakeAndVerifyBeforeWriting(const TParametersList* list) {
+  if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
+  if (!drivers_->Verifier()) return true;
+  std::string message;
+  bool ok = drivers_->Verifier()->VerifyBeforeWriting(list, message);
+  if (!ok) Post(TVerificationTextKind::WriteStopped, message);
+  return ok;
+}
+
+bool TDriversManager::VerifyAfterReadingAndDisplay(const TParametersList* list) {
+  auto display = std::make_unique<TParametersList>();
+  std::vector<std::string> texts;
+  bool ok = true;
+  if (drivers_->Verifier()) {
+    ok = drivers_->Verifier()->VerifyAfterReading(list, display.get(), &texts);
+  } else if (list) {
+    display->AddParams(list);
+  }
+  if (!ok) {
+    for (const std::string& text : texts) Post(TVerificationTextKind::FailedGroupAfterRead, text);
+    Post(TVerificationTextKind::ReadSummary, kVerificationFailedAfterReading);
+  }
+  if (window_) window_->ShowParameters(std::move(display));
+  return true;
+}
+
+bool TDriversManager::PrepareReading(const TParametersList* list) {
+  drivers_->Commands()->PrepareRead(list);
+  return true;
+}
+
+bool TDriversManager::PrepareWriting(const TParametersList* list) {
+  bool ok = TakeAndVerifyBeforeWriting(list);
+  if (ok) drivers_->Commands()->PrepareWrite(list);
+  return ok;
+}
+
+void TDriversManager::CopyWrittenValuesToExchangeStorage(const TParametersList* written) {
+  drivers_->ExchangeStorage()->GetValuesFromStorage(written, drivers_->WorkingStorage());
+}
+
+void TDriversManager::ProcessReadResults(const TParametersList* read) {
+  if (read == nullptr || read->Count() == 0) return;
+  drivers_->WorkingStorage()->GetValuesFromStorage(read, drivers_->ExchangeStorage());
+  VerifyAfterReadingAndDisplay(read);
+}
+
+bool TDriversManager::WriteDataToFile(const std::string& fileName, const TParametersList* list,
+                                      const std::string& description) {
+  return drivers_->File()->WriteData(fileName, list, description);
+}
+
+bool TDriversManager::ReadDataFromFile(const std::string& fileName, TParametersList* list,
+                                       std::string& description) {
+  return drivers_->File()->ReadData(fileName, list, description);
+}
+
+bool TDriversManager::ReadFileDescription(const std::string& fileName, std::string& description) {
+  return drivers_->File()->ReadTitleDataOnly(fileName, description);
+}

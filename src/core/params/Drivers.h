@@ -1,0 +1,114 @@
+#pragma once
+// The seven drivers of a configuration and the manager that runs the operations involving several
+// of them in a fixed order.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/Notifications.h"
+#include "params/DriverGUI.h"
+#include "params/DriverStorage.h"
+#include "configfile/CustomDriverFile.h"
+#include "lum/CustomDriverCommands.h"
+#include "names/CustomDriverNames.h"
+#include "verify/CustomDriverVerifier.h"
+
+class TDrivers : public TObject {
+  K_CLASS(TDrivers, TObject)
+ public:
+  explicit TDrivers(TParameters* parameters) : parameters_(parameters) {}
+  ~TDrivers() override;
+
+  // Driver "classes": what creates a driver from its constructor arguments.
+  using TStorageClass = std::function<std::unique_ptr<TCustomDriverStorage>(TParameters*)>;
+  using TCommandsClass =
+      std::function<std::unique_ptr<TCustomDriverCommands>(TCustomDriverStorage*, TParameters*)>;
+  using TFileClass =
+      std::function<std::unique_ptr<TCustomDriverFile>(TCustomDriverStorage*, TParameters*)>;
+  using TGUIClass = std::function<std::unique_ptr<TCustomDriverGUI>(TParameters*)>;
+  using TNamesClass = std::function<std::unique_ptr<TCustomDriverNames>(TParameters*)>;
+  using TVerifierClass = std::function<std::unique_ptr<TCustomDriverVerifier>(
+      TCustomDriverStorage*, TParameters*, TCustomDriverNames*)>;
+
+  // Registration, once at start, in this order. The storage class creates both storages; a second
+  // storage registration fails. The others replace (and free) a driver registered before.
+  void RegisterStorage(const TStorageClass& cls);
+  void RegisterCommands(const TCommandsClass& cls);
+  void RegisterFile(const TFileClass& cls);
+  void RegisterGUI(const TGUIClass& cls);
+  void RegisterNames(const TNamesClass& cls);
+  void RegisterVerifier(const TVerifierClass& cls);
+
+  // The class reference of a concrete driver D.
+  template <class D>
+  static auto ClassOf() {
+    return [](auto*... args) { return NewDriver<D>(args...); };
+  }
+
+  TParameters& Parameters() const { return *parameters_; }
+  TCustomDriverCommands* Commands() const { return commands_.get(); }
+  TCustomDriverStorage* ExchangeStorage() const { return exchangeStorage_.get(); }
+  TCustomDriverFile* File() const { return file_.get(); }
+  TCustomDriverGUI* GUI() const { return gui_.get(); }
+  TCustomDriverNames* Names() const { return names_.get(); }
+  TCustomDriverStorage* WorkingStorage() const { return workingStorage_.get(); }
+  TCustomDriverVerifier* Verifier() const { return verifier_.get(); }
+
+ private:
+  TParameters* parameters_;
+  std::unique_ptr<TCustomDriverCommands> commands_;
+  std::unique_ptr<TCustomDriverStorage> exchangeStorage_;
+  std::unique_ptr<TCustomDriverFile> file_;
+  std::unique_ptr<TCustomDriverGUI> gui_;
+  std::unique_ptr<TCustomDriverNames> names_;
+  std::unique_ptr<TCustomDriverStorage> workingStorage_;
+  std::unique_ptr<TCustomDriverVerifier> verifier_;
+};
+
+constexpr int kMessageDisplayParameters = 1113;
+constexpr int kMessageVerificationText = 1122;
+
+class TDriversManager : public TObject {
+  K_CLASS(TDriversManager, TObject)
+ public:
+  explicit TDriversManager(TDrivers* drivers) : drivers_(drivers) {}
+
+  void SetNotificationWindow(INotifications* window) { window_ = window; }
+  INotifications* NotificationWindow() const { return window_; }
+
+  // The receiver of notification 1113, in the main thread: the values of the listed parameters
+  // go into their controls.
+  void DisplayParameters(int message, std::unique_ptr<TParametersList> list);
+  void DisplayParameters(std::unique_ptr<TParametersList> list) {
+    DisplayParameters(kMessageDisplayParameters, std::move(list));
+  }
+
+  // Controls -> working storage, then the checks before a write; a failure is posted (kind 1).
+  bool TakeAndVerifyBeforeWriting(const TParametersList* list);
+  // Checks after a read or load; failures posted (kind 0 each, then the kind-2 summary), the
+  // parameters that passed posted for display. Always true.
+  bool VerifyAfterReadingAndDisplay(const TParametersList* list);
+
+  bool PrepareReading(const TParametersList* list);
+  bool PrepareWriting(const TParametersList* list);
+
+  // Before a write command: the parameters it writes, working storage -> exchange storage.
+  void CopyWrittenValuesToExchangeStorage(const TParametersList* written);
+  // After a read run: the parameters that completed reads brought, exchange storage -> working
+  // storage, then verified and displayed. Nothing happens for an empty list.
+  void ProcessReadResults(const TParametersList* read);
+
+  bool WriteDataToFile(const std::string& fileName, const TParametersList* list,
+                       const std::string& description);
+  bool ReadDataFromFile(const std::string& fileName, TParametersList* list, std::string& description);
+  bool ReadFileDescription(const std::string& fileName, std::string& description);
+
+  TDrivers& Drivers() const { return *drivers_; }
+
+ private:
+  void Post(TVerificationTextKind kind, const std::string& text);
+  TDrivers* drivers_;
+  INotifications* window_ = nullptr;
+};
+
+extern const char* const kVerificationFailedAfterReading;

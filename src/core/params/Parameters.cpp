@@ -1,0 +1,77 @@
+#include "params/Parameters.h"
+
+#include "common/Exceptions.h"
+#include "common/Format.h"
+#include "params/Drivers.h"
+
+TParametersStructureWrapper::TParametersStructureWrapper() : slots_(ParameterCount) {}
+
+TParametersStructureWrapper::~TParametersStructureWrapper() {
+  for (auto& slot : slots_) slot.reset();
+}
+
+void TParametersStructureWrapper::SetSlot(int index, std::unique_ptr<TIndexedParameter> item) {
+  slots_[CheckedIndex(index)] = std::move(item);
+}
+
+int TParametersStructureWrapper::CheckedIndex(int index) {
+  if (index < 0 || index >= ParameterCount) throw EListError(index);
+  return index;
+}
+
+TCommunicationCatalogue::TCommunicationCatalogue() {
+  for (int i = 0; i < ParameterCount; ++i) SetSlot(i, std::make_unique<TIndexedParameter>(i));
+}
+
+TParameters::TParameters() {
+  drivers_ = std::make_unique<TDrivers>(this);
+  driversManager_ = std::make_unique<TDriversManager>(drivers_.get());
+}
+
+TParameters::~TParameters() {
+  drivers_.reset();
+  driversManager_.reset();
+}
+
+TParametersList::TParametersList() = default;
+
+TParametersList::TParametersList(const TParametersList& other)
+    : TObject(), items_(other.items_), set_(other.set_) {}
+
+TParametersList& TParametersList::operator=(const TParametersList& other) {
+  items_ = other.items_;
+  set_ = other.set_;
+  return *this;
+}
+
+bool TParametersList::IsAcceptable(const TObject* item) const {
+  return &item->ClassType() == &ItemClass();
+}
+
+int TParametersList::Add(TIndexedParameter* item) {
+  if (item == nullptr) return -1;
+  if (!IsAcceptable(item))
+    throw Exception(Format(
+        "TParametersList.Add. Ошибочные входные данные. Ожидается объект класса %s вместо %s. "
+        "Класс %s.",
+        {ItemClass().Name, item->ClassName(), ClassName()}));
+  if (!set_.insert(item).second) return -1;
+  items_.push_back(item);
+  return Count() - 1;
+}
+
+void TParametersList::AddParams(const TParametersList* other) {
+  if (other == nullptr) throw Exception("TParametersList.AddParams. Ошибочные входные данные.");
+  if (other == this) return;
+  for (TIndexedParameter* item : other->items_) Add(item);
+}
+
+TIndexedParameter* TParametersList::Items(int position) const {
+  if (position < 0 || position >= Count()) throw EListError(position);
+  return items_[position];
+}
+
+void TParametersList::Clear() {
+  items_.clear();
+  set_.clear();
+}

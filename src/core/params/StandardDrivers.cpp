@@ -1,0 +1,8 @@
+#include "params/StandardDrivers.h"
+
+#include "params/Drivers.h"
+
+void RegisterStandardDrivers(TDrivers& drivers) {
+  drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
+  drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
+}

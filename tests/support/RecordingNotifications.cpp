@@ -1,0 +1,64 @@
+#include "support/RecordingNotifications.h"
+
+void TRecordingNotifications::ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) {
+  std::lock_guard lock(mutex_);
+  states_.push_back({state, std::move(finalMessage)});
+}
+
+void TRecordingNotifications::WorkLogLine(TLogLineKind kind, std::string text) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({kind, std::move(text)});
+}
+
+int TRecordingNotifications::RequestPassword(int level) {
+  {
+    std::lock_guard lock(mutex_);
+    passwordRequests_.push_back(level);
+  }
+  return passwordAnswer ? passwordAnswer(level) : 0;
+}
+
+void TRecordingNotifications::ShowParameters(std::unique_ptr<TParametersList> list) {
+  std::vector<int> indexes;
+  if (list)
+    for (const TIndexedParameter* p : *list) indexes.push_back(p->Index);
+  std::lock_guard lock(mutex_);
+  shown_.push_back(std::move(indexes));
+}
+
+void TRecordingNotifications::VerificationText(TVerificationTextKind kind, std::string text) {
+  std::lock_guard lock(mutex_);
+  verifications_.push_back({kind, std::move(text)});
+}
+
+std::vector<TRecordingNotifications::TStateEvent> TRecordingNotifications::states() const {
+  std::lock_guard lock(mutex_);
+  return states_;
+}
+
+std::vector<TRecordingNotifications::TLine> TRecordingNotifications::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> TRecordingNotifications::lineTexts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+std::vector<TRecordingNotifications::TVerification> TRecordingNotifications::verifications() const {
+  std::lock_guard lock(mutex_);
+  return verifications_;
+}
+
+std::vector<int> TRecordingNotifications::passwordRequests() const {
+  std::lock_guard lock(mutex_);
+  return passwordRequests_;
+}
+
+std::vector<std::vector<int>> TRecordingNotifications::shown() const {
+  std::lock_guard lock(mutex_);
+  return shown_;
+}

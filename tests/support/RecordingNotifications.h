@@ -1,0 +1,50 @@
+#pragma once
+// Records what the core posts, in order, for tests to compare.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "common/Notifications.h"
+#include "params/Parameters.h"
+
+class TRecordingNotifications : public INotifications {
+ public:
+  struct TStateEvent {
+    TExchangeState state;
+    std::optional<std::string> finalMessage;
+  };
+  struct TLine {
+    TLogLineKind kind;
+    std::string text;
+  };
+  struct TVerification {
+    TVerificationTextKind kind;
+    std::string text;
+  };
+
+  void ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) override;
+  void WorkLogLine(TLogLineKind kind, std::string text) override;
+  int RequestPassword(int level) override;
+  void ShowParameters(std::unique_ptr<TParametersList> list) override;
+  void VerificationText(TVerificationTextKind kind, std::string text) override;
+
+  // Answers password requests; without one every request is cancelled (0).
+  std::function<int(int level)> passwordAnswer;
+
+  std::vector<TStateEvent> states() const;
+  std::vector<TLine> lines() const;
+  std::vector<std::string> lineTexts() const;
+  std::vector<TVerification> verifications() const;
+  std::vector<int> passwordRequests() const;
+  // Indexes of every list posted for display, one vector per post.
+  std::vector<std::vector<int>> shown() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<TStateEvent> states_;
+  std::vector<TLine> lines_;
+  std::vector<TVerification> verifications_;
+  std::vector<int> passwordRequests_;
+  std::vector<std::vector<int>> shown_;
+};
