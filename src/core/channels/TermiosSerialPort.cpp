@@ -144,7 +144,13 @@ TModemLines TTermiosSerialPort::ModemLines() {
 }
 
 void TTermiosSerialPort::Purge() {
-  if (fd_ >= 0) ::tcflush(fd_, TCIOFLUSH);
+  if (fd_ < 0) return;
+  ::tcflush(fd_, TCIFLUSH);
+  // A write ends only when its bytes have left, so output waits here only after a write that ran
+  // out of time. Flushing an empty queue is not harmless: on a pseudo-terminal it also drops bytes
+  // already sent but not yet taken in by the other side.
+  int queued = 0;
+  if (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0) ::tcflush(fd_, TCOFLUSH);
 }
 
 void TTermiosSerialPort::CancelIo() {
