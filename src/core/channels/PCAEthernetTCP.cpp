@@ -49,6 +49,7 @@ void TPCAEthernetTCP::CloseSocket() {
 
 int TPCAEthernetTCP::Open() {
   SetLastError(pceOK);
+  if (connected_) CloseSocket();  // a second Open starts over on a fresh connection
   if (socket_ < 0 && !CreateSocket()) {
     SetLastError(pceSocketCreateFailed);
     return -1;
@@ -122,11 +123,6 @@ int TPCAEthernetTCP::SetParams(const TChannelParams& params) {
   }
   SetLastError(pceOK);
   return 0;
-}
-
-int TPCAEthernetTCP::LineState() {
-  SetLastError(pceOK);
-  return connected_ ? pceOK : pceDeviceUndefined;
 }
 
 void TPCAEthernetTCP::CancelIo() {

@@ -26,7 +26,6 @@ class TPCAEthernetTCP : public TPCACustom {
   // An existing channel never changes its endpoint: 4 for another type, 20 for another address
   // or port, 0 for the same.
   int SetParams(const TChannelParams& params) override;
-  int LineState() override;
   void CancelIo() override;
 
   int ConnectTimeoutMs() const { return connectTimeoutMs_; }
