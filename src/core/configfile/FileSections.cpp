@@ -106,8 +106,8 @@ void TCustomDataSection::DoGetDataToDrivers(const TCustomDriverFile* file,
     int index;
     if (!table.Lookup(record.ParameterID, index)) continue;  // written by a later program
     TDriverElementStorage* element = storage->ElementAt(index);
-    CheckPreConditions(element != nullptr && element->ValueSize() == record.ValueSize(),
-                       "SetStorageElementFromOneFileParameter");
+    if (element == nullptr || element->ValueSize() != record.ValueSize())
+      CheckPreConditions(false, "SetStorageElementFromOneFileParameter");
     element->WriteValue(record.Value.data());
     list->Add(catalogue[index]);
   }

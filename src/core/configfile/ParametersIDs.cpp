@@ -54,13 +54,14 @@ TIndexesByIDsList::TIndexesByIDsList(int32_t maxID) : maxID_(maxID) {
   CheckPostConditions(indexes_.size() == static_cast<size_t>(maxID) + 1, "TIndexesByIDsList.Create");
 }
 
+// The checker is reached only when a check fails: these run for every parameter of every load.
 int32_t TIndexesByIDsList::GetIndexes(int32_t id) const {
-  CheckPreConditions(id >= 0 && id <= maxID_, "TIndexesByIDsList.GetIndexes");
+  if (id < 0 || id > maxID_) CheckPreConditions(false, "TIndexesByIDsList.GetIndexes");
   return indexes_[id];
 }
 
 void TIndexesByIDsList::SetIndexes(int32_t id, int32_t index) {
-  CheckPreConditions(id >= 0 && id <= maxID_, "TIndexesByIDsList.SetIndexes");
+  if (id < 0 || id > maxID_) CheckPreConditions(false, "TIndexesByIDsList.SetIndexes");
   indexes_[id] = index;
 }
 
