@@ -1,8 +1,10 @@
 #include "params/StandardDrivers.h"
 
+#include "configfile/DriverFile.h"
 #include "params/Drivers.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
+  drivers.RegisterFile(TDrivers::ClassOf<TDriverFile>());
   drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
 }
