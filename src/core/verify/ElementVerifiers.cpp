@@ -22,8 +22,12 @@ float Single(const uint8_t* p) {
   return f;
 }
 
-// "dd.mm.yyyy hh:mm:ss" of a date-time value.
+// "dd.mm.yyyy hh:mm:ss" of a date-time value. A value that is no date of years 1..9999 (a damaged
+// file can hold any eight bytes) is shown as the number it is.
 std::string DateTimeText(double value) {
+  constexpr double kFirstDay = -693593.0;  // 01.01.0001
+  constexpr double kEndDay = 2958466.0;    // 01.01.10000
+  if (!(value > kFirstDay && value < kEndDay)) return FloatToStr(value);
   const TDateTimeFields f = DecodeDateTime(value);
   return Format("%.2d.%.2d.%.4d %.2d:%.2d:%.2d", {f.Day, f.Month, f.Year, f.Hour, f.Minute, f.Second});
 }

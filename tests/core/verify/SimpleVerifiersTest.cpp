@@ -159,6 +159,8 @@ TEST_F(SimpleVerifiers, DateTimes) {
       {"date-time before 2008", maxTime,
        [&](auto& t) { t.DateTime(maxTime).SetValue(VerifierDateTime(2007, 6, 1, 10, 20, 30)); },
        "Параметр \"" + Name(maxTime) + "\". Значение = 01.06.2007 10:20:30. " + range},
+      {"eight bytes that are no date", maxTime, [&](auto& t) { t.DateTime(maxTime).SetValue(1e300); },
+       "Параметр \"" + Name(maxTime) + "\". Значение = 1E300. " + range},
       {"date-time within", maxTime,
        [&](auto& t) { t.DateTime(maxTime).SetValue(VerifierDateTime(2024, 2, 29, 10, 0, 0)); }, ""},
   });
