@@ -77,8 +77,8 @@ class TCompactReader {
     const uint64_t count = Unsigned(4);
     if (count * unit > Remaining())
       throw EComponentStreamError(
-          Format("Stream read error: a length of %d at offset %d exceeds the %d bytes that remain",
-                 {count, at, Remaining()}));
+          Format("Stream read error: the length %d at offset %d needs %d bytes but only %d remain",
+                 {count, at, count * unit, Remaining()}));
     return static_cast<size_t>(count);
   }
   std::string ShortString() {

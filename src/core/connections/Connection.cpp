@@ -27,9 +27,12 @@ void DefineObject(TccnFiler& filer, std::unique_ptr<T>& object, std::string_view
   const bool present = object != nullptr;
   const std::string field = "F" + std::string(name);
   filer.Identifier(field + "Type", present, present ? std::string(EnumName(((*object).*type)())) : std::string(),
-                   [](std::string_view) {});
+                   [](std::string_view) { return true; });
   filer.Identifier(field + "Class", present, present ? std::string(object->ClassName()) : std::string(),
-                   [&object](std::string_view className) { object = CreateRegistered<T>(className); });
+                   [&object](std::string_view className) {
+                     object = CreateRegistered<T>(className);
+                     return true;
+                   });
 }
 
 template <class T, class Wrapper>

@@ -25,12 +25,13 @@ void TVersionInfo::DefineProperties(TccnFiler& filer) {
   filer.IntegerList("VersionNumber", {Major, Minor, Release, Build}, [this](const std::vector<int64_t>& v) {
     if (v.size() != 4 || v[0] < 0 || v[0] > 255 || v[1] < 0 || v[1] > 255 || v[2] < 0 || v[2] > 255 || v[3] < 0 ||
         v[3] > UINT32_MAX)
-      TccnFiler::InvalidValue("Version.VersionNumber");
+      return false;
     Major = static_cast<uint8_t>(v[0]);
     Minor = static_cast<uint8_t>(v[1]);
     Release = static_cast<uint8_t>(v[2]);
     Build = static_cast<uint32_t>(v[3]);
     if (OnLoaded) OnLoaded();
+    return true;
   });
 }
 

@@ -37,11 +37,11 @@ class TccnPropertyWriter : public TccnFiler {
     }
   }
   void Identifier(std::string_view name, bool present, const std::string& value,
-                  const std::function<void(std::string_view)>&) override {
+                  const std::function<bool(std::string_view)>&) override {
     if (present) Add(name, TStreamValue::Ident(value));
   }
   void IntegerList(std::string_view name, const std::vector<int64_t>& values,
-                   const std::function<void(const std::vector<int64_t>&)>&) override {
+                   const std::function<bool(const std::vector<int64_t>&)>&) override {
     std::vector<TStreamValue> items;
     for (int64_t v : values) items.push_back(TStreamValue::Integer(v));
     Add(name, TStreamValue::List(std::move(items)));
@@ -93,13 +93,12 @@ class TccnPropertyReader : public TccnFiler {
     }
   }
   void Identifier(std::string_view name, bool, const std::string&,
-                  const std::function<void(std::string_view)>& set) override {
+                  const std::function<bool(std::string_view)>& set) override {
     if (!Matches(name)) return;
-    if (!value_.IsIdent()) InvalidValue(fullName_);
-    set(value_.IdentName());
+    if (!value_.IsIdent() || !set(value_.IdentName())) InvalidValue(fullName_);
   }
   void IntegerList(std::string_view name, const std::vector<int64_t>&,
-                   const std::function<void(const std::vector<int64_t>&)>& set) override {
+                   const std::function<bool(const std::vector<int64_t>&)>& set) override {
     if (!Matches(name)) return;
     if (value_.Type != vaList) InvalidValue(fullName_);
     std::vector<int64_t> values;
@@ -107,7 +106,7 @@ class TccnPropertyReader : public TccnFiler {
       if (!item.IsInteger()) InvalidValue(fullName_);
       values.push_back(item.Int);
     }
-    set(values);
+    if (!set(values)) InvalidValue(fullName_);
   }
   void Binary(std::string_view name, bool, const std::function<std::string()>&,
               const std::function<void(std::string_view)>& set) override {

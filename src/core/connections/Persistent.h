@@ -88,19 +88,18 @@ class TccnFiler {
   // Written as the value's name.
   template <class E>
   void Enumeration(std::string_view name, E& field) {
-    Identifier(name, true, std::string(EnumName(field)), [&field, name](std::string_view id) {
-      if (!EnumFromName(id, field)) InvalidValue(name);
-    });
+    Identifier(name, true, std::string(EnumName(field)),
+               [&field](std::string_view id) { return EnumFromName(id, field); });
   }
   // An object's properties under "name."; a collection's items after them under "name". Not
   // written when null.
   virtual void Object(std::string_view name, TccnPersistent* object) = 0;
 
-  // Defined properties.
+  // Defined properties. A setter that refuses the value read returns false.
   virtual void Identifier(std::string_view name, bool present, const std::string& value,
-                          const std::function<void(std::string_view)>& set) = 0;
+                          const std::function<bool(std::string_view)>& set) = 0;
   virtual void IntegerList(std::string_view name, const std::vector<int64_t>& values,
-                           const std::function<void(const std::vector<int64_t>&)>& set) = 0;
+                           const std::function<bool(const std::vector<int64_t>&)>& set) = 0;
   // A byte block: written (when present) with get's bytes, read into set.
   virtual void Binary(std::string_view name, bool present, const std::function<std::string()>& get,
                       const std::function<void(std::string_view)>& set) = 0;

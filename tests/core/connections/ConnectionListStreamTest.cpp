@@ -412,8 +412,8 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
        "Property ConnectionList.Version.FMaxID does not exist"},
       {"ConnectionList = <", "Connections = <", "Property Connections does not exist"},
       {"ConnectionList.FMaxID = 0", "ConnectionList.FMaxID = <>", "Invalid value of the property ConnectionList.FMaxID"},
-      {"    21)", "    21\r\n    0)", "Invalid value of the property Version.VersionNumber"},
-      {"    21)", "    4294967296)", "Invalid value of the property Version.VersionNumber"},
+      {"    21)", "    21\r\n    0)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
+      {"    21)", "    4294967296)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
       {"end>", "end>\r\n  object TccnVornDev\r\n  end", "Invalid stream format: unexpected component TccnVornDev"},
   };
   for (const auto& r : rows) {
@@ -442,6 +442,20 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
             kPrefix + "Property CustomDeviceProtocol.LinkAddress does not exist");
   EXPECT_EQ(Refused(nested("DeviceAddress = 1", "DeviceAddress = -1"), sfText),
             kPrefix + "Invalid value of the property CustomDeviceProtocol.DeviceAddress");
+
+  // Enumerations: names compare without regard to case; a name the type lacks is refused.
+  TccnPhoneModem232ConMode phone;
+  TccnCustomConModeWrapper w;
+  w.CustomConMode = &phone;
+  const std::string phoneText = ObjectBinaryToText(SaveComponentStream(w));
+  LoadComponentStream(ObjectTextToBinary(Replace(phoneText, "= pmctDialing", "= PMCTDIRECT")), w);
+  EXPECT_EQ(phone.PhoneModem().ConnectType, pmctDirect);
+  try {
+    LoadComponentStream(ObjectTextToBinary(Replace(phoneText, "= pmctDialing", "= pmctNone")), w);
+    ADD_FAILURE();
+  } catch (const EComponentStreamError& e) {
+    EXPECT_STREQ(e.what(), "Invalid value of the property CustomConMode.CustomCommHardware.ConnectType");
+  }
 }
 
 TEST_F(TListFixture, NoByteFlipCrashesOrHalfLoads) {
