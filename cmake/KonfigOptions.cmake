@@ -15,6 +15,7 @@ option(KONFIG_WITH_QT "Build the windowed configurator and its widget tests (nee
 option(KONFIG_BUILD_TESTS "Build the test suite" ON)
 option(KONFIG_BUILD_BENCH "Build the benchmarks (needs Google Benchmark)" ON)
 set(KONFIG_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
+option(KONFIG_FUZZ "Build the libFuzzer targets of fuzz/ (needs -DCMAKE_CXX_COMPILER=clang++)" OFF)
 
 if(KONFIG_WITH_QT AND NOT Qt6_FOUND)
   message(FATAL_ERROR "KONFIG_WITH_QT is ON but Qt 6 Widgets was not found (apt-get install qt6-base-dev)")
@@ -33,6 +34,13 @@ target_compile_definitions(konfig_options INTERFACE
 if(KONFIG_SANITIZE)
   target_compile_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE} -fno-omit-frame-pointer)
   target_link_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE})
+endif()
+if(KONFIG_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KONFIG_FUZZ needs clang: cmake -DCMAKE_CXX_COMPILER=clang++ (scripts/fuzz does it)")
+  endif()
+  # Coverage feedback for the fuzzer in every library; a sanitizer finding stops the run.
+  target_compile_options(konfig_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
 endif()
 find_package(Threads REQUIRED)
 target_link_libraries(konfig_options INTERFACE Threads::Threads)

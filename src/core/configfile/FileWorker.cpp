@@ -1,0 +1,290 @@
+#include "configfile/FileWorker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "common/Cp1251.h"
+#include "common/DbC.h"
+#include "configfile/AtomicFile.h"
+
+int32_t FileCheckSum(std::span<const uint8_t> bytes) {
+  // The sum was defined on signed 32-bit integers whose overflow wraps; unsigned arithmetic gives
+  // the same bits without undefined behaviour. Only the comparison is signed.
+  uint32_t s = 1000;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    uint32_t b = bytes[i];
+    if (i % 3 == 0) {
+      s -= b;
+    } else {
+      uint32_t d = 0x7FFFFFFFu - s;
+      if (static_cast<int32_t>(b) < static_cast<int32_t>(d))
+        s += b;
+      else
+        s = b - d;
+    }
+  }
+  return static_cast<int32_t>(s - static_cast<uint32_t>(bytes.size()));
+}
+
+TCustomFileWorker::TCustomFileWorker(TFileSections* sections) : sections_(sections) {
+  CheckPreConditions(sections != nullptr, "TCustomFileWorker.Create");
+}
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void Patch32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) out[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
+void PutString(std::vector<uint8_t>& out, const std::string& utf8) {
+  std::string bytes = Utf8ToCp1251(utf8);
+  Put32(out, static_cast<uint32_t>(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reads fields within [position, end) of an image; any field that would cross `end` fails.
+class TCursor {
+ public:
+  TCursor(std::span<const uint8_t> image, size_t position, size_t end)
+      : image_(image), position_(position), end_(end) {}
+
+  size_t Position() const { return position_; }
+  size_t Remaining() const { return end_ - position_; }
+
+  bool Int(int32_t& v) {
+    if (Remaining() < 4) return false;
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= uint32_t{image_[position_ + k]} << (8 * k);
+    v = static_cast<int32_t>(u);
+    position_ += 4;
+    return true;
+  }
+  bool Word(uint32_t& v) {
+    int32_t i;
+    if (!Int(i)) return false;
+    v = static_cast<uint32_t>(i);
+    return true;
+  }
+  bool Bytes(size_t count, std::span<const uint8_t>& bytes) {
+    if (Remaining() < count) return false;
+    bytes = image_.subspan(position_, count);
+    position_ += count;
+    return true;
+  }
+  bool String(std::span<const uint8_t>& bytes) {
+    int32_t length;
+    return Int(length) && length >= 0 && Bytes(static_cast<size_t>(length), bytes);
+  }
+
+ private:
+  std::span<const uint8_t> image_;
+  size_t position_;
+  size_t end_;
+};
+
+// The extent of one section: where its content starts and ends.
+struct TSectionExtent {
+  size_t ContentStart = 0;
+  size_t End = 0;
+};
+
+// The three sections must follow one another in order, each ending within the file, and the
+// third must end exactly at the end of the file. `header(position, id, length)` reads the
+// eight header bytes at a position.
+template <class ReadHeader>
+bool CheckStructure(uint64_t size, ReadHeader header, TSectionExtent (&sections)[3]) {
+  uint64_t position = 0;
+  for (int32_t expected = kTitleSectionID; expected <= kDataSectionID; ++expected) {
+    int32_t id, length;
+    if (size - position < 8 || !header(position, id, length)) return false;
+    if (id != expected || length < 0) return false;
+    uint64_t end = position + 8 + static_cast<uint64_t>(length);
+    if (end > size) return false;
+    sections[expected - 1] = {static_cast<size_t>(position + 8), static_cast<size_t>(end)};
+    position = end;
+  }
+  return position == size;
+}
+
+bool ImageHeader(std::span<const uint8_t> image, uint64_t position, int32_t& id, int32_t& length) {
+  TCursor cursor(image, static_cast<size_t>(position), image.size());
+  return cursor.Int(id) && cursor.Int(length);
+}
+
+bool SameBytes(std::span<const uint8_t> bytes, const std::string& expected) {
+  return bytes.size() == expected.size() && std::memcmp(bytes.data(), expected.data(), bytes.size()) == 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TCustomFileWriter::Image() const {
+  const TAllFileParameters& all = Sections().GetData()->Parameters();
+  CheckPreConditions(all.Count == static_cast<int32_t>(all.Parameters.size()),
+                     "TCustomFileWriter.WriteDataOfDataSection");
+  std::vector<uint8_t> out;
+  size_t valueBytes = 0;
+  for (const TFileParameter& p : all.Parameters) valueBytes += p.Value.size();
+  out.reserve(256 + 12 * all.Parameters.size() + valueBytes);
+
+  Put32(out, kTitleSectionID);
+  Put32(out, 0);  // length
+  Put32(out, 0);  // checksum
+  PutString(out, kFormatTitle);
+  Put32(out, kFormatVersion);
+  Put32(out, ProgramVersionMS());
+  Put32(out, ProgramVersionLS());
+  PutString(out, Sections().GetTitle()->GetDescription());
+  Patch32(out, 4, static_cast<uint32_t>(out.size() - 8));
+
+  Put32(out, kConnectionSectionID);
+  Put32(out, 0);
+
+  Put32(out, kDataSectionID);
+  size_t lengthAt = out.size();
+  Put32(out, 0);
+  Put32(out, static_cast<uint32_t>(all.Count));
+  for (const TFileParameter& p : all.Parameters) {
+    Put32(out, static_cast<uint32_t>(p.ParameterID));
+    Put32(out, static_cast<uint32_t>(p.ParameterIndex));
+    Put32(out, static_cast<uint32_t>(p.ValueSize()));
+    out.insert(out.end(), p.Value.begin(), p.Value.end());
+  }
+  Patch32(out, lengthAt, static_cast<uint32_t>(out.size() - lengthAt - 4));
+
+  Patch32(out, 8, static_cast<uint32_t>(FileCheckSum(std::span(out).subspan(kCheckSumStart))));
+  return out;
+}
+
+bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
+  std::vector<uint8_t> image = Image();
+  // A section longer than a signed 32-bit length cannot be described by the format.
+  if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+  return WriteFileAtomically(fileName, image);
+}
+
+bool TCustomFileReader::ReadImage(std::span<const uint8_t> image) { return Read(image, false); }
+
+bool TCustomFileReader::ReadTitleImage(std::span<const uint8_t> image) { return Read(image, true); }
+
+bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
+  TSectionExtent sections[3];
+  auto header = [&](uint64_t position, int32_t& id, int32_t& length) {
+    return ImageHeader(image, position, id, length);
+  };
+  if (!CheckStructure(image.size(), header, sections)) return false;
+
+  // Title: every field within the section, and nothing after the description.
+  TCursor title(image, sections[0].ContentStart, sections[0].End);
+  int32_t storedCheckSum, version;
+  uint32_t programMS, programLS;
+  std::span<const uint8_t> formatTitle, description;
+  if (!title.Int(storedCheckSum) || !title.String(formatTitle) || !title.Int(version) ||
+      !title.Word(programMS) || !title.Word(programLS) || !title.String(description) ||
+      title.Remaining() != 0)
+    return false;
+  if (!SameBytes(formatTitle, Utf8ToCp1251(kFormatTitle))) return false;
+  if (version < kOldestFormatVersion || version > kFormatVersion) return false;
+  if (FileCheckSum(image.subspan(kCheckSumStart)) != storedCheckSum) return false;
+  std::string descriptionText =
+      Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
+  if (titleOnly) {
+    Sections().GetTitle()->SetDescription(descriptionText);
+    return true;
+  }
+
+  // The connection section carries nothing; its content, if any, is skipped by its length.
+  // Data: the count must fit the bytes present before anything is allocated for it, and the
+  // records must fill the section exactly.
+  TCursor data(image, sections[2].ContentStart, sections[2].End);
+  int32_t count;
+  if (!data.Int(count) || count < 0 || static_cast<size_t>(count) > data.Remaining() / 12) return false;
+  TAllFileParameters all;
+  all.Count = count;
+  all.Parameters.resize(static_cast<size_t>(count));
+  for (TFileParameter& record : all.Parameters) {
+    int32_t size;
+    std::span<const uint8_t> value;
+    if (!data.Int(record.ParameterID) || !data.Int(record.ParameterIndex) || !data.Int(size) ||
+        size < 0 || !data.Bytes(static_cast<size_t>(size), value))
+      return false;
+    record.Value.assign(value.begin(), value.end());
+  }
+  if (data.Remaining() != 0) return false;
+
+  Sections().GetTitle()->SetDescription(descriptionText);
+  Sections().GetData()->Parameters() = std::move(all);
+  return true;
+}
+
+bool TCustomFileReader::ReadFile(const std::string& fileName) { return ReadFromFile(fileName, false); }
+
+bool TCustomFileReader::ReadTitleOnly(const std::string& fileName) {
+  return ReadFromFile(fileName, true);
+}
+
+namespace {
+
+bool ReadAt(int fd, uint64_t position, uint8_t* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(position + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+class TFileHandle {
+ public:
+  explicit TFileHandle(int fd) : fd_(fd) {}
+  ~TFileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly) {
+  TFileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) return false;
+  struct stat st {};
+  if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
+  uint64_t size = static_cast<uint64_t>(st.st_size);
+
+  // The section headers are checked on the disk first, so that a file of another kind is refused
+  // without being loaded, whatever its size.
+  TSectionExtent sections[3];
+  auto header = [&](uint64_t position, int32_t& id, int32_t& length) {
+    uint8_t bytes[8];
+    if (!ReadAt(file.fd(), position, bytes, 8)) return false;
+    return ImageHeader(bytes, 0, id, length);
+  };
+  if (!CheckStructure(size, header, sections)) return false;
+
+  try {
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    if (!ReadAt(file.fd(), 0, image.data(), image.size())) return false;
+    uint8_t extra;
+    if (::pread(file.fd(), &extra, 1, static_cast<off_t>(size)) != 0) return false;  // still growing
+    return Read(image, titleOnly);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
