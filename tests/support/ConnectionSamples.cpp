@@ -33,7 +33,8 @@ void SetProtocol(TccnCustomDeviceProtocol& p, int seed) {
 void SetConMode(TccnCustomConMode& mode, int seed) {
   mode.MaxAttemptCountOnConnect = 7 + seed;
   if (TccnComPortInterface* port = mode.ComPort()) {
-    port->PortName = seed % 2 ? "ttyUSB" + std::to_string(seed) : "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
+    port->PortName =
+        seed % 2 ? "ttyUSB" + std::to_string(seed) : "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
     port->Baudrate = seed % 3 ? 9600u : 4000000000u;
   }
   if (auto* tcp = dynamic_cast<TccnTCPIPInterface*>(mode.CustomCommInterface())) {
@@ -53,11 +54,11 @@ void SetConMode(TccnCustomConMode& mode, int seed) {
 }
 
 const char* const kComments[] = {
-    "",                                   // not stored
-    "plain ascii, with 'quotes'",         // short text
-    "Счётчик на вводе №2",                // Cyrillic with blanks: UTF-8 text
-    "Подстанция",                         // Cyrillic only: UTF-16 text
-    "tab\there\r\nnext line",             // control characters
+    "",                            // not stored
+    "plain ascii, with 'quotes'",  // short text
+    "Счётчик на вводе №2",         // Cyrillic with blanks: UTF-8 text
+    "Подстанция",                  // Cyrillic only: UTF-16 text
+    "tab\there\r\nnext line",      // control characters
     "emoji \xF0\x9F\x98\x80 outside the BMP",
 };
 
@@ -123,7 +124,8 @@ bool SameStoredLists(const TccnConnectionList& a, const TccnConnectionList& b, s
     size_t i = 0;
     while (i < sa.size() && i < sb.size() && sa[i] == sb[i]) ++i;
     const size_t from = i > 80 ? i - 80 : 0;
-    *why = "first difference at " + std::to_string(i) + ":\n" + sa.substr(from, 200) + "\n---\n" + sb.substr(from, 200);
+    *why = "first difference at " + std::to_string(i) + ":\n" + sa.substr(from, 200) + "\n---\n" +
+           sb.substr(from, 200);
   }
   return false;
 }

@@ -94,7 +94,8 @@ class TCompactReader {
       if (c.Flags & ffChildPos) {
         TStreamValue pos = Value(depth);
         if (!pos.IsInteger())
-          throw EComponentStreamError(Format("Invalid stream format: child position expected at offset %d", {pos_}));
+          throw EComponentStreamError(
+              Format("Invalid stream format: child position expected at offset %d", {pos_}));
         c.Position = pos.Int;
       }
     }
@@ -211,8 +212,8 @@ class TCompactReader {
         ++pos_;
         break;
       default:
-        throw EComponentStreamError(
-            Format("Invalid stream format: unknown value tag %d at offset %d", {static_cast<int>(v.Type), at}));
+        throw EComponentStreamError(Format("Invalid stream format: unknown value tag %d at offset %d",
+                                           {static_cast<int>(v.Type), at}));
     }
     return v;
   }
@@ -463,7 +464,8 @@ std::string Utf16ToUtf8(std::u16string_view units) {
   out.reserve(units.size() * 2);
   for (size_t i = 0; i < units.size(); ++i) {
     char32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
       u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {

@@ -50,11 +50,11 @@ struct TStreamCollectionItem;
 // compact writer chooses the tag of integers, identifiers and texts by the writer's rules).
 struct TStreamValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;           // integers; currency as its raw 64-bit count of 1/10000
-  long double Float = 0;     // extended, single, date
-  std::string Text;          // texts (UTF-8), identifiers, byte blocks (raw bytes)
-  std::vector<TStreamValue> Items;             // list
-  std::vector<std::string> Names;              // set
+  int64_t Int = 0;                  // integers; currency as its raw 64-bit count of 1/10000
+  long double Float = 0;            // extended, single, date
+  std::string Text;                 // texts (UTF-8), identifiers, byte blocks (raw bytes)
+  std::vector<TStreamValue> Items;  // list
+  std::vector<std::string> Names;   // set
   std::vector<TStreamCollectionItem> Collection;
 
   static TStreamValue Integer(int64_t v);
@@ -89,7 +89,7 @@ struct TStreamCollectionItem {
 enum TFilerFlag : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
 struct TStreamComponent {
-  uint8_t Flags = 0;  // TFilerFlag bits
+  uint8_t Flags = 0;     // TFilerFlag bits
   int64_t Position = 0;  // with ffChildPos
   std::string ClassName;
   std::string Name;

@@ -185,11 +185,11 @@ enum TTokenKind { tkEnd, tkSymbol, tkInteger, tkFloat, tkString, tkChar };
 
 struct TToken {
   TTokenKind Kind = tkEnd;
-  std::string Text;      // symbol; string (UTF-8)
-  char Char = 0;         // tkChar
+  std::string Text;  // symbol; string (UTF-8)
+  char Char = 0;     // tkChar
   int64_t Int = 0;
   long double Float = 0;
-  char FloatType = 0;    // 0, 's', 'c', 'd'
+  char FloatType = 0;  // 0, 's', 'c', 'd'
   int Line = 1;
 };
 
@@ -253,8 +253,9 @@ class TTextParser {
       tok_.Text = std::string(text_.substr(start, pos_ - start));
     } else if (c == '\'' || c == '#') {
       StringToken();
-    } else if (IsDigit(c) || c == '$' || ((c == '-' || c == '+') && pos_ + 1 < text_.size() &&
-                                          (IsDigit(text_[pos_ + 1]) || text_[pos_ + 1] == '$'))) {
+    } else if (IsDigit(c) || c == '$' ||
+               ((c == '-' || c == '+') && pos_ + 1 < text_.size() &&
+                (IsDigit(text_[pos_ + 1]) || text_[pos_ + 1] == '$'))) {
       NumberToken();
     } else if (std::string_view("=()<>[]{},+:;").find(c) != std::string_view::npos) {
       tok_.Kind = tkChar;
@@ -271,7 +272,8 @@ class TTextParser {
       if (text_[pos_] == '\'') {
         ++pos_;
         for (;;) {
-          if (pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n') Error("Unterminated string");
+          if (pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n')
+            Error("Unterminated string");
           const char ch = text_[pos_++];
           if (ch == '\'') {
             if (pos_ < text_.size() && text_[pos_] == '\'') {
@@ -429,8 +431,10 @@ class TTextParser {
         Next();
         return v;
       case tkFloat:
-        v.Type = tok_.FloatType == 's' ? vaSingle : tok_.FloatType == 'd' ? vaDate
-                 : tok_.FloatType == 'c' ? vaCurrency : vaExtended;
+        v.Type = tok_.FloatType == 's'   ? vaSingle
+                 : tok_.FloatType == 'd' ? vaDate
+                 : tok_.FloatType == 'c' ? vaCurrency
+                                         : vaExtended;
         if (v.Type == vaCurrency) {
           if (!(std::fabs(tok_.Float) < 9.2e18L)) Error("Invalid numeric value");
           v.Int = static_cast<int64_t>(std::llround(tok_.Float));

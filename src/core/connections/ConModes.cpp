@@ -74,11 +74,16 @@ void TccnCustomConMode::DefineProperties(TccnFiler& filer) {
 
 std::unique_ptr<TccnCustomConMode> NewConMode(TConModeType type) {
   switch (type) {
-    case cmtDirect232: return std::make_unique<TccnDirect232ConMode>();
-    case cmtPhoneModem232: return std::make_unique<TccnPhoneModem232ConMode>();
-    case cmtRadioModem232: return std::make_unique<TccnRadioModem232ConMode>();
-    case cmtDirectTCPIP: return std::make_unique<TccnDirectTCPIPConMode>();
-    case cmtLumOptoAttach232: return std::make_unique<TccnLumOptoAttach232ConMode>();
+    case cmtDirect232:
+      return std::make_unique<TccnDirect232ConMode>();
+    case cmtPhoneModem232:
+      return std::make_unique<TccnPhoneModem232ConMode>();
+    case cmtRadioModem232:
+      return std::make_unique<TccnRadioModem232ConMode>();
+    case cmtDirectTCPIP:
+      return std::make_unique<TccnDirectTCPIPConMode>();
+    case cmtLumOptoAttach232:
+      return std::make_unique<TccnLumOptoAttach232ConMode>();
   }
   throw ECaseOutOfBounds("NewConMode");
 }

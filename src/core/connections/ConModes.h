@@ -99,7 +99,8 @@ class TccnDirect232ConMode : public TccnCustomConMode {
 class TccnPhoneModem232ConMode : public TccnCustomConMode {
   CCN_CLASS(TccnPhoneModem232ConMode, TccnCustomConMode)
  public:
-  TccnPhoneModem232ConMode() : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnPhoneModem>()) {}
+  TccnPhoneModem232ConMode()
+      : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnPhoneModem>()) {}
   TConModeType ConModeType() const override { return cmtPhoneModem232; }
   TccnPhoneModem& PhoneModem() const { return static_cast<TccnPhoneModem&>(*CustomCommHardware()); }
 };
@@ -107,7 +108,8 @@ class TccnPhoneModem232ConMode : public TccnCustomConMode {
 class TccnRadioModem232ConMode : public TccnCustomConMode {
   CCN_CLASS(TccnRadioModem232ConMode, TccnCustomConMode)
  public:
-  TccnRadioModem232ConMode() : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnRadioModem>()) {}
+  TccnRadioModem232ConMode()
+      : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnRadioModem>()) {}
   TConModeType ConModeType() const override { return cmtRadioModem232; }
   TccnRadioModem& RadioModem() const { return static_cast<TccnRadioModem&>(*CustomCommHardware()); }
 };
@@ -115,7 +117,8 @@ class TccnRadioModem232ConMode : public TccnCustomConMode {
 class TccnLumOptoAttach232ConMode : public TccnCustomConMode {
   CCN_CLASS(TccnLumOptoAttach232ConMode, TccnCustomConMode)
  public:
-  TccnLumOptoAttach232ConMode() : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnLumOptoAttach>()) {}
+  TccnLumOptoAttach232ConMode()
+      : TccnCustomConMode(std::make_unique<TccnComPortInterface>(), std::make_unique<TccnLumOptoAttach>()) {}
   TConModeType ConModeType() const override { return cmtLumOptoAttach232; }
 };
 

@@ -15,7 +15,8 @@ std::string SaveNested(T* object, T* Wrapper::*slot) {
 template <class Wrapper, class T>
 void LoadNested(std::string_view bytes, T* object, T* Wrapper::*slot, std::string_view name) {
   if (object == nullptr)
-    throw EComponentStreamError(Format("Invalid stream format: the class of %s is not given before its data", {name}));
+    throw EComponentStreamError(
+        Format("Invalid stream format: the class of %s is not given before its data", {name}));
   Wrapper w;
   w.*slot = object;
   LoadComponentStream(bytes, w);
@@ -23,10 +24,12 @@ void LoadNested(std::string_view bytes, T* object, T* Wrapper::*slot, std::strin
 
 // The type and class identifiers and the nested stream of one of the connection's objects.
 template <class T, class Type>
-void DefineObject(TccnFiler& filer, std::unique_ptr<T>& object, std::string_view name, Type (T::*type)() const) {
+void DefineObject(TccnFiler& filer, std::unique_ptr<T>& object, std::string_view name,
+                  Type (T::*type)() const) {
   const bool present = object != nullptr;
   const std::string field = "F" + std::string(name);
-  filer.Identifier(field + "Type", present, present ? std::string(EnumName(((*object).*type)())) : std::string(),
+  filer.Identifier(field + "Type", present,
+                   present ? std::string(EnumName(((*object).*type)())) : std::string(),
                    [](std::string_view) { return true; });
   filer.Identifier(field + "Class", present, present ? std::string(object->ClassName()) : std::string(),
                    [&object](std::string_view className) {
@@ -39,7 +42,9 @@ template <class T, class Wrapper>
 void DefineNested(TccnFiler& filer, std::unique_ptr<T>& object, T* Wrapper::*slot, std::string_view name) {
   filer.Binary(
       name, object != nullptr, [&object, slot] { return SaveNested<Wrapper>(object.get(), slot); },
-      [&object, slot, name](std::string_view bytes) { LoadNested<Wrapper>(bytes, object.get(), slot, name); });
+      [&object, slot, name](std::string_view bytes) {
+        LoadNested<Wrapper>(bytes, object.get(), slot, name);
+      });
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ class TccnCustomDeviceProtocolWrapper : public TccnPersistent {
   CCN_CLASS(TccnCustomDeviceProtocolWrapper, TccnPersistent)
  public:
   TccnCustomDeviceProtocol* CustomDeviceProtocol = nullptr;
-  void DefineProperties(TccnFiler& filer) override { filer.Object("CustomDeviceProtocol", CustomDeviceProtocol); }
+  void DefineProperties(TccnFiler& filer) override {
+    filer.Object("CustomDeviceProtocol", CustomDeviceProtocol);
+  }
 };
 
 class TccnCustomConModeWrapper : public TccnPersistent {

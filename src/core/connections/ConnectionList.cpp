@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "common/DbC.h"
+
 std::string TVersionInfo::Text() const {
   std::string s = std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Release);
   if (Build < 21) s += "." + std::to_string(Build);
@@ -23,8 +25,8 @@ void TVersionInfo::Assign(const TccnPersistent& source) {
 
 void TVersionInfo::DefineProperties(TccnFiler& filer) {
   filer.IntegerList("VersionNumber", {Major, Minor, Release, Build}, [this](const std::vector<int64_t>& v) {
-    if (v.size() != 4 || v[0] < 0 || v[0] > 255 || v[1] < 0 || v[1] > 255 || v[2] < 0 || v[2] > 255 || v[3] < 0 ||
-        v[3] > UINT32_MAX)
+    if (v.size() != 4 || v[0] < 0 || v[0] > 255 || v[1] < 0 || v[1] > 255 || v[2] < 0 || v[2] > 255 ||
+        v[3] < 0 || v[3] > UINT32_MAX)
       return false;
     Major = static_cast<uint8_t>(v[0]);
     Minor = static_cast<uint8_t>(v[1]);
@@ -95,6 +97,7 @@ TccnConnection* TccnConnectionList::FindItem(int32_t conID) const {
 }
 
 TccnConnection& TccnConnectionList::AddConnection(TccnConnection& connection) {
+  CheckPreConditions(FMaxID < INT32_MAX, "TccnConnectionList.AddConnection");
   connection.ConID = ++FMaxID;
   items_.push_back(std::make_unique<TccnConnection>(connection));
   return *items_.back();
@@ -118,22 +121,26 @@ void TccnConnectionList::Clear() { items_.clear(); }
 
 void TccnConnectionList::Sort() {
   auto key = [](const TccnConnection& c) {
-    return std::make_tuple(c.CustomDevice ? static_cast<int>(c.CustomDevice->DeviceType()) : -1,
-                           c.CustomDevice ? static_cast<int64_t>(c.CustomDevice->FactoryNum) : INT64_MIN,
-                           c.CustomDeviceProtocol ? static_cast<int>(c.CustomDeviceProtocol->ProtocolType()) : -1,
-                           c.CustomConMode ? static_cast<int>(c.CustomConMode->ConModeType()) : -1, c.ConID);
+    return std::make_tuple(
+        c.CustomDevice ? static_cast<int>(c.CustomDevice->DeviceType()) : -1,
+        c.CustomDevice ? static_cast<int64_t>(c.CustomDevice->FactoryNum) : INT64_MIN,
+        c.CustomDeviceProtocol ? static_cast<int>(c.CustomDeviceProtocol->ProtocolType()) : -1,
+        c.CustomConMode ? static_cast<int>(c.CustomConMode->ConModeType()) : -1, c.ConID);
   };
-  std::stable_sort(items_.begin(), items_.end(), [&key](const auto& a, const auto& b) { return key(*a) < key(*b); });
+  std::stable_sort(items_.begin(), items_.end(),
+                   [&key](const auto& a, const auto& b) { return key(*a) < key(*b); });
 }
 
 bool TccnConnectionList::HasDeviceType(TDeviceType type) const {
-  return std::any_of(items_.begin(), items_.end(),
-                     [type](const auto& c) { return c->CustomDevice && c->CustomDevice->DeviceType() == type; });
+  return std::any_of(items_.begin(), items_.end(), [type](const auto& c) {
+    return c->CustomDevice && c->CustomDevice->DeviceType() == type;
+  });
 }
 
 bool TccnConnectionList::HasDevice(TDeviceType type, int32_t factoryNum) const {
   return std::any_of(items_.begin(), items_.end(), [type, factoryNum](const auto& c) {
-    return c->CustomDevice && c->CustomDevice->DeviceType() == type && c->CustomDevice->FactoryNum == factoryNum;
+    return c->CustomDevice && c->CustomDevice->DeviceType() == type &&
+           c->CustomDevice->FactoryNum == factoryNum;
   });
 }
 

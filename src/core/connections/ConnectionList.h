@@ -15,7 +15,11 @@ class TVersionInfo : public TccnPersistent {
   TVersionInfo(uint8_t major, uint8_t minor, uint8_t release, uint32_t build)
       : Major(major), Minor(minor), Release(release), Build(build) {}
   TVersionInfo(const TVersionInfo& other)
-      : TccnPersistent(), Major(other.Major), Minor(other.Minor), Release(other.Release), Build(other.Build) {}
+      : TccnPersistent(),
+        Major(other.Major),
+        Minor(other.Minor),
+        Release(other.Release),
+        Build(other.Build) {}
   TVersionInfo& operator=(const TVersionInfo& other) {
     Assign(other);
     return *this;

@@ -44,8 +44,7 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-const char* const kConnectionListFileFilter =
-    "Файлы списков подключений (*.ccnn)|*.ccnn|Все файлы (*.*)|*.*";
+const char* const kConnectionListFileFilter = "Файлы списков подключений (*.ccnn)|*.ccnn|Все файлы (*.*)|*.*";
 
 void TccnConnectionList::ReadCompact(std::string_view bytes) {
   // A stream without a version is taken as of the current version: the upgrade below changes
@@ -57,7 +56,8 @@ void TccnConnectionList::ReadCompact(std::string_view bytes) {
       Version = current;
       loadedVersion_ = current;
       throw EComponentStreamError("Текущая версия списка подключений (v" + current.Text() +
-                                  ") меньше загружаемой версии (v" + loaded.Text() + "). Загрузка невозможна");
+                                  ") меньше загружаемой версии (v" + loaded.Text() +
+                                  "). Загрузка невозможна");
     }
     loadedVersion_ = Version;
     Version = current;
@@ -77,7 +77,8 @@ void TccnConnectionList::ReadCompact(std::string_view bytes) {
     for (auto& item : items_) {
       auto* orbis = dynamic_cast<TccnOrbisProtocol*>(item->CustomDeviceProtocol.get());
       if (orbis != nullptr && item->CustomDevice != nullptr)
-        orbis->DeviceAddress = static_cast<uint16_t>(static_cast<uint32_t>(item->CustomDevice->FactoryNum) & 0xFFFF);
+        orbis->DeviceAddress =
+            static_cast<uint16_t>(static_cast<uint32_t>(item->CustomDevice->FactoryNum) & 0xFFFF);
     }
   }
 
@@ -87,11 +88,13 @@ void TccnConnectionList::ReadCompact(std::string_view bytes) {
   std::set<int32_t> seen;
   for (auto& item : items_) {
     if (item->ConID >= 0 && seen.insert(item->ConID).second) continue;
-    if (maxID == INT32_MAX) throw EComponentStreamError("Invalid stream format: connection numbers out of range");
+    if (maxID == INT32_MAX)
+      throw EComponentStreamError("Invalid stream format: connection numbers out of range");
     item->ConID = ++maxID;
     seen.insert(item->ConID);
   }
-  if (maxID == INT32_MAX) throw EComponentStreamError("Invalid stream format: connection numbers out of range");
+  if (maxID == INT32_MAX)
+    throw EComponentStreamError("Invalid stream format: connection numbers out of range");
   FMaxID = maxID;
 }
 
@@ -179,7 +182,8 @@ bool TccnConnectionList::LoadFromStream(std::istream& stream, TccnStreamFormat f
   return LoadFromBytes(bytes, format, error);
 }
 
-bool TccnConnectionList::SaveToFile(const std::string& path, TccnStreamFormat format, std::string* error) const {
+bool TccnConnectionList::SaveToFile(const std::string& path, TccnStreamFormat format,
+                                    std::string* error) const {
   if (format != sfBinary && format != sfText)
     throw Exception("Сохранение в файл в неизвестном формате не поддерживается");
   return WriteFileReplacing(path, SaveToBytes(format), error);

@@ -13,7 +13,8 @@ const TccnDeviceTypeOptions* TccnConnectionListUIOptions::Find(TDeviceType devic
   return nullptr;
 }
 
-bool TccnConnectionListUIOptions::CheckConnection(const TccnConnection* connection, std::string& message) const {
+bool TccnConnectionListUIOptions::CheckConnection(const TccnConnection* connection,
+                                                  std::string& message) const {
   message = "Unknown error";
   if (connection == nullptr) {
     message = "Не задано подключение";
@@ -30,7 +31,8 @@ bool TccnConnectionListUIOptions::CheckConnection(const TccnConnection* connecti
     message = "Заданный тип протокола для данного типа измерителя не поддерживается";
     return false;
   }
-  if (connection->CustomConMode && !options->ConModeTypes.Contains(connection->CustomConMode->ConModeType())) {
+  if (connection->CustomConMode &&
+      !options->ConModeTypes.Contains(connection->CustomConMode->ConModeType())) {
     message = "Заданный тип подключения для данного типа измерителя не поддерживается";
     return false;
   }

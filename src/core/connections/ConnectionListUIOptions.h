@@ -9,7 +9,8 @@
 class TccnDeviceTypeOptions : public TObject {
   K_CLASS(TccnDeviceTypeOptions, TObject)
  public:
-  TccnDeviceTypeOptions(TDeviceType deviceType, TDeviceProtocolTypes protocolTypes, TConModeTypes conModeTypes)
+  TccnDeviceTypeOptions(TDeviceType deviceType, TDeviceProtocolTypes protocolTypes,
+                        TConModeTypes conModeTypes)
       : DeviceType(deviceType), ProtocolTypes(protocolTypes), ConModeTypes(conModeTypes) {}
   TDeviceType DeviceType;
   TDeviceProtocolTypes ProtocolTypes;

@@ -7,50 +7,37 @@
 namespace {
 
 // The names the user sees; copied from the model's texts, some mix Cyrillic and Latin letters.
-const std::array<std::string, DeviceTypeCount> kDeviceTypeShortNames = {
-    "Selin",
-    "Tarvik",
-    "TarvikМ",
-    "TarvikС",
-    "Tarvik(A)",
-    "TarvikМ(A)",
-    "TarvikC(A)",
-    "Ирта 1.х (x=1..5)",
-    "Ирта 2.х",
-    "Ирта 1.7",
-    "Vorn",
-    "Vorn (A/S v4..6)",
-    "Vorn (A/S v20+)",
-    "Tarvik-8.80L1 (v4..6)",
-    "Tarvik-8.80L1 (v20+)",
-    "Tarvik-8.80L2 (v20+)",
-    "ЖЭ",
-    "Ф7",
-    "ЦЛ",
-    "Tarvik-8.80 (ВИРС v10+)",
-    "Преобразователь Ольм"};
+const std::array<std::string, DeviceTypeCount> kDeviceTypeShortNames = {"Selin",
+                                                                        "Tarvik",
+                                                                        "TarvikМ",
+                                                                        "TarvikС",
+                                                                        "Tarvik(A)",
+                                                                        "TarvikМ(A)",
+                                                                        "TarvikC(A)",
+                                                                        "Ирта 1.х (x=1..5)",
+                                                                        "Ирта 2.х",
+                                                                        "Ирта 1.7",
+                                                                        "Vorn",
+                                                                        "Vorn (A/S v4..6)",
+                                                                        "Vorn (A/S v20+)",
+                                                                        "Tarvik-8.80L1 (v4..6)",
+                                                                        "Tarvik-8.80L1 (v20+)",
+                                                                        "Tarvik-8.80L2 (v20+)",
+                                                                        "ЖЭ",
+                                                                        "Ф7",
+                                                                        "ЦЛ",
+                                                                        "Tarvik-8.80 (ВИРС v10+)",
+                                                                        "Преобразователь Ольм"};
 
 const std::array<std::string, DeviceProtocolTypeCount> kDeviceProtocolTypeNames = {
-    "Орбис",
-    "МЭК 101",
-    "МЭК 104",
-    "Modbus RTU",
-    "Modbus TCP"};
+    "Орбис", "МЭК 101", "МЭК 104", "Modbus RTU", "Modbus TCP"};
 
-const std::array<std::string, ConModeTypeCount> kConModeTypeNames = {
-    "COM-порт",
-    "Модем",
-    "Радиомодем",
-    "TCP/IP",
-    "ОП - RS232 (USB)"};
+const std::array<std::string, ConModeTypeCount> kConModeTypeNames = {"COM-порт", "Модем", "Радиомодем",
+                                                                     "TCP/IP", "ОП - RS232 (USB)"};
 
-const std::array<std::string, 2> kPhoneModemConnectTypeNames = {
-    "Коммутируемый (АТС)",
-    "Прямой"};
+const std::array<std::string, 2> kPhoneModemConnectTypeNames = {"Коммутируемый (АТС)", "Прямой"};
 
-const std::array<std::string, 2> kPhoneModemDialTypeNames = {
-    "Тональный",
-    "Импульсный"};
+const std::array<std::string, 2> kPhoneModemDialTypeNames = {"Тональный", "Импульсный"};
 
 // Models of the maker's line are named "Орбис–" and the short name; the last one is not of the line.
 const std::string kOrbisPrefix = "Орбис–";
@@ -87,8 +74,8 @@ const std::string& DeviceTypeFullName(TDeviceType type) {
   static const std::array<std::string, DeviceTypeCount> fullNames = [] {
     std::array<std::string, DeviceTypeCount> names;
     for (int i = 0; i < DeviceTypeCount; ++i)
-      names[static_cast<size_t>(i)] =
-          (i == dtConverterOlm ? std::string() : kOrbisPrefix) + kDeviceTypeShortNames[static_cast<size_t>(i)];
+      names[static_cast<size_t>(i)] = (i == dtConverterOlm ? std::string() : kOrbisPrefix) +
+                                      kDeviceTypeShortNames[static_cast<size_t>(i)];
     return names;
   }();
   return At(fullNames, type, "DeviceTypeFullName");
@@ -98,7 +85,9 @@ const std::string& DeviceProtocolTypeName(TDeviceProtocolType type) {
   return At(kDeviceProtocolTypeNames, type, "DeviceProtocolTypeName");
 }
 
-const std::string& ConModeTypeName(TConModeType type) { return At(kConModeTypeNames, type, "ConModeTypeName"); }
+const std::string& ConModeTypeName(TConModeType type) {
+  return At(kConModeTypeNames, type, "ConModeTypeName");
+}
 
 const std::string& PhoneModemConnectTypeName(TPhoneModemConnectType type) {
   return At(kPhoneModemConnectTypeNames, type, "PhoneModemConnectTypeName");

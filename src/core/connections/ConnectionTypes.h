@@ -53,11 +53,10 @@ struct TEnumNames;
 template <>
 struct TEnumNames<TDeviceType> {
   static constexpr std::array<std::string_view, DeviceTypeCount> Names = {
-      "dtSelin",     "dtTarvik",         "dtTarvikM",         "dtTarvikC",  "dtTarvikA",
-      "dtTarvikAM",  "dtTarvikAC",       "dtIrta1x",          "dtIrta2x",   "dtIrta17",
-      "dtVorn",      "dtVornAS",         "dtVornAS2020",      "dtTarvik880", "dtTarvik880L12020",
-      "dtTarvik880L22020", "dtZhel",     "dtF7",              "dtCl",       "dtTarvik880Virs",
-      "dtConverterOlm"};
+      "dtSelin",      "dtTarvik",        "dtTarvikM",         "dtTarvikC",         "dtTarvikA", "dtTarvikAM",
+      "dtTarvikAC",   "dtIrta1x",        "dtIrta2x",          "dtIrta17",          "dtVorn",    "dtVornAS",
+      "dtVornAS2020", "dtTarvik880",     "dtTarvik880L12020", "dtTarvik880L22020", "dtZhel",    "dtF7",
+      "dtCl",         "dtTarvik880Virs", "dtConverterOlm"};
 };
 template <>
 struct TEnumNames<TDeviceProtocolType> {

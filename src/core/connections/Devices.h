@@ -32,11 +32,11 @@ constexpr TDeviceProtocolTypes kModbusRTU{dptModbusRTU};
 }  // namespace ccn_protocols
 
 // A concrete model: its class, its base, its type and its protocols.
-#define CCN_DEVICE(CLASS, BASE, TYPE, PROTOCOLS)                                            \
-  class CLASS : public BASE {                                                               \
-    CCN_CLASS(CLASS, BASE)                                                                  \
-   public:                                                                                  \
-    TDeviceType DeviceType() const override { return TYPE; }                                \
+#define CCN_DEVICE(CLASS, BASE, TYPE, PROTOCOLS)                                                  \
+  class CLASS : public BASE {                                                                     \
+    CCN_CLASS(CLASS, BASE)                                                                        \
+   public:                                                                                        \
+    TDeviceType DeviceType() const override { return TYPE; }                                      \
     TDeviceProtocolTypes SupportedProtocols() const override { return ccn_protocols::PROTOCOLS; } \
   };
 

@@ -65,7 +65,9 @@ class TccnPropertyWriter : public TccnFiler {
   std::vector<TStreamProperty>& out_;
   std::string prefix_;
 
-  void Add(std::string_view name, TStreamValue v) { out_.push_back({prefix_ + std::string(name), std::move(v)}); }
+  void Add(std::string_view name, TStreamValue v) {
+    out_.push_back({prefix_ + std::string(name), std::move(v)});
+  }
 };
 
 // Looks for the one property whose (remaining) dotted path it holds.
@@ -77,7 +79,8 @@ class TccnPropertyReader : public TccnFiler {
 
   void Object(std::string_view name, TccnPersistent* object) override {
     if (resolved_ || object == nullptr) return;
-    if (path_.size() > name.size() && path_[name.size()] == '.' && SameName(path_.substr(0, name.size()), name)) {
+    if (path_.size() > name.size() && path_[name.size()] == '.' &&
+        SameName(path_.substr(0, name.size()), name)) {
       TccnPropertyReader inner(path_.substr(name.size() + 1), value_, fullName_);
       object->DefineProperties(inner);
       if (!inner.Resolved()) NotFound();
@@ -126,7 +129,8 @@ class TccnPropertyReader : public TccnFiler {
     if (v < min || v > max) InvalidValue(fullName_);
     set(v);
   }
-  void TextProperty(std::string_view name, const std::string&, const std::function<void(std::string)>& set) override {
+  void TextProperty(std::string_view name, const std::string&,
+                    const std::function<void(std::string)>& set) override {
     if (!Matches(name)) return;
     if (!value_.IsString()) InvalidValue(fullName_);
     set(value_.Text);
@@ -173,8 +177,7 @@ std::vector<TStreamProperty> WriteObjectProperties(TccnPersistent& object, const
 void ReadObjectProperty(TccnPersistent& object, const TStreamProperty& property) {
   TccnPropertyReader reader(property.Name, property.Value, property.Name);
   object.DefineProperties(reader);
-  if (!reader.Resolved())
-    throw EComponentStreamError(Format("Property %s does not exist", {property.Name}));
+  if (!reader.Resolved()) throw EComponentStreamError(Format("Property %s does not exist", {property.Name}));
 }
 
 std::string SaveComponentStream(TccnPersistent& wrapper) {
@@ -195,7 +198,8 @@ void LoadComponentStream(std::string_view bytes, TccnPersistent& wrapper) {
   } guard;
   const TStreamComponent c = ReadComponentStream(bytes);
   if (!c.Children.empty())
-    throw EComponentStreamError(Format("Invalid stream format: unexpected component %s", {c.Children[0].ClassName}));
+    throw EComponentStreamError(
+        Format("Invalid stream format: unexpected component %s", {c.Children[0].ClassName}));
   for (const TStreamProperty& p : c.Properties) ReadObjectProperty(wrapper, p);
 }
 
@@ -209,7 +213,7 @@ std::unique_ptr<TccnPersistent> CreateRegisteredObject(std::string_view name, co
   const TccnRegisteredClass* rc = FindRegisteredClass(name);
   if (rc == nullptr) throw EComponentStreamError(Format("Class %s not found", {name}));
   if (!rc->Class->InheritsFrom(base) || rc->Create == nullptr)
-    throw EComponentStreamError(Format("Class %s cannot be used here: a descendant of %s expected",
-                                       {rc->Class->Name, base.Name}));
+    throw EComponentStreamError(
+        Format("Class %s cannot be used here: a descendant of %s expected", {rc->Class->Name, base.Name}));
   return rc->Create();
 }

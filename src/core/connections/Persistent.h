@@ -33,14 +33,12 @@ class TccnPersistent : public TObject {
 };
 
 // The class of a concrete persistent object: its identity and its virtual constructor.
-#define CCN_CLASS(CLASS, BASE)                                                   \
- public:                                                                         \
-  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo, nullptr};       \
-  const TClassRef& ClassType() const override { return ClassInfo; }              \
-  std::unique_ptr<TccnPersistent> NewInstance() const override {                 \
-    return std::make_unique<CLASS>();                                            \
-  }                                                                              \
-                                                                                 \
+#define CCN_CLASS(CLASS, BASE)                                                                       \
+ public:                                                                                             \
+  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo, nullptr};                           \
+  const TClassRef& ClassType() const override { return ClassInfo; }                                  \
+  std::unique_ptr<TccnPersistent> NewInstance() const override { return std::make_unique<CLASS>(); } \
+                                                                                                     \
  private:
 
 // The source of an Assign as the class T expects it; EInvalidCast when it is not one.
@@ -76,8 +74,7 @@ class TccnFiler {
 
   // Published properties.
   template <class T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-  void Integer(std::string_view name, T& field) {
+  requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)void Integer(std::string_view name, T& field) {
     IntegerProperty(name, static_cast<int64_t>(field), std::numeric_limits<T>::min(),
                     std::numeric_limits<T>::max(), [&field](int64_t v) { field = static_cast<T>(v); });
   }

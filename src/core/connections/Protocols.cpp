@@ -86,11 +86,16 @@ void TccnModbusProtocol::DefineProperties(TccnFiler& filer) {
 
 std::unique_ptr<TccnCustomDeviceProtocol> NewDeviceProtocol(TDeviceProtocolType type) {
   switch (type) {
-    case dptOrbis: return std::make_unique<TccnOrbisProtocol>();
-    case dptIEC101: return std::make_unique<TccnIEC101Protocol>();
-    case dptIEC104: return std::make_unique<TccnIEC104Protocol>();
-    case dptModbusRTU: return std::make_unique<TccnModbusRTUProtocol>();
-    case dptModbusTCP: return std::make_unique<TccnModbusTCPProtocol>();
+    case dptOrbis:
+      return std::make_unique<TccnOrbisProtocol>();
+    case dptIEC101:
+      return std::make_unique<TccnIEC101Protocol>();
+    case dptIEC104:
+      return std::make_unique<TccnIEC104Protocol>();
+    case dptModbusRTU:
+      return std::make_unique<TccnModbusRTUProtocol>();
+    case dptModbusTCP:
+      return std::make_unique<TccnModbusTCPProtocol>();
   }
   throw ECaseOutOfBounds("NewDeviceProtocol");
 }

@@ -46,7 +46,8 @@ TFolderEnvironment TFolderEnvironment::FromProcess() {
     env.DocumentsDir = documents;
   } else {
     std::string userDirs;
-    if (!env.ConfigHome.empty() && ReadFileBytes(env.ConfigHome + "/user-dirs.dirs", userDirs, nullptr, 1 << 20))
+    if (!env.ConfigHome.empty() &&
+        ReadFileBytes(env.ConfigHome + "/user-dirs.dirs", userDirs, nullptr, 1 << 20))
       env.DocumentsDir = DocumentsDirFromUserDirs(userDirs, env.Home);
     if (env.DocumentsDir.empty() && !env.Home.empty()) env.DocumentsDir = env.Home + "/Documents";
   }
@@ -63,8 +64,10 @@ std::string DocumentsDirFromUserDirs(const std::string& text, const std::string&
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line.compare(start, 18, "XDG_DOCUMENTS_DIR=") != 0) continue;
     std::string value = line.substr(start + 18);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+      value.pop_back();
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0) {
       if (home.empty()) return {};
       value = home + value.substr(5);
@@ -74,7 +77,8 @@ std::string DocumentsDirFromUserDirs(const std::string& text, const std::string&
   return {};
 }
 
-TKnownFoldersWrapper::TKnownFoldersWrapper(const TFolderEnvironment& env, const std::string& programFolderName)
+TKnownFoldersWrapper::TKnownFoldersWrapper(const TFolderEnvironment& env,
+                                           const std::string& programFolderName)
     : settings_(LumFolder(env.ConfigHome, programFolderName)),
       documents_(LumFolder(env.DocumentsDir, programFolderName)),
       commonData_(LumFolder(env.CommonDataRoot, programFolderName)),

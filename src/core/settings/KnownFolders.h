@@ -10,9 +10,9 @@ extern const char* const kProgramFolderName;
 
 // What the folders are made of, taken from the environment once.
 struct TFolderEnvironment {
-  std::string Home;            // $HOME (or the password database)
-  std::string ConfigHome;      // $XDG_CONFIG_HOME when absolute, else Home + "/.config"
-  std::string DocumentsDir;    // $XDG_DOCUMENTS_DIR, else user-dirs.dirs, else Home + "/Documents"
+  std::string Home;          // $HOME (or the password database)
+  std::string ConfigHome;    // $XDG_CONFIG_HOME when absolute, else Home + "/.config"
+  std::string DocumentsDir;  // $XDG_DOCUMENTS_DIR, else user-dirs.dirs, else Home + "/Documents"
   std::string CommonDataRoot = "/var/lib";
 
   static TFolderEnvironment FromProcess();

@@ -105,7 +105,8 @@ bool TMemIniFile::ValueExists(const std::string& section, const std::string& key
   return FindValue(section, key) != nullptr;
 }
 
-std::string TMemIniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& def) const {
   const std::string* v = FindValue(section, key);
   return v ? *v : def;
 }

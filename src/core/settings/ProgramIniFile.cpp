@@ -103,7 +103,8 @@ bool TProgramIniFile::ReadConnectionList(TccnConnectionList& list, std::string* 
   if (!ini_.ValueExists(kIniSectionConnections, kIniKeyConnectionList)) return true;
   const std::optional<std::string> bytes = ini_.ReadBinary(kIniSectionConnections, kIniKeyConnectionList);
   if (!bytes) {
-    if (error) *error = "Список подключений. Ошибка загрузки данных. Неверный формат. Invalid hexadecimal text";
+    if (error)
+      *error = "Список подключений. Ошибка загрузки данных. Неверный формат. Invalid hexadecimal text";
     return false;
   }
   // An empty value is an empty list.
@@ -128,7 +129,9 @@ bool TProgramIniFile::ReadConfirmRead() const {
   return ini_.ReadBool(kIniSectionConfirmations, kIniKeyConfirmRead, false);
 }
 
-void TProgramIniFile::WriteConfirmRead(bool value) { ini_.WriteBool(kIniSectionConfirmations, kIniKeyConfirmRead, value); }
+void TProgramIniFile::WriteConfirmRead(bool value) {
+  ini_.WriteBool(kIniSectionConfirmations, kIniKeyConfirmRead, value);
+}
 
 bool TProgramIniFile::ReadConfirmWrite() const {
   return ini_.ReadBool(kIniSectionConfirmations, kIniKeyConfirmWrite, false);
@@ -145,8 +148,8 @@ int32_t TConnectionListSettings::LoadAtStart(TProgramIniFile& ini, TccnConnectio
   return last;
 }
 
-bool TConnectionListSettings::SaveAtExit(TProgramIniFile& ini, const TccnConnectionList& list, int32_t lastConID,
-                                         std::string* error) const {
+bool TConnectionListSettings::SaveAtExit(TProgramIniFile& ini, const TccnConnectionList& list,
+                                         int32_t lastConID, std::string* error) const {
   if (!(unreadable_ && list.Count() == 0)) ini.WriteConnectionList(list);
   ini.WriteLastConnection(lastConID);
   return ini.UpdateFile(error);

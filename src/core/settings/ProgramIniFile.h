@@ -42,7 +42,8 @@ class TSettingsMigration {
 // The run's migration state.
 TSettingsMigration& ProcessSettingsMigration();
 
-// The lock file's name: "{4639F448-3749-489F-B87F-886D9DB3B1B7}KonfTarvik880_IsFisrtStartNewNameSoft_Mutex.lock".
+// The lock file's name:
+// "{4639F448-3749-489F-B87F-886D9DB3B1B7}KonfTarvik880_IsFisrtStartNewNameSoft_Mutex.lock".
 extern const char* const kSettingsMigrationLockName;
 // The path of the previous program name's file: "Конфигуратор Tarvik-8.80L(Vorn)" replaced, without
 // regard to case, by "Конфигуратор Tarvik-8.80(Vorn)".

@@ -1,11 +1,10 @@
-#include "connections/ComponentStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 
 #include "StreamTestUtil.h"
+#include "connections/ComponentStream.h"
 
 namespace {
 
@@ -30,10 +29,19 @@ TEST(ComponentStreamWriter, IntegersTakeTheSmallestTag) {
   const struct {
     int64_t value;
     uint8_t tag;
-  } rows[] = {{0, vaInt8},           {127, vaInt8},         {-128, vaInt8},         {128, vaInt16},
-              {-129, vaInt16},       {32767, vaInt16},      {-32768, vaInt16},      {32768, vaInt32},
-              {INT32_MAX, vaInt32},  {INT32_MIN, vaInt32},  {int64_t{INT32_MAX} + 1, vaInt64},
-              {int64_t{INT32_MIN} - 1, vaInt64}, {INT64_MIN, vaInt64}};
+  } rows[] = {{0, vaInt8},
+              {127, vaInt8},
+              {-128, vaInt8},
+              {128, vaInt16},
+              {-129, vaInt16},
+              {32767, vaInt16},
+              {-32768, vaInt16},
+              {32768, vaInt32},
+              {INT32_MAX, vaInt32},
+              {INT32_MIN, vaInt32},
+              {int64_t{INT32_MAX} + 1, vaInt64},
+              {int64_t{INT32_MIN} - 1, vaInt64},
+              {INT64_MIN, vaInt64}};
   for (const auto& r : rows) {
     const TStreamValue v = TStreamValue::Integer(r.value);
     EXPECT_EQ(Tag(v), r.tag) << r.value;
@@ -49,7 +57,8 @@ TEST(ComponentStreamWriter, FourIdentifiersHaveTagsOfTheirOwn) {
     uint8_t tag;
   } rows[] = {{"False", vaFalse}, {"TRUE", vaTrue}, {"nil", vaNil}, {"NULL", vaNull}, {"dtVorn", vaIdent}};
   for (const auto& r : rows) EXPECT_EQ(Tag(TStreamValue::Ident(r.name)), r.tag) << r.name;
-  EXPECT_EQ(ValueBytes(TStreamValue::Ident("dtVorn")), std::string("\x07\x06" "dtVorn"));
+  EXPECT_EQ(ValueBytes(TStreamValue::Ident("dtVorn")), std::string("\x07\x06"
+                                                                   "dtVorn"));
 }
 
 TEST(ComponentStreamWriter, TextTagFollowsItsCharacters) {
@@ -61,12 +70,12 @@ TEST(ComponentStreamWriter, TextTagFollowsItsCharacters) {
       {std::string(255, 'a'), vaString},
       {std::string(256, 'a'), vaLString},
       {"tab\tand\r\nbreaks", vaString},
-      {"Привет", vaWString},                 // 12 UTF-8 bytes, not fewer than 2 x 6
-      {"Привет 1", vaUTF8String},            // 14 < 16
+      {"Привет", vaWString},       // 12 UTF-8 bytes, not fewer than 2 x 6
+      {"Привет 1", vaUTF8String},  // 14 < 16
       {"Ж1", vaUTF8String},
-      {"\xE2\x82\xAC", vaWString},           // one 3-byte character
-      {"\xF0\x9F\x98\x80", vaWString},       // 4 bytes, two UTF-16 units
-      {"a\xF0\x9F\x98\x80", vaUTF8String},   // 5 < 6
+      {"\xE2\x82\xAC", vaWString},          // one 3-byte character
+      {"\xF0\x9F\x98\x80", vaWString},      // 4 bytes, two UTF-16 units
+      {"a\xF0\x9F\x98\x80", vaUTF8String},  // 5 < 6
   };
   for (const auto& r : rows) {
     const TStreamValue v = TStreamValue::String(r.text);
@@ -121,19 +130,23 @@ TEST(ComponentStreamReader, RefusesEveryTruncation) {
 TEST(ComponentStreamReader, LengthsBeyondTheDataAreRefusedWithoutAllocating) {
   // Binary, long text, UTF-8 text and wide text, each claiming 4 GiB.
   for (uint8_t tag : {vaBinary, vaLString, vaUTF8String, vaWString}) {
-    const std::string bytes = std::string("TPF0\x01T\x00\x01P", 9) + static_cast<char>(tag) + "\xFF\xFF\xFF\xFF" + "abc";
+    const std::string bytes =
+        std::string("TPF0\x01T\x00\x01P", 9) + static_cast<char>(tag) + "\xFF\xFF\xFF\xFF" + "abc";
     try {
       ReadComponentStream(bytes);
       ADD_FAILURE() << "tag " << int(tag);
     } catch (const EComponentStreamError& e) {
       const std::string needs = tag == vaWString ? "8589934590" : "4294967295";
-      EXPECT_EQ(std::string(e.what()),
-                "Stream read error: the length 4294967295 at offset 10 needs " + needs + " bytes but only 3 remain");
+      EXPECT_EQ(std::string(e.what()), "Stream read error: the length 4294967295 at offset 10 needs " +
+                                           needs + " bytes but only 3 remain");
     }
   }
   // A wide text of 2 characters needs 4 bytes, not 3.
   try {
-    ReadComponentStream(std::string("TPF0\x01T\x00\x01P\x12\x02\x00\x00\x00" "ab\x00", 17));
+    ReadComponentStream(
+        std::string("TPF0\x01T\x00\x01P\x12\x02\x00\x00\x00"
+                    "ab\x00",
+                    17));
     ADD_FAILURE();
   } catch (const EComponentStreamError& e) {
     EXPECT_STREQ(e.what(), "Stream read error: the length 2 at offset 10 needs 4 bytes but only 3 remain");
@@ -147,7 +160,8 @@ TEST(ComponentStreamReader, RefusesBadHeadersTagsAndDeepNesting) {
   } rows[] = {
       {"TPF1\x01T\x00\x00\x00", "Invalid stream format: the signature TPF0 is missing"},
       {"", "Invalid stream format: the signature TPF0 is missing"},
-      {std::string("TPF0\x01T\x00\x01P\x15\x00\x00", 12), "Invalid stream format: unknown value tag 21 at offset 9"},
+      {std::string("TPF0\x01T\x00\x01P\x15\x00\x00", 12),
+       "Invalid stream format: unknown value tag 21 at offset 9"},
       {std::string("TPF0\x01T\x00\x01P\x0E\x05\x00\x00", 13),
        "Invalid stream format: collection item expected at offset 10"},
   };

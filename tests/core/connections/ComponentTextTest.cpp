@@ -1,8 +1,7 @@
-#include "connections/ComponentText.h"
-
 #include <gtest/gtest.h>
 
 #include "StreamTestUtil.h"
+#include "connections/ComponentText.h"
 
 namespace {
 
@@ -124,7 +123,8 @@ TEST(ComponentText, LongAndMixedTextsBreakEvery64Characters) {
   const std::string text = ObjectBinaryToText(WriteComponentStream(c));
   std::string codes64;
   for (int i = 0; i < 64; ++i) codes64 += "#1046";
-  EXPECT_EQ(text, "object T\r\n  P = \r\n    " + codes64 + " +\r\n    " + codes64 + " +\r\n    #1046#1046\r\nend\r\n");
+  EXPECT_EQ(text, "object T\r\n  P = \r\n    " + codes64 + " +\r\n    " + codes64 +
+                      " +\r\n    #1046#1046\r\nend\r\n");
   EXPECT_EQ(ParseComponentText(text).Properties[0].Value.Text, cyr);
 
   const std::string cp1251 = std::string("TPF0\x01T\x00\x01P\x06\x02\xCF\xF0\x00\x00", 15);

@@ -45,7 +45,8 @@ struct TListFixture : ::testing::Test {
 std::string EmptyListBytes() {
   const std::string p = "ConnectionList.UIParams.";
   return "TPF0" + ShortString("TccnConnectionListWrapper") + ShortString("") +
-         ShortString("ConnectionList.Version.VersionNumber") + std::string("\x01\x02\x01\x02\x05\x02\x03\x02\x15\x00", 10) +
+         ShortString("ConnectionList.Version.VersionNumber") +
+         std::string("\x01\x02\x01\x02\x05\x02\x03\x02\x15\x00", 10) +
          ShortString(p + "DeviceTreeViewParams.Width") + std::string("\x03\x82\x00", 3) +
          ShortString(p + "ConnectionGridParams.StatusColWidth") + "\x02\x14" +
          ShortString(p + "ConnectionGridParams.DevTypeColWidth") + std::string("\x03\xB4\x00", 3) +
@@ -134,7 +135,8 @@ TEST(ConnectionListStream, ItemsCarryIdentifiersAndNestedStreams) {
             "  CustomDevice.TestStr = #1055#1088#1080#1074#1077#1090\r\n"
             "end\r\n");
   const std::string device = item.props[7].Value.Text;
-  EXPECT_NE(device.find(ShortString("CustomDevice.TestStr") + std::string("\x12\x06\x00\x00\x00", 5)), std::string::npos);
+  EXPECT_NE(device.find(ShortString("CustomDevice.TestStr") + std::string("\x12\x06\x00\x00\x00", 5)),
+            std::string::npos);
   EXPECT_EQ(item.NestedText("CustomDeviceProtocol"),
             "object TccnCustomDeviceProtocolWrapper\r\n"
             "  CustomDeviceProtocol.DeviceAddress = 1\r\n"
@@ -188,7 +190,8 @@ TEST(ConnectionListStream, EveryModelAndModeRoundTripsInBothForms) {
   // The values themselves, not only the stored forms.
   TccnConnectionList back;
   ASSERT_TRUE(back.LoadFromBytes(list.SaveToBytes(sfText), sfText));
-  for (int i = 0; i < list.Count(); ++i) EXPECT_TRUE(ConnectionsEqual(list.Items(i), back.Items(i), true)) << i;
+  for (int i = 0; i < list.Count(); ++i)
+    EXPECT_TRUE(ConnectionsEqual(list.Items(i), back.Items(i), true)) << i;
   EXPECT_EQ(back.UIParams.DeviceTreeViewParams.Width, 222);
   EXPECT_EQ(back.UIParams.ConnectionGridParams.ConModeParamColWidth, 186);
   const TccnConnection& iec104 = *back.Items(2);
@@ -255,9 +258,9 @@ TEST(ConnectionListStream, FileNamesAndFormats) {
   const struct {
     const char* path;
     TccnStreamFormat format;
-  } rows[] = {{"list_txt.ccnn", sfText},     {"list.ccnn", sfBinary},         {"/home/u/a_TXT.Ccnn", sfText},
-              {"a_txt.c", sfBinary},         {"a_txt.cc", sfText},            {"a_txt.ccnn.bak", sfText},
-              {"_txt.xy", sfText},           {"atxt.ccnn", sfBinary},         {"/x_txt.dir/list.ccnn", sfBinary}};
+  } rows[] = {{"list_txt.ccnn", sfText}, {"list.ccnn", sfBinary}, {"/home/u/a_TXT.Ccnn", sfText},
+              {"a_txt.c", sfBinary},     {"a_txt.cc", sfText},    {"a_txt.ccnn.bak", sfText},
+              {"_txt.xy", sfText},       {"atxt.ccnn", sfBinary}, {"/x_txt.dir/list.ccnn", sfBinary}};
   for (const auto& r : rows) EXPECT_EQ(ConnectionListFileFormat(r.path), r.format) << r.path;
 }
 
@@ -269,7 +272,8 @@ TEST(ConnectionListStream, UnknownSaveFormatsAreProgrammingErrors) {
       list.SaveToStream(out, TccnStreamFormat(format));
       ADD_FAILURE();
     } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), "Список подключений. Сохранение в поток в неизвестном формате не поддерживается");
+      EXPECT_STREQ(e.what(),
+                   "Список подключений. Сохранение в поток в неизвестном формате не поддерживается");
     }
     try {
       list.SaveToFile("/tmp/never_written.ccnn", TccnStreamFormat(format));
@@ -283,10 +287,13 @@ TEST(ConnectionListStream, UnknownSaveFormatsAreProgrammingErrors) {
 
 TEST_F(TListFixture, EitherFormRefusedGivesBothMessages) {
   const std::string error = Refused("garbage", sfAny);
-  EXPECT_EQ(error, "Список подключений. Ошибка загрузки данных. Неверный формат.\r\n\r\n"
-                   "Ошибка чтения в бинарном виде: " + kPrefix +
-                       "Invalid stream format: the signature TPF0 is missing\r\n\r\n"
-                       "Ошибка чтения в текстовом виде: " + kPrefix + "'object' expected on line 1");
+  EXPECT_EQ(error,
+            "Список подключений. Ошибка загрузки данных. Неверный формат.\r\n\r\n"
+            "Ошибка чтения в бинарном виде: " +
+                kPrefix +
+                "Invalid stream format: the signature TPF0 is missing\r\n\r\n"
+                "Ошибка чтения в текстовом виде: " +
+                kPrefix + "'object' expected on line 1");
   EXPECT_EQ(Refused(std::string(kEmptyListText), sfBinary),
             kPrefix + "Invalid stream format: the signature TPF0 is missing");
   EXPECT_EQ(Refused(EmptyListBytes(), sfText), kPrefix + "'object' expected on line 1");
@@ -307,8 +314,9 @@ TEST_F(TListFixture, NewerVersionsAreRefused) {
   }
   // Older lists load and are saved again with the current version.
   TccnConnectionList old;
-  ASSERT_TRUE(old.LoadFromBytes(Replace(EmptyListBytes(), v153, std::string("\x01\x02\x01\x02\x05\x02\x03\x02\x14\x00", 10)),
-                                sfBinary));
+  ASSERT_TRUE(old.LoadFromBytes(
+      Replace(EmptyListBytes(), v153, std::string("\x01\x02\x01\x02\x05\x02\x03\x02\x14\x00", 10)),
+      sfBinary));
   EXPECT_EQ(old.LoadedVersion().Text(), "1.5.3.20");
   EXPECT_EQ(old.SaveToBytes(sfBinary), EmptyListBytes());
 }
@@ -386,14 +394,15 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
   std::string inflated = compact;
   inflated.replace(at + field.size(), 4, "\xFF\xFF\xFF\xFF");
   EXPECT_EQ(Refused(inflated, sfBinary),
-            kPrefix + "Stream read error: the length 4294967295 at offset " + std::to_string(at + field.size()) +
-                " needs 4294967295 bytes but only " + std::to_string(compact.size() - at - field.size() - 4) +
-                " remain");
+            kPrefix + "Stream read error: the length 4294967295 at offset " +
+                std::to_string(at + field.size()) + " needs 4294967295 bytes but only " +
+                std::to_string(compact.size() - at - field.size() - 4) + " remain");
 
   const struct {
     std::string from, to, message;
   } rows[] = {
-      {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnNoSuchDev", "Class TccnNoSuchDev not found"},
+      {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnNoSuchDev",
+       "Class TccnNoSuchDev not found"},
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnOrbisProtocol",
        "Class TccnOrbisProtocol cannot be used here: a descendant of TccnCustomDevice expected"},
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnOrbisDevice",
@@ -411,10 +420,12 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
       {"ConnectionList.FMaxID", "ConnectionList.Version.FMaxID",
        "Property ConnectionList.Version.FMaxID does not exist"},
       {"ConnectionList = <", "Connections = <", "Property Connections does not exist"},
-      {"ConnectionList.FMaxID = 0", "ConnectionList.FMaxID = <>", "Invalid value of the property ConnectionList.FMaxID"},
+      {"ConnectionList.FMaxID = 0", "ConnectionList.FMaxID = <>",
+       "Invalid value of the property ConnectionList.FMaxID"},
       {"    21)", "    21\r\n    0)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
       {"    21)", "    4294967296)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
-      {"end>", "end>\r\n  object TccnVornDev\r\n  end", "Invalid stream format: unexpected component TccnVornDev"},
+      {"end>", "end>\r\n  object TccnVornDev\r\n  end",
+       "Invalid stream format: unexpected component TccnVornDev"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.to);

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ConnectionTypes, NamesOfModelsProtocolsAndModes) {
   EXPECT_EQ(DeviceTypeShortName(dtTarvikM), "Tarvik\u041C");  // Cyrillic М
-  EXPECT_EQ(DeviceTypeShortName(dtTarvikAC), "TarvikC(A)");    // Latin C
+  EXPECT_EQ(DeviceTypeShortName(dtTarvikAC), "TarvikC(A)");   // Latin C
   EXPECT_EQ(DeviceTypeFullName(dtTarvik880), "Орбис\u2013Tarvik-8.80L1 (v4..6)");
   EXPECT_EQ(DeviceTypeFullName(dtVornAS), "Орбис–Vorn (A/S v4..6)");
   for (int i = 0; i < DeviceTypeCount - 1; ++i)
@@ -37,7 +37,8 @@ TEST(ConnectionModel, EveryClassHasItsTypeDefaultsAndVirtualConstructor) {
     auto copy = CloneObject(*d);
     EXPECT_STREQ(copy->ClassName(), d->ClassName());
     // The class a stream names it by creates the same class.
-    EXPECT_STREQ(CreateRegisteredObject(d->ClassName(), TccnCustomDevice::ClassInfo)->ClassName(), d->ClassName());
+    EXPECT_STREQ(CreateRegisteredObject(d->ClassName(), TccnCustomDevice::ClassInfo)->ClassName(),
+                 d->ClassName());
   }
   EXPECT_TRUE(TccnTarvikACDev().InheritsFrom(TccnTarvikFamilyDev::ClassInfo));
   EXPECT_FALSE(TccnTarvik880Dev().InheritsFrom(TccnTarvikFamilyDev::ClassInfo));
@@ -82,7 +83,8 @@ TEST(ConnectionModel, EveryClassHasItsTypeDefaultsAndVirtualConstructor) {
 
 TEST(ConnectionModel, BasesAndForeignClassesAreNotCreatedFromNames) {
   EXPECT_THROW(CreateRegisteredObject("TccnOrbisDevice", TccnCustomDevice::ClassInfo), EComponentStreamError);
-  EXPECT_THROW(CreateRegisteredObject("TccnOrbisProtocol", TccnCustomDevice::ClassInfo), EComponentStreamError);
+  EXPECT_THROW(CreateRegisteredObject("TccnOrbisProtocol", TccnCustomDevice::ClassInfo),
+               EComponentStreamError);
   EXPECT_THROW(CreateRegisteredObject("TccnNoSuchDev", TccnCustomDevice::ClassInfo), EComponentStreamError);
   EXPECT_NE(CreateRegisteredObject("tccnvorndev", TccnCustomDevice::ClassInfo), nullptr);
 }

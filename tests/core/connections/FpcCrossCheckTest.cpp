@@ -34,7 +34,8 @@ class FpcCrossCheck : public ::testing::Test {
 #ifdef KONFIG_FPC_STREAMCONV
     converter_ = KONFIG_FPC_STREAMCONV;
 #endif
-    if (converter_.empty() || ::access(converter_.c_str(), X_OK) != 0) GTEST_SKIP() << "no Free Pascal converter";
+    if (converter_.empty() || ::access(converter_.c_str(), X_OK) != 0)
+      GTEST_SKIP() << "no Free Pascal converter";
     char tmpl[] = "/tmp/konfig_fpc_XXXXXX";
     dir_ = ::mkdtemp(tmpl);
   }
@@ -46,7 +47,8 @@ class FpcCrossCheck : public ::testing::Test {
   std::string Fpc(const std::string& mode, const std::string& input) {
     const std::string in = dir_ + "/in", out = dir_ + "/out", err = dir_ + "/err";
     EXPECT_TRUE(WriteFileReplacing(in, input));
-    const std::string command = "'" + converter_ + "' " + mode + " '" + in + "' '" + out + "' 2>'" + err + "'";
+    const std::string command =
+        "'" + converter_ + "' " + mode + " '" + in + "' '" + out + "' 2>'" + err + "'";
     const int rc = std::system(command.c_str());
     std::string output, message;
     ReadFileBytes(err, message);
@@ -90,7 +92,8 @@ class FpcCrossCheck : public ::testing::Test {
     for (auto& p : tree.Properties)
       for (auto& item : p.Value.Collection)
         for (auto& ip : item.Properties)
-          if (ip.Value.Type == vaBinary && ip.Value.Text.rfind("TPF0", 0) == 0) ip.Value.Text = FpcEncoded(ip.Value.Text);
+          if (ip.Value.Type == vaBinary && ip.Value.Text.rfind("TPF0", 0) == 0)
+            ip.Value.Text = FpcEncoded(ip.Value.Text);
     return WriteComponentStream(tree);
   }
 

@@ -9,7 +9,8 @@ bool SameValue(const TStreamValue& a, const TStreamValue& b, const std::string& 
 bool SameProps(const std::vector<TStreamProperty>& a, const std::vector<TStreamProperty>& b,
                const std::string& where, std::string* why) {
   if (a.size() != b.size()) {
-    if (why) *why = where + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " properties";
+    if (why)
+      *why = where + ": " + std::to_string(a.size()) + " vs " + std::to_string(b.size()) + " properties";
     return false;
   }
   for (size_t i = 0; i < a.size(); ++i) {
@@ -28,13 +29,16 @@ bool SameValue(const TStreamValue& a, const TStreamValue& b, const std::string& 
     return false;
   };
   if (a.IsInteger() || b.IsInteger())
-    return a.IsInteger() && b.IsInteger() && a.Int == b.Int ? true
-                                                             : fail(std::to_string(a.Int) + " vs " + std::to_string(b.Int));
+    return a.IsInteger() && b.IsInteger() && a.Int == b.Int
+               ? true
+               : fail(std::to_string(a.Int) + " vs " + std::to_string(b.Int));
   if (a.IsString() || b.IsString())
-    return a.IsString() && b.IsString() && a.Text == b.Text ? true : fail("'" + a.Text + "' vs '" + b.Text + "'");
+    return a.IsString() && b.IsString() && a.Text == b.Text ? true
+                                                            : fail("'" + a.Text + "' vs '" + b.Text + "'");
   if (a.IsIdent() || b.IsIdent())
-    return a.IsIdent() && b.IsIdent() && a.IdentName() == b.IdentName() ? true
-                                                                         : fail(a.IdentName() + " vs " + b.IdentName());
+    return a.IsIdent() && b.IsIdent() && a.IdentName() == b.IdentName()
+               ? true
+               : fail(a.IdentName() + " vs " + b.IdentName());
   if (a.Type != b.Type) return fail("tag " + std::to_string(a.Type) + " vs " + std::to_string(b.Type));
   switch (a.Type) {
     case vaBinary:
@@ -45,8 +49,9 @@ bool SameValue(const TStreamValue& a, const TStreamValue& b, const std::string& 
       return a.Int == b.Int ? true : fail("currency differs");
     case vaExtended:
     case vaDate:
-      return a.Float == b.Float || std::fabs(a.Float - b.Float) <= 1e-15L * std::fabs(a.Float) ? true
-                                                                                                : fail("float differs");
+      return a.Float == b.Float || std::fabs(a.Float - b.Float) <= 1e-15L * std::fabs(a.Float)
+                 ? true
+                 : fail("float differs");
     case vaSingle:
       return static_cast<float>(a.Float) == static_cast<float>(b.Float) ? true : fail("single differs");
     case vaList:
@@ -59,7 +64,8 @@ bool SameValue(const TStreamValue& a, const TStreamValue& b, const std::string& 
       for (size_t i = 0; i < a.Collection.size(); ++i) {
         const auto& x = a.Collection[i];
         const auto& y = b.Collection[i];
-        if (x.HasIndex != y.HasIndex || (x.HasIndex && x.Index != y.Index)) return fail("item indexes differ");
+        if (x.HasIndex != y.HasIndex || (x.HasIndex && x.Index != y.Index))
+          return fail("item indexes differ");
         if (!SameProps(x.Properties, y.Properties, where + "<" + std::to_string(i) + ">", why)) return false;
       }
       return true;
@@ -125,11 +131,13 @@ TStreamComponent EveryTagTree() {
   c.Properties.push_back(prop("Wide", TStreamValue::String("Привет")));
   c.Properties.push_back(prop("Utf8", TStreamValue::String("Привет 1")));
   c.Properties.push_back(prop("Null", typed(vaNull)));
-  TStreamValue list = TStreamValue::List({TStreamValue::Integer(1), TStreamValue::List({TStreamValue::String("x")})});
+  TStreamValue list =
+      TStreamValue::List({TStreamValue::Integer(1), TStreamValue::List({TStreamValue::String("x")})});
   c.Properties.push_back(prop("List", list));
   TStreamValue coll = typed(vaCollection);
   coll.Collection.push_back({false, 0, {prop("A", TStreamValue::Integer(1))}});
-  coll.Collection.push_back({true, 7, {prop("B", TStreamValue::String("b")), prop("C", TStreamValue::Ident("x"))}});
+  coll.Collection.push_back(
+      {true, 7, {prop("B", TStreamValue::String("b")), prop("C", TStreamValue::Ident("x"))}});
   coll.Collection.push_back({false, 0, {}});
   c.Properties.push_back(prop("Items", coll));
   TStreamComponent child;

@@ -1,11 +1,10 @@
-#include "settings/KnownFolders.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <optional>
 
 #include "SettingsTestDir.h"
+#include "settings/KnownFolders.h"
 
 namespace {
 
@@ -18,7 +17,8 @@ bool IsDir(const std::string& path) {
 class TEnvironmentOverride {
  public:
   ~TEnvironmentOverride() {
-    for (auto& [name, value] : saved_) value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    for (auto& [name, value] : saved_)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
   }
   void Set(const std::string& name, const char* value) {
     const char* old = std::getenv(name.c_str());
@@ -64,7 +64,10 @@ TEST(KnownFolders, EnvironmentOfTheProcess) {
   // The user's own documents folder, from user-dirs.dirs.
   ASSERT_TRUE(ForceDirectories(dir / "cfg"));
   FILE* f = std::fopen((dir / "cfg/user-dirs.dirs").c_str(), "w");
-  std::fputs("# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n", f);
+  std::fputs(
+      "# written by "
+      "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n",
+      f);
   std::fclose(f);
   EXPECT_EQ(TFolderEnvironment::FromProcess().DocumentsDir, dir / "home/Документы");
 

@@ -1,9 +1,8 @@
-#include "settings/MemIniFile.h"
-
 #include <gtest/gtest.h>
 
 #include "SettingsTestDir.h"
 #include "common/FileIO.h"
+#include "settings/MemIniFile.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ TEST(MemIniFile, FileIsCp1251WithCrLfAndReadsBackWithoutRegardToCase) {
   EXPECT_EQ(bytes,
             "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n"  // [Подключения]
             "\xC2\xFB\xE1\xF0\xE0\xED\xEE=7\r\n"                  // Выбрано=7
-            "\xC8\xEC\xFF=\xA8\xEB\xEA\xE0  \xE8 \xB8\xE6\r\n"     // Имя=Ёлка  и ёж
+            "\xC8\xEC\xFF=\xA8\xEB\xEA\xE0  \xE8 \xB8\xE6\r\n"    // Имя=Ёлка  и ёж
             "\r\n"
             "[\xCF\xEE\xE4\xF2\xE2\xE5\xF0\xE6\xE4\xE5\xED\xE8\xFF]\r\n"  // [Подтверждения]
             "\xC7\xE0\xEF\xE8\xF1\xFC\xC2\xCF\xF0\xE8\xE1\xEE\xF0=1\r\n"  // ЗаписьВПрибор=1
@@ -66,8 +65,14 @@ TEST(MemIniFile, NumbersBooleansAndBinaryValues) {
   const struct {
     const char* text;
     int64_t expected;
-  } numbers[] = {{"12", 12},     {"-5", -5},     {"$1F", 31},       {"0x10", 16},
-                 {"abc", 99},    {"", 99},       {"12abc", 99},     {"99999999999999999999", 99},
+  } numbers[] = {{"12", 12},
+                 {"-5", -5},
+                 {"$1F", 31},
+                 {"0x10", 16},
+                 {"abc", 99},
+                 {"", 99},
+                 {"12abc", 99},
+                 {"99999999999999999999", 99},
                  {"-9223372036854775808", INT64_MIN}};
   for (const auto& n : numbers) {
     ini.WriteString("S", "N", n.text);

@@ -1,9 +1,8 @@
-#include "settings/ProgramIniFile.h"
-
 #include <gtest/gtest.h>
 
 #include "SettingsTestDir.h"
 #include "common/FileIO.h"
+#include "settings/ProgramIniFile.h"
 #include "support/ConnectionSamples.h"
 
 namespace {
@@ -65,7 +64,8 @@ TEST_F(ProgramIniFileTest, EverySettingRoundTripsThroughTheFile) {
   ASSERT_TRUE(ReadFileBytes(ini.Path(), bytes));
   EXPECT_NE(bytes.find("[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("\xC2\xFB\xE1\xF0\xE0\xED\xEE=17\r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("\xD7\xF2\xE5\xED\xE8\xE5\xC8\xE7\xCF\xF0\xE8\xE1\xEE\xF0\xE0=1\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\xD7\xF2\xE5\xED\xE8\xE5\xC8\xE7\xCF\xF0\xE8\xE1\xEE\xF0\xE0=1\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ProgramIniFileTest, AnUnreadableStoredListLeavesTheListAndIsKeptAtExit) {
@@ -86,8 +86,9 @@ TEST_F(ProgramIniFileTest, AnUnreadableStoredListLeavesTheListAndIsKeptAtExit) {
   TProgramIniFile atStart = Open();
   EXPECT_EQ(settings.LoadAtStart(atStart, list), -1);
   EXPECT_TRUE(settings.StoredListUnreadable());
-  EXPECT_EQ(settings.LoadError(), kPrefix + "Текущая версия списка подключений (v1.5.3) меньше загружаемой версии "
-                                            "(v1.6.0.0). Загрузка невозможна");
+  EXPECT_EQ(settings.LoadError(), kPrefix +
+                                      "Текущая версия списка подключений (v1.5.3) меньше загружаемой версии "
+                                      "(v1.6.0.0). Загрузка невозможна");
   EXPECT_EQ(list.Count(), 0);
 
   // Leaving with no connections keeps the stored list; the last connection is still written.
@@ -154,7 +155,8 @@ struct MigrationTest : ProgramIniFileTest {
     oldPath = PreviousNameSettingsPath(newPath);
     ASSERT_NE(oldPath, newPath);
     ASSERT_TRUE(ForceDirectories(oldPath.substr(0, oldPath.rfind('/'))));
-    ASSERT_TRUE(WriteFileReplacing(oldPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=9\r\n"));
+    ASSERT_TRUE(WriteFileReplacing(
+        oldPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=9\r\n"));
   }
 };
 
@@ -174,7 +176,8 @@ TEST_F(MigrationTest, TheFirstAccessOfARunTakesOverTheOldFile) {
 }
 
 TEST_F(MigrationTest, AnExistingFileIsNeverOverwritten) {
-  ASSERT_TRUE(WriteFileReplacing(newPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=4\r\n"));
+  ASSERT_TRUE(WriteFileReplacing(
+      newPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=4\r\n"));
   EXPECT_EQ(Open().ReadLastConnection(), 4);
 }
 
