@@ -8,7 +8,9 @@
 // Reads the whole file; a file larger than maxSize is refused.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error = nullptr,
                    size_t maxSize = size_t{64} << 20);
-// Writes the file through a temporary file in the same folder renamed over it, so a failed write
-// never leaves a half-written file in its place.
+// Writes the file through a temporary file in the same folder, flushed to the disk and only then
+// renamed over the target, so a failed save (full disk, lost permission, crash) keeps the old file
+// intact and leaves no temporary file. An existing target keeps its permission bits; a folder or
+// device is never replaced.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 bool FileExists(const std::string& path);

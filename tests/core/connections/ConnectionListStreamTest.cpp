@@ -239,7 +239,7 @@ TEST(ConnectionListStream, FilesAndStreamsTakeTheFormTheirNameSays) {
   std::string error;
   TccnConnectionList other;
   EXPECT_FALSE(other.LoadFromFile(dir / "missing.ccnn", sfAny, &error));
-  EXPECT_EQ(error.rfind("Cannot open file \"" + (dir / "missing.ccnn") + "\".", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("Не удалось открыть файл \"" + (dir / "missing.ccnn") + "\".", 0), 0u) << error;
   EXPECT_FALSE(list.SaveToFile(dir / "no/such/folder.ccnn", sfBinary, &error));
 
   std::stringstream stream;

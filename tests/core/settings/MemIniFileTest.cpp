@@ -108,7 +108,7 @@ TEST(MemIniFile, WriteFailureIsAResult) {
   ini.WriteInteger("S", "K", 1);
   std::string error;
   EXPECT_FALSE(ini.UpdateFile(&error));
-  EXPECT_EQ(error.rfind("Cannot create file", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("Не удалось создать файл", 0), 0u) << error;
 }
 
 }  // namespace
