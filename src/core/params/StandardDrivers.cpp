@@ -1,10 +1,12 @@
 #include "params/StandardDrivers.h"
 
 #include "configfile/DriverFile.h"
+#include "names/DriverNames.h"
 #include "params/Drivers.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
   drivers.RegisterFile(TDrivers::ClassOf<TDriverFile>());
   drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
+  drivers.RegisterNames(TDrivers::ClassOf<TDriverNames>());
 }

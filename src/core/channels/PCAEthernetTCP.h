@@ -1,0 +1,52 @@
+#pragma once
+// The channel over a TCP connection (IPv4). The socket exists from construction (unless the
+// address is invalid) and is connected only between Open and Close; Close drops the socket and
+// the next Open connects a fresh one.
+#include <string>
+
+#include "channels/PCACustom.h"
+
+class TPCAEthernetTCP : public TPCACustom {
+ public:
+  // The longest a connect may take; the time the device object waits for a reply header on TCP.
+  static constexpr int kDefaultConnectTimeoutMs = 3000;
+
+  // A record of another type gives error 4; an address that is not dotted IPv4 gives error 21
+  // and no socket; a socket that cannot be created gives error 18.
+  explicit TPCAEthernetTCP(const TChannelParams& params, IClock& clock = DefaultClock());
+  ~TPCAEthernetTCP() override;
+
+  // Connects within ConnectTimeoutMs(): 21 invalid address, 18 no socket, 19 refused, unreachable
+  // or timed out. Pauses 50 ms before the connect and 500 ms after it.
+  int Open() override;
+  int Close() override;
+  bool SameParams(const TChannelParams& params) const override;
+  bool ParamsDiffer(const TChannelParams& params) const override;
+  int GetParams(TChannelParams& params) override;
+  // An existing channel never changes its endpoint: 4 for another type, 20 for another address
+  // or port, 0 for the same.
+  int SetParams(const TChannelParams& params) override;
+  void CancelIo() override;
+
+  int ConnectTimeoutMs() const { return connectTimeoutMs_; }
+  void SetConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
+  // The socket descriptor, -1 when none (for tests).
+  int Socket() const { return socket_; }
+
+ protected:
+  TIoOutcome DoRead(uint8_t* buffer, size_t count, int timeoutMs, size_t& got) override;
+  TIoOutcome DoWrite(const uint8_t* data, size_t count, int waitMs, size_t& written) override;
+
+ private:
+  bool CreateSocket();
+  void CloseSocket();
+
+  std::string address_;
+  uint16_t port_ = 0;
+  bool connected_ = false;
+  int socket_ = -1;
+  int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
+};
+
+// Whether `address` is a dotted IPv4 address (four decimal parts 0..255).
+bool IsValidIPv4Address(const std::string& address);

@@ -1,0 +1,14 @@
+#include "lum/CustomDevice.h"
+
+#include "channels/ChannelFactory.h"
+
+TCustomDevice::TCustomDevice(const TChannelParams& params, IClock& clock)
+    : channel_(CreateChannel(params, clock)) {}
+
+TCustomDevice::TCustomDevice(std::unique_ptr<TPCACustom> channel) : channel_(std::move(channel)) {}
+
+TCustomDevice::~TCustomDevice() = default;
+
+bool TCustomVornDevice::MatchHeader(const uint8_t* received, const uint8_t* request) const {
+  return MatchLumHeader(received, request);
+}
