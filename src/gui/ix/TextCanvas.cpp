@@ -19,7 +19,9 @@ QFont IndexFont(const QFont& base, TIndexFont kind, const QPaintDevice* device) 
       }
       break;
     case TIndexFont::Greek:
-      font.setFamilies({QStringLiteral("Symbol")});
+      // The letters arrive as Unicode Greek, which the program's own face draws (with Qt's
+      // fallback for a face without them). The "Symbol" face of fontconfig systems is a
+      // symbol-encoded Type 1 font that draws only some Unicode Greek letters.
       break;
   }
   return font;

@@ -1,7 +1,7 @@
 #pragma once
 // The index-markup renderer's canvas on Qt: measures with a font's metrics and draws with a
 // QPainter. Subscripts and superscripts use the font 2 points smaller, Greek letters (already
-// Unicode when they arrive here) the "Symbol" face with every other attribute kept.
+// Unicode when they arrive here) the same font.
 #include <QBrush>
 #include <QFont>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "GuiTest.h"
+#include "support/GuiTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +14,11 @@ struct TRegistered {
   TGuiTestFactory factory;
 };
 
+QStringList& Failures() {
+  static QStringList failures;
+  return failures;
+}
+
 std::vector<TRegistered>& Registry() {
   static std::vector<TRegistered> registry;
   return registry;
@@ -24,6 +29,16 @@ std::vector<TRegistered>& Registry() {
 int RegisterGuiTest(const char* name, TGuiTestFactory factory) {
   Registry().push_back({name, std::move(factory)});
   return static_cast<int>(Registry().size());
+}
+
+void NoteHandlerFailure(const QString& what, const char* file, int line) {
+  Failures() << QStringLiteral("%1 (%2:%3)").arg(what, QString::fromUtf8(file)).arg(line);
+}
+
+QStringList TakeHandlerFailures() {
+  QStringList list;
+  list.swap(Failures());
+  return list;
 }
 
 void TypeText(QWidget* widget, const QString& text) {
@@ -47,17 +62,23 @@ int main(int argc, char** argv) {
     }
     args.push_back(argv[i]);
   }
-  int failures = 0;
+  int failures_count = 0;
   for (const TRegistered& test : Registry()) {
     if (only && std::strcmp(only, test.name) != 0) continue;
     std::unique_ptr<QObject> object = test.factory();
-    failures += QTest::qExec(object.get(), static_cast<int>(args.size()), args.data());
+    failures_count += QTest::qExec(object.get(), static_cast<int>(args.size()), args.data());
+    const QStringList failures = TakeHandlerFailures();
+    if (!failures.isEmpty()) {
+      std::fprintf(stderr, "%s: failed checks in dialog handlers: %s\n", test.name,
+                   failures.join("; ").toUtf8().constData());
+      ++failures_count;
+    }
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     if (!unanswered.isEmpty()) {
       std::fprintf(stderr, "%s: dialogs nobody answered: %s\n", test.name,
                    unanswered.join(", ").toUtf8().constData());
-      ++failures;
+      ++failures_count;
     }
   }
-  return failures == 0 ? 0 : 1;
+  return failures_count == 0 ? 0 : 1;
 }

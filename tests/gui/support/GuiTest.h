@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <QStringList>
 #include <vector>
 
 using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
@@ -18,3 +19,22 @@ int RegisterGuiTest(const char* name, TGuiTestFactory factory);
 // Types text into a widget one character at a time, as key events with the character's text:
 // QTest::keyClicks cannot type Cyrillic in Qt 6.4.
 void TypeText(QWidget* widget, const QString& text);
+
+// Checks inside dialog handlers, which cannot leave the test early: failures are collected, and
+// CHECK_HANDLERS() (or the end of the test class) reports them.
+void NoteHandlerFailure(const QString& what, const char* file, int line);
+QStringList TakeHandlerFailures();
+#define KCHECK(cond)                                                        \
+  do {                                                                      \
+    if (!(cond)) NoteHandlerFailure(QStringLiteral(#cond), __FILE__, __LINE__); \
+  } while (0)
+#define KCOMPARE(actual, expected)                                                                   \
+  do {                                                                                               \
+    if (!((actual) == (expected)))                                                                   \
+      NoteHandlerFailure(QStringLiteral(#actual " == " #expected), __FILE__, __LINE__);              \
+  } while (0)
+#define CHECK_HANDLERS()                                              \
+  do {                                                                \
+    const QStringList failures_ = TakeHandlerFailures();              \
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join("; "))); \
+  } while (0)
