@@ -14,9 +14,12 @@ class TMeasureCanvas : public ITextCanvas {
   int TextHeight(std::string_view text, TIndexFont font) const override {
     return metrics_.TextHeight(text, font);
   }
-  void TextOut(int, int, std::string_view, TIndexFont) override {}
+  void TextOut(int x, int, std::string_view text, TIndexFont font) override {
+    right = std::max(right, x + metrics_.TextWidth(text, font));
+  }
   void FillRect(const TTextRect&) override {}
   void SetBrushToButtonFace() override {}
+  int right = 0;
 
  private:
   TFontTextMetrics metrics_;
@@ -54,6 +57,13 @@ int TCustomIxLabel::TextBlockHeight(int width) const {
   TMeasureCanvas canvas(font());
   const uint32_t flags = wordWrap() ? TStringWithIndexesDraw::WordBreakFlag : 0;
   return draw_->DrawText(canvas, MeasuredCaption(), flags, {0, 0, width, 0});
+}
+
+QSize TCustomIxLabel::TextBlockSize(int width) const {
+  TMeasureCanvas canvas(font());
+  const uint32_t flags = wordWrap() ? TStringWithIndexesDraw::WordBreakFlag : 0;
+  const int height = draw_->DrawText(canvas, MeasuredCaption(), flags, {0, 0, width, 0});
+  return {canvas.right, height};
 }
 
 QSize TCustomIxLabel::sizeHint() const {

@@ -21,6 +21,9 @@ class TCustomIxLabel : public QLabel {
 
   // The height the caption takes when laid out `width` pixels wide (word wrap on) or on one line.
   int TextBlockHeight(int width) const;
+  // The size of the caption laid out `width` pixels wide: the widest drawn line (a last word that
+  // does not fit stays on its line and may be wider than `width`) and the height.
+  QSize TextBlockSize(int width) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

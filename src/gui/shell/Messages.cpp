@@ -92,16 +92,19 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
   label_ = new TIxLabel(text, this);
   label_->setObjectName(QStringLiteral("MainMessage"));
   label_->setWordWrap(true);
+  // As wide as the text (measured as the line breaking measures it, markers included), at most
+  // kMaxTextWidth, and widened to the widest line the breaking leaves.
   const TFontTextMetrics metrics(label_->font());
-  const int width =
-      std::min(kMaxTextWidth, label_->StringPresentOpt().TextWidth(metrics, StdStr(text)) + 2);
-  label_->setFixedWidth(std::max(width, 60));
+  const int wanted = std::min(kMaxTextWidth, metrics.TextWidth(StdStr(text), TIndexFont::Plain) + 2);
+  const QSize block = label_->TextBlockSize(wanted);
+  label_->setFixedWidth(std::max({wanted, block.width() + 2, 60}));
   label_->setFixedHeight(label_->heightForWidth(label_->width()));
 
   auto* top = new QHBoxLayout;
   top->setSpacing(12);
   top->addWidget(image, 0, Qt::AlignTop);
-  top->addWidget(label_, 1, Qt::AlignTop);
+  top->addWidget(label_, 0, Qt::AlignTop | Qt::AlignLeft);
+  top->addStretch(1);
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);

@@ -44,7 +44,7 @@ TProtokolFrame::TProtokolFrame(QWidget* parent, IClock* clock)
   grid_->SetFixedCols(0);
   grid_->SetFixedRows(1);
   grid_->SetDefaultRowHeight(kRowHeight);
-  for (int c = 0; c < 4; ++c) grid_->SetColWidths(c, kColumnWidths[c]);
+  for (int c = 0; c < 4; ++c) grid_->SetColWidths(c, ColumnWidth(c));
   grid_->SetOptions(goRowSelect);
   grid_->SetDefaultDrawing(false);
   grid_->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect, uint32_t state) {
@@ -157,8 +157,22 @@ void TProtokolFrame::DrawCell(QPainter& painter, int col, int row, const QRect& 
   draw_->TextOut(canvas, rect.left() + 5, rect.top() + 3, StdStr(grid_->Cells(col, row)));
 }
 
+int TProtokolFrame::ColumnWidth(int col) const {
+  // The designed widths, widened where the font on this system needs more room for a time or an
+  // attempt count (text offset 5 plus a margin).
+  const QFontMetrics metrics(grid_->font());
+  switch (col) {
+    case 0:
+      return std::max(kColumnWidths[0], metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 12);
+    case 3:
+      return std::max(kColumnWidths[3], metrics.horizontalAdvance(QStringLiteral("Попытки")) + 12);
+    default:
+      return kColumnWidths[col];
+  }
+}
+
 void TProtokolFrame::FitTextColumn() {
-  const int rest = grid_->width() - kColumnWidths[0] - kColumnWidths[1] - kColumnWidths[3] - 30;
+  const int rest = grid_->width() - ColumnWidth(0) - ColumnWidth(1) - ColumnWidth(3) - 30;
   grid_->SetColWidths(2, std::max(rest, 40));
 }
 

@@ -57,6 +57,7 @@ class TProtokolFrame : public QFrame, public IProtocolView {
  private:
   void FillRow(int row, const TOneProtocolRecord& record);
   void FitTextColumn();
+  int ColumnWidth(int col) const;
   void DrawCell(QPainter& painter, int col, int row, const QRect& rect, uint32_t state);
 
   TStringGrid* grid_;

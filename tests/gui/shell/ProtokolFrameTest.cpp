@@ -36,12 +36,14 @@ class ProtokolFrameTest : public QObject {
     QCOMPARE(grid->RowCount(), 2);
     QCOMPARE(grid->FixedRows(), 1);
     QCOMPARE(Row(frame, 0), (QStringList{"Дата/время", "!", "Действие/результат", "Попытки"}));
-    QCOMPARE(grid->ColWidths(0), 125);
+    // The designed widths, widened when this system's font needs room for a whole time.
+    const int timeWidth = QFontMetrics(grid->font()).horizontalAdvance("00.00.0000 00:00:00") + 12;
+    QCOMPARE(grid->ColWidths(0), std::max(125, timeWidth));
     QCOMPARE(grid->ColWidths(1), 20);
-    QCOMPARE(grid->ColWidths(3), 75);
+    QVERIFY(grid->ColWidths(3) >= 75);
     QCOMPARE(grid->RowHeights(1), 21);
     // The text column takes the rest of the width.
-    QCOMPARE(grid->ColWidths(2), grid->width() - 125 - 20 - 75 - 30);
+    QCOMPARE(grid->ColWidths(2), grid->width() - grid->ColWidths(0) - 20 - grid->ColWidths(3) - 30);
     QVERIFY(frame.WatchBox()->isChecked());
     QCOMPARE(frame.findChild<QPushButton*>("btnSave")->text(), QStringLiteral("Сохранить"));
     QCOMPARE(frame.findChild<QPushButton*>("btnClear")->text(), QStringLiteral("Очистить"));
