@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "common/Exceptions.h"
 #include "ix/StringGrid.h"
 #include "ix/TextCanvas.h"
 #include "names/IndexMarkup.h"
+#include "settings/KnownFolders.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 
@@ -34,8 +34,7 @@ void SetHint(QAction* action, const QString& hint) {
 TProtokolFrame::TProtokolFrame(QWidget* parent, IClock* clock)
     : QFrame(parent), draw_(std::make_unique<TStringWithIndexesDraw>()) {
   setObjectName(QStringLiteral("ProtokolFrame"));
-  documentsFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                     QStringLiteral("/Lum/") + QString::fromUtf8(kApplicationTitle);
+  documentsFolder_ = QStr(KnownFolders().DocumentsFolder());
 
   grid_ = new TStringGrid(this);
   grid_->setObjectName(QStringLiteral("grdProtokol"));
@@ -184,7 +183,7 @@ void TProtokolFrame::resizeEvent(QResizeEvent* event) {
 // Saving -------------------------------------------------------------------------------------
 
 void TProtokolFrame::SaveWithDialog() {
-  QDir().mkpath(documentsFolder_);
+  if (!documentsFolder_.isEmpty()) QDir().mkpath(documentsFolder_);
   QFileDialog dialog(window(), QStringLiteral("Сохранение протокола работы программы"), documentsFolder_,
                      QStringLiteral("Текстовый файл (*.txt)"));
   dialog.setObjectName(QStringLiteral("SaveProtokolDialog"));
