@@ -204,3 +204,8 @@ int AskNewPassword(const std::string& caption, const TPasswordEnableLevels& leve
                    std::string* password, QWidget* parent) {
   return ExecutePasswordForm({1, levels, caption, {}}, password, level, nullptr, parent);
 }
+
+int AskPasswordForExchange(int level, std::string* password, QWidget* parent) {
+  int chosen = level;
+  return AskPassword("Введите пароль", TPasswordPossibleLevels, &chosen, password, parent) == 1 ? chosen : 0;
+}

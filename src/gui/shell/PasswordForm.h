@@ -77,6 +77,9 @@ int ExecutePasswordForm(const TPasswordFormInParams& params, std::string* passwo
 // Mode 0 with the given caption and levels; on OK, `password` and `level` hold the answer.
 int AskPassword(const std::string& caption, const TPasswordEnableLevels& levels, int* level,
                 std::string* password, QWidget* parent = nullptr);
+// The exchange thread's request for a password of `level`: mode 0 titled "Введите пароль" with the
+// levels 1 and 2 and `level` preselected. The level entered (its password in `password`), or 0.
+int AskPasswordForExchange(int level, std::string* password, QWidget* parent = nullptr);
 // Mode 1, the same arguments.
 int AskNewPassword(const std::string& caption, const TPasswordEnableLevels& levels, int* level,
                    std::string* password, QWidget* parent = nullptr);

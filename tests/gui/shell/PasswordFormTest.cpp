@@ -53,6 +53,22 @@ class PasswordFormTest : public QObject {
     QCOMPARE(level, 1);
   }
 
+  void theExchangesRequestAnswersTheLevelEntered() {
+    std::string password;
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      KCOMPARE(d.windowTitle(), QStringLiteral("Введите пароль"));
+      KCOMPARE(Form(d).LevelBox()->currentIndex(), 1);
+      TypeText(Form(d).PasswordEdit(), QStringLiteral("L2pass"));
+      Form(d).ContinueButton()->click();
+      return d.result();
+    });
+    QCOMPARE(AskPasswordForExchange(2, &password), 2);
+    CHECK_HANDLERS();
+    QCOMPARE(password, std::string("L2pass"));
+    TModalSeam::SetNextAnswer(2);
+    QCOMPARE(AskPasswordForExchange(1, &password), 0);
+  }
+
   void anUnofferedLevelPreselectsTheFirstAndAnEmptyPasswordIsAccepted() {
     std::string password = "x";
     int level = 3;
