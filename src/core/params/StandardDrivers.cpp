@@ -4,6 +4,7 @@
 #include "lum/DriverCommandsLum.h"
 #include "names/DriverNames.h"
 #include "params/Drivers.h"
+#include "verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
@@ -11,4 +12,5 @@ void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterFile(TDrivers::ClassOf<TDriverFile>());
   drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
   drivers.RegisterNames(TDrivers::ClassOf<TDriverNames>());
+  drivers.RegisterVerifier(TDrivers::ClassOf<TDriverVerifier>());
 }
