@@ -70,7 +70,7 @@ class ExchangeTest : public ::testing::Test {
     meter_.SetSystemData("06.40", "5A");
     meter_.SetBlock(10, 10, {1});
     meter_.SetBlock(10, 23, {0xFB, 3});
-    meter_.SetBlock(10, 50, {5, 6, 24, 12, 30, 45, 0xFD});
+    meter_.SetBlock(10, 50, {5, 6, 24, 12, 30, 45, 3});
     notes_.passwordAnswer = [this](int level) {
       commons_.ConnectionSettings().Passwords().SetPassword(level, level == 1 ? "User1" : "Admin2");
       return level;
@@ -182,7 +182,7 @@ TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
   EXPECT_EQ(w.DeviceDateTime(pi::StartDateTimeWanted).Value(), (TDeviceDateTimeValue{1, 2, 25, 10, 0, 0}));
   EXPECT_EQ(w.DeviceDateTime(pi::StopDateTimeWanted).Value(), (TDeviceDateTimeValue{31, 12, 25, 23, 59, 58}));
   EXPECT_EQ(w.DeviceDateTime(pi::CurrentDateTime).Value(), (TDeviceDateTimeValue{5, 6, 24, 12, 30, 45}));
-  EXPECT_EQ(w.Shortint(pi::TimeZone).Value(), -3);
+  EXPECT_EQ(w.Shortint(pi::TimeZone).Value(), 3);
   EXPECT_EQ(w.DeviceDateTime(pi::DeviceStartDateTime).Value(), (TDeviceDateTimeValue{15, 3, 24, 8, 30, 0}));
   EXPECT_EQ(w.Byte(pi::SeasonTimeKind).Value(), 1);
   EXPECT_EQ(w.Byte(pi::SummerTimeAuto).Value(), 1);
@@ -213,7 +213,8 @@ TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
   EXPECT_EQ(w.Word(pi::NtpAllowedOfflineTime).Value(), 600);
   EXPECT_FLOAT_EQ(w.Float(pi::Temperature).Value(), -5.12f);
 
-  // Everything read is shown once, before the exchange returns to idle.
+  // Everything read passes its checks and is shown once, before the exchange returns to idle.
+  EXPECT_TRUE(notes_.verifications().empty());
   ASSERT_EQ(notes_.shown().size(), 1u);
   auto shown = notes_.shown()[0];
   std::sort(shown.begin(), shown.end());
@@ -233,7 +234,7 @@ TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
   w.DeviceDateTime(pi::StartDateTimeWanted).SetValue({1, 2, 25, 10, 0, 0});
   w.DeviceDateTime(pi::StopDateTimeWanted).SetValue({31, 12, 25, 23, 59, 58});
   w.DeviceDateTime(pi::CurrentDateTime).SetValue({5, 6, 24, 12, 30, 45});
-  w.Shortint(pi::TimeZone).SetValue(-3);
+  w.Shortint(pi::TimeZone).SetValue(3);
   w.Byte(pi::SeasonTimeKind).SetValue(2);
   w.Byte(pi::SummerTimeAuto).SetValue(0);
   w.Byte(pi::WinterTimeAuto).SetValue(1);
@@ -242,7 +243,7 @@ TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
   w.Byte(pi::DayStartHour).SetValue(6);
   w.Byte(pi::WeekStartDay).SetValue(1);
   w.Byte(pi::MonthStartDay).SetValue(15);
-  w.Shortint(pi::AutoTimeCorrection).SetValue(-20);
+  w.Shortint(pi::AutoTimeCorrection).SetValue(-8);
   w.Shortint(pi::SoftwareTimeCorrection).SetValue(7);
   w.Boolean(pi::NtpEnabled).SetValue(true);
   w.IPAddress(pi::NtpServerAddress).SetValue(0x0A00000Au);  // 10.0.0.10
@@ -254,10 +255,10 @@ TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
 
   EXPECT_EQ(meter_.Commands(), (std::vector<int>{2, 0x81, 0xB2, 0xB0, 0xB1, 0x97, 0xBC, 0x8A}));
   EXPECT_EQ(meter_.Written(1), (std::vector<TBytes>{{1, 2, 25, 10, 0, 0, 31, 12, 25, 23, 59, 58}}));
-  EXPECT_EQ(meter_.Written(50), (std::vector<TBytes>{{5, 6, 24, 12, 30, 45, 0xFD}}));
+  EXPECT_EQ(meter_.Written(50), (std::vector<TBytes>{{5, 6, 24, 12, 30, 45, 3}}));
   EXPECT_EQ(meter_.Written(48), (std::vector<TBytes>{{2, 0, 1, 30, 3, 25, 2, 0, 0, 26, 10, 25, 3, 0, 0}}));
   EXPECT_EQ(meter_.Written(49), (std::vector<TBytes>{{6, 1, 15}}));
-  EXPECT_EQ(meter_.Written(23), (std::vector<TBytes>{{0xEC, 7}}));
+  EXPECT_EQ(meter_.Written(23), (std::vector<TBytes>{{0xF8, 7}}));
   EXPECT_EQ(meter_.Written(60), (std::vector<TBytes>{{1, 10, 0, 0, 10, 0x63, 0x04, 0x10, 0x0E}}));
   EXPECT_EQ(meter_.Written(10), (std::vector<TBytes>{{0}}));
   EXPECT_EQ(Lines(),
@@ -627,6 +628,20 @@ TEST_F(ExchangeTest, ThreadServesOnlyItsProtocol) {
     EXPECT_STREQ(e.what(), "Поток TRequestThreadLum не предназначен для работы по протоколу TccnIEC101Protocol");
   }
   EXPECT_EQ(commons_.ThreadManager().State(), TExchangeState::Idle);
+}
+
+TEST_F(ExchangeTest, WriteThatFailsItsChecksDoesNotStart) {
+  static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+      .Typed()
+      .Shortint(pi::TimeZone)
+      .SetValue(13);
+  const TParametersList list = List({pi::CurrentDateTime, pi::TimeZone});
+  EXPECT_FALSE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, &list));
+  commons_.ThreadManager().WaitForThread();
+  ASSERT_EQ(notes_.verifications().size(), 1u);
+  EXPECT_EQ(notes_.verifications()[0].kind, TVerificationTextKind::WriteStopped);
+  EXPECT_TRUE(notes_.lines().empty());
+  EXPECT_TRUE(meter_.Requests().empty());
 }
 
 TEST_F(ExchangeTest, SecondStartWhileRunningIsRefused) {

@@ -261,7 +261,7 @@ TEST_F(CommandFrameworkTest, DriversManagerMovesValuesByItemAndState) {
   auto& w = static_cast<TDriverStorageWithTypedElements&>(*parameters.Drivers().WorkingStorage()).Typed();
   x.VornDeviceStatus(pi::WorkRegime).SetValue(4);
   x.Shortint(pi::TimeZone).SetValue(7);
-  x.Shortint(pi::AutoTimeCorrection).SetValue(-9);
+  x.Shortint(pi::AutoTimeCorrection).SetValue(-7);
 
   auto read = List({pi::WorkRegime, pi::TimeZone, pi::AutoTimeCorrection});
   driver().PrepareRead(&read);
@@ -272,7 +272,7 @@ TEST_F(CommandFrameworkTest, DriversManagerMovesValuesByItemAndState) {
   parameters.DriversManager().ProcessReadResults(items);
   EXPECT_EQ(w.VornDeviceStatus(pi::WorkRegime).Value(), 4);
   EXPECT_EQ(w.Shortint(pi::TimeZone).Value(), 0);
-  EXPECT_EQ(w.Shortint(pi::AutoTimeCorrection).Value(), -9);
+  EXPECT_EQ(w.Shortint(pi::AutoTimeCorrection).Value(), -7);
   EXPECT_EQ(notes.shown(), (std::vector<std::vector<int>>{{pi::WorkRegime, pi::AutoTimeCorrection}}));
 
   w.Shortint(pi::TimeZone).SetValue(3);
