@@ -461,6 +461,32 @@ TEST_F(ExchangeTest, StopDuringASlowReadEndsWithinOneReadTimeout) {
   EXPECT_EQ(states[2].finalMessage, std::nullopt);
 }
 
+// The user stops while the thread is about to ask for a password: nobody is asked.
+TEST_F(ExchangeTest, NoPasswordIsAskedOnceAStopIsRequested) {
+  struct TStoppingWindow : TRecordingNotifications {
+    std::function<void()> stop;
+    void WorkLogLine(TLogLineKind kind, std::string text) override {
+      const bool lifting = text.rfind("Снятие пароля.", 0) == 0;
+      TRecordingNotifications::WorkLogLine(kind, std::move(text));
+      if (lifting) stop();
+    }
+  } window;
+  window.stop = [this] { commons_.ThreadManager().RequestStop(); };
+  window.passwordAnswer = notes_.passwordAnswer;
+  ConfirmFirmware();
+  commons_.SetMainWindow(&window);
+  meter_.QueueStatuses(10, true, {15});
+  Run(cmWrite, List({pi::WorkRegime}));
+  commons_.SetMainWindow(&notes_);
+
+  EXPECT_TRUE(window.passwordRequests().empty());
+  EXPECT_EQ(Commands(), std::vector<int>{0x8A});
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].text, "Процесс обмена данными прекращён пользователем.");
+  EXPECT_EQ(window.states().back().finalMessage, std::nullopt);
+}
+
 TEST_F(ExchangeTest, StopWithoutAnExchangeSignalsFinishedAtOnce) {
   auto events = std::make_shared<TStopWaitEvents>();
   commons_.ThreadManager().RequestStop(events);
