@@ -3,6 +3,7 @@
 // that carry it, as the registration tables of the command families say.
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "lum/LumCommandsCatalogue.h"
 
