@@ -275,25 +275,15 @@ void TMeterSim::Run() {
   while (!stop_) {
     std::vector<int> listeners;
     std::vector<TLine*> lines;
-    uint64_t generation;
     {
       std::lock_guard lock(mutex_);
       lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [](auto& l) { return l->Closed; }),
                    lines_.end());
       listeners = listeners_;
       for (auto& l : lines_) lines.push_back(l.get());
-      generation = faultsGeneration_;
     }
-    // New faults give every line a fresh count (and a deaf line its hearing back).
     bool pending = false;
-    for (TLine* line : lines) {
-      if (line->FaultsGeneration != generation) {
-        line->FaultsGeneration = generation;
-        line->Answered = 0;
-        line->Deaf = false;
-      }
-      pending = pending || !line->Rx.empty();
-    }
+    for (TLine* line : lines) pending = pending || !line->Rx.empty();
 
     fds.clear();
     polled.clear();
@@ -313,6 +303,20 @@ void TMeterSim::Run() {
     }
     for (size_t i = 0; i < listeners.size(); ++i)
       if (fds[1 + i].revents & POLLIN) Accept(listeners[i]);
+    // New faults give every line a fresh count (and a deaf line its hearing back), before any
+    // byte that came with them is looked at.
+    uint64_t generation;
+    {
+      std::lock_guard lock(mutex_);
+      generation = faultsGeneration_;
+    }
+    for (TLine* line : lines) {
+      if (line->FaultsGeneration != generation) {
+        line->FaultsGeneration = generation;
+        line->Answered = 0;
+        line->Deaf = false;
+      }
+    }
     for (size_t i = 0; i < polled.size() && !stop_; ++i) {
       TLine& line = *polled[i];
       if (fds[1 + listeners.size() + i].revents) ReadLine(line);

@@ -32,6 +32,13 @@ std::string TModemFront::TakeCommandBytes(const uint8_t* data, size_t size, std:
     if (kind_ == TSimModem::Phone && echo_) answer += c;
     if (c == '\n') continue;
     if (c != '\r') {
+      // A phone modem hears nothing but command lines: whatever comes before "AT" is dropped.
+      if (kind_ == TSimModem::Phone && line_.empty() && c != 'A' && c != 'a') continue;
+      if (kind_ == TSimModem::Phone && line_.size() == 1 && c != 'T' && c != 't') {
+        line_.clear();
+        if (c == 'A' || c == 'a') line_ += c;
+        continue;
+      }
       if (line_.size() < 1024) line_ += c;
       continue;
     }
@@ -49,7 +56,7 @@ std::string TModemFront::PhoneLine(const std::string& raw, std::string& events) 
   if (line.empty()) return {};
   std::string answer;
   if (line.rfind("AT", 0) != 0) {
-    answer = Result(4, "ERROR");
+    return {};  // an "A" alone
   } else {
     bool dial = false, hangUp = false;
     for (size_t i = 2; i < line.size() && !dial; ++i) {

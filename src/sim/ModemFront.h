@@ -3,8 +3,9 @@
 // language and the meter hears nothing; while connected, bytes pass to the meter until the escape
 // that ends the call. Pure text work: the line code feeds bytes in and writes the answers out.
 //
-// Phone modem (AT commands): echo (E) and numeric result codes (V0: 0 OK, 1 CONNECT, 4 ERROR) as
-// set; ATD... connects, ATH hangs up, any other AT command is OK, anything else ERROR. "+++" at
+// Phone modem (AT commands): echo (E) and numeric result codes (V0: 0 OK, 1 CONNECT) as set;
+// ATD... connects, ATH hangs up, any other AT command is OK; what does not begin with "AT" is
+// not a command and gets no answer. "+++" at
 // the start of the data ends the call (the configurator then drops DTR, which a pseudo-terminal
 // cannot carry, so the escape itself hangs up).
 // Radio modem: prompt "cmd:" after every command line; "c NUMBER" connects. In a call, 03 03 03
