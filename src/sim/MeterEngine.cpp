@@ -146,6 +146,7 @@ bool TMeterEngine::SetBlock(TSimBlockKey key, const TDevByteArray& bytes) {
 TDevByteArray TMeterEngine::ReadBlock(uint8_t module, uint8_t code, uint8_t interval) const {
   const TSimCommandSpec* spec = FindSimCommand(module, code);
   if (!spec || !spec->ReadSize) return {};
+  if (spec->ByInterval && interval != kSimIntervalDay && interval != kSimIntervalMonth) return {};
   std::lock_guard lock(mutex_);
   return ReadLocked(*spec, interval);
 }

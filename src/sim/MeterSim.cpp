@@ -509,9 +509,9 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   if (const std::string saveError = engine_.SaveError(); !saveError.empty())
     log_.Event(saveError);
 
-  TDevByteArray bytes = BuildLumFrame(
-      LumReplyHeader(request, reply.Status, static_cast<uint16_t>(reply.Payload.size())),
-      reply.Payload);
+  const TLumHeader replyHeader =
+      LumReplyHeader(request, reply.Status, static_cast<uint16_t>(reply.Payload.size()));
+  TDevByteArray bytes = BuildLumFrame(replyHeader, reply.Payload);
   std::string note = reply.Note;
   auto addNote = [&note](const std::string& more) { note += (note.empty() ? "" : "; ") + more; };
   if (faults.WrongHeader != TSimHeaderField::None) {
@@ -534,7 +534,7 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   if (options_.LatencyMs > 0 &&
       !clock_.SleepUnless(std::chrono::milliseconds(options_.LatencyMs), [this] { return stop_.load(); }))
     return;
-  log_.Sent(bytes, note);
+  log_.Sent(bytes, replyHeader, note);
   if (!Send(line, bytes)) return;
   ++line.Answered;
   if (faults.DropAfter > 0 && line.Answered >= faults.DropAfter) Drop(line, line.Answered);

@@ -53,22 +53,17 @@ void TSimFrameLog::Received(const TDevByteArray& frame) {
           std::to_string(h.Length) + " bytes | " + SimHex(frame.data(), frame.size()));
 }
 
-void TSimFrameLog::Sent(const TDevByteArray& frame, const std::string& note) {
-  std::string text = "-> ";
-  if (frame.size() >= kLumHeaderSize) {
-    const TLumHeader h = DecodeLumHeader(frame.data());
-    text += SimFrameTitle(h) + ", status " + std::to_string(h.Status) + ", " +
-            std::to_string(h.Length) + " bytes";
+void TSimFrameLog::Sent(const TDevByteArray& bytes, const TLumHeader& reply,
+                        const std::string& note) {
+  {
     std::lock_guard lock(mutex_);
     ++summary_.Answered;
-    ++summary_.Statuses[h.Status];
-  } else {
-    text += "reply cut short";
-    std::lock_guard lock(mutex_);
-    ++summary_.Answered;
+    ++summary_.Statuses[reply.Status];
   }
+  std::string text = "-> " + SimFrameTitle(reply) + ", status " + std::to_string(reply.Status) +
+                     ", " + std::to_string(reply.Length) + " bytes";
   if (!note.empty()) text += " (" + note + ")";
-  Add(TSimLogKind::Sent, frame, text + " | " + SimHex(frame.data(), frame.size()));
+  Add(TSimLogKind::Sent, bytes, text + " | " + SimHex(bytes.data(), bytes.size()));
 }
 
 void TSimFrameLog::Ignored(const TDevByteArray& bytes, const std::string& reason, bool badChecksum,

@@ -50,7 +50,8 @@ class TSimFrameLog {
   void SetOutput(std::FILE* out);
 
   void Received(const TDevByteArray& frame);
-  void Sent(const TDevByteArray& frame, const std::string& note);
+  // The bytes as they went out (faults included) and the reply they carry.
+  void Sent(const TDevByteArray& bytes, const TLumHeader& reply, const std::string& note);
   void Ignored(const TDevByteArray& bytes, const std::string& reason, bool badChecksum,
                bool otherDevice);
   void Event(const std::string& text);

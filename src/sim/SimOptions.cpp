@@ -255,7 +255,8 @@ Who it is:
 
 Passwords:
   --password1 TEXT      first-level password (default empty); up to 8 of 0-9, A-Z, a-z
-  --password2 TEXT      second-level password (default empty)
+  --password2 TEXT      second-level password (default empty); a password set over the line
+                        is kept in the state file and replaces the option's
   --protect WHAT        none (default): nothing needs a password; write: writes need level 2;
                         all: reads need level 1, writes level 2. A frame whose level is not
                         lifted gets status 15, a wrong password status 17; codes 6 and 45 set
@@ -263,7 +264,8 @@ Passwords:
 
 Keeping the configuration:
   --state FILE          load the configuration from FILE at start (factory contents if it does
-                        not exist) and save it after every change, atomically
+                        not exist) and save it after every change, atomically; the identity
+                        (model, firmware) comes from the options, the clock keeps running
 
 The line:
   --baud N              pace every reply byte at N baud (10 bits a byte), as a real line would

@@ -239,10 +239,9 @@ TEST_F(SimFaults, IgnoresDamagedFramesAndOtherMetersFrames) {
   ASSERT_TRUE(raw.Connected());
   TDevByteArray damaged = SimRequest(10, 2, false);
   damaged[7] = 8;  // the checksum no longer fits
-  TDevByteArray bytes = {0x13, 0x37};  // noise first
-  bytes.insert(bytes.end(), damaged.begin(), damaged.end());
   const TDevByteArray request = SimRequest(10, 8, false);
-  bytes.insert(bytes.end(), request.begin(), request.end());
+  TDevByteArray bytes(2, 0x37);  // noise first
+  for (const TDevByteArray& part : {damaged, request}) bytes.insert(bytes.end(), part.begin(), part.end());
   raw.Send(bytes);
   const TDevByteArray reply = raw.Receive(1000, kNoAnswerTimeoutMs);
   ASSERT_EQ(reply.size(), 28u);  // only the indicator read is answered
@@ -265,6 +264,38 @@ TEST_F(SimFaults, IgnoresDamagedFramesAndOtherMetersFrames) {
   EXPECT_EQ(summary.OtherDevice, 2);
   EXPECT_EQ(summary.Received, 2);
   EXPECT_EQ(summary.Answered, 2);
+}
+
+TEST(SimPasswords, LiftedPerConnectionAndChangedByTheSetCommands) {
+  TFakeClock clock;
+  TMeterSimOptions options = QuickOptions();
+  options.Password1 = "Read1";
+  options.Password2 = "Write2";
+  options.Protect = TSimProtect::All;
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  auto client = TcpClient(port, clock);
+  TDevByteArray data;
+  EXPECT_FALSE(ReadFrom(*client, 10, 8, 1, 3, data));
+  EXPECT_EQ(client->SignedStatus(), dsPasswordNotLifted);
+  EXPECT_FALSE(client->UnlockPassword(0, "Write2"));
+  EXPECT_EQ(client->SignedStatus(), dsWrongPassword);
+  ASSERT_TRUE(client->UnlockPassword(0, "Read1")) << client->GetErrorText();
+  EXPECT_TRUE(ReadFrom(*client, 10, 8, 1, 3, data));
+  EXPECT_FALSE(WriteTo(*client, 10, 8, 1, data));
+  EXPECT_EQ(client->SignedStatus(), dsPasswordNotLifted);
+  ASSERT_TRUE(client->UnlockPassword(1, "Write2"));
+  EXPECT_TRUE(WriteTo(*client, 10, 8, 1, data));
+  ASSERT_TRUE(WriteTo(*client, 10, 6, 1, {'N', 'e', 'w', 0}));
+  EXPECT_EQ(sim.Engine().Password(1), "New");
+
+  // A new connection starts locked, and only the new password lifts the first level.
+  auto other = TcpClient(port, clock);
+  EXPECT_FALSE(ReadFrom(*other, 10, 8, 1, 3, data));
+  EXPECT_EQ(other->SignedStatus(), dsPasswordNotLifted);
+  EXPECT_FALSE(other->UnlockPassword(0, "Read1"));
+  EXPECT_TRUE(other->UnlockPassword(0, "New"));
+  EXPECT_TRUE(ReadFrom(*other, 10, 8, 1, 3, data));
 }
 
 TEST(SimPace, RepliesTakeTheTimeOfARealLine) {
