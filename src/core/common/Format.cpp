@@ -73,13 +73,13 @@ void SplitFixed(const TDecimal& d, int places, std::string& intPart, std::string
   intPart.clear();
   fracPart.clear();
   if (d.digits.empty()) {
-    intPart = "0";
+    intPart.assign(1, '0');
     fracPart.assign(places, '0');
     return;
   }
   for (int i = 0; i < d.exponent; ++i)
     intPart.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
-  if (intPart.empty()) intPart = "0";
+  if (intPart.empty()) intPart.assign(1, '0');
   for (int i = 0; i < places; ++i) {
     int pos = d.exponent + i;
     fracPart.push_back(pos >= 0 && pos < static_cast<int>(d.digits.size()) ? d.digits[pos] : '0');
@@ -133,7 +133,8 @@ std::string ScientificText(double value, int precision) {
     out += digits.substr(1);
   }
   int e = d.digits.empty() ? 0 : d.exponent - 1;
-  out += "E" + ExponentText(e, 3, true);
+  out.push_back('E');
+  out += ExponentText(e, 3, true);
   return out;
 }
 
@@ -150,7 +151,8 @@ std::string GeneralText(double value, int precision) {
       out.push_back(kDecimalSeparator);
       out += d.digits.substr(1);
     }
-    out += "E" + ExponentText(d.exponent - 1, 0, false);
+    out.push_back('E');
+    out += ExponentText(d.exponent - 1, 0, false);
     return out;
   }
   std::string ip, fp;
@@ -402,7 +404,8 @@ std::string ApplyPattern(std::string_view pattern, double value, bool withSign) 
     while (static_cast<int>(fp.size()) > info.minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
     number = ip;
     if (!fp.empty()) number += kDecimalSeparator + fp;
-    number += "E" + ExponentText(e, info.expDigits, info.expPlus);
+    number.push_back('E');
+    number += ExponentText(e, info.expDigits, info.expPlus);
   } else {
     TDecimal d = ToDecimal(a, a >= 1e15 ? 18 : 15);
     RoundTo(d, info.maxFrac);

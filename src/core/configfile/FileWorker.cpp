@@ -11,7 +11,7 @@
 
 #include "common/Cp1251.h"
 #include "common/DbC.h"
-#include "configfile/AtomicFile.h"
+#include "common/FileIO.h"
 
 int32_t FileCheckSum(std::span<const uint8_t> bytes) {
   // The sum was defined on signed 32-bit integers whose overflow wraps; unsigned arithmetic gives
@@ -169,7 +169,8 @@ bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
   std::vector<uint8_t> image = Image();
   // A section longer than a signed 32-bit length cannot be described by the format.
   if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-  return WriteFileAtomically(fileName, image);
+  return WriteFileReplacing(
+      fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 
 bool TCustomFileReader::ReadImage(std::span<const uint8_t> image) { return Read(image, false); }

@@ -3,10 +3,12 @@
 #include "configfile/DriverFile.h"
 #include "names/DriverNames.h"
 #include "params/Drivers.h"
+#include "verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
   drivers.RegisterFile(TDrivers::ClassOf<TDriverFile>());
   drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
   drivers.RegisterNames(TDrivers::ClassOf<TDriverNames>());
+  drivers.RegisterVerifier(TDrivers::ClassOf<TDriverVerifier>());
 }

@@ -1,15 +1,13 @@
 #include "worklog/Protocol.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "common/Cp1251.h"
 #include "common/Exceptions.h"
+#include "common/FileIO.h"
 
 std::string ProtocolFileLine(const TOneProtocolRecord& r) {
   std::string line = r.DateTime + " " + r.Marker + " " + r.Text;
@@ -95,23 +93,10 @@ void TProtocolManager::RegisterStatusPanel(std::function<void(const std::string&
 }
 
 void TProtocolManager::SaveToFile(const std::string& fileName) const {
-  namespace fs = std::filesystem;
-  const std::string contract = std::string(ClassName()) + ".SaveToFile";
   std::error_code ec;
-  fs::path target(fileName);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  // Written beside the target and renamed over it, so a failed save never leaves half a file.
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) throw EPreConditions(contract);
-  for (const TOneProtocolRecord& r : protocol_.Records()) out << Utf8ToCp1251(ProtocolFileLine(r)) << "\r\n";
-  out.flush();
-  bool ok = static_cast<bool>(out);
-  out.close();
-  if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) {
-    fs::remove(temp, ec);
-    throw EPreConditions(contract);
-  }
+  std::filesystem::path target(fileName);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  std::string text;
+  for (const TOneProtocolRecord& r : protocol_.Records()) text += Utf8ToCp1251(ProtocolFileLine(r)) + "\r\n";
+  if (!WriteFileReplacing(fileName, text)) throw EPreConditions(std::string(ClassName()) + ".SaveToFile");
 }

@@ -1,0 +1,105 @@
+#include "common/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "common/Format.h"
+
+namespace {
+
+bool Fail(std::string* error, const char* what, const std::string& path, int err) {
+  if (error) *error = Format("%s \"%s\". %s", {what, path, std::strerror(err)});
+  return false;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error, size_t maxSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "Не удалось открыть файл", path, errno);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return Fail(error, "Не удалось прочитать файл", path, err);
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > maxSize) {
+      ::close(fd);
+      return Fail(error, "Не удалось прочитать файл", path, EFBIG);
+    }
+    data.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  bytes = std::move(data);
+  return true;
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A new file next to the target, created exclusively so that two saves never share it.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
+  if (path.empty()) return Fail(error, "Не удалось создать файл", path, ENOENT);
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  // Never replace a folder or a device with a file.
+  if (exists && !S_ISREG(old.st_mode)) return Fail(error, "Не удалось создать файл", path, EISDIR);
+  std::string temp;
+  const int fd = CreateTemporary(path, temp);
+  if (fd < 0) return Fail(error, "Не удалось создать файл", path, errno);
+  if (exists) ::fchmod(fd, old.st_mode & 07777);
+  int err = 0;
+  size_t done = 0;
+  while (err == 0 && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return Fail(error, "Не удалось записать файл", path, err);
+  }
+  // Make the rename itself durable; the new content is in place whatever this returns.
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Whole-file reads and writes for the files the program keeps (connection lists, settings).
+// Failures are results with the text the user sees, never exceptions.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Reads the whole file; a file larger than maxSize is refused.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error = nullptr,
+                   size_t maxSize = size_t{64} << 20);
+// Writes the file through a temporary file in the same folder, flushed to the disk and only then
+// renamed over the target, so a failed save (full disk, lost permission, crash) keeps the old file
+// intact and leaves no temporary file. An existing target keeps its permission bits; a folder or
+// device is never replaced.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool FileExists(const std::string& path);

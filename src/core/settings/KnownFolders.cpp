@@ -1,0 +1,123 @@
+#include "settings/KnownFolders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/FileIO.h"
+
+const char* const kProgramFolderName = "Конфигуратор Tarvik-8.80L(Vorn)";
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+bool IsAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+
+std::string WithSlash(std::string p) {
+  if (!p.empty() && p.back() != '/') p += '/';
+  return p;
+}
+
+// base + "Lum/" + the program's folder name; empty when base is.
+std::string LumFolder(const std::string& base, const std::string& programFolderName) {
+  return base.empty() ? std::string() : WithSlash(base) + "Lum/" + programFolderName + "/";
+}
+
+}  // namespace
+
+TFolderEnvironment TFolderEnvironment::FromProcess() {
+  TFolderEnvironment env;
+  env.Home = Env("HOME");
+  if (env.Home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) env.Home = pw->pw_dir;
+  }
+  const std::string configHome = Env("XDG_CONFIG_HOME");
+  env.ConfigHome = IsAbsolute(configHome) ? configHome : (env.Home.empty() ? "" : env.Home + "/.config");
+
+  const std::string documents = Env("XDG_DOCUMENTS_DIR");
+  if (IsAbsolute(documents)) {
+    env.DocumentsDir = documents;
+  } else {
+    std::string userDirs;
+    if (!env.ConfigHome.empty() &&
+        ReadFileBytes(env.ConfigHome + "/user-dirs.dirs", userDirs, nullptr, 1 << 20))
+      env.DocumentsDir = DocumentsDirFromUserDirs(userDirs, env.Home);
+    if (env.DocumentsDir.empty() && !env.Home.empty()) env.DocumentsDir = env.Home + "/Documents";
+  }
+  return env;
+}
+
+std::string DocumentsDirFromUserDirs(const std::string& text, const std::string& home) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 18, "XDG_DOCUMENTS_DIR=") != 0) continue;
+    std::string value = line.substr(start + 18);
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+      value.pop_back();
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.rfind("$HOME", 0) == 0) {
+      if (home.empty()) return {};
+      value = home + value.substr(5);
+    }
+    return IsAbsolute(value) ? value : std::string();
+  }
+  return {};
+}
+
+TKnownFoldersWrapper::TKnownFoldersWrapper(const TFolderEnvironment& env,
+                                           const std::string& programFolderName)
+    : settings_(LumFolder(env.ConfigHome, programFolderName)),
+      documents_(LumFolder(env.DocumentsDir, programFolderName)),
+      commonData_(LumFolder(env.CommonDataRoot, programFolderName)),
+      userDocuments_(env.DocumentsDir.empty() ? std::string() : WithSlash(env.DocumentsDir)) {}
+
+void TKnownFoldersWrapper::CreateFolders() const {
+  if (!settings_.empty()) ForceDirectories(settings_);
+  if (!documents_.empty()) ForceDirectories(documents_);
+}
+
+const TKnownFoldersWrapper& KnownFolders() {
+  static const TKnownFoldersWrapper folders(TFolderEnvironment::FromProcess());
+  return folders;
+}
+
+std::string ExecutableFileName() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "konfigurator";
+  const std::string path(buf, static_cast<size_t>(n));
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ChangeFileExt(const std::string& fileName, const std::string& extension) {
+  const size_t slash = fileName.find_last_of('/');
+  const size_t dot = fileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return fileName + extension;
+  return fileName.substr(0, dot) + extension;
+}
+
+bool ForceDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos == path.size() || path[pos] == '/') {
+      const std::string part = path.substr(0, pos);
+      if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

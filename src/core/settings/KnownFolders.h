@@ -1,0 +1,53 @@
+#pragma once
+// Where the program's files live. On Linux the per-user folders follow the XDG base directories:
+// settings under $XDG_CONFIG_HOME (default ~/.config), documents under the XDG documents folder,
+// common data under /var/lib; each then "Lum/" and the program's folder name. Every path ends
+// with "/"; a folder that cannot be determined is an empty path.
+#include <string>
+
+// "Конфигуратор Tarvik-8.80L(Vorn)"
+extern const char* const kProgramFolderName;
+
+// What the folders are made of, taken from the environment once.
+struct TFolderEnvironment {
+  std::string Home;          // $HOME (or the password database)
+  std::string ConfigHome;    // $XDG_CONFIG_HOME when absolute, else Home + "/.config"
+  std::string DocumentsDir;  // $XDG_DOCUMENTS_DIR, else user-dirs.dirs, else Home + "/Documents"
+  std::string CommonDataRoot = "/var/lib";
+
+  static TFolderEnvironment FromProcess();
+};
+
+// XDG_DOCUMENTS_DIR of a user-dirs.dirs text ("$HOME/..." or an absolute path); empty when the
+// text does not set it.
+std::string DocumentsDirFromUserDirs(const std::string& userDirsText, const std::string& home);
+
+class TKnownFoldersWrapper {
+ public:
+  explicit TKnownFoldersWrapper(const TFolderEnvironment& environment,
+                                const std::string& programFolderName = kProgramFolderName);
+
+  const std::string& SettingsFolder() const { return settings_; }
+  const std::string& DocumentsFolder() const { return documents_; }
+  const std::string& CommonDataFolder() const { return commonData_; }
+  // The user's documents folder itself.
+  const std::string& UserDocumentsFolder() const { return userDocuments_; }
+
+  // Creates the settings and documents folders with their parents; failures are ignored.
+  void CreateFolders() const;
+
+ private:
+  std::string settings_, documents_, commonData_, userDocuments_;
+};
+
+// The program-wide folders, built from the process environment on first use.
+const TKnownFoldersWrapper& KnownFolders();
+
+// The file name of the running executable, without its folder.
+std::string ExecutableFileName();
+
+// The name with its extension (from the last "." of the file name) replaced; appended when none.
+std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
+
+// Creates a folder and its parents; false when it does not exist afterwards.
+bool ForceDirectories(const std::string& path);

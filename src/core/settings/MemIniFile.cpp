@@ -1,0 +1,219 @@
+#include "settings/MemIniFile.h"
+
+#include <charconv>
+
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "settings/KnownFolders.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+char32_t FoldChar(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
+  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ, Ё among them
+  return c;
+}
+
+}  // namespace
+
+std::string FoldCase(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const size_t start = pos;
+    const char32_t c = NextUtf8(s, pos);
+    const char32_t f = FoldChar(c);
+    if (f == c)
+      out.append(s, start, pos - start);
+    else
+      AppendUtf8(out, f);
+  }
+  return out;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+}
+
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  std::string bytes;
+  if (ReadFileBytes(fileName_, bytes, nullptr, size_t{16} << 20)) Parse(Cp1251ToUtf8(bytes));
+}
+
+void TMemIniFile::Parse(const std::string& text) {
+  TSection* current = nullptr;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      current = &FindOrAdd(Trim(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (current == nullptr || eq == std::string::npos) continue;
+    const std::string key = Trim(line.substr(0, eq));
+    if (key.empty()) continue;
+    const std::string value = Trim(line.substr(eq + 1));
+    bool replaced = false;
+    for (auto& kv : current->Values)
+      if (SameTextIgnoringCase(kv.first, key)) {
+        kv.second = value;
+        replaced = true;
+        break;
+      }
+    if (!replaced) current->Values.emplace_back(key, value);
+  }
+}
+
+const TMemIniFile::TSection* TMemIniFile::Find(const std::string& section) const {
+  for (const TSection& s : sections_)
+    if (SameTextIgnoringCase(s.Name, section)) return &s;
+  return nullptr;
+}
+
+TMemIniFile::TSection& TMemIniFile::FindOrAdd(const std::string& section) {
+  for (TSection& s : sections_)
+    if (SameTextIgnoringCase(s.Name, section)) return s;
+  sections_.push_back({section, {}});
+  return sections_.back();
+}
+
+const std::string* TMemIniFile::FindValue(const std::string& section, const std::string& key) const {
+  const TSection* s = Find(section);
+  if (s == nullptr) return nullptr;
+  for (const auto& kv : s->Values)
+    if (SameTextIgnoringCase(kv.first, key)) return &kv.second;
+  return nullptr;
+}
+
+bool TMemIniFile::SectionExists(const std::string& section) const { return Find(section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
+  return FindValue(section, key) != nullptr;
+}
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& key,
+                                    const std::string& def) const {
+  const std::string* v = FindValue(section, key);
+  return v ? *v : def;
+}
+
+void TMemIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  // A line break would split the entry on disk.
+  std::string clean = value;
+  for (char& c : clean)
+    if (c == '\r' || c == '\n') c = ' ';
+  TSection& s = FindOrAdd(section);
+  for (auto& kv : s.Values)
+    if (SameTextIgnoringCase(kv.first, key)) {
+      kv.second = clean;
+      return;
+    }
+  s.Values.emplace_back(key, clean);
+}
+
+int64_t TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int64_t def) const {
+  const std::string* v = FindValue(section, key);
+  if (v == nullptr || v->empty()) return def;
+  std::string_view s = *v;
+  bool negative = false;
+  if (s[0] == '-' || s[0] == '+') {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (!s.empty() && s[0] == '$') {
+    base = 16;
+    s.remove_prefix(1);
+  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  uint64_t magnitude = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) return def;
+  if (magnitude > static_cast<uint64_t>(INT64_MAX) + (negative ? 1 : 0)) return def;
+  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
+void TMemIniFile::WriteInteger(const std::string& section, const std::string& key, int64_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+bool TMemIniFile::ReadBool(const std::string& section, const std::string& key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+std::optional<std::string> TMemIniFile::ReadBinary(const std::string& section, const std::string& key) const {
+  const std::string* v = FindValue(section, key);
+  if (v == nullptr || v->size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  bytes.reserve(v->size() / 2);
+  for (size_t i = 0; i < v->size(); i += 2) {
+    const int hi = digit((*v)[i]), lo = digit((*v)[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return bytes;
+}
+
+void TMemIniFile::WriteBinary(const std::string& section, const std::string& key, const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    text.push_back(kHex[b >> 4]);
+    text.push_back(kHex[b & 15]);
+  }
+  WriteString(section, key, text);
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
+  for (TSection& s : sections_)
+    if (SameTextIgnoringCase(s.Name, section))
+      std::erase_if(s.Values, [&key](const auto& kv) { return SameTextIgnoringCase(kv.first, key); });
+}
+
+void TMemIniFile::EraseSection(const std::string& section) {
+  std::erase_if(sections_, [&section](const TSection& s) { return SameTextIgnoringCase(s.Name, section); });
+}
+
+std::string TMemIniFile::Text() const {
+  std::string text;
+  for (const TSection& s : sections_) {
+    text += "[" + s.Name + "]\r\n";
+    for (const auto& kv : s.Values) text += kv.first + "=" + kv.second + "\r\n";
+    text += "\r\n";
+  }
+  return Utf8ToCp1251(text);
+}
+
+bool TMemIniFile::UpdateFile(std::string* error) const {
+  const size_t slash = fileName_.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) ForceDirectories(fileName_.substr(0, slash));
+  return WriteFileReplacing(fileName_, Text(), error);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A numeric edit box: holds a single-precision value, clamped to [MinValue, MaxValue] (no range
+// when the two are equal), shown with a fixed number of decimals and the Russian decimal comma.
+#include <QLineEdit>
+#include <cstdint>
+#include <functional>
+
+class TCustomIxEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit TCustomIxEdit(QWidget* parent = nullptr);
+
+  // Reads the text (unreadable text is MinValue) and clamps it; with ValueHotCheck the clamped
+  // value is also written back.
+  float Value();
+  // Clamps and shows the value.
+  void SetValue(float value);
+
+  float MinValue() const { return minValue_; }
+  void SetMinValue(float value) { minValue_ = value; }
+  float MaxValue() const { return maxValue_; }
+  void SetMaxValue(float value) { maxValue_ = value; }
+  uint8_t SymbolsAfterDecimal() const { return symbolsAfterDecimal_; }
+  // Re-reads the text and shows it in the new format.
+  void SetSymbolsAfterDecimal(uint8_t symbols);
+  bool PositiveValueSign() const { return positiveValueSign_; }
+  void SetPositiveValueSign(bool on) { positiveValueSign_ = on; }
+  bool ValueHotCheck() const { return valueHotCheck_; }
+  void SetValueHotCheck(bool on) { valueHotCheck_ = on; }
+  bool AutoSelect() const { return autoSelect_; }
+  void SetAutoSelect(bool on) { autoSelect_ = on; }
+
+  // Fired after a value was raised to MinValue or lowered to MaxValue.
+  std::function<void(TCustomIxEdit& sender)> OnLessThenMin;
+  std::function<void(TCustomIxEdit& sender)> OnBiggerThanMax;
+
+  // The text as a number: the Russian float form, a leading "+" allowed; false when unreadable.
+  static bool ReadNumber(const QString& text, double& value);
+  // The value as shown: "0" or "0.0…0" with SymbolsAfterDecimal zeros, a "+" before a positive one.
+  QString FormatValue(float value) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  float Clamp(float value);
+  float ReadText() const;
+
+  float minValue_ = 0;
+  float maxValue_ = 0;
+  uint8_t symbolsAfterDecimal_ = 0;
+  bool positiveValueSign_ = true;
+  bool valueHotCheck_ = true;
+  bool autoSelect_ = true;
+};
+
+class TIxEdit : public TCustomIxEdit {
+  Q_OBJECT
+ public:
+  using TCustomIxEdit::TCustomIxEdit;
+};

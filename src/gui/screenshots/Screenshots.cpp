@@ -1,0 +1,283 @@
+// Renders every control, dialog and section frame of the window library into PNG files, so that
+// their look can be checked without a display: konfigurator-screenshots DIR.
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "domain/SectionCatalogue.h"
+#include "ix/IxEdit.h"
+#include "ix/IxLabel.h"
+#include "ix/IxPageControl.h"
+#include "ix/IxStringGrid.h"
+#include "ix/TextCanvas.h"
+#include "params/Drivers.h"
+#include "params/StandardDrivers.h"
+#include "sections/ConfigSections.h"
+#include "sections/SectionsMap.h"
+#include "shell/MessageForm.h"
+#include "shell/Messages.h"
+#include "shell/PasswordForm.h"
+#include "shell/ProtokolFrame.h"
+
+namespace {
+
+QDir g_out;
+int g_count = 0;
+
+void Save(QWidget* widget, const QString& name) {
+  widget->show();
+  QApplication::processEvents();
+  const QString file = g_out.filePath(name + QStringLiteral(".png"));
+  if (!widget->grab().save(file)) {
+    std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
+    std::exit(1);
+  }
+  ++g_count;
+  widget->hide();
+}
+
+void Labels() {
+  QWidget panel;
+  auto* grid = new QGridLayout(&panel);
+  const char* const examples[] = {"W~a+",           "@dU~1",         "K~0~u ~н~д, %",  "@S @Dt~п^I^I~a",
+                                  "K~(~1~2~)",      "x^2 + y^2",     "W~p(1) [1]",     "@j~a~в",
+                                  "P~s~t ~н~д  ~в", "K~U~(~n~) по ГОСТ 13109-97"};
+  int row = 0;
+  for (const char* markup : examples) {
+    grid->addWidget(new QLabel(QString::fromUtf8(markup)), row, 0, Qt::AlignTop);
+    grid->addWidget(new TIxLabel(QString::fromUtf8(markup)), row, 1, Qt::AlignTop);
+    ++row;
+  }
+  auto* disabled = new TIxLabel(QStringLiteral("Недоступно: U~ф ~н~о~м"));
+  disabled->setEnabled(false);
+  grid->addWidget(new QLabel(QStringLiteral("disabled")), row, 0);
+  grid->addWidget(disabled, row++, 1);
+  auto* wrapped = new TIxLabel(QStringLiteral(
+      "Перенос по словам: коэффициент K~U~(~n~) и напряжение @dU~y задаются в процентах от U~н~о~м, "
+      "длинный текст занимает несколько строк."));
+  wrapped->setWordWrap(true);
+  // A last word that does not fit stays on its line: the label is made as wide as that line.
+  wrapped->setFixedWidth(std::max(260, wrapped->TextBlockSize(260).width() + 2));
+  grid->addWidget(new QLabel(QStringLiteral("word wrap")), row, 0, Qt::AlignTop);
+  grid->addWidget(wrapped, row++, 1);
+  auto* big = new TIxLabel(QStringLiteral("K~0~u ~н~д, % — @dU~1 — W~a+"));
+  QFont font = big->font();
+  font.setPointSize(16);
+  big->setFont(font);
+  grid->addWidget(new QLabel(QStringLiteral("16 pt")), row, 0);
+  grid->addWidget(big, row++, 1);
+  Save(&panel, QStringLiteral("ix_labels"));
+}
+
+void Edits() {
+  QWidget panel;
+  auto* grid = new QGridLayout(&panel);
+  struct TCase {
+    const char* caption;
+    int decimals;
+    bool sign;
+    float value;
+  };
+  const TCase cases[] = {{"0 decimals", 0, true, 0},
+                         {"3 decimals, sign", 3, true, 57.735f},
+                         {"2 decimals, no sign", 2, false, -12.5f},
+                         {"1 decimal", 1, true, 220.0f}};
+  int row = 0;
+  for (const TCase& c : cases) {
+    auto* edit = new TIxEdit;
+    edit->SetSymbolsAfterDecimal(c.decimals);
+    edit->SetPositiveValueSign(c.sign);
+    edit->SetValue(c.value);
+    grid->addWidget(new QLabel(QString::fromUtf8(c.caption)), row, 0);
+    grid->addWidget(edit, row++, 1);
+  }
+  Save(&panel, QStringLiteral("ix_edits"));
+}
+
+void Grids() {
+  // The harmonics grid of the limit sections: headings fixed and greyed, values with two decimals.
+  TIxStringGrid grid;
+  grid.SetColCount(14);
+  grid.SetRowCount(3);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  grid.SetColWidths(0, 120);
+  grid.SetIndexedDrawing(true);
+  grid.SetCells(0, 0, QStringLiteral("№ гармоники"));
+  grid.SetCells(0, 1, QStringLiteral("K~(~n~) ~н~д, %"));
+  grid.SetCells(0, 2, QStringLiteral("K~(~n~) ~п~р~е~д, %"));
+  for (int c = 1; c < 14; ++c) {
+    grid.SetCells(c, 0, QString::number(c + 1));
+    grid.SetCells(c, 1, QStringLiteral("%1,00").arg(c % 5 + 1));
+    grid.SetCells(c, 2, QStringLiteral("%1,50").arg(c % 5 + 2));
+  }
+  TAboutCell grey;
+  grey.FontColor = Qt::black;
+  grey.BrushColor = QColor(212, 208, 200);
+  for (int c = 0; c < 14; ++c) grid.SetAboutCells(c, 0, grey);
+  for (int r = 1; r < 3; ++r) grid.SetAboutCells(0, r, grey);
+  grid.resize(700, 100);
+  Save(&grid, QStringLiteral("ix_grid_harmonics"));
+
+  // Merged headings over two fixed rows, scrolled so that a union's head is out of view.
+  TIxStringGrid merged;
+  merged.SetColCount(12);
+  merged.SetRowCount(7);
+  merged.SetFixedCols(1);
+  merged.SetFixedRows(2);
+  merged.SetIndexedDrawing(true);
+  TAboutCell head = grey;
+  head.FontStyle = fsBold;
+  merged.SetCells(0, 0, QStringLiteral("Фаза"));
+  head.AftersInRows = 1;
+  merged.SetAboutCells(0, 0, head);
+  head.AftersInRows = 0;
+  head.AftersInCols = 3;
+  const char* groups[] = {"U~ф", "I~ф", "P~ф"};
+  for (int g = 0; g < 3; ++g) {
+    merged.SetCells(1 + 4 * g, 0, QString::fromUtf8(groups[g]));
+    head.AftersInCols = g == 2 ? 2 : 3;
+    merged.SetAboutCells(1 + 4 * g, 0, head);
+    for (int k = 0; k < 4 && 1 + 4 * g + k < 12; ++k) {
+      merged.SetCells(1 + 4 * g + k, 1, QStringLiteral("@d%1~%2").arg(QStringLiteral("UIPQ").at(k)).arg(k + 1));
+      merged.SetAboutCells(1 + 4 * g + k, 1, grey);
+    }
+  }
+  for (int r = 2; r < 7; ++r) {
+    merged.SetCells(0, r, QStringLiteral("~a~в~c"));
+    merged.SetAboutCells(0, r, grey);
+    for (int c = 1; c < 12; ++c) merged.SetCells(c, r, QString::number(r * c));
+  }
+  TAboutCell block;
+  block.FontColor = Qt::darkBlue;
+  block.BrushColor = QColor(255, 255, 200);
+  block.AftersInCols = 1;
+  block.AftersInRows = 1;
+  merged.SetCells(2, 3, QStringLiteral("2×2"));
+  merged.SetAboutCells(2, 3, block);
+  merged.resize(520, 180);
+  Save(&merged, QStringLiteral("ix_grid_merged"));
+  merged.SetLeftCol(3);
+  Save(&merged, QStringLiteral("ix_grid_merged_scrolled"));
+}
+
+void PageControls() {
+  TIxPageControl pages;
+  for (const TSectionMember& m : MembersInTabOrder(TSectionId::Quality)) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new TIxLabel(QStr(m.TabCaption)));
+    layout->addStretch(1);
+    pages.addTab(page, QStr(m.TabCaption));
+  }
+  pages.resize(1000, 160);
+  Save(&pages, QStringLiteral("ix_page_control"));
+}
+
+void Messages() {
+  struct TCase {
+    const char* name;
+    const char* text;
+    TMsgDlgType kind;
+    TMsgDlgButtons buttons;
+  };
+  const TCase cases[] = {
+      {"message_information", "Файл сохранен", TMsgDlgType::mtInformation, mbOK},
+      {"message_warning", "Параметр \"W~a+\". Значение вне допустимого диапазона.", TMsgDlgType::mtWarning, mbOK},
+      {"message_error", "Неверный старый пароль.", TMsgDlgType::mtError, mbOK},
+      {"message_yes_no", "Включить архивирование параметров ПКЭ по фазам А,В,С?", TMsgDlgType::mtConfirmation, mbYesNo},
+      {"message_long",
+       "Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, добавив 2 "
+       "параметров из 5 запрошенных?",
+       TMsgDlgType::mtConfirmation, mbYesNo},
+      {"message_all_buttons", "Все кнопки", TMsgDlgType::mtWarning,
+       mbOK | mbCancel | mbAbort | mbRetry | mbIgnore | mbAll | mbNoToAll | mbYesToAll | mbHelp},
+  };
+  for (const TCase& c : cases) {
+    TMessageDialog dialog(QString::fromUtf8(c.text) + QLatin1Char(' '), c.kind, c.buttons);
+    dialog.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    Save(&dialog, QString::fromLatin1(c.name));
+  }
+
+  RememberMainWindowCaption(QStringLiteral("Конфигуратор Tarvik-8.80"));
+  auto* wait = new TMessageForm(nullptr, MakeWaitMessage(20, QString::fromUtf8(kStopExchangeWaitText)));
+  Save(wait, QStringLiteral("message_wait_window"));
+  wait->CloseWaiting();
+  TForMyMessage question{14, QStringLiteral("Конфигуратор Tarvik-8.80"), QStringLiteral("Продолжить выполнение?"), 2,
+                         {QStringLiteral("Да"), QStringLiteral("Нет")}};
+  auto* ask = new TMessageForm(nullptr, question);
+  Save(ask, QStringLiteral("message_window_two_buttons"));
+  ask->CloseWaiting();
+}
+
+void Passwords() {
+  std::string password, old;
+  int level = 2;
+  TPasswordForm enter({0, TPasswordPossibleLevels, "Введите пароль", {}}, &password, &level);
+  Save(&enter, QStringLiteral("password_enter"));
+  TPasswordForm change({1, TPasswordPossibleLevels, "Установка нового пароля", {}}, &password, &level);
+  Save(&change, QStringLiteral("password_new"));
+  TPasswordForm withOld({1, {1, 2, 3}, "Установка нового пароля", {"a", "b", "c"}}, &password, &level, &old);
+  Save(&withOld, QStringLiteral("password_new_with_old"));
+}
+
+void WorkLog() {
+  TProtokolFrame frame;
+  frame.resize(760, 300);
+  frame.AddLine(TLogLineKind::Heading, QStringLiteral("Чтение данных секции: Системные"));
+  frame.AddLine(TLogLineKind::Event, QStringLiteral("Открытие канала связи: TCP 192.168.0.2:3000"));
+  for (int i = 0; i < 3; ++i) frame.AddLine(TLogLineKind::Attempt, QStringLiteral("Чтение системных данных"));
+  frame.AddLine(TLogLineKind::Error, QStringLiteral("Прибор не ответил на запрос"));
+  frame.AddLine(TLogLineKind::Event, QStringLiteral("Параметр \"K~0~u ~н~д, %\" прочитан"));
+  frame.AddLine(TLogLineKind::Failure, QStringLiteral("Обмен данными прерван"));
+  frame.AddLine(TLogLineKind::Heading, QString());
+  Save(&frame, QStringLiteral("work_log"));
+  TProtokolFrame empty;
+  empty.resize(760, 200);
+  Save(&empty, QStringLiteral("work_log_empty"));
+}
+
+void SectionFrames(TParameters& parameters) {
+  for (const TSectionDesc& desc : Sections()) {
+    std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(desc.Id, &parameters, 1));
+    frame->resize(desc.Kind == TSectionKind::Union ? 1000 : 400, 240);
+    Save(frame.get(), QStringLiteral("section_") + QStr(desc.ClassName));
+  }
+  TSectionsMap map(&parameters);
+  map.resize(1000, 420);
+  for (int c = 0; c < ChapterCount; ++c) {
+    map.ShowChapter(c);
+    Save(&map, QStringLiteral("chapter_%1").arg(c));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: konfigurator-screenshots DIR\n");
+    return 2;
+  }
+  g_out = QDir(QString::fromLocal8Bit(argv[1]));
+  if (!g_out.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    return 1;
+  }
+  TParameters parameters;
+  RegisterStandardDrivers(parameters.Drivers());
+  Labels();
+  Edits();
+  Grids();
+  PageControls();
+  Messages();
+  Passwords();
+  WorkLog();
+  SectionFrames(parameters);
+  std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
+  return 0;
+}

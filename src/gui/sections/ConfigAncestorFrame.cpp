@@ -1,0 +1,154 @@
+#include "sections/ConfigAncestorFrame.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+#include "params/Drivers.h"
+
+TSectionNotifications& TSectionNotifications::Instance() {
+  static TSectionNotifications instance;
+  return instance;
+}
+
+namespace {
+
+constexpr int kMargin = 8;
+
+QWidget* Separator(QWidget* parent, const char* name, int width, int height) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  if (width > 0) panel->setFixedWidth(width);
+  if (height > 0) panel->setFixedHeight(height);
+  return panel;
+}
+
+}  // namespace
+
+TConfigAncestorFrame::TConfigAncestorFrame(TParameters* parameters, QWidget* parent)
+    : TIxFrame(parent), parameters_(parameters) {
+  resize(320, 240);
+  pnlControls_ = new QWidget(this);
+  pnlControls_->setObjectName(QStringLiteral("pnlControls"));
+  pnlLeftSeparator_ = Separator(this, "pnlLeftSeparator", kMargin, 0);
+  pnlRightSeparator_ = Separator(this, "pnlRightSeparator", kMargin, 0);
+  pnlTopSeparator_ = Separator(this, "pnlTopSeparator", 0, kMargin);
+  pnlBottomSeparator_ = Separator(this, "pnlBottomSeparator", 0, kMargin);
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(pnlTopSeparator_, 0, 0, 1, 3);
+  layout->addWidget(pnlLeftSeparator_, 1, 0);
+  layout->addWidget(pnlControls_, 1, 1);
+  layout->addWidget(pnlRightSeparator_, 1, 2);
+  layout->addWidget(pnlBottomSeparator_, 2, 0, 1, 3);
+  layout->setRowStretch(1, 1);
+  layout->setColumnStretch(1, 1);
+}
+
+TConfigAncestorFrame::~TConfigAncestorFrame() { TConfigAncestorFrame::BeforeDestroy(); }
+
+void TConfigAncestorFrame::Construct() {
+  AfterCreate();
+  BindDisplayers();
+  InitKind();
+}
+
+void TConfigAncestorFrame::InitKind() { SetKind(0); }
+
+QString TConfigAncestorFrame::GetSectionName() const { return QStringLiteral("Пока без имени"); }
+
+void TConfigAncestorFrame::AfterCreate() { displayersFactory_ = std::make_unique<TGUIDisplayersFactory>(); }
+
+void TConfigAncestorFrame::BeforeDestroy() { displayersFactory_.reset(); }
+
+void TConfigAncestorFrame::NotifyActivated() {
+  emit TSectionNotifications::Instance().SectionActivated(kind_, this);
+}
+
+void TConfigAncestorFrame::BindDisplayers() {}
+
+void TConfigAncestorFrame::GetParameters(TParametersList& list, int) { list.Clear(); }
+
+TGUIDisplayersFactory& TConfigAncestorFrame::DisplayersFactory() {
+  if (!displayersFactory_) throw Exception(InvalidInputText(ClassName().toStdString() + ".CreateDisplayer"));
+  return *displayersFactory_;
+}
+
+TDriverElementGUI* TConfigAncestorFrame::GUIElement(int index) const {
+  TCustomDriverGUI* gui = parameters_ ? parameters_->Drivers().GUI() : nullptr;
+  return gui ? gui->ReturnDriverElement(parameters_->Param(index)) : nullptr;
+}
+
+TDriverElementStorage* TConfigAncestorFrame::StorageElement(int index) const {
+  TCustomDriverStorage* storage = parameters_ ? parameters_->Drivers().WorkingStorage() : nullptr;
+  return storage ? storage->ReturnDriverElement(parameters_->Param(index)) : nullptr;
+}
+
+void TConfigAncestorFrame::AddParameters(TParametersList& list, std::span<const int> indexes) const {
+  for (int index : indexes) list.Add(parameters_->Param(index));
+}
+
+void TConfigAncestorFrame::RequestExchange(int operation, const TParametersList& list) {
+  emit TSectionNotifications::Instance().ExchangeRequested(operation, list);
+}
+
+// Unions -------------------------------------------------------------------------------------
+
+TConfigAncestorSectionUnionFrame::TConfigAncestorSectionUnionFrame(TParameters* parameters, QWidget* parent)
+    : TConfigAncestorFrame(parameters, parent) {
+  // The member page control fills the frame; the margins are hidden.
+  pnlLeftSeparator_->hide();
+  pnlRightSeparator_->hide();
+  pnlTopSeparator_->hide();
+  pnlBottomSeparator_->hide();
+  pageControl_ = new TIxPageControl(pnlControls_);
+  pageControl_->setObjectName(QStringLiteral("pcMembers"));
+  auto* layout = new QVBoxLayout(pnlControls_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(pageControl_);
+}
+
+void TConfigAncestorSectionUnionFrame::AfterCreate() {
+  TConfigAncestorFrame::AfterCreate();
+  members_ = std::make_unique<TFramesList>();
+  RegisterMembers();
+  if (pageControl_->count() > 0) {
+    // Choosing the first tab while building announces nothing.
+    const QSignalBlocker quiet(pageControl_);
+    pageControl_->setCurrentIndex(0);
+  }
+}
+
+void TConfigAncestorSectionUnionFrame::BeforeDestroy() {
+  TConfigAncestorFrame::BeforeDestroy();
+  members_.reset();
+}
+
+void TConfigAncestorSectionUnionFrame::NotifyActivated() {
+  TConfigAncestorFrame::NotifyActivated();
+  pageControl_->PageActivation();
+}
+
+void TConfigAncestorSectionUnionFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorFrame::GetParameters(list, operation);
+  TParametersList memberList;
+  for (TConfigAncestorSeparateFrame* member : *members_) {
+    member->GetParameters(memberList, operation);
+    list.AddParams(memberList);
+  }
+}
+
+void TConfigAncestorSectionUnionFrame::AddMember(TConfigAncestorSeparateFrame* member) {
+  if (member) members_->push_back(member);
+}
+
+void TConfigAncestorSectionUnionFrame::AddMemberPage(TConfigAncestorSeparateFrame* member, const QString& caption) {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("tab") + QString::number(pageControl_->count()));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  member->setParent(page);
+  layout->addWidget(member);
+  const QSignalBlocker quiet(pageControl_);
+  pageControl_->addTab(page, caption);
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The section frames: every page of settings of the main window is a frame that binds its
+// parameters to controls through GUI displayers and names the parameters a read or a write of it
+// carries. Kinds: the base (the connection section), a plain section, a union of sections shown as
+// tabs, and a separate section on one tab of a union; a union answers for its members.
+//
+// Creation runs in two steps, as the frames' virtual steps must reach the concrete class:
+// construct, then Construct() (AfterCreate, BindDisplayers, InitKind); Create<F>(...) does both.
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "domain/SectionCatalogue.h"
+#include "ix/IxPageControl.h"
+#include "params/DriverGUI.h"
+#include "params/Parameters.h"
+
+class TConfigAncestorFrame;
+class TConfigAncestorSeparateFrame;
+class TDriverElementStorage;
+
+// What the sections tell the main window, delivered at once (the main window connects here).
+class TSectionNotifications : public QObject {
+  Q_OBJECT
+ public:
+  static TSectionNotifications& Instance();
+ signals:
+  // A section became visible: its kind (0 ... 3) and the section.
+  void SectionActivated(int kind, TConfigAncestorFrame* section);
+  // Run an exchange at once: operation 0 read, 1 write, with this list.
+  void ExchangeRequested(int operation, const TParametersList& list);
+};
+
+enum TSectionOperationCode : int { soRead = 0, soWrite = 1 };
+
+class TConfigAncestorFrame : public TIxFrame {
+  Q_OBJECT
+
+ public:
+  // Constructs a frame and runs its creation steps.
+  template <class F, class... A>
+  static F* Create(A&&... args) {
+    F* frame = new F(std::forward<A>(args)...);
+    frame->Construct();
+    return frame;
+  }
+
+  // `parameters` gives the GUI driver and the working storage the displayers bind to.
+  explicit TConfigAncestorFrame(TParameters* parameters, QWidget* parent = nullptr);
+  // Runs the base BeforeDestroy: the displayers die with the section.
+  ~TConfigAncestorFrame() override;
+
+  // The creation steps after construction: AfterCreate, BindDisplayers, InitKind.
+  void Construct();
+
+  uint8_t Kind() const { return kind_; }
+  // The frame's class, as the texts of its errors name it.
+  virtual QString ClassName() const { return QStringLiteral("TConfigAncestorFrame"); }
+
+  virtual void InitKind();
+  virtual QString GetSectionName() const;
+  virtual void AfterCreate();
+  virtual void BeforeDestroy();
+  // Tells the main window that this section is now shown (1110).
+  virtual void NotifyActivated();
+  virtual void BindDisplayers();
+  // Clears the list; a section then adds its parameters for the operation (0 read, 1 write).
+  virtual void GetParameters(TParametersList& list, int operation);
+
+  // The page showing the frame became active (1026).
+  void FrameActivation() override { NotifyActivated(); }
+
+  // A displayer of class D for parameter `index`, bound to its GUI element and working-storage
+  // element and owned by this section.
+  template <class D>
+  D* CreateDisplayer(int index) {
+    return DisplayersFactory().Create<D>(GUIElement(index), StorageElement(index));
+  }
+  template <class D>
+  D* CreateDisplayer(const TIndexedParameter* parameter) {
+    return CreateDisplayer<D>(parameter ? parameter->Index : -1);
+  }
+  // Adds the parameters in order (duplicates are skipped by the list).
+  void AddParameters(TParametersList& list, std::span<const int> indexes) const;
+  void AddParameters(TParametersList& list, std::initializer_list<int> indexes) const {
+    AddParameters(list, std::span<const int>(indexes.begin(), indexes.size()));
+  }
+  // Asks the main window to run an exchange for this list at once (1121).
+  void RequestExchange(int operation, const TParametersList& list);
+
+  // The boxes that choose what a write sends, as bits in the catalogue's order (all ticked unless
+  // the section has such boxes).
+  virtual TSectionSwitches WriteSwitches() const { return kAllSwitches; }
+  // The IEC channel (1 or 2) whose parameters the section shows; 0 for the other sections.
+  int IECChannel() const { return iecChannel_; }
+  void SetIECChannel(int channel) { iecChannel_ = channel; }
+
+  TGUIDisplayersFactory& DisplayersFactory();
+  TParameters& Parameters() const { return *parameters_; }
+  // The panel that holds the section's own controls, inside the 8-pixel margins.
+  QWidget* ControlsPanel() const { return pnlControls_; }
+
+ protected:
+  void SetKind(uint8_t kind) { kind_ = kind; }
+  TDriverElementGUI* GUIElement(int index) const;
+  TDriverElementStorage* StorageElement(int index) const;
+
+ private:
+  TParameters* parameters_;
+  std::unique_ptr<TGUIDisplayersFactory> displayersFactory_;
+  uint8_t kind_ = 0;
+  int iecChannel_ = 0;
+  QWidget* pnlControls_;
+  QWidget* pnlLeftSeparator_;
+  QWidget* pnlRightSeparator_;
+  QWidget* pnlTopSeparator_;
+  QWidget* pnlBottomSeparator_;
+
+  friend class TConfigAncestorSectionUnionFrame;
+};
+
+// A plain section that stands alone on a page (kind 1).
+class TConfigAncestorSectionFrame : public TConfigAncestorFrame {
+  Q_OBJECT
+ public:
+  using TConfigAncestorFrame::TConfigAncestorFrame;
+  void InitKind() override { SetKind(1); }
+};
+
+// A section on one tab of a union (kind 3).
+class TConfigAncestorSeparateFrame : public TConfigAncestorFrame {
+  Q_OBJECT
+ public:
+  using TConfigAncestorFrame::TConfigAncestorFrame;
+  void InitKind() override { SetKind(3); }
+};
+
+// The members of a union in registration order; the union does not own them (they are its
+// children).
+using TFramesList = std::vector<TConfigAncestorSeparateFrame*>;
+
+// Several separate sections as the tabs of one page control (kind 2).
+class TConfigAncestorSectionUnionFrame : public TConfigAncestorFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConfigAncestorSectionUnionFrame(TParameters* parameters, QWidget* parent = nullptr);
+
+  void InitKind() override { SetKind(2); }
+  // The base step, then the first tab active, the members list and RegisterMembers.
+  void AfterCreate() override;
+  void BeforeDestroy() override;
+  // The base step, then the member on the visible tab is activated too.
+  void NotifyActivated() override;
+  // The members' lists in registration order, duplicates skipped.
+  void GetParameters(TParametersList& list, int operation) override;
+  // Every union registers its members, once each, in registration order.
+  virtual void RegisterMembers() = 0;
+
+  // Appends a member (a null one is ignored).
+  void AddMember(TConfigAncestorSeparateFrame* member);
+  const TFramesList& Members() const { return *members_; }
+  TIxPageControl* MemberPageControl() const { return pageControl_; }
+  // Places a member on a new tab of the member page control.
+  void AddMemberPage(TConfigAncestorSeparateFrame* member, const QString& caption);
+
+ private:
+  TIxPageControl* pageControl_;
+  std::unique_ptr<TFramesList> members_;
+};

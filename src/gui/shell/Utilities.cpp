@@ -1,0 +1,70 @@
+#include "shell/Utilities.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "ix/IxEdit.h"
+#include "ix/StringGrid.h"
+
+QString WeekDayName(int day) {
+  static const char* const kNames[] = {"Понедельник", "Вторник", "Среда",      "Четверг",
+                                       "Пятница",     "Суббота", "Воскресенье"};
+  if (day < 1 || day > 7) return {};
+  return QString::fromUtf8(kNames[day - 1]);
+}
+
+QRect DrawTextInRect(QPainter& painter, const QRect& rect, const QString& text, bool wordBreak,
+                     bool verticalCentre, bool clip, Qt::Alignment alignment) {
+  const int flags = wordBreak ? Qt::TextWordWrap : 0;
+  // Measured from the rectangle's corner, then moved by the offsets.
+  const QRect measured =
+      painter.fontMetrics().boundingRect(QRect(rect.topLeft(), QSize(rect.width(), 1 << 20)),
+                                         flags | Qt::AlignLeft | Qt::AlignTop, text);
+  int dx = 2;
+  if (alignment & Qt::AlignHCenter)
+    dx = (rect.width() - measured.width()) / 2;
+  else if (alignment & Qt::AlignRight)
+    dx = rect.width() - measured.width() - 2;
+  int dy = 1;
+  if (verticalCentre)
+    dy = (rect.height() - measured.height()) / 2;
+  else if (alignment & Qt::AlignBottom)
+    dy = rect.height() - measured.height() - 1;
+  QRect target(rect.topLeft() + QPoint(dx, dy), measured.size());
+  if (clip) target = target.intersected(rect);
+  painter.save();
+  if (clip) painter.setClipRect(rect, Qt::IntersectClip);
+  painter.drawText(QRect(rect.topLeft() + QPoint(dx, dy), measured.size()), flags | Qt::AlignLeft | Qt::AlignTop,
+                   text);
+  painter.restore();
+  return target;
+}
+
+void SelectRadioButton(QRadioButton* button) {
+  if (button == nullptr) return;
+  button->setChecked(true);
+  if (button->focusPolicy() != Qt::NoFocus && button->isEnabled() && button->isVisible())
+    button->setFocus(Qt::OtherFocusReason);
+  // The control reacts as to the focus leaving it.
+  QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(button, &out);
+}
+
+bool CommitEditOnEnter(TCustomIxEdit* edit, int key) {
+  if (edit == nullptr || (key != Qt::Key_Return && key != Qt::Key_Enter && key != '\r')) return false;
+  edit->Value();
+  return true;
+}
+
+void RefreshSpinEditValue(QSpinBox* spin) {
+  if (spin == nullptr) return;
+  spin->interpretText();
+  spin->setValue(spin->value());
+}
+
+void ClearGridCells(TStringGrid* grid) {
+  if (grid) grid->ClearCells();
+}

@@ -1,0 +1,196 @@
+#include "domain/SectionCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "params/ParameterIndexes.h"
+#include "params/ParameterLayout.h"
+
+namespace {
+
+using S = TSectionId;
+constexpr auto kRead = TSectionOperation::Read;
+constexpr auto kWrite = TSectionOperation::Write;
+
+std::vector<int> Read(S s, int channel = 1) { return SectionParameterIndexes(s, kRead, kAllSwitches, channel); }
+std::vector<int> Write(S s, TSectionSwitches sw = kAllSwitches) { return SectionParameterIndexes(s, kWrite, sw); }
+
+std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> v;
+  for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+  return v;
+}
+
+TEST(SectionCatalogueTest, TableIsConsistent) {
+  ASSERT_EQ(Sections().size(), static_cast<size_t>(SectionCount));
+  std::set<std::string_view> classes;
+  for (int i = 0; i < SectionCount; ++i) {
+    const TSectionDesc& d = Sections()[i];
+    EXPECT_EQ(static_cast<int>(d.Id), i) << d.ClassName;
+    EXPECT_TRUE(classes.insert(d.ClassName).second) << d.ClassName;
+    if (d.Kind == TSectionKind::Union) {
+      ASSERT_FALSE(d.Members.empty()) << d.ClassName;
+      for (const TSectionMember& m : d.Members)
+        EXPECT_EQ(SectionDesc(m.Section).Kind, TSectionKind::Separate) << d.ClassName;
+      if (!d.TabOrder.empty()) {
+        std::vector<int> sorted = d.TabOrder;
+        std::sort(sorted.begin(), sorted.end());
+        for (int k = 0; k < static_cast<int>(sorted.size()); ++k) EXPECT_EQ(sorted[k], k) << d.ClassName;
+        EXPECT_EQ(d.TabOrder.size(), d.Members.size());
+      }
+    } else {
+      EXPECT_TRUE(d.Members.empty()) << d.ClassName;
+    }
+    for (int op : {0, 1})
+      for (int channel : {1, 2})
+        for (int index : SectionParameterIndexes(d.Id, static_cast<TSectionOperation>(op), kAllSwitches, channel))
+          ASSERT_TRUE(index >= 0 && index < ParameterCount) << d.ClassName << " " << index;
+  }
+  // Every separate section belongs to exactly one union.
+  for (const TSectionDesc& d : Sections()) {
+    if (d.Kind != TSectionKind::Separate) continue;
+    int owners = 0;
+    for (const TSectionDesc& u : Sections())
+      for (const TSectionMember& m : u.Members) owners += m.Section == d.Id;
+    EXPECT_EQ(owners, 1) << d.ClassName;
+  }
+}
+
+TEST(SectionCatalogueTest, UnionsListTheirMembersInRegistrationOrderWhateverTheTabs) {
+  // "Счётчик": "Общее", then "Сброс максимумов", then the schedule (once, though five tabs list it).
+  std::vector<int> meterConstant = {pi::MeterConstant, pi::CalcIntervalPowerProfileA, pi::CalcIntervalPowerProfileB};
+  std::vector<int> maxPower;
+  for (int r = 0; r < 32; ++r) {
+    maxPower.push_back(pi::MaxPowerFirst + 3 * r);
+    maxPower.push_back(pi::MaxPowerFirst + 3 * r + 1);
+  }
+  EXPECT_EQ(Read(S::Meter), Concat({meterConstant, maxPower, {333, 334, 335, 336}}));
+
+  std::vector<std::string_view> tabs;
+  for (const TSectionMember& m : MembersInTabOrder(S::Meter)) tabs.push_back(m.TabCaption);
+  EXPECT_EQ(tabs, (std::vector<std::string_view>{"Общее", "Зоны: Сезоны", "Зоны: Недели", "Зоны: Особые дни",
+                                                 "Зоны: Сутки", "Зоны: Наименования", "Сброс максимумов"}));
+  tabs.clear();
+  for (const TSectionMember& m : MembersInTabOrder(S::Quality)) tabs.push_back(m.TabCaption);
+  EXPECT_EQ(tabs[4], "Доза фликера");
+  EXPECT_EQ(SectionDesc(S::Quality).Members[4].TabCaption, "Зоны");
+
+  // A parameter of two members is listed once, at its first position: the work mode is read by
+  // "Режим работы" before "Сведения".
+  const auto system = Read(S::System);
+  EXPECT_EQ(std::count(system.begin(), system.end(), pi::WorkRegime), 1);
+}
+
+TEST(SectionCatalogueTest, ReadAndWriteListsDifferWhereTheSectionsSaySo) {
+  // The current input nominal is read, never written.
+  const auto read = Read(S::MeasuringEntries);
+  const auto write = Write(S::MeasuringEntries);
+  EXPECT_EQ(read, (std::vector<int>{54, 55, 56, 57, 58, 59, 321, 322, 323, 324}));
+  EXPECT_EQ(write, (std::vector<int>{54, 55, 56, 57, 58, 59, 322, 323, 324}));
+  // The indicator writes the immediate contrast last.
+  EXPECT_EQ(Write(S::Indicator).back(), pi::IndicatorContrastUntilOff);
+  EXPECT_EQ(Read(S::Indicator), (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42}));
+  // Device information is never written; maximum power writes only the reset flags.
+  EXPECT_TRUE(Write(S::DeviceInfo).empty());
+  const auto resets = Write(S::PowerReset);
+  ASSERT_EQ(resets.size(), 32u);
+  EXPECT_EQ(resets.front(), 27100);
+  EXPECT_EQ(resets.back(), 27193);
+  // Telemeasuring shows its interval but never carries it.
+  EXPECT_TRUE(Read(S::Telemeasuring).empty());
+  EXPECT_TRUE(Write(S::Telemeasuring).empty());
+  EXPECT_EQ(Read(S::Frequency), (std::vector<int>{114, 117, 118, 116, 115}));
+  const auto deviations = Read(S::VoltageDeviations);
+  ASSERT_EQ(deviations.size(), 54u);
+  EXPECT_EQ((std::vector<int>(deviations.begin(), deviations.begin() + 4)), (std::vector<int>{62, 63, 60, 61}));
+  EXPECT_EQ((std::vector<int>(deviations.begin() + 27, deviations.begin() + 31)),
+            (std::vector<int>{89, 90, 87, 88}));
+}
+
+TEST(SectionCatalogueTest, WriteSwitchesChooseWhatAWriteSends) {
+  struct TCase {
+    S section;
+    TSectionSwitches switches;
+    std::vector<int> expected;
+  };
+  const std::vector<TCase> cases = {
+      {S::DateTime, 1u << 3, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}},
+      {S::DateTime, 1u << 0, {pi::CurrentDateTime, pi::TimeZone}},
+      {S::DateTime, 0, {}},
+      {S::DateTime, 0b01111,
+       {2, 12, 4, 5, 7, 6, 8, 9, 10, 11, 338, 339}},
+      {S::WorkRegime, 0, {}},
+      {S::WorkRegime, 1u << 1, {pi::StartDateTimeWanted, pi::StopDateTimeWanted}},
+      {S::Interfaces, 0,
+       {44, 45, 46, 47, 27203, 27204, 27205, 27206, 27207, 27208, 27209, 27210, 27211, 27212}},
+      {S::Interfaces, 1u << 1,
+       {44, 45, 46, 47, 27203, 27204, 27205, 27206, 27207, 27208, 27209, 27210, 27211, 27212, 27200, 27201,
+        27202}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(Write(c.section, c.switches), c.expected)
+        << SectionDesc(c.section).ClassName << " switches " << c.switches;
+  // Reading ignores the switches.
+  EXPECT_EQ(SectionParameterIndexes(S::DateTime, kRead, 0).size(), 18u);
+  EXPECT_EQ(SectionDesc(S::DateTime).WriteSwitches.size(), 5u);
+}
+
+TEST(SectionCatalogueTest, IECSectionsFollowTheirChannel) {
+  EXPECT_EQ(Read(S::IEC101Settings, 1), (std::vector<int>{27072, 27073, 27074, 27075, 27076, 27077}));
+  EXPECT_EQ(Read(S::IEC104Settings, 2), (std::vector<int>{27091, 27092, 27093, 27094, 27095, 27096, 27097}));
+  EXPECT_EQ(Read(S::IECParamsMSec, 1).size(), 220u);
+  EXPECT_EQ(Read(S::IECParamsMSec, 2).front(), pi::IECChannel2First);
+  EXPECT_EQ(Read(S::IECParamsFlickers, 1).back(), pi::IECChannel1First + IECChannelBlockSize - 1);
+  // The seven list sections share out the whole channel block.
+  std::set<int> block;
+  for (S s : {S::IECParamsMSec, S::IECParamsSec, S::IECParamsDay, S::IECParamsSurge, S::IECParamsEnergy,
+              S::IECParamsPower, S::IECParamsFlickers})
+    for (int i : Read(s, 2)) EXPECT_TRUE(block.insert(i).second) << i;
+  EXPECT_EQ(block.size(), static_cast<size_t>(IECChannelBlockSize));
+  EXPECT_EQ(*block.begin(), pi::IECChannel2First);
+}
+
+TEST(SectionCatalogueTest, ChaptersAndDataSets) {
+  ASSERT_EQ(Chapters().size(), static_cast<size_t>(ChapterCount));
+  EXPECT_FALSE(Chapters()[0].ExchangeScope);
+  EXPECT_FALSE(Chapters()[6].ExchangeScope);
+  EXPECT_TRUE(ChapterParameterIndexes(0, kRead).empty());
+  EXPECT_TRUE(ChapterParameterIndexes(6, kRead).empty());
+  EXPECT_EQ(Chapters()[2].Pages[2].Caption, " 10T");
+
+  // The configuration chapter lists its pages in page order, each union in registration order.
+  std::vector<int> expected;
+  for (const TSectionPage& page : Chapters()[1].Pages)
+    for (int i : SectionParameterIndexes(page.Section, kRead))
+      if (std::find(expected.begin(), expected.end(), i) == expected.end()) expected.push_back(i);
+  EXPECT_EQ(ChapterParameterIndexes(1, kRead), expected);
+  EXPECT_EQ(expected.front(), pi::VoltageInput);
+  EXPECT_EQ(expected.back(), pi::Deviations);
+
+  // A chapter's write follows each section's switches.
+  const auto noDateTimeWrites = ChapterParameterIndexes(
+      1, kWrite, [](S s) { return s == S::DateTime ? TSectionSwitches{0} : kAllSwitches; });
+  EXPECT_EQ(std::count(noDateTimeWrites.begin(), noDateTimeWrites.end(), pi::CurrentDateTime), 0);
+  const auto all = ChapterParameterIndexes(1, kWrite);
+  EXPECT_EQ(std::count(all.begin(), all.end(), pi::CurrentDateTime), 1);
+
+  ASSERT_EQ(DataSets().size(), 5u);
+  EXPECT_EQ(DataSetParameterIndexes(3, kRead), ChapterParameterIndexes(2, kRead));
+  // Reading and writing everything reaches every parameter but those no section carries: the
+  // meter's start date, the passwords (written by their own command) and the telemeasuring interval
+  // (set by its command).
+  const auto read = DataSetParameterIndexes(0, kRead);
+  const auto write = DataSetParameterIndexes(0, kWrite);
+  EXPECT_EQ(std::set<int>(read.begin(), read.end()).size(), read.size());
+  std::set<int> present(read.begin(), read.end());
+  present.insert(write.begin(), write.end());
+  std::set<int> missing;
+  for (int i = 0; i < ParameterCount; ++i)
+    if (!present.count(i)) missing.insert(i);
+  EXPECT_EQ(missing, (std::set<int>{pi::DeviceStartDateTime, pi::Password1, pi::Password2,
+                                    pi::CalcIntervalMilliseconds}));
+}
+
+}  // namespace

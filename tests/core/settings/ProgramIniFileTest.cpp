@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "SettingsTestDir.h"
+#include "common/FileIO.h"
+#include "settings/ProgramIniFile.h"
+#include "support/ConnectionSamples.h"
+
+namespace {
+
+const std::string kPrefix = "Список подключений. Ошибка загрузки данных. Неверный формат. ";
+
+struct ProgramIniFileTest : ::testing::Test {
+  TSettingsTestDir dir;
+  TKnownFoldersWrapper folders{dir.Environment()};
+  TSettingsMigration run;  // this run's migration state
+
+  void SetUp() override { folders.CreateFolders(); }
+  TProgramIniFile Open() { return TProgramIniFile(folders, "konfigurator", run); }
+  std::string StoredListValue() {
+    return TMemIniFile(Open().Path()).ReadString("Подключения", "Список", "(none)");
+  }
+};
+
+TEST_F(ProgramIniFileTest, WithoutAFileNothingIsConfirmedOrSelected) {
+  TProgramIniFile ini = Open();
+  EXPECT_EQ(ini.Folder(), folders.SettingsFolder());
+  EXPECT_EQ(ini.FileName(), "konfigurator.ini");
+  EXPECT_EQ(ini.Path(), folders.SettingsFolder() + "konfigurator.ini");
+  EXPECT_FALSE(ini.ReadConfirmRead());
+  EXPECT_FALSE(ini.ReadConfirmWrite());
+  EXPECT_EQ(ini.ReadLastConnection(), -1);
+  TccnConnectionList list;
+  EXPECT_TRUE(ini.ReadConnectionList(list));
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(TProgramIniFile(folders, "konf.bin", run).FileName(), "konf.ini");
+}
+
+TEST_F(ProgramIniFileTest, EverySettingRoundTripsThroughTheFile) {
+  TccnConnectionList list;
+  FillSampleConnectionList(list);
+  {
+    TProgramIniFile ini = Open();
+    ini.WriteConnectionList(list);
+    ini.WriteLastConnection(17);
+    ini.WriteConfirmRead(true);
+    ini.WriteConfirmWrite(false);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  TProgramIniFile ini = Open();
+  TccnConnectionList back;
+  std::string error, why;
+  ASSERT_TRUE(ini.ReadConnectionList(back, &error)) << error;
+  EXPECT_TRUE(SameStoredLists(list, back, &why)) << why;
+  EXPECT_EQ(ini.ReadLastConnection(), 17);
+  EXPECT_TRUE(ini.ReadConfirmRead());
+  EXPECT_FALSE(ini.ReadConfirmWrite());
+
+  // The list is its compact form in uppercase hexadecimal; the file is cp1251.
+  const std::string stored = StoredListValue();
+  EXPECT_EQ(stored.substr(0, 8), "54504630");  // TPF0
+  EXPECT_EQ(stored.size(), 2 * list.SaveToBytes(sfBinary).size());
+  EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(ini.Path(), bytes));
+  EXPECT_NE(bytes.find("[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\xC2\xFB\xE1\xF0\xE0\xED\xEE=17\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\xD7\xF2\xE5\xED\xE8\xE5\xC8\xE7\xCF\xF0\xE8\xE1\xEE\xF0\xE0=1\r\n"),
+            std::string::npos);
+}
+
+TEST_F(ProgramIniFileTest, AnUnreadableStoredListLeavesTheListAndIsKeptAtExit) {
+  TccnConnectionList newer;
+  newer.Version = TVersionInfo(1, 6, 0, 0);  // written by a newer program
+  TccnConnection c = SampleConnection(dtVornAS, 5);
+  newer.AddConnection(c);
+  std::string newerHex;
+  {
+    TProgramIniFile ini = Open();
+    ini.WriteConnectionList(newer);
+    ASSERT_TRUE(ini.UpdateFile());
+    newerHex = StoredListValue();
+  }
+
+  TConnectionListSettings settings;
+  TccnConnectionList list;
+  TProgramIniFile atStart = Open();
+  EXPECT_EQ(settings.LoadAtStart(atStart, list), -1);
+  EXPECT_TRUE(settings.StoredListUnreadable());
+  EXPECT_EQ(settings.LoadError(), kPrefix +
+                                      "Текущая версия списка подключений (v1.5.3) меньше загружаемой версии "
+                                      "(v1.6.0.0). Загрузка невозможна");
+  EXPECT_EQ(list.Count(), 0);
+
+  // Leaving with no connections keeps the stored list; the last connection is still written.
+  TProgramIniFile atExit = Open();
+  ASSERT_TRUE(settings.SaveAtExit(atExit, list, 3));
+  EXPECT_EQ(StoredListValue(), newerHex);
+  EXPECT_EQ(Open().ReadLastConnection(), 3);
+
+  // Connections the user made in this run are stored.
+  TccnConnection mine = SampleConnection(dtTarvik880, 1);
+  list.AddConnection(mine);
+  TProgramIniFile again = Open();
+  ASSERT_TRUE(settings.SaveAtExit(again, list, 0));
+  TccnConnectionList stored;
+  ASSERT_TRUE(Open().ReadConnectionList(stored));
+  EXPECT_TRUE(SameStoredLists(stored, list));
+
+  // A readable list that the user emptied is stored empty.
+  TConnectionListSettings readable;
+  TccnConnectionList current;
+  TProgramIniFile start2 = Open();
+  readable.LoadAtStart(start2, current);
+  EXPECT_FALSE(readable.StoredListUnreadable());
+  current.Clear();
+  TProgramIniFile exit2 = Open();
+  ASSERT_TRUE(readable.SaveAtExit(exit2, current, -1));
+  TccnConnectionList emptied;
+  ASSERT_TRUE(Open().ReadConnectionList(emptied));
+  EXPECT_EQ(emptied.Count(), 0);
+}
+
+TEST_F(ProgramIniFileTest, BrokenValuesAreResultsNotFailures) {
+  TccnConnectionList list;
+  TccnConnection c = SampleConnection(dtVornAS, 5);
+  list.AddConnection(c);
+  const std::string before = list.SaveToBytes(sfBinary);
+  for (const char* value : {"5450463", "ZZ", "54504630FF"}) {
+    {
+      TProgramIniFile ini = Open();
+      ini.IniFile().WriteString("Подключения", "Список", value);
+      ini.IniFile().WriteString("Подключения", "Выбрано", "not a number");
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    TProgramIniFile ini = Open();
+    std::string error;
+    EXPECT_FALSE(ini.ReadConnectionList(list, &error)) << value;
+    EXPECT_EQ(error.rfind(kPrefix, 0), 0u) << error;
+    EXPECT_EQ(list.SaveToBytes(sfBinary), before);
+    EXPECT_EQ(ini.ReadLastConnection(), -1);
+  }
+  // An empty value is an empty stored list.
+  TProgramIniFile ini = Open();
+  ini.IniFile().WriteString("Подключения", "Список", "");
+  EXPECT_TRUE(ini.ReadConnectionList(list));
+  EXPECT_EQ(list.SaveToBytes(sfBinary), before);
+}
+
+// The settings file of the program's previous name, and this name's file.
+struct MigrationTest : ProgramIniFileTest {
+  std::string oldPath, newPath;
+  void SetUp() override {
+    ProgramIniFileTest::SetUp();
+    newPath = folders.SettingsFolder() + "konfigurator.ini";
+    oldPath = PreviousNameSettingsPath(newPath);
+    ASSERT_NE(oldPath, newPath);
+    ASSERT_TRUE(ForceDirectories(oldPath.substr(0, oldPath.rfind('/'))));
+    ASSERT_TRUE(WriteFileReplacing(
+        oldPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=9\r\n"));
+  }
+};
+
+TEST_F(MigrationTest, TheFirstAccessOfARunTakesOverTheOldFile) {
+  EXPECT_EQ(oldPath, dir / "config/Lum/Конфигуратор Tarvik-8.80(Vorn)/konfigurator.ini");
+  EXPECT_EQ(Open().ReadLastConnection(), 9);
+  EXPECT_TRUE(run.LockHeld());
+  std::string copied, original;
+  ASSERT_TRUE(ReadFileBytes(newPath, copied));
+  ASSERT_TRUE(ReadFileBytes(oldPath, original));
+  EXPECT_EQ(copied, original);
+
+  // Later accesses of the run do not copy again.
+  std::remove(newPath.c_str());
+  EXPECT_EQ(Open().ReadLastConnection(), -1);
+  EXPECT_FALSE(FileExists(newPath));
+}
+
+TEST_F(MigrationTest, AnExistingFileIsNeverOverwritten) {
+  ASSERT_TRUE(WriteFileReplacing(
+      newPath, "[\xCF\xEE\xE4\xEA\xEB\xFE\xF7\xE5\xED\xE8\xFF]\r\n\xC2\xFB\xE1\xF0\xE0\xED\xEE=4\r\n"));
+  EXPECT_EQ(Open().ReadLastConnection(), 4);
+}
+
+TEST_F(MigrationTest, ASecondInstanceNeverCopies) {
+  // An instance already running holds the lock (its own settings access was for another name).
+  auto running = std::make_unique<TSettingsMigration>();
+  TProgramIniFile(folders, "other", *running);
+  EXPECT_TRUE(running->LockHeld());
+
+  EXPECT_EQ(Open().ReadLastConnection(), -1);
+  EXPECT_FALSE(run.LockHeld());
+  EXPECT_FALSE(FileExists(newPath));
+
+  // Once it has ended, the next run takes the file over.
+  running.reset();
+  TSettingsMigration nextRun;
+  EXPECT_EQ(TProgramIniFile(folders, "konfigurator", nextRun).ReadLastConnection(), 9);
+  EXPECT_TRUE(FileExists(newPath));
+}
+
+TEST(SettingsMigration, PreviousNameIsFoundWithoutRegardToCase) {
+  EXPECT_EQ(PreviousNameSettingsPath("/c/Lum/КОНФИГУРАТОР TARVIK-8.80L(VORN)/a.ini"),
+            "/c/Lum/Конфигуратор Tarvik-8.80(Vorn)/a.ini");
+  EXPECT_EQ(PreviousNameSettingsPath("/c/Lum/Other/a.ini"), "/c/Lum/Other/a.ini");
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/GuiTest.h"
+#include "ix/IxEdit.h"
+#include "ix/IxPageControl.h"
+#include "ix/IxStringGrid.h"
+
+namespace {
+
+class TCountingFrame : public TIxFrame {
+ public:
+  using TIxFrame::TIxFrame;
+  void FrameActivation() override { ++activations; }
+  int activations = 0;
+};
+
+// A page holding the given widgets in order.
+QWidget* Page(std::initializer_list<QWidget*> widgets) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  for (QWidget* w : widgets) layout->addWidget(w);
+  return page;
+}
+
+QString Refusal(const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const EInvalidIxOperation& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+TAboutCell Head(int cols, int rows, QColor brush = Qt::yellow) {
+  TAboutCell cell;
+  cell.AftersInCols = cols;
+  cell.AftersInRows = rows;
+  cell.FontColor = Qt::black;
+  cell.BrushColor = brush;
+  return cell;
+}
+
+}  // namespace
+
+class IxControlsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void editShowsClampsAndReadsValues() {
+    TIxEdit edit;
+    QCOMPARE(edit.text(), QStringLiteral("0"));
+    // Without a range any value goes.
+    edit.SetValue(123456.0f);
+    QCOMPARE(edit.Value(), 123456.0f);
+    edit.SetSymbolsAfterDecimal(3);
+    edit.SetValue(57.735f);
+    QCOMPARE(edit.text(), QStringLiteral("+57,735"));
+    edit.SetPositiveValueSign(false);
+    edit.SetValue(-1.5f);
+    QCOMPARE(edit.text(), QStringLiteral("-1,500"));
+    edit.SetSymbolsAfterDecimal(1);
+    QCOMPARE(edit.text(), QStringLiteral("-1,5"));
+
+    int low = 0, high = 0;
+    edit.OnLessThenMin = [&](TCustomIxEdit&) { ++low; };
+    edit.OnBiggerThanMax = [&](TCustomIxEdit&) { ++high; };
+    edit.SetMinValue(10);
+    edit.SetMaxValue(20);
+    edit.SetValue(5);
+    QCOMPARE(edit.text(), QStringLiteral("10,0"));
+    edit.SetValue(25);
+    QCOMPARE(edit.text(), QStringLiteral("20,0"));
+    QCOMPARE(low, 1);
+    QCOMPARE(high, 1);
+    // Typed text out of range is clamped and written back when read.
+    edit.setText(QStringLiteral("+30"));
+    QCOMPARE(edit.Value(), 20.0f);
+    QCOMPARE(edit.text(), QStringLiteral("20,0"));
+    QCOMPARE(high, 2);
+    // Without the hot check the text is read as it is.
+    edit.SetValueHotCheck(false);
+    edit.setText(QStringLiteral("30"));
+    QCOMPARE(edit.Value(), 30.0f);
+    QCOMPARE(edit.text(), QStringLiteral("30"));
+    // Unreadable text is the minimum.
+    edit.SetValueHotCheck(true);
+    edit.setText(QStringLiteral("abc"));
+    QCOMPARE(edit.Value(), 10.0f);
+    double v = 0;
+    QVERIFY(TCustomIxEdit::ReadNumber(QStringLiteral("+1,25"), v));
+    QCOMPARE(v, 1.25);
+    QVERIFY(!TCustomIxEdit::ReadNumber(QStringLiteral("1.25"), v));
+  }
+
+  void editAcceptsOnlyNumberKeysAndReformatsWhenLeft() {
+    QWidget window;
+    auto* edit = new TIxEdit(&window);
+    auto* other = new TIxEdit(&window);
+    other->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->SetSymbolsAfterDecimal(2);
+    edit->setFocus();
+    edit->clear();
+    TypeText(edit, QStringLiteral("a1Б2,.5x-"));
+    QCOMPARE(edit->text(), QStringLiteral("12,5-"));
+    edit->setText(QStringLiteral("не число"));
+    other->setFocus();
+    QTRY_COMPARE(edit->text(), QStringLiteral("0,00"));
+    edit->setFocus();
+    edit->setText(QStringLiteral("7,5"));
+    other->setFocus();
+    QTRY_COMPARE(edit->text(), QStringLiteral("+7,50"));
+  }
+
+  void gridRefusesInconsistentUnions() {
+    TIxStringGrid grid;
+    grid.SetColCount(6);
+    grid.SetRowCount(6);
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(2);
+    TAboutCell depend = Head(0, 0);
+    depend.CellType = ctDepend;
+
+    grid.SetAboutCells(1, 2, Head(2, 1));
+    struct TCase {
+      std::function<void()> change;
+      QString message;
+    };
+    const std::vector<TCase> cases = {
+        {[&] { grid.SetAboutCells(6, 0, Head(0, 0)); }, "Grid column index out of bounds (6)"},
+        {[&] { grid.SetAboutCells(0, 7, Head(0, 0)); }, "Grid row index out of bounds (7)"},
+        {[&] { grid.SetAboutCells(2, 2, Head(0, 0)); },
+         "It is impossible to change manually cell options if CellType is ctDepend"},
+        {[&] { grid.SetAboutCells(5, 5, depend); }, "It is impossible to set ctDepend CellType manually"},
+        {[&] { grid.SetAboutCells(1, 2, Head(1, 1)); }, "UnionHead set denied (Afters property must be identical)"},
+        {[&] { grid.SetAboutCells(0, 2, Head(1, 0)); },
+         "UnionHead set denied (Afters property affect already described union cell(s))"},
+        {[&] { grid.SetAboutCells(4, 4, Head(0, 1)), grid.SetAboutCells(4, 3, Head(0, 1)); },
+         "UnionHead set denied (Afters property affect already described union cell(s))"},
+        {[&] { grid.SetAboutCells(5, 1, Head(0, 1)); },
+         "UnionHead set denied (all parts of union cell must be only in Fixed or NonFixed area)"},
+        {[&] { grid.SetColCount(2); },
+         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+        {[&] { grid.SetRowCount(3); },
+         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+        {[&] { grid.SetFixedRows(3); },
+         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+        {[&] { grid.SetFixedCols(2); },
+         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+    };
+    for (const TCase& c : cases) QCOMPARE(Refusal(c.change), c.message);
+    // Refusals leave the cells as they were.
+    QCOMPARE(grid.ColCount(), 6);
+    QCOMPARE(grid.FixedRows(), 2);
+    const TAboutCell covered = grid.AboutCells(3, 3);
+    QCOMPARE(covered.CellType, uint8_t(ctDepend));
+    QCOMPARE(covered.AftersInCols, 1);
+    QCOMPARE(covered.AftersInRows, 2);
+    QCOMPARE(covered.BrushColor, QColor(Qt::yellow));
+    QCOMPARE(grid.AboutCells(4, 3).CellType, uint8_t(ctNormal));
+    // The same spans again recolour the union.
+    grid.SetAboutCells(1, 2, Head(2, 1, Qt::cyan));
+    QCOMPARE(grid.AboutCells(3, 3).BrushColor, QColor(Qt::cyan));
+  }
+
+  void gridUnionsAreCutDissolvedAndStoredSparsely() {
+    TIxStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    const TAboutCell plain = grid.AboutCells(2, 2);
+    QCOMPARE(plain.CellType, uint8_t(ctNormal));
+    QCOMPARE(plain.BrushColor, grid.palette().color(QPalette::Base));
+    // A union reaching past the last column ends there.
+    grid.SetAboutCells(2, 1, Head(5, 0));
+    QCOMPARE(grid.AboutCells(2, 1).AftersInCols, 1);
+    QCOMPARE(grid.AboutCells(3, 1).CellType, uint8_t(ctDepend));
+    // Dissolving: the covered cells become ordinary cells in the new colours.
+    grid.SetAboutCells(2, 1, Head(0, 0, Qt::green));
+    QCOMPARE(grid.AboutCells(3, 1).CellType, uint8_t(ctNormal));
+    QCOMPARE(grid.AboutCells(3, 1).BrushColor, QColor(Qt::green));
+    // Setting every cell back to the defaults leaves nothing stored.
+    grid.SetAboutCells(2, 1, plain);
+    grid.SetAboutCells(3, 1, plain);
+    QCOMPARE(grid.DescribedRowCount(), 0);
+    // The defaults are those of the grid at its creation.
+    QPalette other = grid.palette();
+    other.setColor(QPalette::Base, Qt::red);
+    grid.setPalette(other);
+    QCOMPARE(grid.AboutCells(1, 1).BrushColor, plain.BrushColor);
+
+    QCOMPARE(Refusal([&] { grid.SetIndexedDrawing(true), grid.SetDefaultDrawing(true); }),
+             QStringLiteral("It is enable to set DefaultDrawing into True when IndexedDrawing is in True"));
+    QVERIFY(!grid.DefaultDrawing());
+  }
+
+  void mergedHeadingsStayWholeWhenScrolled() {
+    TIxStringGrid grid;
+    grid.SetColCount(30);
+    grid.SetRowCount(3);
+    grid.SetFixedCols(1);
+    grid.SetFixedRows(1);
+    grid.SetIndexedDrawing(true);
+    grid.SetAboutCells(1, 0, Head(9, 0, QColor(10, 200, 10)));
+    grid.SetCells(1, 0, QStringLiteral("K~U~(~n~)"));
+    grid.resize(300, 120);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QRect whole = grid.UnionRect(1, 0);
+    QCOMPARE(whole.width(), 10 * grid.DefaultColWidth() + 9);
+    // Scroll so the head is out of view: the covered cells still paint the heading's colour.
+    grid.SetLeftCol(4);
+    QVERIFY(grid.CellRect(1, 0).isEmpty());
+    const QRect visiblePart = grid.CellRect(5, 0);
+    QVERIFY(!visiblePart.isEmpty());
+    const QImage image = grid.viewport()->grab().toImage();
+    QCOMPARE(QColor(image.pixel(visiblePart.center().x(), visiblePart.top() + 2)), QColor(10, 200, 10));
+    // The fixed column is never painted over.
+    QVERIFY(QColor(image.pixel(5, visiblePart.top() + 2)) != QColor(10, 200, 10));
+  }
+
+  void gridNavigatesAndEditsCells() {
+    TIxStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.SetOptions(goEditing);
+    grid.OnEditKeyFilter = [](QChar c) { return c.isDigit() || c == QLatin1Char(','); };
+    grid.resize(300, 150);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(grid.Row(), 1);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(grid.Col(), 2);
+    QCOMPARE(grid.Row(), 2);
+    // Typing opens the editor; refused characters are dropped; Enter stores.
+    TypeText(&grid, QStringLiteral("4"));
+    QVERIFY(grid.EditorVisible());
+    TypeText(grid.Editor(), QStringLiteral("5x,2"));
+    QTest::keyClick(grid.Editor(), Qt::Key_Return);
+    QVERIFY(!grid.EditorVisible());
+    QCOMPARE(grid.Cells(2, 2), QStringLiteral("45,2"));
+    // A refusing handler keeps the current cell.
+    grid.OnSelectCell = [](int col, int) { return col != 3; };
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QCOMPARE(grid.Col(), 2);
+    int clickedCol = -1, clickedRow = -1;
+    connect(&grid, &TStringGrid::CellClicked, this, [&](int c, int r, Qt::MouseButton) {
+      clickedCol = c;
+      clickedRow = r;
+    });
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 3).center());
+    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(grid.Row(), 3);
+    QCOMPARE(clickedCol, 1);
+    QCOMPARE(clickedRow, 3);
+  }
+
+  void pageActivationReachesTheFrameOnTheActivePage() {
+    TIxPageControl outer;
+    auto* inner = new TIxPageControl;
+    auto* innerFrame0 = new TCountingFrame;
+    auto* innerFrame1 = new TCountingFrame;
+    inner->addTab(Page({new QLabel("метка"), innerFrame0}), "a");
+    inner->addTab(Page({innerFrame1}), "b");
+    auto* plainFrame = new TCountingFrame;
+    auto* afterFrame = new TCountingFrame;
+    outer.addTab(Page({new QLabel("x")}), "nothing");
+    outer.addTab(Page({inner}), "nested");
+    outer.addTab(Page({plainFrame, afterFrame}), "frames");
+    innerFrame0->activations = innerFrame1->activations = plainFrame->activations = 0;
+
+    outer.setCurrentIndex(1);  // the nested page control passes it to its active page
+    QCOMPARE(innerFrame0->activations, 1);
+    QCOMPARE(innerFrame1->activations, 0);
+    inner->setCurrentIndex(1);
+    QCOMPARE(innerFrame1->activations, 1);
+    outer.PageActivation();
+    QCOMPARE(innerFrame1->activations, 2);
+    outer.setCurrentIndex(2);  // the first frame on the page only
+    QCOMPARE(plainFrame->activations, 1);
+    QCOMPARE(afterFrame->activations, 0);
+    outer.setCurrentIndex(0);  // nothing to activate
+    QCOMPARE(plainFrame->activations + innerFrame0->activations + innerFrame1->activations, 4);
+  }
+};
+
+KONFIG_GUI_TEST(IxControlsTest)
+#include "IxControlsTest.moc"

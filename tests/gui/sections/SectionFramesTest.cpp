@@ -1,0 +1,236 @@
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+
+#include "support/GuiTest.h"
+#include "binding/DisplayerBindings.h"
+#include "ix/TextCanvas.h"
+#include "params/DriverStorage.h"
+#include "params/Drivers.h"
+#include "params/ParameterIndexes.h"
+#include "params/StandardDrivers.h"
+#include "sections/ConfigSections.h"
+#include "sections/SectionsMap.h"
+#include "shell/ProtokolFrame.h"
+
+namespace {
+
+std::vector<int> Indexes(const TParametersList& list) {
+  std::vector<int> v;
+  for (const TIndexedParameter* p : list) v.push_back(p->Index);
+  return v;
+}
+
+// A section the way the sections' own code writes one: it binds its controls in BindDisplayers
+// and lists the same parameters in GetParameters.
+class TExampleSection : public TConfigAncestorSeparateFrame {
+ public:
+  using TConfigAncestorSeparateFrame::TConfigAncestorSeparateFrame;
+  QString GetSectionName() const override { return QStringLiteral("Пример"); }
+  void BindDisplayers() override {
+    TConfigAncestorSeparateFrame::BindDisplayers();
+    hour.setParent(ControlsPanel());
+    day.setParent(ControlsPanel());
+    hour.setRange(0, 23);
+    day.setRange(1, 31);
+    BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::DayStartHour), &hour);
+    BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::MonthStartDay), &day);
+  }
+  void GetParameters(TParametersList& list, int operation) override {
+    TConfigAncestorSeparateFrame::GetParameters(list, operation);
+    AddParameters(list, {pi::DayStartHour, pi::MonthStartDay});
+  }
+  QSpinBox hour, day;
+};
+
+class TExampleUnion : public TConfigAncestorSectionUnionFrame {
+ public:
+  using TConfigAncestorSectionUnionFrame::TConfigAncestorSectionUnionFrame;
+  void RegisterMembers() override {
+    for (TConfigAncestorSeparateFrame* m : make(&Parameters())) AddMemberPage(m, "tab"), AddMember(m);
+  }
+  std::function<std::vector<TConfigAncestorSeparateFrame*>(TParameters*)> make = [](TParameters*) {
+    return std::vector<TConfigAncestorSeparateFrame*>{};
+  };
+};
+
+class TSilentSeparate : public TConfigAncestorSeparateFrame {
+ public:
+  using TConfigAncestorSeparateFrame::TConfigAncestorSeparateFrame;
+};
+
+}  // namespace
+
+class SectionFramesTest : public QObject {
+  Q_OBJECT
+
+  TParameters parameters_;
+  std::vector<std::pair<int, QString>> activated_;
+
+  TParametersList ListOf(TConfigAncestorFrame& frame, int operation) {
+    TParametersList list;
+    list.Add(parameters_.Param(0));  // sections clear the list first
+    frame.GetParameters(list, operation);
+    return list;
+  }
+
+ private slots:
+  void initTestCase() {
+    RegisterStandardDrivers(parameters_.Drivers());
+    connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
+            [this](int kind, TConfigAncestorFrame* section) { activated_.push_back({kind, section->GetSectionName()}); });
+  }
+  void init() { activated_.clear(); }
+
+  void aFrameBindsAndListsItsParameters() {
+    std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
+    QCOMPARE(section->Kind(), uint8_t(3));
+    QCOMPARE(section->DisplayersFactory().Count(), 2);
+    QCOMPARE(Indexes(ListOf(*section, soRead)), (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
+    // The drivers move the listed parameters through the section's controls.
+    auto& storage = static_cast<TDriverStorage&>(*parameters_.Drivers().WorkingStorage());
+    storage.Typed().Byte(pi::DayStartHour).SetValue(6);
+    storage.Typed().Byte(pi::MonthStartDay).SetValue(20);
+    const TParametersList list = ListOf(*section, soWrite);
+    parameters_.Drivers().GUI()->SetValuesIntoControls(&list);
+    QCOMPARE(section->hour.value(), 6);
+    QCOMPARE(section->day.value(), 20);
+    section->day.setValue(25);
+    parameters_.Drivers().GUI()->GetValuesFromControls(&list);
+    QCOMPARE(storage.Typed().Byte(pi::MonthStartDay).Value(), uint8_t(25));
+    // Its displayers die with it.
+    section.reset();
+    QVERIFY(parameters_.Drivers().GUI()->ReturnDriverElement(parameters_.Param(pi::DayStartHour))->Displayers().empty());
+  }
+
+  void kindsAndNamesOfEverySection() {
+    for (const TSectionDesc& desc : Sections()) {
+      std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(desc.Id, &parameters_, 1));
+      QCOMPARE(frame->ClassName(), QStr(desc.ClassName));
+      QCOMPARE(frame->objectName(), QStr(desc.ClassName));
+      QCOMPARE(int(frame->Kind()), int(desc.Kind));
+      QCOMPARE(frame->GetSectionName(), QStr(desc.Name));
+      for (int op : {soRead, soWrite}) {
+        const std::vector<int> expected = SectionParameterIndexes(desc.Id, TSectionOperation(op), kAllSwitches, 1);
+        QCOMPARE(Indexes(ListOf(*frame, op)), expected);
+      }
+    }
+    TConfigAncestorFrame base(&parameters_);
+    base.Construct();
+    QCOMPARE(base.GetSectionName(), QStringLiteral("Пока без имени"));
+    QVERIFY(ListOf(base, soRead).Count() == 0);
+    QCOMPARE(TConfigScheduleAncestorFrame(&parameters_).GetSectionName(), QStringLiteral("Зоны"));
+  }
+
+  void unionsRegisterInTheirOrderAndShowTheirTabs() {
+    std::unique_ptr<TConfigAncestorFrame> meter(CreateSectionFrame(TSectionId::Meter, &parameters_));
+    auto* u = static_cast<TConfigAncestorSectionUnionFrame*>(meter.get());
+    QStringList registered, tabs;
+    for (TConfigAncestorSeparateFrame* m : u->Members()) registered << m->ClassName();
+    for (int i = 0; i < u->MemberPageControl()->count(); ++i) tabs << u->MemberPageControl()->tabText(i);
+    QCOMPARE(registered, (QStringList{"TConfigMeterConstantFrame", "TConfigPowerResetFrame", "TConfigScheduleSeasonsFrame",
+                                      "TConfigScheduleWeeksFrame", "TConfigScheduleEspecialsFrame",
+                                      "TConfigScheduleDaysFrame", "TConfigScheduleZonesFrame"}));
+    QCOMPARE(tabs, (QStringList{"Общее", "Зоны: Сезоны", "Зоны: Недели", "Зоны: Особые дни", "Зоны: Сутки",
+                                "Зоны: Наименования", "Сброс максимумов"}));
+    QCOMPARE(u->MemberPageControl()->currentIndex(), 0);
+    QVERIFY(!u->findChild<QWidget*>("pnlLeftSeparator")->isVisibleTo(u));
+    // Reading the union: "Общее", then "Сброс максимумов", then the schedule, whatever the tabs.
+    const std::vector<int> read = Indexes(ListOf(*u, soRead));
+    QCOMPARE(read.front(), pi::MeterConstant);
+    QCOMPARE(read[3], pi::MaxPowerFirst);
+    QCOMPARE(read.back(), pi::ScheduleEspecials);
+  }
+
+  void unionListsSkipDuplicatesAndEmptyMembers() {
+    std::unique_ptr<TExampleUnion> u(new TExampleUnion(&parameters_));
+    u->make = [](TParameters* p) {
+      return std::vector<TConfigAncestorSeparateFrame*>{TConfigAncestorFrame::Create<TExampleSection>(p),
+                                                        TConfigAncestorFrame::Create<TSilentSeparate>(p),
+                                                        TConfigAncestorFrame::Create<TExampleSection>(p)};
+    };
+    u->Construct();
+    QCOMPARE(u->Kind(), uint8_t(2));
+    QCOMPARE(Indexes(ListOf(*u, soRead)), (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
+    u->AddMember(nullptr);
+    QCOMPARE(u->Members().size(), size_t(3));
+
+    std::unique_ptr<TExampleUnion> silent(new TExampleUnion(&parameters_));
+    silent->make = [](TParameters* p) {
+      return std::vector<TConfigAncestorSeparateFrame*>{TConfigAncestorFrame::Create<TSilentSeparate>(p)};
+    };
+    silent->Construct();
+    QCOMPARE(ListOf(*silent, soWrite).Count(), 0);
+  }
+
+  void activationAnnouncesTheUnionThenItsVisibleTab() {
+    TSectionsMap map(&parameters_);
+    map.resize(800, 600);
+    map.show();
+    QVERIFY(map.tabBar()->isHidden());
+    map.ShowChapter(1);
+    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{2, "Системные"}, {3, "Измерительные входы"}}));
+    activated_.clear();
+    // Another tab of the union: only the tab announces itself.
+    auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(map.Section(TSectionId::System));
+    system->MemberPageControl()->setCurrentIndex(2);
+    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{3, "Время"}}));
+    activated_.clear();
+    // A plain page.
+    map.ChapterPages(1)->setCurrentIndex(3);
+    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{1, "Мониторинг"}}));
+    activated_.clear();
+    // The connection section, and an IEC channel's visible page.
+    map.ShowChapter(0);
+    map.ShowChapter(3);
+    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{0, "Пока без имени"}, {1, "МЭК-101"}}));
+    activated_.clear();
+    map.ShowChapter(6);
+    QVERIFY(activated_.empty());
+    QVERIFY(map.WorkLog() != nullptr);
+  }
+
+  void theMapHoldsEveryChapterAndPage() {
+    TSectionsMap map(&parameters_);
+    QCOMPARE(map.count(), ChapterCount);
+    for (int c = 0; c < ChapterCount; ++c) {
+      const TChapterDesc& chapter = Chapters()[c];
+      QCOMPARE(map.tabText(c), QStr(chapter.Caption));
+      const auto sections = map.ChapterSections(c);
+      QCOMPARE(sections.size(), chapter.Pages.size());
+      for (size_t p = 0; p < sections.size(); ++p) {
+        QCOMPARE(sections[p]->ClassName(), QStr(SectionDesc(chapter.Pages[p].Section).ClassName));
+        if (map.ChapterPages(c)) QCOMPARE(map.ChapterPages(c)->tabText(int(p)), QStr(chapter.Pages[p].Caption));
+      }
+      for (int op : {soRead, soWrite}) {
+        TParametersList list;
+        map.GetChapterParameters(c, op, list);
+        QCOMPARE(Indexes(list), ChapterParameterIndexes(c, TSectionOperation(op)));
+      }
+    }
+    QCOMPARE(map.Section(TSectionId::IEC104Settings, 2)->IECChannel(), 2);
+    QCOMPARE(map.Section(TSectionId::ScheduleDays)->ClassName(), QStringLiteral("TConfigScheduleDaysFrame"));
+    QCOMPARE(map.IECFrame(1)->PageControl()->tabText(2), QStringLiteral(" 10T"));
+  }
+
+  void aSectionCanAskForAnExchange() {
+    std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
+    std::vector<int> requested;
+    int operation = -1;
+    auto connection = connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
+                              [&](int op, const TParametersList& list) {
+                                operation = op;
+                                requested = Indexes(list);
+                              });
+    TParametersList list;
+    list.Add(parameters_.Param(pi::IndicatorContrastUntilOff));
+    section->RequestExchange(soWrite, list);
+    disconnect(connection);
+    QCOMPARE(operation, 1);
+    QCOMPARE(requested, std::vector<int>{pi::IndicatorContrastUntilOff});
+  }
+};
+
+KONFIG_GUI_TEST(SectionFramesTest)
+#include "SectionFramesTest.moc"

@@ -1,0 +1,40 @@
+#pragma once
+// Every test class of a widget-test program registers itself here; the shared main runs them all
+// under one QApplication (with the offscreen platform) and fails when any of them fails.
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <QStringList>
+#include <vector>
+
+using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
+
+int RegisterGuiTest(const char* name, TGuiTestFactory factory);
+
+#define KONFIG_GUI_TEST(CLASS) \
+  static const int CLASS##_registered = RegisterGuiTest(#CLASS, [] { return std::make_unique<CLASS>(); });
+
+// Types text into a widget one character at a time, as key events with the character's text:
+// QTest::keyClicks cannot type Cyrillic in Qt 6.4.
+void TypeText(QWidget* widget, const QString& text);
+
+// Checks inside dialog handlers, which cannot leave the test early: failures are collected, and
+// CHECK_HANDLERS() (or the end of the test class) reports them.
+void NoteHandlerFailure(const QString& what, const char* file, int line);
+QStringList TakeHandlerFailures();
+#define KCHECK(cond)                                                        \
+  do {                                                                      \
+    if (!(cond)) NoteHandlerFailure(QStringLiteral(#cond), __FILE__, __LINE__); \
+  } while (0)
+#define KCOMPARE(actual, expected)                                                                   \
+  do {                                                                                               \
+    if (!((actual) == (expected)))                                                                   \
+      NoteHandlerFailure(QStringLiteral(#actual " == " #expected), __FILE__, __LINE__);              \
+  } while (0)
+#define CHECK_HANDLERS()                                              \
+  do {                                                                \
+    const QStringList failures_ = TakeHandlerFailures();              \
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join("; "))); \
+  } while (0)
