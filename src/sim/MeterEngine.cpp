@@ -3,11 +3,9 @@
 #include <time.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "configfile/AtomicFile.h"
+#include "common/FileIO.h"
 #include "lum/LumCodecs.h"
 #include "lum/LumStatus.h"
 
@@ -413,28 +411,23 @@ std::string TMeterEngine::StateText() const {
 
 void TMeterEngine::SaveLocked() {
   if (options_.StateFile.empty()) return;
-  const std::string text = StateText();
-  if (WriteFileAtomically(options_.StateFile,
-                          {reinterpret_cast<const uint8_t*>(text.data()), text.size()}))
+  std::string error;
+  if (WriteFileReplacing(options_.StateFile, StateText(), &error))
     saveError_.clear();
   else
-    saveError_ = "cannot save the state file " + options_.StateFile;
+    saveError_ = "cannot save the state file " + options_.StateFile + ": " + error;
 }
 
 bool TMeterEngine::LoadState(std::string& error) {
   if (options_.StateFile.empty()) return true;
-  std::error_code ec;
-  if (!std::filesystem::exists(options_.StateFile, ec)) return true;
-  std::ifstream in(options_.StateFile, std::ios::binary);
-  if (!in) {
-    error = "cannot read the state file " + options_.StateFile;
+  if (!FileExists(options_.StateFile)) return true;
+  std::string text, problem;
+  if (!ReadFileBytes(options_.StateFile, text, &problem)) {
+    error = "cannot read the state file " + options_.StateFile + ": " + problem;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::lock_guard lock(mutex_);
-  std::string problem;
-  if (!ParseState(text.str(), problem)) {
+  if (!ParseState(text, problem)) {
     error = "state file " + options_.StateFile + ": " + problem;
     return false;
   }
