@@ -2,17 +2,20 @@
 
 void TRecordingNotifications::ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) {
   std::lock_guard lock(mutex_);
+  sequence_.push_back("state " + std::to_string(static_cast<int>(state)));
   states_.push_back({state, std::move(finalMessage)});
 }
 
 void TRecordingNotifications::WorkLogLine(TLogLineKind kind, std::string text) {
   std::lock_guard lock(mutex_);
+  sequence_.push_back("line");
   lines_.push_back({kind, std::move(text)});
 }
 
 int TRecordingNotifications::RequestPassword(int level) {
   {
     std::lock_guard lock(mutex_);
+    sequence_.push_back("password");
     passwordRequests_.push_back(level);
   }
   return passwordAnswer ? passwordAnswer(level) : 0;
@@ -23,11 +26,13 @@ void TRecordingNotifications::ShowParameters(std::unique_ptr<TParametersList> li
   if (list)
     for (const TIndexedParameter* p : *list) indexes.push_back(p->Index);
   std::lock_guard lock(mutex_);
+  sequence_.push_back("show");
   shown_.push_back(std::move(indexes));
 }
 
 void TRecordingNotifications::VerificationText(TVerificationTextKind kind, std::string text) {
   std::lock_guard lock(mutex_);
+  sequence_.push_back("verify");
   verifications_.push_back({kind, std::move(text)});
 }
 
@@ -61,4 +66,19 @@ std::vector<int> TRecordingNotifications::passwordRequests() const {
 std::vector<std::vector<int>> TRecordingNotifications::shown() const {
   std::lock_guard lock(mutex_);
   return shown_;
+}
+
+std::vector<std::string> TRecordingNotifications::sequence() const {
+  std::lock_guard lock(mutex_);
+  return sequence_;
+}
+
+void TRecordingNotifications::clear() {
+  std::lock_guard lock(mutex_);
+  states_.clear();
+  lines_.clear();
+  verifications_.clear();
+  passwordRequests_.clear();
+  shown_.clear();
+  sequence_.clear();
 }

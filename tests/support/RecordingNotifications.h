@@ -29,6 +29,9 @@ class TRecordingNotifications : public INotifications {
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
 
+  // Forgets everything recorded (not the password answer).
+  void clear();
+
   // Answers password requests; without one every request is cancelled (0).
   std::function<int(int level)> passwordAnswer;
 
@@ -39,6 +42,8 @@ class TRecordingNotifications : public INotifications {
   std::vector<int> passwordRequests() const;
   // Indexes of every list posted for display, one vector per post.
   std::vector<std::vector<int>> shown() const;
+  // Every notification in arrival order: "state 0/1/2", "line", "password", "show", "verify".
+  std::vector<std::string> sequence() const;
 
  private:
   mutable std::mutex mutex_;
@@ -47,4 +52,5 @@ class TRecordingNotifications : public INotifications {
   std::vector<TVerification> verifications_;
   std::vector<int> passwordRequests_;
   std::vector<std::vector<int>> shown_;
+  std::vector<std::string> sequence_;
 };

@@ -102,6 +102,23 @@ void TDriversManager::CopyWrittenValuesToExchangeStorage(const TParametersList* 
   drivers_->ExchangeStorage()->GetValuesFromStorage(written, drivers_->WorkingStorage());
 }
 
+void TDriversManager::CopyWrittenValuesToExchangeStorage(const TCommandToExecute& item) {
+  TParametersList written;
+  item.Command->Registrar().ReturnWrittenParams(&written, {cesWrite});
+  CopyWrittenValuesToExchangeStorage(&written);
+}
+
+void TDriversManager::ProcessReadResults(const TExecuteCommandsList& executed) {
+  TParametersList read, ofItem;
+  for (int i = 0; i < executed.Count(); ++i) {
+    const TCommandToExecute& item = executed.Items(i);
+    if (item.Result != crDone || item.Command == nullptr) continue;
+    item.Command->Registrar().ReturnWrittenParams(&ofItem, {cesRead});
+    read.AddParams(ofItem);
+  }
+  ProcessReadResults(&read);
+}
+
 void TDriversManager::ProcessReadResults(const TParametersList* read) {
   if (read == nullptr || read->Count() == 0) return;
   drivers_->WorkingStorage()->GetValuesFromStorage(read, drivers_->ExchangeStorage());

@@ -94,9 +94,16 @@ class TDriversManager : public TObject {
 
   // Before a write command: the parameters it writes, working storage -> exchange storage.
   void CopyWrittenValuesToExchangeStorage(const TParametersList* written);
+  // The same for an item of the execute list: the parameters its command carries whose element is
+  // in the write state.
+  void CopyWrittenValuesToExchangeStorage(const TCommandToExecute& item);
   // After a read run: the parameters that completed reads brought, exchange storage -> working
   // storage, then verified and displayed. Nothing happens for an empty list.
   void ProcessReadResults(const TParametersList* read);
+  // The after-exchange step: over the items that completed, in list order, the parameters of each
+  // command whose element is in the read state (each once) go through ProcessReadResults. A failed
+  // item brings nothing; after a write run no element is in the read state.
+  void ProcessReadResults(const TExecuteCommandsList& executed);
 
   bool WriteDataToFile(const std::string& fileName, const TParametersList* list,
                        const std::string& description);

@@ -1,5 +1,7 @@
 #include "params/Parameters.h"
 
+#include <algorithm>
+
 #include "common/Exceptions.h"
 #include "common/Format.h"
 #include "params/Drivers.h"
@@ -64,6 +66,12 @@ void TParametersList::AddParams(const TParametersList* other) {
   if (other == nullptr) throw Exception("TParametersList.AddParams. Ошибочные входные данные.");
   if (other == this) return;
   for (TIndexedParameter* item : other->items_) Add(item);
+}
+
+bool TParametersList::Remove(const TIndexedParameter* item) {
+  if (set_.erase(item) == 0) return false;
+  items_.erase(std::find(items_.begin(), items_.end(), item));
+  return true;
 }
 
 TIndexedParameter* TParametersList::Items(int position) const {

@@ -81,6 +81,8 @@ class TParametersList : public TObject {
   // Appends every entry of `other` in its order (duplicates skipped).
   void AddParams(const TParametersList* other);
   void AddParams(const TParametersList& other) { AddParams(&other); }
+  // Takes `item` off the list; false when it is not listed.
+  bool Remove(const TIndexedParameter* item);
 
   TIndexedParameter* Items(int position) const;
   TIndexedParameter* operator[](int position) const { return Items(position); }

@@ -1,12 +1,14 @@
 #include "params/StandardDrivers.h"
 
 #include "configfile/DriverFile.h"
+#include "lum/DriverCommandsLum.h"
 #include "names/DriverNames.h"
 #include "params/Drivers.h"
 #include "verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());
+  drivers.RegisterCommands(TDrivers::ClassOf<TDriverCommandsLum>());
   drivers.RegisterFile(TDrivers::ClassOf<TDriverFile>());
   drivers.RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
   drivers.RegisterNames(TDrivers::ClassOf<TDriverNames>());

@@ -1,0 +1,79 @@
+#include "exchange/Commons.h"
+
+#include "params/Drivers.h"
+
+TCommons::TCommons()
+    : connectionSettings_(std::make_unique<TConnectionSettings>()),
+      parameters_(std::make_unique<TParameters>()),
+      threadManager_(std::make_unique<TThreadManager>()),
+      devSoftVersionInfo_(std::make_unique<TConnectionDevSoftVersionInfo>()) {
+  threadManager_->SetFinishedCallback([this] {
+    TParameters& parameters = Parameters();
+    if (TCustomDriverCommands* commands = parameters.Drivers().Commands())
+      parameters.DriversManager().ProcessReadResults(commands->ExecuteList());
+  });
+}
+
+TCommons::~TCommons() {
+  threadManager_->RequestStop();
+  threadManager_->WaitForThread();
+}
+
+void TCommons::SetMainWindow(INotifications* window) {
+  std::lock_guard lock(mutex_);
+  mainWindow_ = window;
+  connectionSettings_->Passwords().SetOwnerWindow(window);
+  parameters_->DriversManager().SetNotificationWindow(window);
+  threadManager_->SetOwnerWindow(window);
+}
+
+INotifications* TCommons::MainWindow() const {
+  std::lock_guard lock(mutex_);
+  return mainWindow_;
+}
+
+TConnectionSettings& TCommons::ConnectionSettings() const {
+  std::lock_guard lock(mutex_);
+  return *connectionSettings_;
+}
+
+TParameters& TCommons::Parameters() const {
+  std::lock_guard lock(mutex_);
+  return *parameters_;
+}
+
+TThreadManager& TCommons::ThreadManager() const {
+  std::lock_guard lock(mutex_);
+  return *threadManager_;
+}
+
+TConnectionDevSoftVersionInfo& TCommons::DevSoftVersionInfo() const {
+  std::lock_guard lock(mutex_);
+  return *devSoftVersionInfo_;
+}
+
+TExchangeOptions TCommons::ExchangeOptions() const {
+  std::lock_guard lock(mutex_);
+  return options_;
+}
+
+void TCommons::SetExchangeOptions(const TExchangeOptions& options) {
+  std::lock_guard lock(mutex_);
+  options_ = options;
+}
+
+bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
+                             uint8_t direction, const TParametersList* list) {
+  ConnectionSettings().SetCurrentConnection(connection);
+  TThreadManager& manager = ThreadManager();
+  if (manager.HasThread() || manager.State() != TExchangeState::Idle) return false;
+  if (list) {
+    TDriversManager& drivers = Parameters().DriversManager();
+    if (direction == cmWrite) {
+      if (!drivers.PrepareWriting(list)) return false;
+    } else {
+      drivers.PrepareReading(list);
+    }
+  }
+  return manager.StartThread(threadClass(*this));
+}

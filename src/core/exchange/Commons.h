@@ -1,0 +1,52 @@
+#pragma once
+// The objects that tie the exchange to the rest of the program, one set for the program's life:
+// the window that receives the notifications, the current connection and the passwords, the
+// parameter table with its drivers, the exchange thread manager and the firmware-version cache.
+// The accessors are serialised; the objects they return are not locked.
+#include <memory>
+#include <mutex>
+
+#include "common/Notifications.h"
+#include "common/Singleton.h"
+#include "exchange/ConnectionSettings.h"
+#include "exchange/DevSoftVersionInfo.h"
+#include "exchange/RequestThread.h"
+#include "exchange/ThreadManager.h"
+#include "params/Parameters.h"
+
+class TCommons : public TSingletonObject<TCommons> {
+  K_CLASS(TCommons, TObject)
+ public:
+  // The drivers are registered by the program (RegisterStandardDrivers) before the first exchange.
+  TCommons();
+  // Stops a running exchange and waits for it before anything it uses goes.
+  ~TCommons() override;
+
+  // Handed on to the passwords, the drivers manager and the thread manager.
+  void SetMainWindow(INotifications* window);
+  INotifications* MainWindow() const;
+
+  TConnectionSettings& ConnectionSettings() const;
+  TParameters& Parameters() const;
+  TThreadManager& ThreadManager() const;
+  TConnectionDevSoftVersionInfo& DevSoftVersionInfo() const;
+
+  TExchangeOptions ExchangeOptions() const;
+  void SetExchangeOptions(const TExchangeOptions& options);
+
+  // Copies `connection` into the current connection; then, only while no exchange runs: with a
+  // list, prepares the execute list (a write first takes the values from the controls and verifies
+  // them, and goes no further when that fails); then starts a thread of `threadClass`. Without a
+  // list the execute list is run as it stands. True when the exchange started.
+  bool StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass, uint8_t direction,
+                     const TParametersList* list);
+
+ private:
+  mutable std::mutex mutex_;
+  INotifications* mainWindow_ = nullptr;
+  std::unique_ptr<TConnectionSettings> connectionSettings_;
+  std::unique_ptr<TParameters> parameters_;
+  std::unique_ptr<TThreadManager> threadManager_;
+  std::unique_ptr<TConnectionDevSoftVersionInfo> devSoftVersionInfo_;
+  TExchangeOptions options_;
+};

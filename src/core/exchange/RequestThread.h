@@ -1,0 +1,119 @@
+#pragma once
+// The exchange thread: opens the channel of the current connection, runs the execute list of the
+// commands driver through the device object, lifts passwords when the meter demands them, checks
+// the meter's firmware once per connection, retries what can be retried, and reports every step as
+// a work-log line. The thread manager runs it on a thread of its own.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "channels/ChannelParams.h"
+#include "common/ClassRef.h"
+#include "common/Clock.h"
+#include "common/Notifications.h"
+#include "connections/Connection.h"
+
+class TCommons;
+class TPasswords;
+class TVorn;
+struct TCommandToExecute;
+
+// How exchanges run, besides the connection: the clock of every wait, and fixed read timeouts in
+// place of those of the channel kind (a stand-in meter, tests).
+struct TExchangeOptions {
+  IClock* Clock = nullptr;  // null: DefaultClock()
+  int Phase0TimeoutMs = 0;  // 0: by the channel kind
+  int Phase1TimeoutMs = 0;
+};
+
+class TRequestThread : public TObject {
+  K_CLASS(TRequestThread, TObject)
+ public:
+  using TStopRequestedCallback = std::function<bool()>;
+  using TFinishedCallback = std::function<void()>;
+  using TLogLineCallback = std::function<void(TLogLineKind, const std::string&)>;
+
+  // The protocol settings the thread serves.
+  static const TClassRef& ProtocolClass();
+
+  // Takes the current connection of `commons`; its protocol settings must be of `protocolClass`.
+  TRequestThread(TCommons& commons, const TClassRef& threadClass, const TClassRef& protocolClass);
+  ~TRequestThread() override;
+
+  // Set by the thread manager before the thread starts.
+  void SetCallbacks(TStopRequestedCallback stopRequested, TFinishedCallback finished, TLogLineCallback logLine);
+
+  // The thread's body: Execute, then the end of the run (its closing line, the finished callback,
+  // an empty line). Nothing escapes: an exception becomes a failure line and the final message.
+  void Run();
+
+  // Shown by the window when the state returns to idle; empty when there is nothing to say.
+  std::string FinalMessage() const { return finalMessage_; }
+
+ protected:
+  virtual void Execute() = 0;
+
+  bool StopRequested() const { return stopRequested_ && stopRequested_(); }
+  // Lines are written only while no stop is requested...
+  void Log(TLogLineKind kind, const std::string& text);
+  // ...except those that report the end of the run.
+  void LogAlways(TLogLineKind kind, const std::string& text);
+  // A failure that ends what the thread was doing: a failure line and the final message.
+  void Fail(const std::string& text);
+  void SetFinalMessage(const std::string& text);
+
+  TCommons& Commons() const { return commons_; }
+  const TccnConnection& Connection() const { return *connection_; }
+  const TccnCustomDeviceProtocol& ProtocolSettings() const { return *protocol_; }
+  const TChannelParamsEx& ChannelParams() const { return channelParams_; }
+  TPasswords& Passwords() const { return passwords_; }
+  const TExchangeOptions& Options() const { return options_; }
+  IClock& Clock() const { return options_.Clock ? *options_.Clock : DefaultClock(); }
+
+ private:
+  TCommons& commons_;
+  TPasswords& passwords_;
+  std::unique_ptr<TccnConnection> connection_;
+  std::unique_ptr<TccnCustomDeviceProtocol> protocol_;
+  TChannelParamsEx channelParams_;
+  TExchangeOptions options_;
+  TStopRequestedCallback stopRequested_;
+  TFinishedCallback finished_;
+  TLogLineCallback logLine_;
+  std::string finalMessage_;
+};
+
+// The Lum exchange with the Tarvik-8.80L and Vorn AS meters (Orbis protocol settings).
+class TRequestThreadLum : public TRequestThread {
+  K_CLASS(TRequestThreadLum, TRequestThread)
+ public:
+  static const TClassRef& ProtocolClass();
+  explicit TRequestThreadLum(TCommons& commons);
+  ~TRequestThreadLum() override;
+
+ protected:
+  void Execute() override;
+
+ private:
+  bool OpenChannel();
+  void RunCommandList();
+  bool ExecuteWithRetries(TCommandToExecute& item);
+  bool ExecuteOnce(TCommandToExecute& item);
+  bool LoggedExchange(TCommandToExecute& item);
+  bool LiftPassword(uint8_t direction);
+  void ReleaseChannel();
+  std::string CommandLine(const TCommandToExecute& item) const;
+
+  std::unique_ptr<TccnOrbisProtocol> orbis_;
+  std::unique_ptr<TVorn> device_;
+  // Why the current item failed when the meter's status does not say (a reply that could not be
+  // taken apart).
+  std::string itemError_;
+};
+
+// The class reference of a thread class T: what creates the thread for a start.
+using TRequestThreadClass = std::function<std::unique_ptr<TRequestThread>(TCommons&)>;
+template <class T>
+TRequestThreadClass RequestThreadClassOf() {
+  return [](TCommons& commons) { return std::unique_ptr<TRequestThread>(new T(commons)); };
+}
