@@ -142,16 +142,16 @@ bool TMeterEngine::SetBlock(TSimBlockKey key, const TDevByteArray& bytes) {
 }
 
 TDevByteArray TMeterEngine::ReadBlock(uint8_t module, uint8_t code, uint8_t interval) const {
-  const TSimCommandSpec* spec = FindSimCommand(module, code);
-  if (!spec || !spec->ReadSize) return {};
-  if (spec->ByInterval && interval != kSimIntervalDay && interval != kSimIntervalMonth) return {};
+  const TSimCommandSpec* cmd = FindSimCommand(module, code);
+  if (!cmd || !cmd->ReadSize) return {};
+  if (cmd->ByInterval && interval != kSimIntervalDay && interval != kSimIntervalMonth) return {};
   std::lock_guard lock(mutex_);
-  return ReadLocked(*spec, interval);
+  return ReadLocked(*cmd, interval);
 }
 
-TDevByteArray TMeterEngine::ReadLocked(const TSimCommandSpec& spec, uint8_t interval) const {
+TDevByteArray TMeterEngine::ReadLocked(const TSimCommandSpec& cmd, uint8_t interval) const {
   const double now = MeterNowLocked();
-  switch (spec.Kind) {
+  switch (cmd.Kind) {
     case TSimBlockKind::SystemData: return SimSystemDataBlock(identity_, startTime_, now);
     case TSimBlockKind::ModificationExt: return SimModificationExtBlock(identity_);
     case TSimBlockKind::ModificationFull: return SimModificationFullBlock(identity_);
@@ -171,7 +171,7 @@ TDevByteArray TMeterEngine::ReadLocked(const TSimCommandSpec& spec, uint8_t inte
       std::copy(kept.begin() + 3, kept.end(), b.begin() + 15);
       return b;
     }
-    default: return blocks_.at(SimBlockKey(spec, interval));
+    default: return blocks_.at(SimBlockKey(cmd, interval));
   }
 }
 
@@ -192,21 +192,21 @@ TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload
   if (module == 10 && (code == kSimLiftLevel1 || code == kSimLiftLevel2 || code == kSimLiftLevel3))
     return Lift(request, payload, session);
 
-  const TSimCommandSpec* spec = FindSimCommand(module, code);
+  const TSimCommandSpec* cmd = FindSimCommand(module, code);
   auto refuse = [&](uint8_t status, std::string note) {
     reply.Status = status;
     reply.Note = std::move(note);
     return reply;
   };
-  if (!spec)
+  if (!cmd)
     return module == 0 || module == 1 || module == 10 ? refuse(stBadCommand, "unknown command")
                                                       : refuse(stBadModule, "unknown module");
-  if (spec->ByInterval && request.Interval != kSimIntervalDay && request.Interval != kSimIntervalMonth)
+  if (cmd->ByInterval && request.Interval != kSimIntervalDay && request.Interval != kSimIntervalMonth)
     return refuse(stBadInterval, "interval " + std::to_string(request.Interval) + " is neither day nor month");
-  if (write ? !spec->WriteSize : !spec->ReadSize)
+  if (write ? !cmd->WriteSize : !cmd->ReadSize)
     return refuse(stBadCommand, write ? "the command is never written" : "the command is never read");
-  if (CompareFirmwareVersions(options_.Firmware, spec->MinVersion) < 0)
-    return refuse(stNotInThisVersion, "needs firmware " + FormatFirmwareVersion(spec->MinVersion));
+  if (CompareFirmwareVersions(options_.Firmware, cmd->MinVersion) < 0)
+    return refuse(stNotInThisVersion, "needs firmware " + FormatFirmwareVersion(cmd->MinVersion));
 
   const int needed = write ? (options_.Protect != TSimProtect::None ? 2 : 0)
                            : (options_.Protect == TSimProtect::All ? 1 : 0);
@@ -216,17 +216,17 @@ TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload
   std::lock_guard lock(mutex_);
   if (!write) {
     if (request.Length != 0) return refuse(stBadData, "a read carries data");
-    reply.Payload = ReadLocked(*spec, request.Interval);
+    reply.Payload = ReadLocked(*cmd, request.Interval);
     return reply;
   }
-  const bool sizeOk = spec->Kind == TSimBlockKind::PasswordSet
-                          ? request.Length >= 1 && request.Length <= spec->WriteSize
-                          : request.Length == spec->WriteSize;
+  const bool sizeOk = cmd->Kind == TSimBlockKind::PasswordSet
+                          ? request.Length >= 1 && request.Length <= cmd->WriteSize
+                          : request.Length == cmd->WriteSize;
   if (!sizeOk)
     return refuse(stBadData, std::to_string(request.Length) + " bytes written, " +
-                                 std::to_string(spec->WriteSize) + " expected");
+                                 std::to_string(cmd->WriteSize) + " expected");
   const TDevByteArray data(payload, payload + request.Length);
-  reply.Status = WriteLocked(*spec, request.Interval, data, reply);
+  reply.Status = WriteLocked(*cmd, request.Interval, data, reply);
   if (reply.Restarted) session.Level = 0;
   return reply;
 }
@@ -259,10 +259,10 @@ TSimReply TMeterEngine::Lift(const TLumHeader& request, const uint8_t* payload,
   return reply;
 }
 
-uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& spec, uint8_t interval,
+uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& cmd, uint8_t interval,
                                   const TDevByteArray& data, TSimReply& reply) {
-  const TSimBlockKey key = SimBlockKey(spec, interval);
-  switch (spec.Kind) {
+  const TSimBlockKey key = SimBlockKey(cmd, interval);
+  switch (cmd.Kind) {
     case TSimBlockKind::Stored:
       blocks_[key] = data;
       break;
@@ -325,9 +325,9 @@ uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& spec, uint8_t interval,
         reply.Note = "not a password";
         return stBadData;
       }
-      passwords_[spec.Code == 6 ? 0 : 1] = password;
-      passwordSet_[spec.Code == 6 ? 0 : 1] = true;
-      reply.Note = std::string("password of level ") + (spec.Code == 6 ? "1" : "2") + " set";
+      passwords_[cmd.Code == 6 ? 0 : 1] = password;
+      passwordSet_[cmd.Code == 6 ? 0 : 1] = true;
+      reply.Note = std::string("password of level ") + (cmd.Code == 6 ? "1" : "2") + " set";
       break;
     }
     case TSimBlockKind::Restart:
@@ -335,9 +335,9 @@ uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& spec, uint8_t interval,
         reply.Note = "not the restart word";
         return stBadData;
       }
-      if (spec.Code == 65) startTime_ = MeterNowLocked();
+      if (cmd.Code == 65) startTime_ = MeterNowLocked();
       reply.Restarted = true;
-      reply.Note = spec.Code == 65 ? "meter restarted" : "interfaces restarted";
+      reply.Note = cmd.Code == 65 ? "meter restarted" : "interfaces restarted";
       return stOK;
     default:
       return stBadCommand;

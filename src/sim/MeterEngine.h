@@ -53,10 +53,10 @@ class TMeterEngine {
 
  private:
   double MeterNowLocked() const;
-  TDevByteArray ReadLocked(const TSimCommandSpec& spec, uint8_t interval) const;
+  TDevByteArray ReadLocked(const TSimCommandSpec& cmd, uint8_t interval) const;
   TSimReply Lift(const TLumHeader& request, const uint8_t* payload, TSimSession& session);
   // The status of a write; changes what it changes.
-  uint8_t WriteLocked(const TSimCommandSpec& spec, uint8_t interval, const TDevByteArray& data,
+  uint8_t WriteLocked(const TSimCommandSpec& cmd, uint8_t interval, const TDevByteArray& data,
                       TSimReply& reply);
   uint8_t WriteWorkMode(uint8_t mode, TSimReply& reply);
   void SaveLocked();

@@ -73,7 +73,7 @@ constexpr std::array kTable = {
 std::span<const TSimCommandSpec> SimCommandTable() { return kTable; }
 
 const TSimCommandSpec* FindSimCommand(uint8_t module, uint8_t code) {
-  for (const TSimCommandSpec& spec : kTable)
-    if (spec.Module == module && spec.Code == code) return &spec;
+  for (const TSimCommandSpec& cmd : kTable)
+    if (cmd.Module == module && cmd.Code == code) return &cmd;
   return nullptr;
 }

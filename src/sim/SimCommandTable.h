@@ -58,6 +58,6 @@ struct TSimBlockKey {
 };
 
 // The key of a command's block for a request's interval byte.
-inline TSimBlockKey SimBlockKey(const TSimCommandSpec& spec, uint8_t interval) {
-  return {spec.Module, spec.Code, spec.ByInterval ? interval : uint8_t{0}};
+inline TSimBlockKey SimBlockKey(const TSimCommandSpec& cmd, uint8_t interval) {
+  return {cmd.Module, cmd.Code, cmd.ByInterval ? interval : uint8_t{0}};
 }

@@ -20,20 +20,20 @@ TEST(SimCommandTable, AgreesWithTheConfiguratorsCommands) {
     TLumCommandDescriptor d;
     command.FillRequestDescriptor(d);
     const std::string name = command.ClassName();
-    const TSimCommandSpec* spec = FindSimCommand(d.Module, d.Command);
-    ASSERT_NE(spec, nullptr) << name;
-    if (spec->ByInterval) {
+    const TSimCommandSpec* cmd = FindSimCommand(d.Module, d.Command);
+    ASSERT_NE(cmd, nullptr) << name;
+    if (cmd->ByInterval) {
       EXPECT_TRUE(d.Interval == kSimIntervalDay || d.Interval == kSimIntervalMonth) << name;
     }
     if (command.Reads()) {
-      EXPECT_EQ(spec->ReadSize, command.DataSize()) << name;
+      EXPECT_EQ(cmd->ReadSize, command.DataSize()) << name;
     }
-    if (command.Writes() && spec->WriteSize) {
-      EXPECT_EQ(spec->WriteSize, spec->Kind == TSimBlockKind::PasswordSet ? command.BufferSize()
+    if (command.Writes() && cmd->WriteSize) {
+      EXPECT_EQ(cmd->WriteSize, cmd->Kind == TSimBlockKind::PasswordSet ? command.BufferSize()
                                                                           : command.DataSize())
           << name;
     }
-    EXPECT_EQ(spec->MinVersion, command.MinimalVersion()) << name;
+    EXPECT_EQ(cmd->MinVersion, command.MinimalVersion()) << name;
   }
 }
 

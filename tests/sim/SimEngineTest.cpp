@@ -317,13 +317,13 @@ TEST_F(MeterEngine, RestartRenewsTheStartTime) {
 // Factory contents that hold together: layouts the configurator reads without complaint.
 TEST_F(MeterEngine, FactoryContentsAreConsistent) {
   const auto blocks = SimFactoryBlocks({}, engine_->MeterNow(), 3);
-  for (const TSimCommandSpec& spec : SimCommandTable()) {
-    if (spec.Kind != TSimBlockKind::Stored && spec.Kind != TSimBlockKind::Calibration &&
-        spec.Kind != TSimBlockKind::WorkMode)
+  for (const TSimCommandSpec& cmd : SimCommandTable()) {
+    if (cmd.Kind != TSimBlockKind::Stored && cmd.Kind != TSimBlockKind::Calibration &&
+        cmd.Kind != TSimBlockKind::WorkMode)
       continue;
-    const auto it = blocks.find(SimBlockKey(spec, 1));
-    ASSERT_NE(it, blocks.end()) << int(spec.Code);
-    EXPECT_EQ(it->second.size(), spec.ReadSize) << int(spec.Code);
+    const auto it = blocks.find(SimBlockKey(cmd, 1));
+    ASSERT_NE(it, blocks.end()) << int(cmd.Code);
+    EXPECT_EQ(it->second.size(), cmd.ReadSize) << int(cmd.Code);
   }
   // The measurement settings: 50 Hz as 50000, limits ordered maximally beyond normally.
   const TDevByteArray& m = blocks.at({10, 15, 0});

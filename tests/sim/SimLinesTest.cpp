@@ -31,16 +31,16 @@ class SimOverLine : public ::testing::TestWithParam<TTransport> {
     }
   }
 
-  static std::vector<uint8_t> Intervals(const TSimCommandSpec& spec) {
-    if (spec.ByInterval) return {kSimIntervalDay, kSimIntervalMonth};
+  static std::vector<uint8_t> Intervals(const TSimCommandSpec& cmd) {
+    if (cmd.ByInterval) return {kSimIntervalDay, kSimIntervalMonth};
     return {1};
   }
 
   // What the test writes to each command, and how it shows afterwards.
-  TDevByteArray Sample(const TSimCommandSpec& spec) {
-    switch (spec.Kind) {
+  TDevByteArray Sample(const TSimCommandSpec& cmd) {
+    switch (cmd.Kind) {
       case TSimBlockKind::Stored: {
-        TDevByteArray b = *sim_->Engine().Block(SimBlockKey(spec, 1));
+        TDevByteArray b = *sim_->Engine().Block(SimBlockKey(cmd, 1));
         for (size_t i = 0; i < b.size(); ++i) b[i] ^= static_cast<uint8_t>(i * 31 + 7);
         return b;
       }
@@ -64,14 +64,14 @@ class SimOverLine : public ::testing::TestWithParam<TTransport> {
 
 TEST_P(SimOverLine, ReadsEveryReadableCommand) {
   int commands = 0;
-  for (const TSimCommandSpec& spec : SimCommandTable()) {
-    if (!spec.ReadSize) continue;
-    for (uint8_t interval : Intervals(spec)) {
+  for (const TSimCommandSpec& cmd : SimCommandTable()) {
+    if (!cmd.ReadSize) continue;
+    for (uint8_t interval : Intervals(cmd)) {
       TDevByteArray data;
-      ASSERT_TRUE(ReadFrom(*client_, spec.Module, spec.Code, interval, spec.ReadSize, data))
-          << int(spec.Module) << "/" << int(spec.Code) << ": " << client_->GetErrorText();
-      EXPECT_EQ(data, sim_->Engine().ReadBlock(spec.Module, spec.Code, interval))
-          << int(spec.Module) << "/" << int(spec.Code);
+      ASSERT_TRUE(ReadFrom(*client_, cmd.Module, cmd.Code, interval, cmd.ReadSize, data))
+          << int(cmd.Module) << "/" << int(cmd.Code) << ": " << client_->GetErrorText();
+      EXPECT_EQ(data, sim_->Engine().ReadBlock(cmd.Module, cmd.Code, interval))
+          << int(cmd.Module) << "/" << int(cmd.Code);
       ++commands;
     }
   }
@@ -81,20 +81,20 @@ TEST_P(SimOverLine, ReadsEveryReadableCommand) {
 
 TEST_P(SimOverLine, WritesEveryWritableCommandAndKeepsIt) {
   ASSERT_TRUE(WriteTo(*client_, 10, 10, 1, {4}));  // calibration mode, for the coefficients
-  for (const TSimCommandSpec& spec : SimCommandTable()) {
-    if (!spec.WriteSize) continue;
-    for (uint8_t interval : Intervals(spec)) {
-      const TDevByteArray data = Sample(spec);
-      const std::string what = std::to_string(spec.Code) + "/" + std::to_string(interval);
-      ASSERT_TRUE(WriteTo(*client_, spec.Module, spec.Code, interval, data))
+  for (const TSimCommandSpec& cmd : SimCommandTable()) {
+    if (!cmd.WriteSize) continue;
+    for (uint8_t interval : Intervals(cmd)) {
+      const TDevByteArray data = Sample(cmd);
+      const std::string what = std::to_string(cmd.Code) + "/" + std::to_string(interval);
+      ASSERT_TRUE(WriteTo(*client_, cmd.Module, cmd.Code, interval, data))
           << what << ": " << client_->GetErrorText();
       TDevByteArray back;
-      switch (spec.Kind) {
+      switch (cmd.Kind) {
         case TSimBlockKind::Stored:
         case TSimBlockKind::Calibration:
         case TSimBlockKind::WorkMode:
         case TSimBlockKind::DateTime:
-          ASSERT_TRUE(ReadFrom(*client_, spec.Module, spec.Code, interval, spec.ReadSize, back)) << what;
+          ASSERT_TRUE(ReadFrom(*client_, cmd.Module, cmd.Code, interval, cmd.ReadSize, back)) << what;
           EXPECT_EQ(back, data) << what;
           break;
         case TSimBlockKind::SeasonTime:
@@ -110,7 +110,7 @@ TEST_P(SimOverLine, WritesEveryWritableCommandAndKeepsIt) {
           }
           break;
         case TSimBlockKind::PasswordSet:
-          EXPECT_EQ(sim_->Engine().Password(spec.Code == 6 ? 1 : 2), "Ab3");
+          EXPECT_EQ(sim_->Engine().Password(cmd.Code == 6 ? 1 : 2), "Ab3");
           break;
         default:
           break;
