@@ -308,6 +308,8 @@ void TMainForm::ConnectNotifications() {
 }
 
 void TMainForm::LoadSettings() {
+  // The program's folders are there from the start (failures are ignored).
+  KnownFolders().CreateFolders();
   TProgramIniFile ini;
   lastConnection_ = listSettings_.LoadAtStart(ini, connectionFrame_->ConnectionList());
   if (listSettings_.StoredListUnreadable())
