@@ -38,6 +38,16 @@ struct TWaitCursor {
   ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The width "name=value" lines take as drawn below.
+int NameValueLinesWidth(const QFontMetrics& metrics, const QStringList& lines) {
+  int names = 0, values = 0;
+  for (const QString& line : lines) {
+    names = std::max(names, metrics.horizontalAdvance(line.section('=', 0, 0)));
+    values = std::max(values, metrics.horizontalAdvance(line.section('=', 1)));
+  }
+  return 2 + names + 3 + values + 2;
+}
+
 // "name=value" lines drawn as a column of names and a column of values 3 pixels to its right.
 void DrawNameValueLines(QPainter& painter, const QRect& rect, const QStringList& lines) {
   const QFontMetrics metrics = painter.fontMetrics();
@@ -116,7 +126,7 @@ TccnConnectionListFrame::TccnConnectionListFrame(QWidget* owner, const TccnConne
   grid_->SetRowCount(2);
   grid_->SetDefaultRowHeight(kRowHeight);
   for (int c = 0; c < 5; ++c) grid_->SetColWidths(c, kInitialColWidths[c]);
-  grid_->SetOptions(goRowSelect | goRangeSelect);
+  grid_->SetOptions(goRowSelect | goRangeSelect | goColSizing);
   grid_->SetDefaultDrawing(false);
   grid_->OnDrawCell = [this](QPainter& p, int col, int row, const QRect& rect, uint32_t state) {
     DrawCell(p, col, row, rect, state);
@@ -543,7 +553,10 @@ void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, cons
   const QRect lower(rect.left(), rect.top() + rect.height() / 2, rect.width(), rect.height() - rect.height() / 2);
   switch (col) {
     case 1: {
-      painter.drawText(upper, Qt::AlignHCenter | Qt::AlignVCenter, DeviceCellText(*c));
+      // Centred while it fits; otherwise its beginning stays in view.
+      const QString device = DeviceCellText(*c);
+      const bool fits = painter.fontMetrics().horizontalAdvance(device) <= upper.width() - 4;
+      painter.drawText(upper.adjusted(2, 0, -2, 0), (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, device);
       if (c->CustomDevice && !c->CustomDevice->Comment.empty()) {
         QFont bold = painter.font();
         bold.setBold(true);
@@ -563,14 +576,21 @@ void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, cons
       }
       break;
     case 3:
-      if (c->CustomConMode)
-        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter, Q(ConModeTypeName(c->CustomConMode->ConModeType())));
+      if (c->CustomConMode) {
+        const QString mode = Q(ConModeTypeName(c->CustomConMode->ConModeType()));
+        const bool fits = painter.fontMetrics().horizontalAdvance(mode) <= rect.width() - 4;
+        painter.drawText(rect.adjusted(2, 0, -2, 0), (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, mode);
+      }
       break;
     case 4: {
       QStringList lines = ConModeCellLines(*c);
       if (lines.size() > 2) {
-        DrawNameValueLines(painter, QRect(rect.left(), rect.top(), 80, rect.height()), lines.mid(0, 2));
-        DrawNameValueLines(painter, QRect(rect.left() + 83, rect.top(), std::max(0, rect.width() - 83), rect.height()),
+        // The port in the left 80 pixels (wider when a device path needs it), the modem's line
+        // 3 pixels to its right.
+        const int left = std::max(80, NameValueLinesWidth(painter.fontMetrics(), lines.mid(0, 2)));
+        DrawNameValueLines(painter, QRect(rect.left(), rect.top(), left, rect.height()), lines.mid(0, 2));
+        DrawNameValueLines(painter,
+                           QRect(rect.left() + left + 3, rect.top(), std::max(0, rect.width() - left - 3), rect.height()),
                            lines.mid(2));
       } else {
         DrawNameValueLines(painter, rect, lines);

@@ -250,6 +250,11 @@ void TMainForm::CreateToolBars() {
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
   bar->addAction(actExit_);
+  // The file and help buttons show their pictures only (their hints name them), so that the
+  // result label keeps its place on the bar.
+  for (QAction* action : {actOpen_, actSave_[0], actWhatsNew_, actExit_})
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto* spacer = new QWidget(bar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   bar->addWidget(spacer);
@@ -502,9 +507,8 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
 
 void TMainForm::SetResult(const QString& text, const QColor& color) {
   lblResult_->setText(text);
-  QPalette palette = lblResult_->palette();
-  palette.setColor(QPalette::WindowText, color);
-  lblResult_->setPalette(palette);
+  // A style sheet, since the tool bar's style would not keep a palette colour.
+  lblResult_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
 void TMainForm::SelectChapter(int chapter) {

@@ -196,7 +196,20 @@ class ConnectionListViewTest : public QObject {
     QCOMPARE(view.Grid()->ColWidths(0), 0);
     QCOMPARE(view.Grid()->ColWidths(1), 111);
     QCOMPARE(view.Grid()->ColWidths(4), 222);
-    view.Grid()->SetColWidths(2, 90);
+    // A column is widened by dragging its border in the header; the status column stays hidden.
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget* header = view.Grid()->viewport();
+    const int border = view.Grid()->CellRect(2, 0).right() + 1;
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 5));
+    QTest::mouseMove(header, QPoint(border + 20, 5));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 20, 5));
+    QCOMPARE(view.Grid()->ColWidths(2), 90);
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(1, 5));
+    QTest::mouseMove(header, QPoint(40, 5));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(40, 5));
+    QCOMPARE(view.Grid()->ColWidths(0), 0);
     view.StoreUIParams();
     QCOMPARE(list.UIParams.ConnectionGridParams.StatusColWidth, 0);
     QCOMPARE(list.UIParams.ConnectionGridParams.DevProtocolColWidth, 90);
