@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     TMainForm window(commons);
-    if (argc > 1) {
-      const QString path = QString::fromLocal8Bit(argv[1]);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+      const QString& path = arguments[1];
       if (!QFileInfo(path).isFile()) {
         ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
         return 1;

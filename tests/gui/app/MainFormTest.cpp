@@ -226,6 +226,12 @@ class MainFormTest : public QObject {
     AnswerMessage(mrYes, &asked);
     window->RestartDevice();
     QVERIFY(WaitIdle(*window));
+    // The meter restarting is asked twice at most; the list keeps its own count.
+    auto* list = &window->ConnectionFrame()->ConnectionList();
+    QCOMPARE(static_cast<TccnOrbisProtocol&>(*list->Items(0)->CustomDeviceProtocol).MaxAttemptCount, 5);
+    QCOMPARE(static_cast<const TccnOrbisProtocol&>(
+                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol).MaxAttemptCount,
+             2);
     AnswerMessage(mrYes, &asked);
     window->RestartInterfaces();
     QVERIFY(WaitIdle(*window));
@@ -242,9 +248,6 @@ class MainFormTest : public QObject {
     for (const TSimFrameRecord& r : sim_->Log().Records())
       if (r.Kind == TSimLogKind::Received && r.Text.find("write") != std::string::npos) ++restarts;
     QCOMPARE(restarts, 2);
-    // The attempt count lowered for the start is back.
-    auto* list = &window->ConnectionFrame()->ConnectionList();
-    QCOMPARE(static_cast<TccnOrbisProtocol&>(*list->Items(0)->CustomDeviceProtocol).MaxAttemptCount, 5);
     QCOMPARE(static_cast<const TccnOrbisProtocol&>(
                  *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol).MaxAttemptCount,
              5);
@@ -341,6 +344,31 @@ class MainFormTest : public QObject {
     // Stopping when nothing runs returns at once.
     window->StopExchange();
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+  }
+
+  void aStopThatTimesOutLeavesNothingWaiting() {
+    TMeterSimOptions options;
+    options.Faults.Silent = true;
+    StartSim(options);
+    TccnConnection demo = TcpConnection(port_, 880001, 1);
+    WriteProfile({&demo});
+    auto window = Window(600);
+    window->SetStopTimeout(50);
+    window->show();
+    window->CheckLink();
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->StopExchange();
+    QCOMPARE(shown, QStringList{QStringLiteral("Ошибка ожидания остановки опроса прибора.")});
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+    // The thread still ends its read; meanwhile a password request is answered as cancelled.
+    QVERIFY(window->ExchangeRunning());
+    QCOMPARE(window->Notifications().RequestPassword(1), 0);
+    QVERIFY(WaitIdle(*window));
+    QVERIFY(!window->Notifications().Stopped());
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
   }
 
   void closingDuringAnExchangeStopsItFirst() {
