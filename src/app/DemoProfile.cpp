@@ -33,11 +33,13 @@ int main(int argc, char** argv) {
   TProgramIniFile ini(folders, "konfigurator", ProcessSettingsMigration());
   TccnConnectionList list;
   std::string error;
-  if (!ini.ReadConnectionList(list, &error)) return Fail("the stored connection list cannot be read: " + error);
+  if (!ini.ReadConnectionList(list, &error))
+    return Fail("the stored connection list cannot be read: " + error);
 
   TccnConnection* demo = nullptr;
   for (int i = 0; i < list.Count(); ++i)
-    if (list.Items(i)->CustomDevice && list.Items(i)->CustomDevice->Comment == kDemoComment) demo = list.Items(i);
+    if (list.Items(i)->CustomDevice && list.Items(i)->CustomDevice->Comment == kDemoComment)
+      demo = list.Items(i);
   TccnConnection connection;
   connection.CustomDevice = NewDevice(dtTarvik880);
   connection.CustomDevice->FactoryNum = 880001;

@@ -16,7 +16,9 @@ TConfigConnectionSettingsFrame::TConfigConnectionSettingsFrame(TParameters* para
   layout->setContentsMargins(0, 0, 0, 0);
 }
 
-TConfigConnectionSettingsFrame::~TConfigConnectionSettingsFrame() { TConfigConnectionSettingsFrame::BeforeDestroy(); }
+TConfigConnectionSettingsFrame::~TConfigConnectionSettingsFrame() {
+  TConfigConnectionSettingsFrame::BeforeDestroy();
+}
 
 QString TConfigConnectionSettingsFrame::GetSectionName() const {
   return QStr(SectionDesc(TSectionId::ConnectionSettings).Name);
@@ -43,15 +45,17 @@ void TConfigConnectionSettingsFrame::BindDisplayers() {
   TConfigAncestorFrame::BindDisplayers();
   for (int level = 1; level <= 2; ++level) {
     auto* displayer = CreateDisplayer<TGUIDisplayerPassword>(level == 1 ? pi::Password1 : pi::Password2);
-    BindHandlers<TGUIDisplayerPassword>(
-        displayer, this,
-        [this, level](TGUIDisplayerPassword& d) { d.Value().SetText(newPasswords_[static_cast<size_t>(level - 1)]); },
-        {});
+    BindHandlers<TGUIDisplayerPassword>(displayer, this,
+                                        [this, level](TGUIDisplayerPassword& d) {
+                                          d.Value().SetText(newPasswords_[static_cast<size_t>(level - 1)]);
+                                        },
+                                        {});
   }
 }
 
 void TConfigConnectionSettingsFrame::CreateConnectionsGUI(const TccnConnectionListUIOptions* options) {
-  if (view_ != nullptr) throw Exception("Метод CreateConnectionsGUI не предназначен для многократного вызова");
+  if (view_ != nullptr)
+    throw Exception("Метод CreateConnectionsGUI не предназначен для многократного вызова");
   view_ = new TccnConnectionListFrame(ControlsPanel(), options, list_.get());
   ControlsPanel()->layout()->addWidget(view_);
 }
@@ -61,7 +65,8 @@ void TConfigConnectionSettingsFrame::SelectConnection(int32_t conID) {
 }
 
 TccnConnection* TConfigConnectionSettingsFrame::GetSelectedConnection() {
-  const std::string message = view_ != nullptr ? view_->CheckSelection() : std::string("Таблица подключений пуста");
+  const std::string message =
+      view_ != nullptr ? view_->CheckSelection() : std::string("Таблица подключений пуста");
   if (!message.empty()) {
     ShowError(QStr(message));
     return nullptr;

@@ -27,7 +27,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kRowHeight = 30;
 constexpr int kInitialColWidths[] = {0, 180, 70, 100, 185};
-const char* const kColumnTitles[] = {"", "Измеритель", "Протокол", "Тип подключения", "Параметры подключения"};
+const char* const kColumnTitles[] = {"", "Измеритель", "Протокол", "Тип подключения",
+                                     "Параметры подключения"};
 // The system's inactive-caption colours: rows the program cannot use, and the comments.
 const QColor kInactiveCaption(191, 205, 219);
 const QColor kInactiveCaptionText(67, 78, 84);
@@ -52,7 +53,8 @@ int NameValueLinesWidth(const QFontMetrics& metrics, const QStringList& lines) {
 void DrawNameValueLines(QPainter& painter, const QRect& rect, const QStringList& lines) {
   const QFontMetrics metrics = painter.fontMetrics();
   int nameWidth = 0;
-  for (const QString& line : lines) nameWidth = std::max(nameWidth, metrics.horizontalAdvance(line.section('=', 0, 0)));
+  for (const QString& line : lines)
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(line.section('=', 0, 0)));
   int y = rect.top() + 1;
   for (const QString& line : lines) {
     const QRect nameRect(rect.left() + 2, y, nameWidth, metrics.height());
@@ -77,7 +79,9 @@ int64_t ConnectionFactoryNum(const TccnConnection& connection) {
 // Nodes ------------------------------------------------------------------------------------------
 
 TccnDeviceNode::TccnDeviceNode(const QString& caption, int deviceType, int64_t factoryNum)
-    : QTreeWidgetItem(QStringList{caption}, QTreeWidgetItem::UserType), deviceType_(deviceType), factoryNum_(factoryNum) {}
+    : QTreeWidgetItem(QStringList{caption}, QTreeWidgetItem::UserType),
+      deviceType_(deviceType),
+      factoryNum_(factoryNum) {}
 
 bool TccnDeviceNode::operator<(const QTreeWidgetItem& other) const {
   const auto* node = dynamic_cast<const TccnDeviceNode*>(&other);
@@ -92,7 +96,8 @@ TccnConnectionListFrame::TccnConnectionListFrame(QWidget* owner, const TccnConne
                                                  TccnConnectionList* list)
     : QFrame(owner), options_(options), list_(list) {
   setObjectName(QStringLiteral("TccnConnectionListFrame"));
-  auto makeAction = [this](const QString& caption, const char* name, void (TccnConnectionListFrame::*slot)()) {
+  auto makeAction = [this](const QString& caption, const char* name,
+                           void (TccnConnectionListFrame::*slot)()) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
@@ -101,7 +106,8 @@ TccnConnectionListFrame::TccnConnectionListFrame(QWidget* owner, const TccnConne
   actAdd_ = makeAction(QStringLiteral("Добавить"), "actAdd", &TccnConnectionListFrame::AddConnection);
   actCopy_ = makeAction(QStringLiteral("Копировать"), "actCopy", &TccnConnectionListFrame::CopyConnection);
   actEdit_ = makeAction(QStringLiteral("Изменить"), "actEdit", &TccnConnectionListFrame::EditConnection);
-  actDelete_ = makeAction(QStringLiteral("Удалить"), "actDelete", &TccnConnectionListFrame::DeleteConnections);
+  actDelete_ =
+      makeAction(QStringLiteral("Удалить"), "actDelete", &TccnConnectionListFrame::DeleteConnections);
   actSaveToFile_ = makeAction(QStringLiteral("Сохранить все подключения в файл"), "actSaveToFile",
                               &TccnConnectionListFrame::SaveToFile);
   actLoadFromFile_ = makeAction(QStringLiteral("Загрузить подключения из файла"), "actLoadFromFile",
@@ -460,7 +466,8 @@ void TccnConnectionListFrame::SaveToFile() {
     ShowEditorMessage(Q(error));
     return;
   }
-  ShowInformation(QStringLiteral("Сохранение списка подключений в файл ") + path + QStringLiteral(" выполнено"));
+  ShowInformation(QStringLiteral("Сохранение списка подключений в файл ") + path +
+                  QStringLiteral(" выполнено"));
 }
 
 void TccnConnectionListFrame::LoadFromFile() {
@@ -483,7 +490,8 @@ void TccnConnectionListFrame::LoadFromFile() {
     ShowEditorMessage(Q(error));
     return;
   }
-  ShowInformation(QStringLiteral("Загрузка списка подключений из файла ") + path + QStringLiteral(" выполнена"));
+  ShowInformation(QStringLiteral("Загрузка списка подключений из файла ") + path +
+                  QStringLiteral(" выполнена"));
 }
 
 // Keys and drawing -------------------------------------------------------------------------------
@@ -514,26 +522,29 @@ QStringList TccnConnectionListFrame::ConModeCellLines(const TccnConnection& conn
   const TccnCustomConMode* mode = connection.CustomConMode.get();
   if (mode == nullptr) return lines;
   if (const TccnComPortInterface* port = mode->ComPort()) {
-    lines << QStringLiteral("Порт: =") + Q(port->PortName) << QStringLiteral("Ск-ть: =") + QString::number(port->Baudrate);
+    lines << QStringLiteral("Порт: =") + Q(port->PortName)
+          << QStringLiteral("Ск-ть: =") + QString::number(port->Baudrate);
     if (const auto* phone = dynamic_cast<const TccnPhoneModem*>(mode->CustomCommHardware())) {
       if (phone->ConnectType == pmctDialing) lines << QStringLiteral("Номер: =") + Q(phone->PhoneNumber);
     } else if (const auto* radio = dynamic_cast<const TccnRadioModem*>(mode->CustomCommHardware())) {
       lines << QStringLiteral("Позывной: =") + Q(radio->CallNumber);
     }
   } else if (const auto* tcp = dynamic_cast<const TccnTCPIPInterface*>(mode->CustomCommInterface())) {
-    lines << QStringLiteral("IP-адрес: =") + Q(tcp->IpAddress) << QStringLiteral("IP-порт: =") + QString::number(tcp->IpPort);
+    lines << QStringLiteral("IP-адрес: =") + Q(tcp->IpAddress)
+          << QStringLiteral("IP-порт: =") + QString::number(tcp->IpPort);
   }
   return lines;
 }
 
-void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, const QRect& rect, uint32_t state) {
+void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, const QRect& rect,
+                                       uint32_t state) {
   const QPalette& pal = palette();
   painter.save();
   if (row == 0) {
     painter.fillRect(rect, pal.button());
     painter.setPen(pal.buttonText().color());
-    DrawTextInRect(painter, rect.adjusted(2, 0, -2, 0), QString::fromUtf8(kColumnTitles[col]), true, true, true,
-                   Qt::AlignHCenter);
+    DrawTextInRect(painter, rect.adjusted(2, 0, -2, 0), QString::fromUtf8(kColumnTitles[col]), true, true,
+                   true, Qt::AlignHCenter);
     painter.restore();
     return;
   }
@@ -550,19 +561,22 @@ void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, cons
   }
   painter.setClipRect(rect);
   const QRect upper(rect.left(), rect.top(), rect.width(), rect.height() / 2);
-  const QRect lower(rect.left(), rect.top() + rect.height() / 2, rect.width(), rect.height() - rect.height() / 2);
+  const QRect lower(rect.left(), rect.top() + rect.height() / 2, rect.width(),
+                    rect.height() - rect.height() / 2);
   switch (col) {
     case 1: {
       // Centred while it fits; otherwise its beginning stays in view.
       const QString device = DeviceCellText(*c);
       const bool fits = painter.fontMetrics().horizontalAdvance(device) <= upper.width() - 4;
-      painter.drawText(upper.adjusted(2, 0, -2, 0), (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, device);
+      painter.drawText(upper.adjusted(2, 0, -2, 0),
+                       (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, device);
       if (c->CustomDevice && !c->CustomDevice->Comment.empty()) {
         QFont bold = painter.font();
         bold.setBold(true);
         painter.setFont(bold);
         painter.setPen(selected ? text : kInactiveCaptionText);
-        painter.drawText(lower.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, Q(c->CustomDevice->Comment));
+        painter.drawText(lower.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         Q(c->CustomDevice->Comment));
       }
       break;
     }
@@ -579,7 +593,8 @@ void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, cons
       if (c->CustomConMode) {
         const QString mode = Q(ConModeTypeName(c->CustomConMode->ConModeType()));
         const bool fits = painter.fontMetrics().horizontalAdvance(mode) <= rect.width() - 4;
-        painter.drawText(rect.adjusted(2, 0, -2, 0), (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, mode);
+        painter.drawText(rect.adjusted(2, 0, -2, 0),
+                         (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, mode);
       }
       break;
     case 4: {
@@ -589,9 +604,10 @@ void TccnConnectionListFrame::DrawCell(QPainter& painter, int col, int row, cons
         // 3 pixels to its right.
         const int left = std::max(80, NameValueLinesWidth(painter.fontMetrics(), lines.mid(0, 2)));
         DrawNameValueLines(painter, QRect(rect.left(), rect.top(), left, rect.height()), lines.mid(0, 2));
-        DrawNameValueLines(painter,
-                           QRect(rect.left() + left + 3, rect.top(), std::max(0, rect.width() - left - 3), rect.height()),
-                           lines.mid(2));
+        DrawNameValueLines(
+            painter,
+            QRect(rect.left() + left + 3, rect.top(), std::max(0, rect.width() - left - 3), rect.height()),
+            lines.mid(2));
       } else {
         DrawNameValueLines(painter, rect, lines);
       }

@@ -36,7 +36,8 @@ class TccnConnectionListFrame : public QFrame {
   Q_OBJECT
 
  public:
-  TccnConnectionListFrame(QWidget* owner, const TccnConnectionListUIOptions* options, TccnConnectionList* list);
+  TccnConnectionListFrame(QWidget* owner, const TccnConnectionListUIOptions* options,
+                          TccnConnectionList* list);
 
   // Sorts the list, rebuilds the tree and applies the list's widths (after creation: selects the
   // root, which fills the grid).

@@ -87,7 +87,8 @@ void TccnEditComPortFrame::SetObject(TccnComPortInterface* object) {
 void TccnEditComPortFrame::Apply() {
   object_->PortName = cbxPortName_->currentText().toStdString();
   if (fixedSpeeds_) {
-    object_->Baudrate = OpticalHeadBaudrates().at(static_cast<size_t>(std::max(0, cbxBaudrate_->currentIndex())));
+    object_->Baudrate =
+        OpticalHeadBaudrates().at(static_cast<size_t>(std::max(0, cbxBaudrate_->currentIndex())));
   } else {
     bool ok = false;
     const uint32_t speed = cbxBaudrate_->currentText().toUInt(&ok);
@@ -119,7 +120,8 @@ void TccnEditCustomModemFrame::SetObject(TccnCustomCommHardware* object) {
 }
 
 void TccnEditCustomModemFrame::Apply() {
-  if (edtInitString_) static_cast<TccnCustomModem*>(object_)->InitString = edtInitString_->text().toStdString();
+  if (edtInitString_)
+    static_cast<TccnCustomModem*>(object_)->InitString = edtInitString_->text().toStdString();
 }
 
 TccnEditPhoneModemFrame::TccnEditPhoneModemFrame(QWidget* owner) : TccnEditCustomModemFrame(owner) {
@@ -134,7 +136,8 @@ TccnEditPhoneModemFrame::TccnEditPhoneModemFrame(QWidget* owner) : TccnEditCusto
 
 void TccnEditPhoneModemFrame::PrepareLists() {
   cbxConnectType_->clear();
-  cbxConnectType_->addItems({Q(PhoneModemConnectTypeName(pmctDialing)), Q(PhoneModemConnectTypeName(pmctDirect))});
+  cbxConnectType_->addItems(
+      {Q(PhoneModemConnectTypeName(pmctDialing)), Q(PhoneModemConnectTypeName(pmctDirect))});
   cbxDialType_->clear();
   cbxDialType_->addItems({Q(PhoneModemDialTypeName(pmdtTone)), Q(PhoneModemDialTypeName(pmdtPulse))});
 }
@@ -242,7 +245,8 @@ bool TCcnEditCustomConModeFrame::Validate() {
   return true;
 }
 
-TccnEditDirect232ConModeFrame::TccnEditDirect232ConModeFrame(QWidget* owner) : TCcnEditCustomConModeFrame(owner) {
+TccnEditDirect232ConModeFrame::TccnEditDirect232ConModeFrame(QWidget* owner)
+    : TCcnEditCustomConModeFrame(owner) {
   setObjectName(QStringLiteral("TccnEditDirect232ConModeFrame"));
 }
 
@@ -276,7 +280,8 @@ void TCcnEditLumOptoAttach232ConModeFrame::CreateParts() {
   AddHardwarePart(new TCcnEditLumOptoAttachFrame(this));
 }
 
-TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner) : TCcnEditCustomConModeFrame(owner) {
+TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
+    : TCcnEditCustomConModeFrame(owner) {
   setObjectName(QStringLiteral("TccnEditDirectTCPIPConModeFrame"));
   edtIpAddress_ = AddText(QStringLiteral("IP-адрес"), "edtIpAddress");
   edtIpPort_ = AddNumber(QStringLiteral("IP-порт"), "edtIpPort", 0, kIntMax);

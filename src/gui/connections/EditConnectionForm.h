@@ -14,7 +14,8 @@ class TccnEditConnectionForm : public QDialog {
  public:
   // Raises Exception (with the editor's message) when the editor cannot be built for the
   // connection; `connection` is edited in place and belongs to the caller.
-  TccnEditConnectionForm(QWidget* owner, const TccnConnectionListUIOptions* options, TccnConnection* connection);
+  TccnEditConnectionForm(QWidget* owner, const TccnConnectionListUIOptions* options,
+                         TccnConnection* connection);
 
   TccnEditConnectionFrame* Editor() const { return frame_; }
   QPushButton* OkButton() const { return btnOK_; }

@@ -72,7 +72,8 @@ TccnEditConnectionFrame::TccnEditConnectionFrame(QWidget* owner) : QFrame(owner)
   gbProtocol_->setObjectName(QStringLiteral("gbProtocol"));
   auto* protocolGrid = new QGridLayout(gbProtocol_);
   protocolGrid->setColumnStretch(1, 1);
-  cbxProtocolType_ = AddChooser(protocolGrid, gbProtocol_, QStringLiteral("Тип протокола"), "cbxProtocolType");
+  cbxProtocolType_ =
+      AddChooser(protocolGrid, gbProtocol_, QStringLiteral("Тип протокола"), "cbxProtocolType");
   protocolHost_ = AddHost(protocolGrid);
   protocolGrid->setRowStretch(protocolGrid->rowCount(), 1);
   lower->addWidget(gbProtocol_, 1);
@@ -118,7 +119,8 @@ const TccnDeviceTypeOptions* TccnEditConnectionFrame::ChosenOptions() const {
   return options_->Find(static_cast<TDeviceType>(cbxDeviceType_->currentData().toInt()));
 }
 
-void TccnEditConnectionFrame::SetConnection(const TccnConnectionListUIOptions* options, TccnConnection* connection) {
+void TccnEditConnectionFrame::SetConnection(const TccnConnectionListUIOptions* options,
+                                            TccnConnection* connection) {
   options_ = options;
   connection_ = connection;
   {
@@ -228,7 +230,8 @@ void TccnEditConnectionFrame::ProtocolChosen() {
     protocolEditor_ = nullptr;
   }
   // Nothing carries over between protocols: each shows what was last typed for it, or its defaults.
-  protocolEditor_ = CreateProtocolEditFrame(gbProtocol_, static_cast<TccnCustomDeviceProtocol*>(protocols_.Head()));
+  protocolEditor_ =
+      CreateProtocolEditFrame(gbProtocol_, static_cast<TccnCustomDeviceProtocol*>(protocols_.Head()));
   protocolHost_->addWidget(protocolEditor_);
 }
 

@@ -42,7 +42,8 @@ void TccnEditOrbisDeviceFrame::Apply() {
 
 TccnEditCustomDeviceProtocolFrame::TccnEditCustomDeviceProtocolFrame(QWidget* owner) : TccnEditFrame(owner) {}
 
-TccnEditOrbisProtocolFrame::TccnEditOrbisProtocolFrame(QWidget* owner) : TccnEditCustomDeviceProtocolFrame(owner) {
+TccnEditOrbisProtocolFrame::TccnEditOrbisProtocolFrame(QWidget* owner)
+    : TccnEditCustomDeviceProtocolFrame(owner) {
   setObjectName(QStringLiteral("TccnEditOrbisProtocolFrame"));
   edtDeviceAddress_ = AddNumber(QStringLiteral("Адрес устройства"), "edtDeviceAddress", 0, 65535);
   edtMaxAttemptCount_ = AddNumber(QStringLiteral("Макс. кол-во попыток"), "edtMaxAttemptCount", 1, kIntMax);
@@ -64,7 +65,8 @@ void TccnEditOrbisProtocolFrame::Apply() {
   p.MaxDataCount = static_cast<int32_t>(edtMaxDataCount_->Value());
 }
 
-TccnEditIEC101ProtocolFrame::TccnEditIEC101ProtocolFrame(QWidget* owner) : TccnEditCustomDeviceProtocolFrame(owner) {
+TccnEditIEC101ProtocolFrame::TccnEditIEC101ProtocolFrame(QWidget* owner)
+    : TccnEditCustomDeviceProtocolFrame(owner) {
   setObjectName(QStringLiteral("TccnEditIEC101ProtocolFrame"));
   edtLinkAddress_ = AddNumber(QStringLiteral("Адрес связи"), "edtLinkAddress", 0, 65535);
   cbxLinkAddressLength_ = AddChoiceBeside(QStringLiteral("Длина"), "cbxLinkAddressLength", kLengths12);
@@ -101,23 +103,27 @@ void TccnEditIEC101ProtocolFrame::Apply() {
 
 bool TccnEditIEC101ProtocolFrame::Validate() {
   if (Choice(cbxLinkAddressLength_) == 1 && edtLinkAddress_->Value() > 255) {
-    ShowEditorMessage(QStringLiteral("Значение адреса связи не соответствует выбранной длине "), edtLinkAddress_);
+    ShowEditorMessage(QStringLiteral("Значение адреса связи не соответствует выбранной длине "),
+                      edtLinkAddress_);
     return false;
   }
   if (Choice(cbxASDUAddressLength_) == 1 && edtASDUAddress_->Value() > 255) {
-    ShowEditorMessage(QStringLiteral("Значение адреса ASDU не соответствует выбранной длине "), edtASDUAddress_);
+    ShowEditorMessage(QStringLiteral("Значение адреса ASDU не соответствует выбранной длине "),
+                      edtASDUAddress_);
     return false;
   }
   return true;
 }
 
-TCcnEditIEC104ProtocolFrame::TCcnEditIEC104ProtocolFrame(QWidget* owner) : TccnEditCustomDeviceProtocolFrame(owner) {
+TCcnEditIEC104ProtocolFrame::TCcnEditIEC104ProtocolFrame(QWidget* owner)
+    : TccnEditCustomDeviceProtocolFrame(owner) {
   setObjectName(QStringLiteral("TCcnEditIEC104ProtocolFrame"));
   edtASDUAddress_ = AddNumber(QStringLiteral("Адрес ASDU"), "edtASDUAddress", 0, 65535);
   edtK_ = AddNumber(QStringLiteral("K"), "edtK", kIntMin, kIntMax);
   edtW_ = AddNumber(QStringLiteral("W"), "edtW", kIntMin, kIntMax);
   static const char* const kNames[] = {"edtT1", "edtT2", "edtT3", "edtT4"};
-  for (int i = 0; i < 4; ++i) edtT_[i] = AddNumber(QStringLiteral("t%1").arg(i + 1), kNames[i], kIntMin, kIntMax);
+  for (int i = 0; i < 4; ++i)
+    edtT_[i] = AddNumber(QStringLiteral("t%1").arg(i + 1), kNames[i], kIntMin, kIntMax);
   edtMaxFrameLength_ = AddNumber(QStringLiteral("Макс. длина кадра"), "edtMaxFrameLength", 1, 255);
 }
 
@@ -142,7 +148,8 @@ void TCcnEditIEC104ProtocolFrame::Apply() {
   p.MaxFrameLength = static_cast<uint8_t>(edtMaxFrameLength_->Value());
 }
 
-TccnEditModbusProtocolFrame::TccnEditModbusProtocolFrame(QWidget* owner) : TccnEditCustomDeviceProtocolFrame(owner) {
+TccnEditModbusProtocolFrame::TccnEditModbusProtocolFrame(QWidget* owner)
+    : TccnEditCustomDeviceProtocolFrame(owner) {
   setObjectName(QStringLiteral("TccnEditModbusProtocolFrame"));
   edtDevAddress_ = AddNumber(QStringLiteral("Адрес устройства"), "edtDevAddress", 0, 255);
   edtMaxAttemptCount_ = AddNumber(QStringLiteral("Макс. кол-во попыток"), "edtMaxAttemptCount", 1, kIntMax);
@@ -169,7 +176,8 @@ TccnEditCustomDeviceFrame* CreateDeviceEditFrame(QWidget* owner, TccnCustomDevic
   return frame;
 }
 
-TccnEditCustomDeviceProtocolFrame* CreateProtocolEditFrame(QWidget* owner, TccnCustomDeviceProtocol* protocol) {
+TccnEditCustomDeviceProtocolFrame* CreateProtocolEditFrame(QWidget* owner,
+                                                           TccnCustomDeviceProtocol* protocol) {
   TccnEditCustomDeviceProtocolFrame* frame = nullptr;
   if (dynamic_cast<TccnOrbisProtocol*>(protocol))
     frame = new TccnEditOrbisProtocolFrame(owner);

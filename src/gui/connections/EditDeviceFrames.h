@@ -3,8 +3,8 @@
 // object: SetObject shows the object's values, Apply puts the fields back into it, Validate
 // checks the fields (on false it has shown its message). Create them through the factories, which
 // bind the object after construction.
-#include "connections/EditFrame.h"
 #include "connections/Devices.h"
+#include "connections/EditFrame.h"
 #include "connections/Protocols.h"
 
 class QComboBox;
@@ -114,4 +114,5 @@ class TccnEditModbusProtocolFrame : public TccnEditCustomDeviceProtocolFrame {
 // The editor of a device (every model has the same one) and of protocol settings (by their class),
 // bound to the object.
 TccnEditCustomDeviceFrame* CreateDeviceEditFrame(QWidget* owner, TccnCustomDevice* device);
-TccnEditCustomDeviceProtocolFrame* CreateProtocolEditFrame(QWidget* owner, TccnCustomDeviceProtocol* protocol);
+TccnEditCustomDeviceProtocolFrame* CreateProtocolEditFrame(QWidget* owner,
+                                                           TccnCustomDeviceProtocol* protocol);

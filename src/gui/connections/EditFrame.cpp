@@ -48,7 +48,8 @@ QComboBox* TccnEditFrame::AddChoice(const QString& caption, const char* name, co
   return box;
 }
 
-QComboBox* TccnEditFrame::AddChoiceBeside(const QString& caption, const char* name, const QStringList& items) {
+QComboBox* TccnEditFrame::AddChoiceBeside(const QString& caption, const char* name,
+                                          const QStringList& items) {
   const int row = grid_->rowCount() - 1;
   auto* box = new QComboBox(this);
   box->addItems(items);
@@ -73,7 +74,9 @@ QLabel* TccnEditFrame::LabelOf(const QWidget* field) const {
   return nullptr;
 }
 
-int ChoiceIndex(int value, int first, int count) { return std::clamp(value - first, 0, std::max(0, count - 1)); }
+int ChoiceIndex(int value, int first, int count) {
+  return std::clamp(value - first, 0, std::max(0, count - 1));
+}
 
 void ShowEditorMessage(const QString& text, QWidget* focus) {
   ShowError(text);

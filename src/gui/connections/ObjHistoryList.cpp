@@ -8,7 +8,8 @@ bool SameClass(const TClassRef& a, const TClassRef& b) {
 }
 
 void TObjHistoryList::CheckNew(const TccnPersistent& object) const {
-  if (Find(object.ClassType()) != nullptr) throw Exception("Список истории уже содержит экземпляр данного класса");
+  if (Find(object.ClassType()) != nullptr)
+    throw Exception("Список истории уже содержит экземпляр данного класса");
 }
 
 TccnPersistent* TObjHistoryList::Add(std::unique_ptr<TccnPersistent> object) {

@@ -31,12 +31,15 @@
 
 namespace {
 
-const char* const kReadCaptions[] = {"Считать данные закладки", "Считать данные секции", "Считать данные раздела"};
-const char* const kWriteCaptions[] = {"Записать данные закладки", "Записать данные секции", "Записать данные раздела"};
-const char* const kSaveCaptions[] = {"Сохранить всё...", "Сохранить конфигурацию...", "Сохранить настройки протоколов...",
-                                     "Сохранить настройки протокола МЭК-Канал(1)...",
-                                     "Сохранить настройки протокола МЭК-Канал(2)..."};
-const char* const kSaveNames[] = {"actSaveAll", "actSaveConfiguration", "actSaveProtocols", "actSaveIEC1", "actSaveIEC2"};
+const char* const kReadCaptions[] = {"Считать данные закладки", "Считать данные секции",
+                                     "Считать данные раздела"};
+const char* const kWriteCaptions[] = {"Записать данные закладки", "Записать данные секции",
+                                      "Записать данные раздела"};
+const char* const kSaveCaptions[] = {
+    "Сохранить всё...", "Сохранить конфигурацию...", "Сохранить настройки протоколов...",
+    "Сохранить настройки протокола МЭК-Канал(1)...", "Сохранить настройки протокола МЭК-Канал(2)..."};
+const char* const kSaveNames[] = {"actSaveAll", "actSaveConfiguration", "actSaveProtocols", "actSaveIEC1",
+                                  "actSaveIEC2"};
 // Asked when the window is closed while the meter is being talked to.
 const char* const kExitDuringExchange =
     "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?";
@@ -47,7 +50,6 @@ const QColor kGreen(0, 128, 0);
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TProtokolFrame* LogOf(const TSectionsMap* map) { return map->WorkLog(); }
-
 
 }  // namespace
 
@@ -62,7 +64,8 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
 
   map_ = new TSectionsMap(&parameters_, this);
   setCentralWidget(map_);
-  connectionFrame_ = static_cast<TConfigConnectionSettingsFrame*>(map_->Section(TSectionId::ConnectionSettings));
+  connectionFrame_ =
+      static_cast<TConfigConnectionSettingsFrame*>(map_->Section(TSectionId::ConnectionSettings));
   WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
 
   CreateActions();
@@ -91,7 +94,8 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
                                 .arg(KONFIG_VERSION_MINOR)
                                 .arg(KONFIG_VERSION_PATCH));
   fileName_ = Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c");
-  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && qRound(screen->logicalDotsPerInch()) != 96)
+  if (const QScreen* screen = QGuiApplication::primaryScreen();
+      screen && qRound(screen->logicalDotsPerInch()) != 96)
     resize(width() + 10, height() + 15);
 }
 
@@ -127,7 +131,9 @@ void TMainForm::CreateActions() {
   actNew_->setEnabled(false);
   actOpen_ = NewAction(QStringLiteral("Открыть"), "actOpen", [this] { OpenFile(); });
   actOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-  for (int k = 0; k < 5; ++k) actSave_[k] = NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
+  for (int k = 0; k < 5; ++k)
+    actSave_[k] =
+        NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   actExit_ = NewAction(QStringLiteral("Выход"), "actExit", [this] { close(); });
   actExit_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
@@ -143,7 +149,8 @@ void TMainForm::CreateActions() {
 
   actLinkCheck_ = NewAction(QStringLiteral("Проверка связи"), "actLinkCheck", [this] { CheckLink(); });
   actLinkCheck_->setIcon(s->standardIcon(QStyle::SP_DriveNetIcon));
-  actWritePassword_ = NewAction(QStringLiteral("Записать пароль"), "actWritePassword", [this] { WriteNewPassword(); });
+  actWritePassword_ =
+      NewAction(QStringLiteral("Записать пароль"), "actWritePassword", [this] { WriteNewPassword(); });
   static const char* const kReadNames[] = {"actReadTab", "actReadSection", "actReadChapter"};
   static const char* const kWriteNames[] = {"actWriteTab", "actWriteSection", "actWriteChapter"};
   for (int scope = 0; scope < 3; ++scope) {
@@ -155,9 +162,10 @@ void TMainForm::CreateActions() {
   }
   actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
   actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
-  actRestartDevice_ = NewAction(QStringLiteral("Перезагрузить прибор"), "actRestartDevice", [this] { RestartDevice(); });
-  actRestartInterfaces_ = NewAction(QStringLiteral("Перезагрузить интерфейсы и протоколы"), "actRestartInterfaces",
-                                    [this] { RestartInterfaces(); });
+  actRestartDevice_ =
+      NewAction(QStringLiteral("Перезагрузить прибор"), "actRestartDevice", [this] { RestartDevice(); });
+  actRestartInterfaces_ = NewAction(QStringLiteral("Перезагрузить интерфейсы и протоколы"),
+                                    "actRestartInterfaces", [this] { RestartInterfaces(); });
   actWorkLog_ = NewAction(QStringLiteral("Протокол работы"), "actWorkLog", [this] { SelectChapter(6); });
   actSettings_ = NewAction(QStringLiteral("Настройки"), "actSettings", [this] { ShowSettings(); });
   actWhatsNew_ = NewAction(QStringLiteral("Что нового"), "actWhatsNew", [this] { ShowWhatsNew(); });
@@ -211,8 +219,8 @@ void TMainForm::CreateToolBars() {
   bar->addAction(actSave_[0]);
   bar->addSeparator();
   bar->addAction(actLinkCheck_);
-  auto makeScopeButton = [this, bar](const QString& caption, const char* name, const std::array<QAction*, 3>& scopes,
-                                     QStyle::StandardPixmap icon) {
+  auto makeScopeButton = [this, bar](const QString& caption, const char* name,
+                                     const std::array<QAction*, 3>& scopes, QStyle::StandardPixmap icon) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
@@ -287,13 +295,17 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::ConnectNotifications() {
   connect(notifications_, &TGuiNotifications::ExchangeStateChanged, this,
-          [this](TExchangeState state, const std::optional<QString>& message) { ExchangeStateChanged(state, message); });
+          [this](TExchangeState state, const std::optional<QString>& message) {
+            ExchangeStateChanged(state, message);
+          });
   connect(notifications_, &TGuiNotifications::WorkLogLineArrived, this,
           [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
           [this](const TParametersList& list) { DisplayParameters(list); });
   connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
-          [this](TVerificationTextKind kind, const QString& text) { RepresentVerificationFail(static_cast<int>(kind), text); });
+          [this](TVerificationTextKind kind, const QString& text) {
+            RepresentVerificationFail(static_cast<int>(kind), text);
+          });
   notifications_->SetPasswordHandler([this](int level) { return PasswordRequested(level); });
   connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
           [this](int kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
@@ -431,7 +443,8 @@ void TMainForm::DisplayParameters(const TParametersList& list) {
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
   switch (kind) {
     case 0:
-      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error), "Не пройдена верификация: " + text.toStdString());
+      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
+                         "Не пройдена верификация: " + text.toStdString());
       break;
     case 1:
     case 2:
@@ -448,7 +461,8 @@ bool TMainForm::ExchangeRunning() const { return commons_.ThreadManager().State(
 
 void TMainForm::RefreshActions() {
   const bool running = ExchangeRunning();
-  for (QAction* action : {actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
+  for (QAction* action :
+       {actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
   actStop_->setEnabled(running);

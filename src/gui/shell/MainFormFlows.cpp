@@ -53,7 +53,8 @@ bool TMainForm::Confirm(int direction) const {
   const char* question;
   if (direction == 0) {
     ask = ini.ReadConfirmRead();
-    question = "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?";
+    question =
+        "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?";
   } else if (direction == 1) {
     ask = ini.ReadConfirmWrite();
     question = "Внимание! Сейчас будет выполнена запись данных в прибор.\r\nПродолжить выполнение операции?";
@@ -124,14 +125,15 @@ void TMainForm::CheckLink() {
 void TMainForm::Restart(bool device) {
   const char* question =
       device ? "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"
-             : "Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и протоколов прибора.\r\n"
+             : "Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и протоколов "
+               "прибора.\r\n"
                "Продолжить выполнение операции?";
   if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
   TCustomDriverCommands& commands = *parameters_.Drivers().Commands();
-  commands.PrepareOneCommand(device ? NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), &parameters_)
-                                    : NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(),
-                                                                                         &parameters_),
-                             cmWrite);
+  commands.PrepareOneCommand(
+      device ? NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), &parameters_)
+             : NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), &parameters_),
+      cmWrite);
   StartExchange(1, nullptr, device);
 }
 
@@ -147,12 +149,14 @@ void TMainForm::WriteNewPassword() {
   std::string password;
   if (AskNewPassword("Установка нового пароля", passwordLevels_, &level, &password, this) != 1) return;
   const QString question =
-      QStringLiteral("Внимание! Сейчас произойдет изменение пароля %0:d-го уровня в приборе!\r\n"
-                     "Если Вы забудете новый пароль, доступ %0:d-го уровня к прибору будет невозможен!\r\n\r\n"
-                     "Выполнить операцию изменения пароля %0:d-го уровня в приборе?")
+      QStringLiteral(
+          "Внимание! Сейчас произойдет изменение пароля %0:d-го уровня в приборе!\r\n"
+          "Если Вы забудете новый пароль, доступ %0:d-го уровня к прибору будет невозможен!\r\n\r\n"
+          "Выполнить операцию изменения пароля %0:d-го уровня в приборе?")
           .replace(QStringLiteral("%0:d"), QString::number(level));
   if (AskYesNo(question) != mrYes) return;
-  if (level != 1 && level != 2) throw Exception("Неизвестный уровень пароля. Невозможно создать список параметров");
+  if (level != 1 && level != 2)
+    throw Exception("Неизвестный уровень пароля. Невозможно создать список параметров");
   connectionFrame_->SetNewPassword(level, password);
   TParametersList list;
   list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
@@ -227,13 +231,16 @@ void TMainForm::ShowFilePanel(const QString& prefix, const QString& path) {
   QLabel* panel = panels_[2];
   const QFontMetrics metrics(panel->font());
   const int available = panel->contentsRect().width() - metrics.horizontalAdvance(prefix) - 6;
-  panel->setText(prefix +
-                 MinimizeName(path, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, available));
+  panel->setText(prefix + MinimizeName(
+                              path,
+                              [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+                              available));
   panel->setToolTip(prefix + path);
 }
 
 void TMainForm::SaveDataSet(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(DataSets().size())) throw ECaseOutOfBounds("TMainForm.SaveDataSet");
+  if (kind < 0 || kind >= static_cast<int>(DataSets().size()))
+    throw ECaseOutOfBounds("TMainForm.SaveDataSet");
   TParametersList list;
   CollectDataSet(kind, list);
   if (list.Count() == 0) {
@@ -279,7 +286,8 @@ void TMainForm::OpenFile() {
     ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path));
     return;
   }
-  if (AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?").arg(Q(description), path)) != mrYes)
+  if (AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?")
+                   .arg(Q(description), path)) != mrYes)
     return;
   LoadFile(path);
 }

@@ -24,8 +24,8 @@
 #include "exchange/Commons.h"
 #include "ix/StringGrid.h"
 #include "params/Drivers.h"
-#include "params/ParameterIndexes.h"
 #include "params/ElementStorage.h"
+#include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
 #include "sections/ConfigSections.h"
 #include "sections/SectionsMap.h"
@@ -124,7 +124,8 @@ class MainFormTest : public QObject {
   static void ShowWorkModeTab(TMainForm& window) {
     window.SelectChapter(1);
     TConfigAncestorFrame* info = window.SectionsMap()->Section(TSectionId::WorkRegime);
-    auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
+    auto* system =
+        static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
     QTabWidget* tabs = system->MemberPageControl();
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->widget(i)->isAncestorOf(info)) tabs->setCurrentIndex(i);
@@ -161,7 +162,8 @@ class MainFormTest : public QObject {
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn)  v ")));
     QCOMPARE(window->CurrentChapter(), 0);
     QCOMPARE(window->ResultLabel()->text(), QString());
-    QCOMPARE(window->FileName(), Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c"));
+    QCOMPARE(window->FileName(),
+             Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c"));
     QVERIFY(Act(*window, "actOpen")->isEnabled());
     QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
     QVERIFY(!Act(*window, "actStop")->isEnabled());
@@ -189,7 +191,8 @@ class MainFormTest : public QObject {
     window->CheckLink();
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
-    QCOMPARE(window->StatusPanel(1)->text(), Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
+    QCOMPARE(window->StatusPanel(1)->text(),
+             Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
     const QStringList expected = {
         QStringLiteral("    Старт процесса обмена данными с прибором."),
         QStringLiteral("Канал доступа  открыт."),
@@ -230,26 +233,33 @@ class MainFormTest : public QObject {
     auto* list = &window->ConnectionFrame()->ConnectionList();
     QCOMPARE(static_cast<TccnOrbisProtocol&>(*list->Items(0)->CustomDeviceProtocol).MaxAttemptCount, 5);
     QCOMPARE(static_cast<const TccnOrbisProtocol&>(
-                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol).MaxAttemptCount,
+                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 .MaxAttemptCount,
              2);
     AnswerMessage(mrYes, &asked);
     window->RestartInterfaces();
     QVERIFY(WaitIdle(*window));
-    QCOMPARE(asked, (QStringList{
-                        QStringLiteral("Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
-                        QStringLiteral("Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
-                        QStringLiteral("Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и "
-                                       "протоколов прибора.\r\nПродолжить выполнение операции?")}));
+    QCOMPARE(
+        asked,
+        (QStringList{
+            QStringLiteral(
+                "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
+            QStringLiteral(
+                "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
+            QStringLiteral("Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и "
+                           "протоколов прибора.\r\nПродолжить выполнение операции?")}));
     const QStringList log = LogTexts(window->WorkLog());
     QVERIFY(log.contains(QStringLiteral("Запись: Перезагрузка прибора [10, 65]")));
-    QVERIFY(log.contains(QStringLiteral("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]")));
+    QVERIFY(log.contains(
+        QStringLiteral("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]")));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
     int restarts = 0;
     for (const TSimFrameRecord& r : sim_->Log().Records())
       if (r.Kind == TSimLogKind::Received && r.Text.find("write") != std::string::npos) ++restarts;
     QCOMPARE(restarts, 2);
     QCOMPARE(static_cast<const TccnOrbisProtocol&>(
-                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol).MaxAttemptCount,
+                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 .MaxAttemptCount,
              5);
   }
 
@@ -282,9 +292,11 @@ class MainFormTest : public QObject {
       QVERIFY(!carried);
     }
     QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked[1], QStringLiteral("Внимание! Сейчас произойдет изменение пароля 2-го уровня в приборе!\r\n"
-                                      "Если Вы забудете новый пароль, доступ 2-го уровня к прибору будет невозможен!\r\n\r\n"
-                                      "Выполнить операцию изменения пароля 2-го уровня в приборе?"));
+    QCOMPARE(
+        asked[1],
+        QStringLiteral("Внимание! Сейчас произойдет изменение пароля 2-го уровня в приборе!\r\n"
+                       "Если Вы забудете новый пароль, доступ 2-го уровня к прибору будет невозможен!\r\n\r\n"
+                       "Выполнить операцию изменения пароля 2-го уровня в приборе?"));
     QCOMPARE(Q(window->ConnectionFrame()->NewPassword(2)), QStringLiteral("Adm42"));
     // The write took the new password from the connection section into the values it sends.
     const auto& working = static_cast<const TElementStoragePassword&>(
@@ -338,7 +350,8 @@ class MainFormTest : public QObject {
     window->StopExchange();
     QVERIFY(!window->ExchangeRunning());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
-    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
     QVERIFY(!window->Notifications().Stopped());
     QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
     // Stopping when nothing runs returns at once.
@@ -368,7 +381,8 @@ class MainFormTest : public QObject {
     QVERIFY(WaitIdle(*window));
     QVERIFY(!window->Notifications().Stopped());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
-    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
   }
 
   void closingDuringAnExchangeStopsItFirst() {
@@ -391,8 +405,10 @@ class MainFormTest : public QObject {
     QStringList asked;
     AnswerMessage(mrYes, &asked);
     QVERIFY(window->close());
-    QCOMPARE(asked, QStringList{QStringLiteral(
-                        "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?")});
+    QCOMPARE(
+        asked,
+        QStringList{QStringLiteral(
+            "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?")});
     QVERIFY(!window->ExchangeRunning());
     QVERIFY(!commons_->ThreadManager().HasThread());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
@@ -405,10 +421,18 @@ class MainFormTest : public QObject {
       window->show();
       TModalSeam::SetNextHandler([](QDialog& d) {
         auto& form = static_cast<TccnEditConnectionForm&>(d);
-        form.Editor()->DeviceTypeBox()->setCurrentIndex(form.Editor()->DeviceTypeBox()->findText(Q(DeviceTypeFullName(dtVornAS))));
-        form.Editor()->DeviceEditor()->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))->SetValue(4242);
-        form.Editor()->ConModeTypeBox()->setCurrentIndex(form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
-        form.Editor()->ConModeEditor()->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))->setText(QStringLiteral("10.2.3.4"));
+        form.Editor()->DeviceTypeBox()->setCurrentIndex(
+            form.Editor()->DeviceTypeBox()->findText(Q(DeviceTypeFullName(dtVornAS))));
+        form.Editor()
+            ->DeviceEditor()
+            ->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))
+            ->SetValue(4242);
+        form.Editor()->ConModeTypeBox()->setCurrentIndex(
+            form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
+        form.Editor()
+            ->ConModeEditor()
+            ->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))
+            ->setText(QStringLiteral("10.2.3.4"));
         form.OkButton()->click();
         return form.result();
       });
@@ -438,7 +462,8 @@ class MainFormTest : public QObject {
     auto window = Window();
     TCustomDriverStorage& working = *commons_->Parameters().Drivers().WorkingStorage();
     FillFactoryConfiguration(working);
-    std::span<uint8_t> workRegime = working.ReturnDriverElement(commons_->Parameters().Param(pi::WorkRegime))->Bytes();
+    std::span<uint8_t> workRegime =
+        working.ReturnDriverElement(commons_->Parameters().Param(pi::WorkRegime))->Bytes();
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site_все.tarvik880c"));
     QString title, proposed;
@@ -475,7 +500,10 @@ class MainFormTest : public QObject {
     });
     AnswerMessage(mrYes, &asked);
     window->OpenFile();
-    QCOMPARE(asked, QStringList{QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
+    QCOMPARE(
+        asked,
+        QStringList{
+            QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
     QCOMPARE(workRegime[0], saved);
     QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был открыт файл: ")));
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));
@@ -533,8 +561,8 @@ class MainFormTest : public QObject {
     AnswerMessage(mrNo, &asked);
     window->ReadWriteScope(esTab, 0);
     QVERIFY(!window->ExchangeRunning());
-    QCOMPARE(asked, QStringList{QStringLiteral(
-                        "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?")});
+    QCOMPARE(asked, QStringList{QStringLiteral("Внимание! Сейчас будет выполнено чтение данных из "
+                                               "прибора.\r\nПродолжить выполнение операции?")});
     // The link check never asks.
     window->CheckLink();
     QVERIFY(WaitIdle(*window));
@@ -572,8 +600,9 @@ class MainFormTest : public QObject {
     AnswerMessage(mrOk, &shown);
     TParametersList empty;
     window->StartExchange(0, &empty);
-    QCOMPARE(shown, QStringList{QStringLiteral(
-                        "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.")});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral(
+                 "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.")});
     // A section with an unknown activation kind is a programming error.
     bool raised = false;
     try {
@@ -590,7 +619,8 @@ class MainFormTest : public QObject {
     window->Notifications().VerificationText(TVerificationTextKind::FailedGroupAfterRead, "группа 3");
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->Notifications().VerificationText(TVerificationTextKind::WriteStopped, "Параметр \"K\". Вне диапазона.");
+    window->Notifications().VerificationText(TVerificationTextKind::WriteStopped,
+                                             "Параметр \"K\". Вне диапазона.");
     window->Notifications().WorkLogLine(TLogLineKind::Failure, "Обрыв связи");
     QCoreApplication::processEvents();
     const QStringList log = LogTexts(window->WorkLog());
@@ -601,13 +631,15 @@ class MainFormTest : public QObject {
     // An idle state with a final message: the errors and the message.
     AnswerMessage(mrOk, &shown);
     window->Notifications().ExchangeState(TExchangeState::Running, std::nullopt);
-    window->Notifications().ExchangeState(TExchangeState::Idle, std::string("Выполнение команд прервано из-за ошибки."));
+    window->Notifications().ExchangeState(TExchangeState::Idle,
+                                          std::string("Выполнение команд прервано из-за ошибки."));
     QCoreApplication::processEvents();
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown.last(), QStringLiteral("Выполнение команд прервано из-за ошибки."));
     // An exception that reaches the event loop becomes an error box and the program goes on.
     AnswerMessage(mrOk, &shown);
-    QMetaObject::invokeMethod(window.get(), [] { throw Exception("Сбой обработчика"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window.get(), [] { throw Exception("Сбой обработчика"); }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     QCOMPARE(shown.last(), QStringLiteral("Сбой обработчика"));
     // "Что нового" opens the notes beside the program, or says they are missing.

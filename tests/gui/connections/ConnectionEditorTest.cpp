@@ -58,7 +58,8 @@ std::unique_ptr<TccnCustomConMode> Tcp(const std::string& address) {
 }
 
 // Opens the editor on `connection`, presses OK and gives the messages shown (empty: it closed).
-QStringList PressOk(TccnConnection& connection, const TccnConnectionListUIOptions& options, bool* accepted = nullptr) {
+QStringList PressOk(TccnConnection& connection, const TccnConnectionListUIOptions& options,
+                    bool* accepted = nullptr) {
   QStringList messages;
   TModalSeam::SetNextHandler([&messages](QDialog& d) {
     auto& form = static_cast<TccnEditConnectionForm&>(d);
@@ -92,7 +93,8 @@ class ConnectionEditorTest : public QObject {
     QCOMPARE(Field<TccnNumberEdit>(frame.DeviceEditor(), "edtFactoryNum")->Value(), 123);
     QCOMPARE(Field<QLineEdit>(frame.DeviceEditor(), "edtComment")->text(), QStringLiteral("Щит 5"));
     // The model left keeps what was typed for it.
-    const auto* tarvik = static_cast<const TccnCustomDevice*>(frame.DeviceHistory().Find(TccnTarvik880Dev::ClassInfo));
+    const auto* tarvik =
+        static_cast<const TccnCustomDevice*>(frame.DeviceHistory().Find(TccnTarvik880Dev::ClassInfo));
     QVERIFY(tarvik != nullptr);
     QCOMPARE(tarvik->FactoryNum, 123);
     QCOMPARE(Q(tarvik->Comment), QStringLiteral("Щит 5"));
@@ -308,12 +310,13 @@ class ConnectionEditorTest : public QObject {
     TccnConnectionListUIOptions configurator;
     AddConfiguratorDeviceTypes(configurator);
     const TccnConnectionListUIOptions none;
-    TccnConnection connection =
-        row == 0 ? Connection(dtSelin, NewDeviceProtocol(dptOrbis), Tcp("10.0.0.1"))
-                 : Connection(dtVornAS, NewDeviceProtocol(dptIEC104), Tcp("10.0.0.1"));
+    TccnConnection connection = row == 0
+                                    ? Connection(dtSelin, NewDeviceProtocol(dptOrbis), Tcp("10.0.0.1"))
+                                    : Connection(dtVornAS, NewDeviceProtocol(dptIEC104), Tcp("10.0.0.1"));
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    QVERIFY(!EditConnection(nullptr, row == 2 ? &none : &configurator, &connection, QStringLiteral("Изменить подключение")));
+    QVERIFY(!EditConnection(nullptr, row == 2 ? &none : &configurator, &connection,
+                            QStringLiteral("Изменить подключение")));
     QCOMPARE(shown, QStringList{message});
     QCOMPARE(TModalSeam::TakeUnanswered(), QStringList());
   }
@@ -326,12 +329,14 @@ class ConnectionEditorTest : public QObject {
     frame.SetConnection(&configurator, &connection);
     QStringList models, protocols, modes;
     for (int i = 0; i < frame.DeviceTypeBox()->count(); ++i) models << frame.DeviceTypeBox()->itemText(i);
-    for (int i = 0; i < frame.ProtocolTypeBox()->count(); ++i) protocols << frame.ProtocolTypeBox()->itemText(i);
+    for (int i = 0; i < frame.ProtocolTypeBox()->count(); ++i)
+      protocols << frame.ProtocolTypeBox()->itemText(i);
     for (int i = 0; i < frame.ConModeTypeBox()->count(); ++i) modes << frame.ConModeTypeBox()->itemText(i);
     QCOMPARE(models, (QStringList{Q(DeviceTypeFullName(dtVornAS)), Q(DeviceTypeFullName(dtTarvik880))}));
     QCOMPARE(protocols, QStringList{QStringLiteral("Орбис")});
     QCOMPARE(modes.size(), 5);
-    QVERIFY(frame.DeviceEditor() != nullptr && frame.ProtocolEditor() != nullptr && frame.ConModeEditor() != nullptr);
+    QVERIFY(frame.DeviceEditor() != nullptr && frame.ProtocolEditor() != nullptr &&
+            frame.ConModeEditor() != nullptr);
   }
 };
 

@@ -66,8 +66,8 @@ class ConnectionListViewTest : public QObject {
 
   void treeGroupsByModelAndNumberAndGridFollowsTheNode() {
     TccnConnectionList list;
-    TccnConnection a = Meter(dtVornAS, 5), b = Meter(dtTarvik880, 2), c = Meter(dtVornAS, 5, dptOrbis, "10.0.0.2"),
-                   d = Meter(dtTarvik880, 1);
+    TccnConnection a = Meter(dtVornAS, 5), b = Meter(dtTarvik880, 2),
+                   c = Meter(dtVornAS, 5, dptOrbis, "10.0.0.2"), d = Meter(dtTarvik880, 1);
     Fill(list, {&a, &b, &c, &d});
     TccnConnectionListFrame view(nullptr, &options_, &list);
     QCOMPARE(TreeText(view.Tree()->topLevelItem(0)),
@@ -90,7 +90,8 @@ class ConnectionListViewTest : public QObject {
 
   void deletingFollowsTheTree() {
     TccnConnectionList list;
-    TccnConnection a = Meter(dtVornAS, 5), b = Meter(dtVornAS, 5, dptOrbis, "10.0.0.2"), c = Meter(dtTarvik880, 1);
+    TccnConnection a = Meter(dtVornAS, 5), b = Meter(dtVornAS, 5, dptOrbis, "10.0.0.2"),
+                   c = Meter(dtTarvik880, 1);
     Fill(list, {&a, &b, &c});
     TccnConnectionListFrame view(nullptr, &options_, &list);
     view.SelectNode(dtVornAS, 5);
@@ -101,7 +102,8 @@ class ConnectionListViewTest : public QObject {
     QCOMPARE(asked, QStringList{QStringLiteral("Удалить выделенное подключение?")});
     QCOMPARE(list.Count(), 2);
     // One of two connections of the same meter: its node stays.
-    QCOMPARE(TreeText(view.Tree()->topLevelItem(0)), QStringLiteral("Измерители(%1(5), %2(1))").arg(Vorn(), Tarvik()));
+    QCOMPARE(TreeText(view.Tree()->topLevelItem(0)),
+             QStringLiteral("Измерители(%1(5), %2(1))").arg(Vorn(), Tarvik()));
     QCOMPARE(view.RowConnection(view.Grid()->Row())->CustomDevice->FactoryNum, 5);
     // The only connection of a model: the model's node goes.
     view.DeleteConnections();  // refused: nothing queued answers, so the question counts as No
@@ -136,9 +138,16 @@ class ConnectionListViewTest : public QObject {
       KCOMPARE(form.windowTitle(), QStringLiteral("Добавить подключение"));
       // The model of the current row is proposed.
       KCOMPARE(form.Editor()->DeviceTypeBox()->currentText(), Tarvik());
-      form.Editor()->DeviceEditor()->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))->SetValue(77);
-      form.Editor()->ConModeTypeBox()->setCurrentIndex(form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
-      form.Editor()->ConModeEditor()->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))->setText(QStringLiteral("127.0.0.1"));
+      form.Editor()
+          ->DeviceEditor()
+          ->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))
+          ->SetValue(77);
+      form.Editor()->ConModeTypeBox()->setCurrentIndex(
+          form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
+      form.Editor()
+          ->ConModeEditor()
+          ->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))
+          ->setText(QStringLiteral("127.0.0.1"));
       form.OkButton()->click();
       return form.result();
     });
@@ -249,7 +258,8 @@ class ConnectionListViewTest : public QObject {
     chooseFile(text);
     AnswerMessage(mrOk, &shown);
     view.SaveToFile();
-    QCOMPARE(shown, QStringList{QStringLiteral("Сохранение списка подключений в файл ") + text + QStringLiteral(" выполнено")});
+    QCOMPARE(shown, QStringList{QStringLiteral("Сохранение списка подключений в файл ") + text +
+                                QStringLiteral(" выполнено")});
 
     TccnConnectionList other;
     TccnConnectionListFrame otherView(nullptr, &options_, &other);

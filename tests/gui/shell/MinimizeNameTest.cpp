@@ -15,7 +15,8 @@ class MinimizeNameTest : public QObject {
     QTest::addColumn<QString>("shown");
     const QString path = QStringLiteral("/home/user/Документы/site_все.tarvik880c");
     QTest::newRow("fits") << path << 100 << path;
-    QTest::newRow("first folder cut") << path << 39 << QStringLiteral("/.../user/Документы/site_все.tarvik880c");
+    QTest::newRow("first folder cut")
+        << path << 39 << QStringLiteral("/.../user/Документы/site_все.tarvik880c");
     QTest::newRow("second folder cut") << path << 34 << QStringLiteral("/.../Документы/site_все.tarvik880c");
     QTest::newRow("every folder cut") << path << 30 << QStringLiteral("/.../site_все.tarvik880c");
     QTest::newRow("dots without the root") << path << 23 << QStringLiteral(".../site_все.tarvik880c");
@@ -30,7 +31,9 @@ class MinimizeNameTest : public QObject {
     QFETCH(int, width);
     QFETCH(QString, shown);
     // One unit per character keeps the cases readable.
-    QCOMPARE(MinimizeName(path, [](const QString& t) { return static_cast<int>(t.size()); }, width), shown);
+    QCOMPARE(MinimizeName(
+                 path, [](const QString& t) { return static_cast<int>(t.size()); }, width),
+             shown);
   }
 
   void cuttingTheFirstFolder() {
