@@ -1,21 +1,59 @@
 #include "lum/LumCommandsCatalogue.h"
 
+#include "lum/LumCommandsInterfaces.h"
+#include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsSystem.h"
+#include "lum/LumCommandsTariff.h"
 
 namespace {
-// The catalogue order. The measurement, tariff, interface, IEC and display commands take their
+
+template <class T, int Interval>
+std::unique_ptr<TLumProtocolCommand> NewMaxPowerCommand(TCustomDriverStorage* storage, TParameters* parameters) {
+  return std::make_unique<T>(storage, parameters, static_cast<uint8_t>(Interval));
+}
+
+// The catalogue order. The display, impulse-output, password and IEC list commands take their
 // places among these as they are added.
 constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
+    NewLumCommand<TLumCommandArchiving>,
+    // TLumCommandArchivingSecSliceAll
+    NewLumCommand<TLumCommandArchivingSecSliceOne>,
+    NewLumCommand<TLumCommandArchivingSecSliceTwo>,
+    NewLumCommand<TLumCommandCalculatingIntervals>,
+    NewLumCommand<TLumCommandCalibrationCoeffs>,
     NewLumCommand<TLumCommandFlagDisableCalibration>,
     NewLumCommand<TLumCommandDateTimeData>,
+    NewLumCommand<TLumCommandDeviations>,
+    NewLumCommand<TLumCommandInterfaceThreePorts>,
+    NewLumCommand<TLumCommandInterfaceThreePortsAdd>,
+    NewLumCommand<TLumCommandInterfaceEthernet>,
+    NewLumCommand<TLumCommandMaxLoadZones>,
+    NewLumCommand<TLumCommandMeasurParamsSettings>,
+    NewLumCommand<TLumCommandMeasuringCalcExtParams>,
+    NewLumCommand<TLumCommandMeterConstant>,
+    NewLumCommand<TLumCommandModbus>,
+    NewLumCommand<TLumCommandPPP>,
+    // TLumCommandReadResetMaxPowerAll
+    NewMaxPowerCommand<TLumCommandReadMaxPower, max_power::kDay>,
+    NewMaxPowerCommand<TLumCommandReadMaxPower, max_power::kBillingPeriod>,
+    NewMaxPowerCommand<TLumCommandResetMaxPower, max_power::kDay>,
+    NewMaxPowerCommand<TLumCommandResetMaxPower, max_power::kBillingPeriod>,
     // TLumCommandSeasonTimeShift
     NewLumCommand<TLumCommandSeasonTimeShiftRead>,
     NewLumCommand<TLumCommandSeasonTimeShiftWrite>,
+    // TLumCommandSchedule
+    NewLumCommand<TLumCommandScheduleDays>,
+    NewLumCommand<TLumCommandScheduleWeeks>,
+    NewLumCommand<TLumCommandScheduleSeasons>,
+    NewLumCommand<TLumCommandScheduleEspecials>,
     NewLumCommand<TLumCommandStartMeasuringInterval>,
     NewLumCommand<TLumCommandStartStopDateTime>,
     NewLumCommand<TLumCommandSystemDataRead>,
     NewLumCommand<TLumCommandTimeCorrection>,
+    NewLumCommand<TLumCommandWebPages>,
     NewLumCommand<TLumCommandWorkRegime>,
+    NewLumCommand<TLumCommandIECSettings>,
+    NewLumCommand<TLumCommandOrbiz>,
     NewLumCommand<TLumCommandNTP>,
     NewLumCommand<TLumCommandTemperatureInsideDevice>,
     NewLumCommand<TLumCommandDevModificationExt>,
