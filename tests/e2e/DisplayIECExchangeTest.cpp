@@ -4,6 +4,7 @@
 // not know included), and edits that change only what was edited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 

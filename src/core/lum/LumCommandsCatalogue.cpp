@@ -5,8 +5,8 @@
 #include "lum/LumCommandsSystem.h"
 
 namespace {
-// The catalogue order. The measurement, tariff, interface, IEC and display commands take their
-// places among these as they are added.
+// The catalogue order. The measurement, tariff and interface commands take their places among
+// these as they are added.
 constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandFlagDisableCalibration>,
     NewLumCommand<TLumCommandDateTimeData>,

@@ -3,6 +3,7 @@
 // scaled words, and the data blocks round-tripping byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
