@@ -153,19 +153,20 @@ TEST_F(ConfigurationSimTest, ReadOfAllParameters) {
     asked.insert(key);
   }
   EXPECT_EQ(asked, ReadableCatalogueCommands());
-  // Once the catalogue has every readable command of the meter, a full read is 59 round trips on
+  // Every readable command of the meter, the two maximum-power intervals each: 59 round trips on
   // firmware 06.40.
-  size_t meterReadable = 0;
-  bool complete = true;
+  std::multiset<TRequestKey> meterReadable;
   for (const TSimCommandSpec& cmd : SimCommandTable()) {
     if (cmd.ReadSize == 0 || CompareFirmwareVersions({6, 40}, cmd.MinVersion) < 0) continue;
-    meterReadable += cmd.ByInterval ? 2 : 1;
-    complete &= ReadableCatalogueCommands().count({cmd.Module, cmd.Code, cmd.ByInterval ? kSimIntervalDay : 1}) > 0;
+    if (cmd.ByInterval) {
+      meterReadable.insert({cmd.Module, cmd.Code, kSimIntervalDay});
+      meterReadable.insert({cmd.Module, cmd.Code, kSimIntervalMonth});
+    } else {
+      meterReadable.insert({cmd.Module, cmd.Code, 1});
+    }
   }
-  EXPECT_EQ(meterReadable, 59u);
-  if (complete) {
-    EXPECT_EQ(requests.size(), 59u);
-  }
+  EXPECT_EQ(asked, meterReadable);
+  EXPECT_EQ(requests.size(), 59u);
 
   // What arrived is what the meter keeps: the schedule decodes into the model and encodes back
   // unchanged; a few values by hand.

@@ -1,6 +1,8 @@
 #include "lum/DriverCommandsLum.h"
 
 #include "common/Exceptions.h"
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
 #include "lum/LumCommandsInterfaces.h"
 #include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsSystem.h"
@@ -15,8 +17,8 @@ TDriverCommandsLum::~TDriverCommandsLum() { FreeElements(); }
 const std::vector<TLumRegistration>& TDriverCommandsLum::Registrations() {
   static const std::vector<TLumRegistration> all = [] {
     std::vector<TLumRegistration> rows;
-    for (auto family : {SystemCommandsRegistrations(), MeasuringCommandsRegistrations(),
-                        TariffCommandsRegistrations(), InterfaceCommandsRegistrations()})
+    for (auto family : {SystemCommandsRegistrations(), MeasuringCommandsRegistrations(), DisplayCommandsRegistrations(),
+                        TariffCommandsRegistrations(), InterfaceCommandsRegistrations(), IECCommandsRegistrations()})
       rows.insert(rows.end(), family.begin(), family.end());
     return rows;
   }();

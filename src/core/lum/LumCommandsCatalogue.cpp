@@ -1,5 +1,7 @@
 #include "lum/LumCommandsCatalogue.h"
 
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
 #include "lum/LumCommandsInterfaces.h"
 #include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsSystem.h"
@@ -12,8 +14,7 @@ std::unique_ptr<TLumProtocolCommand> NewMaxPowerCommand(TCustomDriverStorage* st
   return std::make_unique<T>(storage, parameters, static_cast<uint8_t>(Interval));
 }
 
-// The catalogue order. The display, impulse-output, password and IEC list commands take their
-// places among these as they are added.
+// The catalogue order; the comments name the aggregates of related commands.
 constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandArchiving>,
     // TLumCommandArchivingSecSliceAll
@@ -24,6 +25,14 @@ constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandFlagDisableCalibration>,
     NewLumCommand<TLumCommandDateTimeData>,
     NewLumCommand<TLumCommandDeviations>,
+    // TLumCommandDeviceIndicator
+    NewLumCommand<TLumCommandIndicator>,
+    NewLumCommand<TLumCommandIndicatorContrastTemp>,
+    NewLumCommand<TLumCommandDisplayGroups>,
+    // TLumCommandImpulseOuts
+    NewLumCommand<TLumCommandImpulseIOAllOutsTypes>,
+    NewLumCommand<TLumCommandImpulseIOEnergyAllOuts>,
+    NewLumCommand<TLumCommandImpulseIOLogicalAllOuts>,
     NewLumCommand<TLumCommandInterfaceThreePorts>,
     NewLumCommand<TLumCommandInterfaceThreePortsAdd>,
     NewLumCommand<TLumCommandInterfaceEthernet>,
@@ -32,6 +41,9 @@ constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandMeasuringCalcExtParams>,
     NewLumCommand<TLumCommandMeterConstant>,
     NewLumCommand<TLumCommandModbus>,
+    // TLumCommandPasswords
+    NewLumCommand<TLumCommandPasswordFirstSet>,
+    NewLumCommand<TLumCommandPasswordSecondSet>,
     NewLumCommand<TLumCommandPPP>,
     // TLumCommandReadResetMaxPowerAll
     NewMaxPowerCommand<TLumCommandReadMaxPower, max_power::kDay>,
@@ -52,6 +64,24 @@ constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandTimeCorrection>,
     NewLumCommand<TLumCommandWebPages>,
     NewLumCommand<TLumCommandWorkRegime>,
+    // TLumCommandIECCatalogue
+    NewLumCommand<TLumCommandIECParamsMSecSWord>,
+    NewLumCommand<TLumCommandIECParamsMSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECParamsDayFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyCorrectionFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerAFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerBFloat>,
+    NewLumCommand<TLumCommandIECParamsSurgeSWord>,
+    NewLumCommand<TLumCommandIECParamsSurgeFloat>,
+    NewLumCommand<TLumCommandIECParamsShortTermFlicker>,
+    NewLumCommand<TLumCommandIECParamsLongTermFlicker>,
     NewLumCommand<TLumCommandIECSettings>,
     NewLumCommand<TLumCommandOrbiz>,
     NewLumCommand<TLumCommandNTP>,
