@@ -1,6 +1,8 @@
 // A read of every readable parameter against the stand-in meter paced like a 115200-baud line: the
 // time from the channel being open to the last reply must stay within 1.10 times the time the
-// run's frames need on that line (bytes x 10 / 115200). Reported: line_s, run_s and their ratio.
+// run's frames need on that line (bytes x 10 / 115200). Reported: line_s, run_s and their ratio,
+// and reply_line_s, the line time of the replies alone (the stand-in meter paces its replies; the
+// requests reach it at loopback speed).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -85,7 +87,7 @@ void ReadAllParameters(benchmark::State& state) {
     if (driver.ElementAt(i) != nullptr && driver.ElementAt(i)->AllowedStates().Contains(cesRead))
       all.Add(commons.Parameters()[i]);
 
-  double worstRatio = 0, lineSeconds = 0, runSeconds = 0;
+  double worstRatio = 0, lineSeconds = 0, runSeconds = 0, replySeconds = 0;
   int roundTrips = 0;
   for (auto _ : state) {
     notes.Reset();
@@ -109,10 +111,12 @@ void ReadAllParameters(benchmark::State& state) {
       lineSeconds = line;
       runSeconds = run;
       roundTrips = after.Received - before.Received;
+      replySeconds = static_cast<double>(after.BytesOut - before.BytesOut) * 10.0 / kBaud;
     }
   }
   state.counters["line_s"] = lineSeconds;
   state.counters["run_s"] = runSeconds;
+  state.counters["reply_line_s"] = replySeconds;
   state.counters["ratio"] = worstRatio;
   state.counters["round_trips"] = roundTrips;
   if (worstRatio > 1.10) state.SkipWithError("the read takes longer than 1.10 times its frames' line time");
