@@ -1,0 +1,328 @@
+#include "FactoryBlocks.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/Cp1251.h"
+#include "lum/LumCodecs.h"
+#include "names/MeasuredParams.h"
+
+namespace {
+
+class TBlockWriter {
+ public:
+  explicit TBlockWriter(size_t size) : bytes_(size, 0) {}
+  TBlockWriter& Byte(size_t at, uint8_t v) {
+    bytes_.at(at) = v;
+    return *this;
+  }
+  TBlockWriter& Word(size_t at, uint16_t v) {
+    Byte(at, static_cast<uint8_t>(v));
+    return Byte(at + 1, static_cast<uint8_t>(v >> 8));
+  }
+  TBlockWriter& SignedWord(size_t at, int16_t v) { return Word(at, static_cast<uint16_t>(v)); }
+  TBlockWriter& Long(size_t at, uint32_t v) {
+    Word(at, static_cast<uint16_t>(v));
+    return Word(at + 2, static_cast<uint16_t>(v >> 16));
+  }
+  TBlockWriter& Float(size_t at, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return Long(at, bits);
+  }
+  // A float limit sent as a 16-bit integer of `scale` units.
+  TBlockWriter& Scaled(size_t at, double v, int scale = 100) {
+    return SignedWord(at, static_cast<int16_t>(std::nearbyint(v * scale)));
+  }
+  // cp1251 characters, not terminated; the rest of the field stays zero.
+  TBlockWriter& Chars(size_t at, size_t width, const std::string& utf8) {
+    const std::string bytes = Utf8ToCp1251(utf8);
+    for (size_t i = 0; i < bytes.size() && i < width; ++i) Byte(at + i, static_cast<uint8_t>(bytes[i]));
+    return *this;
+  }
+  TBlockWriter& DateTime(size_t at, double value) {
+    EncodeDeviceDateTime(value, &bytes_.at(at + 5) - 5);
+    return *this;
+  }
+  TBlockWriter& DateTime8(size_t at, double value) {
+    EncodeDeviceDateTime8(value, &bytes_.at(at + 7) - 7);
+    return *this;
+  }
+  TBlockWriter& IPv4(size_t at, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    return Byte(at, a).Byte(at + 1, b).Byte(at + 2, c).Byte(at + 3, d);
+  }
+  TDevByteArray Take() { return std::move(bytes_); }
+
+ private:
+  TDevByteArray bytes_;
+};
+
+double Encode(int year, int month, int day, int hour = 0, int minute = 0) {
+  double v = 0;
+  TryEncodeDateTime({year, month, day, hour, minute, 0, 0}, v);
+  return v;
+}
+
+// Sunday 0 .. Saturday 6; day 0 of the date-time scale was a Saturday.
+int DayOfWeek(double value) {
+  const long long day = static_cast<long long>(std::floor(value));
+  return static_cast<int>(((day + 6) % 7 + 7) % 7);
+}
+
+double LastSunday(int year, int month, int hour) {
+  const int lastDay = month == 3 || month == 10 ? 31 : 30;
+  double v = Encode(year, month, lastDay, hour);
+  while (DayOfWeek(v) != 0) v -= 1;
+  return v;
+}
+
+// The voltage deviation limits, percent of nominal, in the order the measurement settings carry
+// them: upper max, upper normal, lower max, lower normal for the slow and the fast values and for
+// their steady-state forms; the positive and negative deviation pairs; then the dip, swell and
+// interruption thresholds.
+constexpr double kVoltageDeviationWords[27] = {
+    10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,
+    10, 5, 10, 5,    10, 5, 10, 5,    90, 110, 5};
+
+// Normally permissible harmonic content, percent, the usual limits of a low-voltage network.
+double HarmonicNormal(int n) {
+  if (n % 2 == 0) {
+    if (n == 2) return 2.0;
+    if (n == 4) return 1.0;
+    if (n <= 10) return 0.5;
+    return 0.2;
+  }
+  if (n % 3 == 0) {
+    if (n == 3) return 5.0;
+    if (n == 9) return 1.5;
+    if (n == 15) return 0.3;
+    return 0.2;
+  }
+  switch (n) {
+    case 5: return 6.0;
+    case 7: return 5.0;
+    case 11: return 3.5;
+    case 13: return 3.0;
+    case 17: return 2.0;
+    case 19:
+    case 23:
+    case 25: return 1.5;
+    default: return std::round((0.2 + 1.3 * 25.0 / n) * 100) / 100;
+  }
+}
+
+TDevByteArray MeasurementSettings() {
+  TBlockWriter b(551);
+  b.Float(0, 57.735f).Float(58, 100.0f);
+  for (int k = 0; k < 27; ++k) {
+    b.Scaled(4 + 2 * k, kVoltageDeviationWords[k]);
+    b.Scaled(62 + 2 * k, kVoltageDeviationWords[k]);
+  }
+  // Flicker: short-term pair, long-term pair (maximally, then normally permissible).
+  b.Scaled(116, 1.38).Scaled(118, 1.0).Scaled(120, 1.0).Scaled(122, 0.74);
+  b.Byte(124, 0)          // wiring scheme
+      .Byte(125, 0)       // voltage input
+      .Float(126, 100.0f) // voltage transformer 10 kV / 100 V
+      .Byte(130, 0)       // nominal voltage for dips and swells
+      .Byte(131, 1);      // transformation ratios used
+  b.Word(132, 50000);     // 50 Hz
+  b.Scaled(134, 0.4).Scaled(136, 0.2).Scaled(138, -0.2).Scaled(140, -0.4);
+  b.Scaled(142, 4.0).Scaled(144, 2.0).Scaled(146, 4.0).Scaled(148, 2.0);
+  b.Scaled(150, 8.0).Scaled(250, 12.0);
+  for (int n = 2; n <= 50; ++n) {
+    b.Scaled(152 + 2 * (n - 2), HarmonicNormal(n));
+    b.Scaled(252 + 2 * (n - 2), HarmonicNormal(n) * 1.5);
+  }
+  for (int m = 1; m <= 49; ++m) {
+    b.Scaled(350 + 2 * (m - 1), 0.2);
+    b.Scaled(448 + 2 * (m - 1), 0.3);
+  }
+  b.Float(546, 40.0f)  // current transformer 200 A / 5 A
+      .Byte(550, 0);   // current input signals
+  return b.Take();
+}
+
+// Group n: 40 entries of (measurer, phase, code), then 30 characters of name.
+TDevByteArray DisplayGroups() {
+  struct TEntry {
+    uint8_t Measurer, Phase;
+    uint16_t Code;
+  };
+  struct TGroup {
+    const char* Name;
+    std::vector<TEntry> Entries;
+  };
+  const std::vector<TGroup> groups = {
+      {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
+                      {mpgVoltage, phNone, 109}}},
+      {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
+      {"Мощность", {{mpgPower, phNone, 1}, {mpgPower, phNone, 3}, {mpgPower, phNone, 5}}},
+  };
+  TBlockWriter b(1520);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const size_t base = 190 * g;
+    for (size_t e = 0; e < groups[g].Entries.size(); ++e) {
+      const TEntry& entry = groups[g].Entries[e];
+      b.Byte(base + 4 * e, entry.Measurer).Byte(base + 4 * e + 1, entry.Phase).Word(base + 4 * e + 2, entry.Code);
+    }
+    b.Chars(base + 160, 30, groups[g].Name);
+  }
+  return b.Take();
+}
+
+// One tariff: zone 2 at night, zone 1 from 07:00 to 23:00, every day of the year.
+void Schedule(std::map<TSimBlockKey, TDevByteArray>& blocks) {
+  TBlockWriter days(768);
+  for (int k = 0; k < 48; ++k) days.Byte(k, k >= 14 && k < 46 ? 1 : 2);
+  TBlockWriter weeks(112);
+  for (int j = 0; j < 7; ++j) weeks.Byte(j, 1);
+  TBlockWriter seasons(60);
+  seasons.Byte(0, 1).Byte(1, 1).Byte(2, 24).Byte(3, 1);
+  blocks[{10, 17, 0}] = days.Take();
+  blocks[{10, 18, 0}] = weeks.Take();
+  blocks[{10, 19, 0}] = seasons.Take();
+  blocks[{10, 20, 0}] = TDevByteArray(256, 0);
+}
+
+// Eight maxima per profile, at moments between the interval's start and now.
+TDevByteArray MaxPower(double intervalStart, double now, float scale) {
+  TBlockWriter b(196);
+  for (int q = 0; q < 8; ++q) {
+    const double at = intervalStart + (now - intervalStart) * (q + 1) / 10.0;
+    const float value = scale * (12.5f + 1.25f * static_cast<float>(q));
+    b.Float(12 * q, value).DateTime8(12 * q + 4, at);
+    b.Float(98 + 12 * q, value * 0.8f).DateTime8(98 + 12 * q + 4, at);
+  }
+  return b.Take();
+}
+
+}  // namespace
+
+const char* SimModification(TSimModel model) { return model == TSimModel::VornAS ? "52" : "51"; }
+
+double SimSummerTransition(int year) { return LastSunday(year, 3, 2); }
+double SimWinterTransition(int year) { return LastSunday(year, 10, 3); }
+
+std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& identity, double now,
+                                                       int timeZoneHours) {
+  std::map<TSimBlockKey, TDevByteArray> blocks;
+  const TDateTimeFields today = DecodeDateTime(now);
+
+  blocks[{10, 1, 0}] = TDevByteArray(12, 0);  // no planned start or stop
+  blocks[{10, 3, 0}] = TDevByteArray(464, 0);
+  {
+    TBlockWriter b(112);  // calibration: unit gains
+    for (int i = 0; i < 28; ++i) b.Float(4 * i, 1.0f);
+    blocks[{10, 4, 0}] = b.Take();
+  }
+  blocks[{10, 7, 0}] = DisplayGroups();
+  blocks[{10, 8, 0}] = {10, 7, 1};  // show time, contrast, backlight
+  blocks[{10, 9, 0}] = TDevByteArray(20, 0);
+  blocks[{10, 10, 0}] = {1};        // running
+  blocks[{10, 11, 0}] = TDevByteArray(8, 0);
+  blocks[{10, 12, 0}] = TDevByteArray(32, 0);
+  blocks[{10, 13, 0}] = TDevByteArray(2080, 0);
+  blocks[{10, 14, 0}] = TDevByteArray(240, 0);
+  blocks[{10, 15, 0}] = MeasurementSettings();
+  blocks[{10, 16, 0}] = {0, 3, 30, 3};
+  Schedule(blocks);
+  {
+    TBlockWriter b(192);  // peak zones 08:00-11:00 and 17:00-21:00
+    b.Byte(0, 8).Byte(2, 11).Byte(4, 17).Byte(6, 21);
+    blocks[{10, 21, 0}] = b.Take();
+  }
+  blocks[{10, 23, 0}] = {0, 0};
+  {
+    TBlockWriter b(54);
+    for (size_t at : {size_t{0}, size_t{8}})  // IEC-101 link of each channel
+      b.Byte(at, 1).Word(at + 1, identity.Address).Byte(at + 3, 2).Byte(at + 4, 3).Byte(at + 5, 2).Word(at + 6, 1);
+    for (size_t at : {size_t{16}, size_t{35}})  // IEC-104 link of each channel
+      b.Byte(at, 2).Word(at + 1, 1).Long(at + 3, 15).Long(at + 7, 10).Long(at + 11, 20).Word(at + 15, 12).Word(at + 17, 8);
+    blocks[{10, 24, 0}] = b.Take();
+  }
+  // IEC lists: nothing sent until the user picks the values.
+  for (const auto& [code, size] : std::initializer_list<std::pair<uint8_t, size_t>>{
+           {25, 150}, {26, 720}, {27, 5440}, {28, 5877}, {29, 610}, {30, 54}, {31, 54}, {32, 2753},
+           {33, 56}, {34, 42}, {39, 12}, {40, 12}, {52, 5440}, {54, 2753}, {56, 5877}, {57, 610},
+           {58, 80}})
+    blocks[{10, code, 0}] = TDevByteArray(size, 0);
+  {
+    TBlockWriter b(384);
+    const char* pages[6] = {"Текущие значения", "Энергия", "Качество электроэнергии",
+                            "Профиль мощности", "Журнал событий", "Настройки"};
+    for (int i = 0; i < 6; ++i) b.Chars(64 * i, 64, pages[i]);
+    blocks[{10, 35, 0}] = b.Take();
+  }
+  {
+    TBlockWriter b(12);  // 8 data bits, no parity, 1 stop bit on every port
+    for (int p = 0; p < 4; ++p) b.Byte(3 * p, 8).Byte(3 * p + 1, 0).Byte(3 * p + 2, 1);
+    blocks[{10, 36, 0}] = b.Take();
+  }
+  {
+    TBlockWriter b(164);
+    b.Chars(0, 9, "user").Chars(9, 9, "user").Chars(18, 64, "AT&F").Word(162, 60);
+    blocks[{10, 37, 0}] = b.Take();
+  }
+  blocks[{10, 38, 0}] = {0, 1};
+  blocks[{10, 41, 0}] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
+  blocks[{10, 42, 0}] = {static_cast<uint8_t>(identity.Address), static_cast<uint8_t>(identity.Address >> 8)};
+  blocks[{10, 46, 0}] = {7};
+  blocks[{10, 47, 0}] = TBlockWriter(4).Long(0, 5000).Take();
+  {
+    TBlockWriter b(15);  // no seasonal shift, transitions calculated automatically
+    b.Byte(0, 0).Byte(1, 1).Byte(2, 1)
+        .DateTime(3, SimSummerTransition(today.Year))
+        .DateTime(9, SimWinterTransition(today.Year));
+    blocks[{10, 48, 0}] = b.Take();
+  }
+  blocks[{10, 49, 0}] = {0, 1, 1};  // day from 00 h, week from Monday, month from the 1st
+  blocks[{10, 50, 0}] = TBlockWriter(7).DateTime(0, now).Byte(6, static_cast<uint8_t>(timeZoneHours)).Take();
+  {
+    TBlockWriter b(12);
+    b.IPv4(0, 192, 168, 0, 2).IPv4(4, 192, 168, 0, 1).IPv4(8, 255, 255, 255, 0);
+    blocks[{10, 51, 0}] = b.Take();
+  }
+  blocks[{10, 59, 0}] = {0};
+  {
+    TBlockWriter b(9);
+    b.Byte(0, 0).IPv4(1, 192, 168, 0, 1).Word(5, 123).Word(7, 3600);
+    blocks[{10, 60, 0}] = b.Take();
+  }
+  blocks[{10, 61, 0}] = TDevByteArray(4000, 0);
+  blocks[{10, 62, 0}] = TDevByteArray(4000, 0);
+
+  const double dayStart = std::floor(now);
+  const double monthStart = Encode(today.Year, today.Month, 1);
+  blocks[{1, 7, kSimIntervalDay}] = MaxPower(dayStart, now, 1.0f);
+  blocks[{1, 7, kSimIntervalMonth}] = MaxPower(monthStart, now, 1.2f);
+  return blocks;
+}
+
+TDevByteArray SimSystemDataBlock(const TSimIdentity& identity, double startTime, double now) {
+  TBlockWriter b(105);
+  b.DateTime(0, now).DateTime(6, startTime);
+  b.Chars(30, 5, FormatFirmwareVersion(identity.Firmware))
+      .Chars(35, 5, kSimDspVersion)
+      .Chars(40, 8, kSimBuildTime)
+      .Chars(48, 11, kSimBuildDate)
+      .Chars(59, 8, kSimDspBuildDate)
+      .Chars(79, 2, SimModification(identity.Model));
+  return b.Take();
+}
+
+TDevByteArray SimModificationExtBlock(const TSimIdentity&) {
+  return TBlockWriter(10).Chars(9, 1, "1").Take();
+}
+
+TDevByteArray SimModificationFullBlock(const TSimIdentity& identity) {
+  const char* text = identity.Model == TSimModel::VornAS
+                         ? "Vorn AS-5A-57.7V-RS485x2-RS232-IrDA-Ethernet"
+                         : "Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM";
+  return TBlockWriter(64).Chars(0, 64, text).Take();
+}
+
+TDevByteArray SimTemperatureBlock(double now) {
+  const double dayFraction = now - std::floor(now);
+  const double hundredths = 2450 + 150 * std::sin(2 * M_PI * (dayFraction - 0.375));
+  return TBlockWriter(2).SignedWord(0, static_cast<int16_t>(std::lround(hundredths))).Take();
+}

@@ -1,0 +1,599 @@
+#include "MeterSim.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "ModemFront.h"
+#include "channels/PollWait.h"
+#include "channels/TermiosSerialPort.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The longest request a meter takes: the largest block written.
+constexpr size_t kMaxRequestPayload = 5877;
+constexpr int kWriteWaitMs = 2000;
+constexpr uint8_t kNoiseByte = 0xFF;
+
+// The rate an optical head's speed code selects; 0 for a byte that is no speed code.
+uint32_t OpticalCodeRate(uint8_t code) {
+  switch (code) {
+    case 26: return 2400;
+    case 22: return 9600;
+    case 19: return 19200;
+    case 17: return 57600;
+    case 16: return 115200;
+    default: return 0;
+  }
+}
+
+void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+void SpoilHeader(TDevByteArray& frame, TSimHeaderField field) {
+  switch (field) {
+    case TSimHeaderField::None: return;
+    case TSimHeaderField::Word0: frame[0] ^= 0x01; break;
+    case TSimHeaderField::Module: frame[6] ^= 0x40; break;
+    case TSimHeaderField::Command: frame[7] ^= 0x40; break;
+    case TSimHeaderField::Address: frame[8] ^= 0x01; break;
+    case TSimHeaderField::TypeCode: frame[10] ^= 0x01; break;
+  }
+  frame.back() = LumChecksum(frame.data(), frame.size() - 1);
+}
+
+const char* FieldName(TSimHeaderField field) {
+  switch (field) {
+    case TSimHeaderField::Word0: return "word 0";
+    case TSimHeaderField::Module: return "module";
+    case TSimHeaderField::Command: return "command";
+    case TSimHeaderField::Address: return "address";
+    case TSimHeaderField::TypeCode: return "type code";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+struct TMeterSim::TLine {
+  bool Tcp = false;
+  std::string Name;
+  int Fd = -1;
+  int HoldFd = -1;                           // our own descriptor of a pseudo-terminal's far end
+  std::unique_ptr<TTermiosSerialPort> Port;  // a serial device
+  TSimSession Session;
+  TDevByteArray Rx;
+  SteadyClock::time_point LastRx{};
+  std::optional<TModemFront> Modem;
+  bool OpticalSwitched = false;
+  uint32_t Rate = 0;  // pacing rate; 0: none
+  int Answered = 0;   // replies of this connection (or call) for the drop fault
+  bool Deaf = false;  // a direct serial line after the drop fault
+  uint64_t FaultsGeneration = 0;
+  bool Closed = false;
+};
+
+TMeterSim::TMeterSim(const TMeterSimOptions& options, IClock& clock)
+    : options_(options), clock_(clock), engine_(options, clock), log_(clock) {
+  faults_ = options.Faults;
+  std::string error;
+  if (!engine_.LoadState(error)) {
+    ok_ = false;
+    error_ = error;
+  }
+}
+
+TMeterSim::~TMeterSim() { Stop(); }
+
+std::string TMeterSim::Error() const {
+  std::lock_guard lock(mutex_);
+  return error_;
+}
+
+void TMeterSim::SetError(std::string error) {
+  std::lock_guard lock(mutex_);
+  error_ = std::move(error);
+}
+
+void TMeterSim::SetFaults(const TSimFaults& faults) {
+  {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+    ++faultsGeneration_;
+  }
+  Wake();
+}
+
+TSimFaults TMeterSim::Faults() const {
+  std::lock_guard lock(mutex_);
+  return faults_;
+}
+
+TModemLines TMeterSim::ModemLines() const { return {true, true, carrier_.load()}; }
+
+void TMeterSim::EnsureRunning() {
+  if (thread_.joinable() || stop_) return;
+  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void TMeterSim::Wake() {
+  if (wake_[1] >= 0) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
+  }
+}
+
+uint16_t TMeterSim::ListenTcp(uint16_t port, const std::string& host) {
+  if (!ok_ || stop_) return 0;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
+    SetError("cannot resolve host \"" + host + "\"");
+    return 0;
+  }
+  sockaddr_in address = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
+  ::freeaddrinfo(found);
+  address.sin_port = htons(port);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 8) != 0) {
+    SetError("cannot listen on " + host + ":" + std::to_string(port) + ": " + std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return 0;
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  const uint16_t bound = ntohs(address.sin_port);
+  {
+    std::lock_guard lock(mutex_);
+    listeners_.push_back(fd);
+  }
+  EnsureRunning();
+  Wake();
+  log_.Event("listening on tcp " + host + ":" + std::to_string(bound));
+  return bound;
+}
+
+std::string TMeterSim::OpenPty() {
+  if (!ok_ || stop_) return {};
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char name[256] = {};
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
+      ::ptsname_r(master, name, sizeof name) != 0) {
+    SetError(std::string("cannot make a pseudo-terminal: ") + std::strerror(errno));
+    if (master >= 0) ::close(master);
+    return {};
+  }
+  // Holding the far end open ourselves keeps the pair alive (no hang-up) between the
+  // configurator's opens, and lets us make it raw before anyone reads from it.
+  const int hold = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (hold < 0) {
+    SetError(std::string("cannot open ") + name + ": " + std::strerror(errno));
+    ::close(master);
+    return {};
+  }
+  termios t{};
+  ::tcgetattr(hold, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(hold, TCSANOW, &t);
+  SetNonBlocking(master);
+
+  auto line = std::make_unique<TLine>();
+  line->Name = name;
+  line->Fd = master;
+  line->HoldFd = hold;
+  line->Rate = options_.Optical ? 0 : options_.Baud;
+  if (options_.Modem != TSimModem::None) line->Modem.emplace(options_.Modem);
+  {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  EnsureRunning();
+  Wake();
+  log_.Event(std::string("listening on ") + name);
+  return name;
+}
+
+bool TMeterSim::OpenSerial(const std::string& path) {
+  if (!ok_ || stop_) return false;
+  auto port = std::make_unique<TTermiosSerialPort>();
+  switch (port->Open(path)) {
+    case ISerialPort::TOpenResult::Ok: break;
+    case ISerialPort::TOpenResult::Busy: SetError("serial device " + path + " is busy"); return false;
+    case ISerialPort::TOpenResult::NotFound: SetError("no serial device " + path); return false;
+    default: SetError("cannot open serial device " + path); return false;
+  }
+  const uint32_t rate = options_.Optical || !options_.Baud ? 9600 : options_.Baud;
+  if (!port->Configure(rate)) {
+    SetError("serial device " + path + " refuses " + std::to_string(rate) + " baud");
+    return false;
+  }
+  auto line = std::make_unique<TLine>();
+  line->Name = path;
+  line->Fd = port->Descriptor();
+  line->Port = std::move(port);
+  line->Rate = options_.Optical ? 0 : options_.Baud;
+  if (options_.Modem != TSimModem::None) line->Modem.emplace(options_.Modem);
+  {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(std::move(line));
+  }
+  EnsureRunning();
+  Wake();
+  log_.Event("listening on " + path);
+  return true;
+}
+
+void TMeterSim::Stop() {
+  if (stop_.exchange(true)) return;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  std::lock_guard lock(mutex_);
+  for (int fd : listeners_) ::close(fd);
+  listeners_.clear();
+  for (auto& line : lines_) CloseLine(*line);
+  lines_.clear();
+  for (int& fd : wake_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+void TMeterSim::CloseLine(TLine& line) {
+  if (line.Closed) return;
+  line.Closed = true;
+  if (line.Port) {
+    line.Port->Close();
+  } else if (line.Fd >= 0) {
+    ::close(line.Fd);
+  }
+  if (line.HoldFd >= 0) ::close(line.HoldFd);
+  line.Fd = line.HoldFd = -1;
+}
+
+void TMeterSim::Run() {
+  std::vector<pollfd> fds;
+  std::vector<TLine*> polled;
+  while (!stop_) {
+    std::vector<int> listeners;
+    std::vector<TLine*> lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [](auto& l) { return l->Closed; }),
+                   lines_.end());
+      listeners = listeners_;
+      for (auto& l : lines_) lines.push_back(l.get());
+    }
+    bool pending = false;
+    for (TLine* line : lines) pending = pending || !line->Rx.empty();
+
+    fds.clear();
+    polled.clear();
+    fds.push_back({wake_[0], POLLIN, 0});
+    for (int fd : listeners) fds.push_back({fd, POLLIN, 0});
+    for (TLine* line : lines) {
+      fds.push_back({line->Fd, POLLIN, 0});
+      polled.push_back(line);
+    }
+    const int timeout = pending ? 10 : -1;
+    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (stop_) break;
+    if (fds[0].revents) {
+      char drain[64];
+      while (::read(wake_[0], drain, sizeof drain) > 0) {
+      }
+    }
+    for (size_t i = 0; i < listeners.size(); ++i)
+      if (fds[1 + i].revents & POLLIN) Accept(listeners[i]);
+    // New faults give every line a fresh count (and a deaf line its hearing back), before any
+    // byte that came with them is looked at.
+    uint64_t generation;
+    {
+      std::lock_guard lock(mutex_);
+      generation = faultsGeneration_;
+    }
+    for (TLine* line : lines) {
+      if (line->FaultsGeneration != generation) {
+        line->FaultsGeneration = generation;
+        line->Answered = 0;
+        line->Deaf = false;
+      }
+    }
+    for (size_t i = 0; i < polled.size() && !stop_; ++i) {
+      TLine& line = *polled[i];
+      if (fds[1 + listeners.size() + i].revents) ReadLine(line);
+      if (line.Closed) continue;
+      Process(line);
+      if (!line.Rx.empty() && SteadyClock::now() - line.LastRx >
+                                  std::chrono::milliseconds(options_.FrameGapMs)) {
+        log_.Ignored(line.Rx, "unfinished frame dropped after silence", false, false);
+        line.Rx.clear();
+      }
+    }
+  }
+}
+
+void TMeterSim::Accept(int listenFd) {
+  while (true) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
+                             SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    auto line = std::make_unique<TLine>();
+    line->Tcp = true;
+    line->Name = std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+    line->Fd = fd;
+    line->Rate = options_.Baud;
+    {
+      std::lock_guard lock(mutex_);
+      line->FaultsGeneration = faultsGeneration_;
+      lines_.push_back(std::move(line));
+    }
+    log_.Connection();
+    log_.Event("connection from " + std::string(text) + ":" + std::to_string(ntohs(peer.sin_port)));
+  }
+}
+
+void TMeterSim::ReadLine(TLine& line) {
+  uint8_t chunk[8192];
+  while (true) {
+    const ssize_t n = ::read(line.Fd, chunk, sizeof chunk);
+    if (n > 0) {
+      line.Rx.insert(line.Rx.end(), chunk, chunk + n);
+      line.LastRx = SteadyClock::now();
+      log_.BytesIn(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    // The end of a connection. A terminal we hold open does not end; an error there is passed.
+    if (line.Tcp) {
+      log_.Event("connection " + line.Name + " closed");
+      CloseLine(line);
+    }
+    return;
+  }
+}
+
+void TMeterSim::Process(TLine& line) {
+  while (!line.Rx.empty() && !line.Closed && !stop_) {
+    if (line.Modem && HandleModem(line)) continue;
+    if (line.Modem && !line.Modem->Passing()) return;
+    if (line.Modem && line.Modem->MayBeEscape(line.Rx)) return;  // wait for the rest of it
+    if (options_.Optical && HandleOptical(line)) continue;
+    if (options_.Optical && !line.OpticalSwitched) {
+      log_.Ignored(line.Rx, "optical head not switched yet (no speed code)", false, false);
+      line.Rx.clear();
+      return;
+    }
+
+    // Every request begins with four zero bytes; anything before them is noise.
+    size_t start = 0;
+    while (start < line.Rx.size()) {
+      size_t zeros = 0;
+      while (zeros < 4 && start + zeros < line.Rx.size() && line.Rx[start + zeros] == 0) ++zeros;
+      if (zeros == 4 || start + zeros == line.Rx.size()) break;
+      ++start;
+    }
+    if (start > 0) {
+      log_.Ignored(TDevByteArray(line.Rx.begin(), line.Rx.begin() + start), "noise", false, false);
+      line.Rx.erase(line.Rx.begin(), line.Rx.begin() + start);
+      continue;
+    }
+    const TLumFrameParse parse = ParseLumFrame(line.Rx);
+    if (parse.Kind == TLumFrameParse::TKind::Incomplete) {
+      if (line.Rx.size() >= kLumHeaderSize && parse.Header.Length > kMaxRequestPayload) {
+        log_.Ignored({line.Rx.begin(), line.Rx.begin() + 1}, "no request is that long", false, false);
+        line.Rx.erase(line.Rx.begin());
+        continue;
+      }
+      return;
+    }
+    const TDevByteArray frame(line.Rx.begin(), line.Rx.begin() + parse.FrameSize);
+    line.Rx.erase(line.Rx.begin(), line.Rx.begin() + parse.FrameSize);
+    if (parse.Kind == TLumFrameParse::TKind::BadChecksum) {
+      log_.Ignored(frame, "bad checksum", true, false);
+      continue;
+    }
+    HandleFrame(line, frame);
+  }
+}
+
+bool TMeterSim::HandleModem(TLine& line) {
+  TModemFront& modem = *line.Modem;
+  std::string answer, events;
+  const bool wasCarrier = modem.Carrier();
+  if (!modem.Passing()) {
+    answer = modem.TakeCommandBytes(line.Rx.data(), line.Rx.size(), events);
+    line.Rx.clear();
+  } else if (!modem.TakeEscape(line.Rx, answer, events)) {
+    return false;
+  }
+  carrier_ = modem.Carrier();
+  if (modem.Carrier() != wasCarrier) {
+    line.Session = {};
+    line.Answered = 0;
+  }
+  size_t from = 0;
+  while (from < events.size()) {
+    const size_t end = events.find('\n', from);
+    log_.Event(events.substr(from, end - from));
+    from = end + 1;
+  }
+  if (!answer.empty()) Send(line, TDevByteArray(answer.begin(), answer.end()));
+  return true;
+}
+
+bool TMeterSim::HandleOptical(TLine& line) {
+  const uint8_t code = line.Rx.front();
+  const uint32_t rate = OpticalCodeRate(code);
+  if (!rate) return false;
+  line.Rx.erase(line.Rx.begin());
+  line.OpticalSwitched = true;
+  line.Session = {};
+  line.Rate = options_.Baud ? rate : 0;
+  if (line.Port) line.Port->Configure(rate);
+  log_.Event("optical head: speed code " + std::to_string(code) + ", " + std::to_string(rate) +
+             " baud");
+  return true;
+}
+
+void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
+  const TLumHeader request = DecodeLumHeader(frame.data());
+  if (request.DeviceAddress != options_.Address ||
+      request.DeviceTypeCode != SimDeviceTypeCode(options_.Model)) {
+    log_.Ignored(frame,
+                 "for device " + std::to_string(request.DeviceAddress) + " of type " +
+                     std::to_string(request.DeviceTypeCode),
+                 false, true);
+    return;
+  }
+  log_.Received(frame);
+
+  TSimFaults faults;
+  bool busy = false;
+  {
+    std::lock_guard lock(mutex_);
+    faults = faults_;
+    if (faults_.Busy > 0) {
+      --faults_.Busy;
+      busy = true;
+    }
+  }
+  if (line.Deaf) {
+    log_.Event("no reply: the line was dropped");
+    return;
+  }
+  if (faults.Silent) {
+    log_.Event("no reply: silent");
+    return;
+  }
+
+  TSimReply reply;
+  const auto forced = std::find_if(faults.CommandStatus.begin(), faults.CommandStatus.end(),
+                                   [&](const TSimCommandStatusFault& f) {
+                                     return f.Module == request.Module && f.Code == request.Code();
+                                   });
+  if (busy) {
+    reply.Status = 7;
+    reply.Note = "busy (fault)";
+  } else if (forced != faults.CommandStatus.end()) {
+    reply.Status = forced->Status;
+    reply.Note = "status " + std::to_string(forced->Status) + " (fault)";
+  } else {
+    reply = engine_.Handle(request, frame.data() + kLumHeaderSize, line.Session);
+  }
+  if (const std::string saveError = engine_.SaveError(); !saveError.empty())
+    log_.Event(saveError);
+
+  const TLumHeader replyHeader =
+      LumReplyHeader(request, reply.Status, static_cast<uint16_t>(reply.Payload.size()));
+  TDevByteArray bytes = BuildLumFrame(replyHeader, reply.Payload);
+  std::string note = reply.Note;
+  auto addNote = [&note](const std::string& more) { note += (note.empty() ? "" : "; ") + more; };
+  if (faults.WrongHeader != TSimHeaderField::None) {
+    SpoilHeader(bytes, faults.WrongHeader);
+    addNote(std::string("wrong ") + FieldName(faults.WrongHeader) + " (fault)");
+  }
+  if (faults.TruncateBytes > 0 && !reply.Payload.empty()) {
+    const size_t cut = std::min<size_t>(faults.TruncateBytes, reply.Payload.size());
+    bytes.resize(bytes.size() - cut);
+    addNote(std::to_string(cut) + " bytes cut (fault)");
+  }
+  if (faults.BadChecksum) {
+    bytes.back() ^= 0xFF;
+    addNote("bad checksum (fault)");
+  }
+  if (faults.StrayBytes > 0) {
+    bytes.insert(bytes.begin(), static_cast<size_t>(faults.StrayBytes), kNoiseByte);
+    addNote(std::to_string(faults.StrayBytes) + " stray bytes first (fault)");
+  }
+  if (options_.LatencyMs > 0 &&
+      !clock_.SleepUnless(std::chrono::milliseconds(options_.LatencyMs), [this] { return stop_.load(); }))
+    return;
+  log_.Sent(bytes, replyHeader, note);
+  if (!Send(line, bytes)) return;
+  ++line.Answered;
+  if (faults.DropAfter > 0 && line.Answered >= faults.DropAfter) Drop(line, line.Answered);
+}
+
+void TMeterSim::Drop(TLine& line, int frames) {
+  const std::string after = " after " + std::to_string(frames) + " frames (fault)";
+  if (line.Tcp) {
+    log_.Event("connection " + line.Name + " dropped" + after);
+    CloseLine(line);
+  } else if (line.Modem) {
+    line.Modem->DropCall();
+    carrier_ = false;
+    line.Session = {};
+    log_.Event("carrier dropped" + after);
+  } else {
+    line.Deaf = true;
+    log_.Event("line " + line.Name + " gone deaf" + after);
+  }
+}
+
+// Everything that goes out on a line: paced at the line's rate when it has one, the bytes of each
+// slice leaving when a real line would have finished sending them.
+bool TMeterSim::Send(TLine& line, const TDevByteArray& bytes) {
+  if (!line.Rate) return WriteAll(line, bytes.data(), bytes.size());
+  const IClock::TimePoint start = clock_.Now();
+  const size_t slice = std::max<size_t>(1, line.Rate / 10 / 50);  // about 20 ms of bytes
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const size_t n = std::min(slice, bytes.size() - sent);
+    const auto due = start + std::chrono::nanoseconds(
+                                 static_cast<int64_t>((sent + n) * 10 * 1'000'000'000ULL / line.Rate));
+    const auto wait = due - clock_.Now();
+    if (wait > IClock::Duration::zero() &&
+        !clock_.SleepUnless(wait, [this] { return stop_.load(); }))
+      return false;
+    if (!WriteAll(line, bytes.data() + sent, n)) return false;
+    sent += n;
+  }
+  return true;
+}
+
+bool TMeterSim::WriteAll(TLine& line, const uint8_t* data, size_t size) {
+  size_t done = 0;
+  while (done < size && !line.Closed) {
+    const ssize_t n = line.Tcp ? ::send(line.Fd, data + done, size - done, MSG_NOSIGNAL)
+                               : ::write(line.Fd, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      log_.BytesOut(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+        PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0)
+      continue;
+    log_.Event("cannot write to " + line.Name + (line.Tcp ? "; connection closed" : ""));
+    if (line.Tcp) CloseLine(line);
+    return false;
+  }
+  return done == size;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// TMeterSim: the stand-in meter on its lines. It serves TCP connections, a serial device or a
+// pseudo-terminal pair of its own on one thread, finds the request frames in what arrives (noise,
+// damaged frames and other meters' frames are logged and left unanswered), lets the engine answer
+// them, plays the configured faults, paces the replies like a real line and keeps a frame log.
+//
+//   TMeterSim sim(options);             // the state file, if any, is loaded here (see Ok())
+//   uint16_t port = sim.ListenTcp(0);   // a free loopback port
+//   std::string path = sim.OpenPty();   // the terminal the configurator opens
+//   sim.SetFaults(faults);              // at any time, from any thread
+//   sim.Engine().ReadBlock(10, 7);      // what the meter holds
+//   sim.Log().Records();                // what went over the lines
+//   sim.Stop();                         // also on destruction
+//
+// Waits (latency, pacing) go through the clock given; with a fake clock nothing sleeps for real.
+// The silence that throws away an unfinished frame is measured in real time, as the kernel's poll
+// measures it.
+//
+// Modem lines: a pseudo-terminal carries no CTS, DSR or DCD, so the meter reports them through
+// ModemLines() (CTS and DSR on, DCD while a modem call is up) and a test gives the configurator's
+// serial channel a port that reads them from there: SetSerialPortFactory(SimLinesPortFactory(sim))
+// (SimLinesSerialPort.h).
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MeterEngine.h"
+#include "SimFrameLog.h"
+#include "SimOptions.h"
+#include "channels/SerialPort.h"
+
+class TMeterSim {
+ public:
+  explicit TMeterSim(const TMeterSimOptions& options, IClock& clock = DefaultClock());
+  ~TMeterSim();
+  TMeterSim(const TMeterSim&) = delete;
+  TMeterSim& operator=(const TMeterSim&) = delete;
+
+  // False when the meter could not start as asked (its state file); Error() says why.
+  bool Ok() const { return ok_; }
+  std::string Error() const;
+
+  // Listens on host:port (0: a free port); the port, or 0 with Error() set.
+  uint16_t ListenTcp(uint16_t port = 0, const std::string& host = "127.0.0.1");
+  // A new pseudo-terminal pair; the path of the end the configurator opens, or empty with Error().
+  std::string OpenPty();
+  // A serial device at the options' rate (9600 without one); false with Error().
+  bool OpenSerial(const std::string& path);
+  // Ends serving and closes every line; the meter's data stays readable.
+  void Stop();
+
+  void SetFaults(const TSimFaults& faults);
+  TSimFaults Faults() const;
+
+  // The handshake lines as the configurator's port would see them.
+  TModemLines ModemLines() const;
+
+  TMeterEngine& Engine() { return engine_; }
+  const TMeterEngine& Engine() const { return engine_; }
+  TSimFrameLog& Log() { return log_; }
+  const TSimFrameLog& Log() const { return log_; }
+
+ private:
+  struct TLine;
+  void EnsureRunning();
+  void Wake();
+  void Run();
+  void Accept(int listenFd);
+  void ReadLine(TLine& line);
+  void Process(TLine& line);
+  void HandleFrame(TLine& line, const TDevByteArray& frame);
+  bool HandleModem(TLine& line);
+  bool HandleOptical(TLine& line);
+  void Drop(TLine& line, int frames);
+  bool Send(TLine& line, const TDevByteArray& bytes);
+  bool WriteAll(TLine& line, const uint8_t* data, size_t size);
+  void CloseLine(TLine& line);
+  void SetError(std::string error);
+
+  const TMeterSimOptions options_;
+  IClock& clock_;
+  TMeterEngine engine_;
+  TSimFrameLog log_;
+  bool ok_ = true;
+
+  mutable std::mutex mutex_;  // error, faults, lines and listeners added from outside
+  std::string error_;
+  TSimFaults faults_;
+  uint64_t faultsGeneration_ = 0;
+  std::vector<int> listeners_;
+  std::vector<std::unique_ptr<TLine>> lines_;
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> carrier_{false};
+  int wake_[2] = {-1, -1};
+  std::thread thread_;
+};

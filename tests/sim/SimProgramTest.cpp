@@ -1,0 +1,216 @@
+// The lum-meter-sim program: its options, its help, its exit codes, and one run served over TCP.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SimTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+// Every option of the program.
+const char* const kOptions[] = {
+    "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",
+    "--password1", "--password2", "--protect", "--state",        "--baud",   "--latency",
+    "--modem",     "--optical",  "--log",      "--busy",         "--fault-status", "--stray",
+    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--help"};
+
+TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
+
+TEST(SimCommandLine, ReadsEveryOption) {
+  const TSimCommandLine c = Parse({"--tcp", "0.0.0.0:5020", "--address", "7", "--model", "vornas",
+                                   "--firmware", "05.13", "--password1", "abc", "--password2=XY9",
+                                   "--protect", "all", "--state", "/tmp/s", "--baud", "9600",
+                                   "--latency", "30", "--log", "/tmp/l", "--busy", "3",
+                                   "--fault-status", "1:7:26", "--fault-status", "48:18",
+                                   "--stray", "5", "--bad-header", "command", "--truncate", "4",
+                                   "--silent", "--bad-checksum", "--drop-after", "9"});
+  ASSERT_EQ(c.Error, "");
+  const TMeterSimOptions& o = c.Options;
+  EXPECT_TRUE(o.Tcp);
+  EXPECT_EQ(o.TcpHost, "0.0.0.0");
+  EXPECT_EQ(o.TcpPort, 5020);
+  EXPECT_EQ(o.Address, 7);
+  EXPECT_EQ(o.Model, TSimModel::VornAS);
+  EXPECT_EQ(o.Firmware, (TFirmwareVersion{5, 13}));
+  EXPECT_EQ(o.Password1, "abc");
+  EXPECT_EQ(o.Password2, "XY9");
+  EXPECT_EQ(o.Protect, TSimProtect::All);
+  EXPECT_EQ(o.StateFile, "/tmp/s");
+  EXPECT_EQ(o.Baud, 9600u);
+  EXPECT_EQ(o.LatencyMs, 30);
+  EXPECT_EQ(o.LogFile, "/tmp/l");
+  TSimFaults f;
+  f.Busy = 3;
+  f.CommandStatus = {{1, 7, 26}, {10, 48, 18}};
+  f.StrayBytes = 5;
+  f.WrongHeader = TSimHeaderField::Command;
+  f.TruncateBytes = 4;
+  f.Silent = true;
+  f.BadChecksum = true;
+  f.DropAfter = 9;
+  EXPECT_EQ(o.Faults, f);
+
+  const TSimCommandLine serial = Parse({"--pty", "--modem", "radio"});
+  ASSERT_EQ(serial.Error, "");
+  EXPECT_TRUE(serial.Options.Pty);
+  EXPECT_EQ(serial.Options.Modem, TSimModem::Radio);
+  EXPECT_EQ(Parse({"--tcp", "0"}).Options.TcpHost, "127.0.0.1");  // loopback unless told
+}
+
+TEST(SimCommandLine, RefusesBadOptionsWithAReason) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--tcp", "0", "--bogus"}, "unknown option \"--bogus\""},
+      {{"--tcp"}, "--tcp needs a value"},
+      {{"--tcp", "70000"}, "--tcp takes [HOST:]PORT"},
+      {{"--tcp", ":5"}, "the host before ':' is empty"},
+      {{"--tcp", "0", "--address", "x"}, "--address must be a number"},
+      {{"--tcp", "0", "--model", "vorn"}, "--model is tarvik880 or vornas"},
+      {{"--tcp", "0", "--firmware", "6.4"}, "--firmware takes two digits"},
+      {{"--tcp", "0", "--password1", "a-b"}, "--password1: at most 8 characters"},
+      {{"--tcp", "0", "--password2", "123456789"}, "--password2: at most 8 characters"},
+      {{"--tcp", "0", "--protect", "some"}, "--protect is none, write or all"},
+      {{"--tcp", "0", "--baud", "10"}, "--baud must be a rate"},
+      {{"--tcp", "0", "--modem", "isdn"}, "--modem is phone or radio"},
+      {{"--tcp", "0", "--fault-status", "7"}, "--fault-status takes [MODULE:]CODE:STATUS"},
+      {{"--tcp", "0", "--bad-header", "status"}, "--bad-header is word0"},
+      {{"--tcp", "0", "--silent=yes"}, "--silent takes no value"},
+      {{}, "nothing to serve"},
+      {{"--pty", "--serial", "/dev/ttyS0"}, "--serial and --pty exclude each other"},
+      {{"--pty", "--modem", "phone", "--optical"}, "--modem and --optical exclude each other"},
+      {{"--tcp", "0", "--modem", "phone"}, "--modem needs a serial line"},
+      {{"--tcp", "0", "--optical"}, "--optical needs a serial line"},
+  };
+  for (const auto& [args, message] : cases) {
+    const TSimCommandLine c = Parse(args);
+    EXPECT_NE(c.Error.find(message), std::string::npos) << "\"" << c.Error << "\" for " << message;
+  }
+}
+
+TEST(SimCommandLine, HelpDocumentsEveryOptionThatExists) {
+  const std::string help = SimHelpText();
+  for (const char* option : kOptions) {
+    EXPECT_TRUE(help.find(std::string("  ") + option + " ") != std::string::npos ||
+                help.find(std::string(", ") + option + " ") != std::string::npos)
+        << option;
+    // Each documented option is one the parser knows.
+    const TSimCommandLine c = Parse({option});
+    EXPECT_EQ(c.Error.find("unknown option"), std::string::npos) << option;
+  }
+}
+
+// ---- the program itself ----
+
+struct TRun {
+  pid_t Pid = -1;
+  int Out = -1;  // its standard output
+};
+
+TRun Start(const std::vector<std::string>& args, const std::string& errFile) {
+  std::vector<std::string> all = {LUM_METER_SIM_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  TRun run;
+  if (posix_spawn(&run.Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) run.Pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  run.Out = out[0];
+  return run;
+}
+
+std::string ReadAll(int fd, int timeoutMs, bool lineOnly = false) {
+  std::string text;
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, timeoutMs) > 0) {
+    char c;
+    if (::read(fd, &c, 1) != 1) break;
+    text += c;
+    if (lineOnly && c == '\n') break;
+  }
+  return text;
+}
+
+int Wait(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string FileText(const std::string& name) {
+  std::ifstream in(name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SimProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lum-meter-sim-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string File(const char* name) const { return (folder_ / name).string(); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(SimProgram, HelpAndBadOptionsExitAsDocumented) {
+  TRun help = Start({"--help"}, File("err"));
+  ASSERT_GT(help.Pid, 0);
+  const std::string text = ReadAll(help.Out, 5000);
+  ::close(help.Out);
+  EXPECT_EQ(Wait(help.Pid), 0);
+  EXPECT_EQ(text, SimHelpText());
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--tcp", "0", "--frobnicate"}, std::vector<std::string>{"--baud", "x"},
+        std::vector<std::string>{}}) {
+    TRun bad = Start(args, File("err"));
+    ReadAll(bad.Out, 5000);
+    ::close(bad.Out);
+    EXPECT_EQ(Wait(bad.Pid), 2);
+    EXPECT_EQ(FileText(File("err")).rfind("lum-meter-sim: ", 0), 0u) << FileText(File("err"));
+  }
+}
+
+TEST_F(SimProgram, ServesOverTcpAndSummarisesOnInterrupt) {
+  TRun run = Start({"--tcp", "0", "--address", "7", "--log", File("log")}, File("err"));
+  ASSERT_GT(run.Pid, 0);
+  const std::string line = ReadAll(run.Out, 10000, true);
+  ASSERT_EQ(line.rfind("listening on tcp 127.0.0.1:", 0), 0u) << line << FileText(File("err"));
+  const uint16_t port = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+
+  TFakeClock clock;
+  auto client = TcpClient(port, clock, 7);
+  TDevByteArray system;
+  EXPECT_TRUE(ReadFrom(*client, 10, 2, 1, 105, system)) << client->GetErrorText();
+  EXPECT_EQ(std::string(system.begin() + 30, system.begin() + 35), "06.40");
+  client.reset();
+
+  ::kill(run.Pid, SIGTERM);
+  EXPECT_EQ(Wait(run.Pid), 0);
+  ::close(run.Out);
+  const std::string log = FileText(File("log"));
+  EXPECT_NE(log.find("<- read Системные данные [10, 2], address 7, 0 bytes | 00 00 00 00 00 00 0A 02 07 00"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("-> read Системные данные [10, 2], status 0, 105 bytes"), std::string::npos);
+  EXPECT_NE(log.find("summary: 1 requests received, 1 answered"), std::string::npos) << log;
+}
+
+}  // namespace
