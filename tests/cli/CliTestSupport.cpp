@@ -1,6 +1,8 @@
 #include "CliTestSupport.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,4 +141,51 @@ std::vector<int> TConfigFiles::Load(const std::string& path, std::string* descri
   for (const TIndexedParameter* p : list) indexes.push_back(p->Index);
   if (description) *description = text;
   return indexes;
+}
+
+TSimProcess::TSimProcess(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {LUM_METER_SIM_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  out_ = out[0];
+  // "listening on WHERE"
+  std::string line;
+  pollfd p{out_, POLLIN, 0};
+  while (::poll(&p, 1, 10000) > 0) {
+    char c;
+    if (::read(out_, &c, 1) != 1 || c == '\n') break;
+    line += c;
+  }
+  const std::string prefix = "listening on ";
+  if (line.rfind(prefix, 0) == 0) where_ = line.substr(prefix.size());
+}
+
+TSimProcess::~TSimProcess() { Stop(); }
+
+void TSimProcess::Stop() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (out_ >= 0) ::close(out_);
+  out_ = -1;
+}
+
+uint16_t TSimProcess::TcpPort() const {
+  const size_t colon = where_.rfind(':');
+  return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::stoi(where_.substr(colon + 1)));
 }

@@ -2,6 +2,9 @@
 // What the CLI tests share: a temporary folder that stands for the user's home, the CLI run in
 // process against it, the real program run with it as XDG_CONFIG_HOME, and configuration files made
 // through the core.
+#include <sys/types.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,4 +74,23 @@ class TConfigFiles {
 
  private:
   std::unique_ptr<TParameters> parameters_;
+};
+
+// The lum-meter-sim program, started with `args` and stopped (SIGTERM) when this goes.
+class TSimProcess {
+ public:
+  explicit TSimProcess(const std::vector<std::string>& args);
+  ~TSimProcess();
+  TSimProcess(const TSimProcess&) = delete;
+  TSimProcess& operator=(const TSimProcess&) = delete;
+
+  // What the program said it serves ("tcp 127.0.0.1:40123", "/dev/pts/7"); empty when it failed.
+  const std::string& Where() const { return where_; }
+  uint16_t TcpPort() const;
+  void Stop();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string where_;
 };
