@@ -118,6 +118,15 @@ TEST_F(CliFiles, VerifyOfASoundFileLogsTheLoad) {
   EXPECT_EQ(saved, expected);
 }
 
+TEST_F(CliFiles, ALogFileThatCannotBeWrittenExitsTwo) {
+  const std::string path = SaveWith("a.tarvik880c", all_, 5);
+  ASSERT_TRUE(WriteFileReplacing(home_ / "plain", "a file, not a folder"));
+  const TCliResult r = cli_.Run({"verify", path, "--log", home_ / "plain/log.txt"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "TProtocolManager.SaveToFile. Предусловия не выполнены.\n");
+  EXPECT_EQ(r.OutLines().size(), 4u);
+}
+
 TEST_F(CliFiles, VerifyOfAValueOutOfRangeExitsOneWithTheVerifiersMessage) {
   const std::string path = SaveWith("bad.tarvik880c", all_, 30);
   const TCliResult r = cli_.Run({"verify", path});

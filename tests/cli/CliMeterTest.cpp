@@ -131,6 +131,29 @@ TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
   EXPECT_EQ(shown, (Lines{"15\t" + name(15) + "\t06.40", "27240\t" + name(27240) + "\t192.168.0.1"}));
 }
 
+// Values that fail their checks after the read are logged, and no file is made of them; a file
+// that cannot be written is reported as the window reports it.
+TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
+  StartMeter();
+  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+  const std::string file = home_ / "bad.tarvik880c";
+  TCliResult r = Run({"read", "--params", "9-11", "--out", file});
+  EXPECT_EQ(r.Code, 1);
+  const std::string name = files_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
+  // The checks run as the thread ends, before its closing empty line.
+  Lines closing = Closing();
+  closing.insert(closing.end() - 1,
+                 Err("Не пройдена верификация: Параметр \"" + name + "\". Значение = 30. Допустимый диапазон: от 0 до 23."));
+  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Начало интервалов измерения [10, 49]"), closing}));
+  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+  EXPECT_FALSE(FileExists(file));
+
+  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
+  r = Run({"read", "--params", "9-11", "--out", home_ / "missing-folder/x.tarvik880c"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Ошибка при записи данных в файл\n");
+}
+
 // An edited file goes to the meter; read back, it equals what was written.
 TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
   StartMeter();
