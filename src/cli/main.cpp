@@ -16,12 +16,12 @@ std::atomic<bool> gInterrupted{false};
 void OnInterrupt(int) { gInterrupted = true; }
 
 // Ctrl+C and a termination stop the exchange cooperatively; a blocked read (the password entry)
-// returns at once (no SA_RESTART).
+// returns at once (no SA_RESTART). A second one ends the program at once.
 void InstallInterruptHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
+  action.sa_flags = SA_RESETHAND;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
