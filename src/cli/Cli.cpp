@@ -479,8 +479,7 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
   TCliOutput output(*environment.Out, *environment.Err, environment.StderrIsTerminal);
   const TCliParseResult parsed = ParseCliArguments(args);
   if (parsed.Arguments.Help && parsed.Ok()) {
-    output.Line(CliHelpText(parsed.Arguments.Command == TCliCommand::None ? TCliCommand::None
-                                                                          : parsed.Arguments.Command));
+    *environment.Out << CliHelpText(parsed.Arguments.Command) << std::flush;
     return kCliDone;
   }
   if (!parsed.Ok()) {

@@ -249,7 +249,7 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
   }
   // Help needs only the command: the rest of the line is not checked.
   EXPECT_EQ(cli.Run({"read", "--set", "nonsense", "--help"}).Code, 0);
-  EXPECT_EQ(cli.Run({"--tcp", "1.2.3.4:5", "-h", "write"}).Out, CliHelpText(TCliCommand::Write) + "\n");
+  EXPECT_EQ(cli.Run({"--tcp", "1.2.3.4:5", "-h", "write"}).Out, CliHelpText(TCliCommand::Write));
   EXPECT_EQ(cli.Run({"nonsense", "--help"}).Code, 2);
 }
 
@@ -261,7 +261,7 @@ TEST(CliProcess, ExitCodesOfTheRealProgram) {
   EXPECT_EQ(r.Err, "Не указана команда\nСправка: konfigurator-cli --help\n");
   r = RunCliProcess(home, {"read", "--help"});
   EXPECT_EQ(r.Code, 0);
-  EXPECT_EQ(r.Out, CliHelpText(TCliCommand::Read) + "\n");
+  EXPECT_EQ(r.Out, CliHelpText(TCliCommand::Read));
   r = RunCliProcess(home, {"show", home / "missing.tarvik880c"});
   EXPECT_EQ(r.Code, 2);
   EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + (home / "missing.tarvik880c") + "\"\n");
