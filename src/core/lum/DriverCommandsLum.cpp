@@ -1,6 +1,8 @@
 #include "lum/DriverCommandsLum.h"
 
 #include "common/Exceptions.h"
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
 #include "lum/LumCommandsSystem.h"
 
 TDriverCommandsLum::TDriverCommandsLum(TCustomDriverStorage* exchangeStorage, TParameters* parameters)
@@ -12,7 +14,7 @@ TDriverCommandsLum::~TDriverCommandsLum() { FreeElements(); }
 const std::vector<TLumRegistration>& TDriverCommandsLum::Registrations() {
   static const std::vector<TLumRegistration> all = [] {
     std::vector<TLumRegistration> rows;
-    for (auto family : {SystemCommandsRegistrations()}) rows.insert(rows.end(), family.begin(), family.end());
+    for (auto family : {SystemCommandsRegistrations(), DisplayCommandsRegistrations(), IECCommandsRegistrations()}) rows.insert(rows.end(), family.begin(), family.end());
     return rows;
   }();
   return all;

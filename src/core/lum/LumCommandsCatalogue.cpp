@@ -1,13 +1,26 @@
 #include "lum/LumCommandsCatalogue.h"
 
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
 #include "lum/LumCommandsSystem.h"
 
 namespace {
-// The catalogue order. The measurement, tariff, interface, IEC and display commands take their
-// places among these as they are added.
+// The catalogue order. The measurement, tariff and interface commands take their places among
+// these as they are added.
 constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandFlagDisableCalibration>,
     NewLumCommand<TLumCommandDateTimeData>,
+    // TLumCommandDeviceIndicator
+    NewLumCommand<TLumCommandIndicator>,
+    NewLumCommand<TLumCommandIndicatorContrastTemp>,
+    NewLumCommand<TLumCommandDisplayGroups>,
+    // TLumCommandImpulseOuts
+    NewLumCommand<TLumCommandImpulseIOAllOutsTypes>,
+    NewLumCommand<TLumCommandImpulseIOEnergyAllOuts>,
+    NewLumCommand<TLumCommandImpulseIOLogicalAllOuts>,
+    // TLumCommandPasswords
+    NewLumCommand<TLumCommandPasswordFirstSet>,
+    NewLumCommand<TLumCommandPasswordSecondSet>,
     // TLumCommandSeasonTimeShift
     NewLumCommand<TLumCommandSeasonTimeShiftRead>,
     NewLumCommand<TLumCommandSeasonTimeShiftWrite>,
@@ -16,6 +29,24 @@ constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
     NewLumCommand<TLumCommandSystemDataRead>,
     NewLumCommand<TLumCommandTimeCorrection>,
     NewLumCommand<TLumCommandWorkRegime>,
+    // TLumCommandIECCatalogue
+    NewLumCommand<TLumCommandIECParamsMSecSWord>,
+    NewLumCommand<TLumCommandIECParamsMSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECParamsDayFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyCorrectionFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerAFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerBFloat>,
+    NewLumCommand<TLumCommandIECParamsSurgeSWord>,
+    NewLumCommand<TLumCommandIECParamsSurgeFloat>,
+    NewLumCommand<TLumCommandIECParamsShortTermFlicker>,
+    NewLumCommand<TLumCommandIECParamsLongTermFlicker>,
     NewLumCommand<TLumCommandNTP>,
     NewLumCommand<TLumCommandTemperatureInsideDevice>,
     NewLumCommand<TLumCommandDevModificationExt>,

@@ -241,9 +241,23 @@ TEST_F(CommandFrameworkTest, CatalogueOrderAndCompanions) {
   for (int i = 0; i < driver().Catalogue().Count(); ++i) names.push_back(driver().Catalogue().Items(i)->ClassName());
   EXPECT_EQ(names, (std::vector<std::string>{
                        "TLumCommandFlagDisableCalibration", "TLumCommandDateTimeData",
+                       "TLumCommandIndicator", "TLumCommandIndicatorContrastTemp", "TLumCommandDisplayGroups",
+                       "TLumCommandImpulseIOAllOutsTypes", "TLumCommandImpulseIOEnergyAllOuts",
+                       "TLumCommandImpulseIOLogicalAllOuts", "TLumCommandPasswordFirstSet",
+                       "TLumCommandPasswordSecondSet",
                        "TLumCommandSeasonTimeShiftRead", "TLumCommandSeasonTimeShiftWrite",
                        "TLumCommandStartMeasuringInterval", "TLumCommandStartStopDateTime", "TLumCommandSystemDataRead",
-                       "TLumCommandTimeCorrection", "TLumCommandWorkRegime", "TLumCommandNTP",
+                       "TLumCommandTimeCorrection", "TLumCommandWorkRegime",
+                       "TLumCommandIECParamsMSecSWord", "TLumCommandIECParamsMSecFloat",
+                       "TLumCommandIECSocket1ParamsSecSWord", "TLumCommandIECSocket2ParamsSecSWord",
+                       "TLumCommandIECSocket1ParamsSecFloat", "TLumCommandIECSocket2ParamsSecFloat",
+                       "TLumCommandIECSocket1ParamsDaySWord", "TLumCommandIECSocket2ParamsDaySWord",
+                       "TLumCommandIECParamsDayFloat", "TLumCommandIECParamsEnergyFloat",
+                       "TLumCommandIECParamsEnergyCorrectionFloat", "TLumCommandIECParamsPowerAFloat",
+                       "TLumCommandIECParamsPowerBFloat", "TLumCommandIECParamsSurgeSWord",
+                       "TLumCommandIECParamsSurgeFloat", "TLumCommandIECParamsShortTermFlicker",
+                       "TLumCommandIECParamsLongTermFlicker",
+                       "TLumCommandNTP",
                        "TLumCommandTemperatureInsideDevice", "TLumCommandDevModificationExt",
                        "TLumCommandDevModificationFull"}));
   auto& catalogue = driver().Catalogue();
