@@ -201,11 +201,28 @@ TEST_F(CliMeter, WriteLeavesTheGuardedGroupsOutUnlessNamed) {
   StartMeter();
   const std::string file = home_ / "all.tarvik880c";
   ASSERT_EQ(Run({"read", "--set", "all", "--out", file}).Code, 0);
-  const size_t requests = Requests().size();
-  const TCliResult r = Run({"write", "--in", file});
-  EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err, "Обмен с прибором не выполнен.\nВыберите хотя бы один параметр для конфигурирования.\n");
-  EXPECT_EQ(Requests().size(), requests);
+  // The writes of a run, by command code ("[10, 49]").
+  auto writes = [this](size_t from) {
+    std::vector<std::string> codes;
+    const auto all = Requests();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].rfind("write ", 0) == 0) codes.push_back(all[i].substr(all[i].rfind('[')));
+    return codes;
+  };
+  const std::vector<std::string> guarded = {"[10, 50]", "[10, 48]", "[10, 49]", "[10, 23]",
+                                            "[10, 60]", "[10, 10]", "[10, 1]"};
+  size_t from = Requests().size();
+  TCliResult r = Run({"write", "--in", file});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  std::vector<std::string> written = writes(from);
+  EXPECT_FALSE(written.empty());
+  for (const std::string& code : guarded)
+    EXPECT_EQ(std::find(written.begin(), written.end(), code), written.end()) << code;
+
+  from = Requests().size();
+  r = Run({"write", "--in", file, "--params", "9-11,27239-27242"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(writes(from), (std::vector<std::string>{"[10, 49]", "[10, 60]"}));
 }
 
 TEST_F(CliMeter, AWriteThatFailsItsVerificationSendsNothing) {
@@ -330,6 +347,25 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   r = Run({"check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(cli_.Prompts, (std::vector<std::string>{"Введите пароль (Первый уровень): "}));
+}
+
+TEST_F(CliMeter, SetPasswordWritesTheNewPasswordOfTheLevel) {
+  TMeterSimOptions options;
+  options.Password1 = "User1";
+  options.Password2 = "Admin2";
+  options.Protect = TSimProtect::Write;
+  StartMeter(options);
+  TCliResult r = Run({"--password2", "Admin2", "set-password", "--level", "1", "--new", "Fresh1"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
+  EXPECT_EQ(sim_->Engine().Password(2), "Admin2");
+  r = Run({"--password2", "Admin2", "set-password", "--level", "2", "--new", "Next2"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(sim_->Engine().Password(2), "Next2");
+  // Without the second-level password nobody can be asked: cancelled.
+  r = Run({"set-password", "--level", "1", "--new", "Other1"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
 }
 
 // Ctrl+C stops the exchange the way the window's stop does.
