@@ -11,7 +11,7 @@
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"
 #include "domain/SectionCatalogue.h"
-#include "lum/DriverCommandsLum.h"
+#include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
 #include "params/Drivers.h"
 #include "params/ParameterIndexes.h"

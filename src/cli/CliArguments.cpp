@@ -1,7 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include <charconv>
-#include <set>
+#include <map>
 #include <unordered_set>
 
 #include "common/Cp1251.h"

@@ -2,7 +2,6 @@
 // The command line of konfigurator-cli: the command, its arguments and the options, checked
 // against what each command takes. Nothing here touches a file or the meter.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>

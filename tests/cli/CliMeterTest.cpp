@@ -225,6 +225,23 @@ TEST_F(CliMeter, WriteLeavesTheGuardedGroupsOutUnlessNamed) {
   EXPECT_EQ(writes(from), (std::vector<std::string>{"[10, 49]", "[10, 60]"}));
 }
 
+// Parameters named that no command can carry, or that the file lacks, are bad usage.
+TEST_F(CliMeter, NamedParametersTheMeterCannotTakeAreRefused) {
+  StartMeter();
+  TCliResult r = Run({"read", "--params", "15,30", "--out", home_ / "x.tarvik880c"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #30 не считывается ни одной командой прибора\n");
+  const std::string file = home_ / "id.tarvik880c";
+  ASSERT_EQ(Run({"read", "--params", "9-11,15", "--out", file}).Code, 0);
+  r = Run({"write", "--in", file, "--params", "9,15"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #15 не записывается ни одной командой прибора\n");
+  r = Run({"write", "--in", file, "--params", "12"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #12 отсутствует в файле \"" + file + "\"\n");
+  EXPECT_EQ(Requests().size(), 2u);  // the one read
+}
+
 TEST_F(CliMeter, AWriteThatFailsItsVerificationSendsNothing) {
   StartMeter();
   files_.Working().Byte(pi::DayStartHour).SetValue(24);
