@@ -82,7 +82,7 @@ double LastSunday(int year, int month, int hour) {
 // interruption thresholds.
 constexpr double kVoltageDeviationWords[27] = {
     10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,
-    10, 5, 10, 5,    10, 5, 10, 5,    90, 110, 5};
+    10, 5, 10, 5,    10, 5, 10, 5,    -10, 10, -95};  // dip, swell, interruption: deviations, %
 
 // Normally permissible harmonic content, percent, the usual limits of a low-voltage network.
 double HarmonicNormal(int n) {
@@ -217,7 +217,8 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   }
   blocks[{10, 7, 0}] = DisplayGroups();
   blocks[{10, 8, 0}] = {10, 7, 1};  // show time, contrast, backlight
-  blocks[{10, 9, 0}] = TDevByteArray(20, 0);
+  // RS-485(1), RS-485(2), RS-232, IrDA: a computer at 9600 baud on the native protocol.
+  blocks[{10, 9, 0}] = {1, 0, 7, 0, 1, 1, 0, 7, 0, 1, 0, 0, 7, 0, 1, 2, 0, 7, 0, 1};
   blocks[{10, 10, 0}] = {1};        // running
   blocks[{10, 11, 0}] = TDevByteArray(8, 0);
   blocks[{10, 12, 0}] = TDevByteArray(32, 0);
@@ -237,7 +238,7 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
     for (size_t at : {size_t{0}, size_t{8}})  // IEC-101 link of each channel
       b.Byte(at, 1).Word(at + 1, identity.Address).Byte(at + 3, 2).Byte(at + 4, 3).Byte(at + 5, 2).Word(at + 6, 1);
     for (size_t at : {size_t{16}, size_t{35}})  // IEC-104 link of each channel
-      b.Byte(at, 2).Word(at + 1, 1).Long(at + 3, 15).Long(at + 7, 10).Long(at + 11, 20).Word(at + 15, 12).Word(at + 17, 8);
+      b.Byte(at, 2).Word(at + 1, 1).Long(at + 3, 15000).Long(at + 7, 10000).Long(at + 11, 20000).Word(at + 15, 12).Word(at + 17, 8);  // t1..t3 in ms
     blocks[{10, 24, 0}] = b.Take();
   }
   // IEC lists: nothing sent until the user picks the values.

@@ -1,7 +1,12 @@
 #include "lum/DriverCommandsLum.h"
 
 #include "common/Exceptions.h"
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
+#include "lum/LumCommandsInterfaces.h"
+#include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsSystem.h"
+#include "lum/LumCommandsTariff.h"
 
 TDriverCommandsLum::TDriverCommandsLum(TCustomDriverStorage* exchangeStorage, TParameters* parameters)
     : TCustomDriverCommands(exchangeStorage, parameters),
@@ -12,7 +17,9 @@ TDriverCommandsLum::~TDriverCommandsLum() { FreeElements(); }
 const std::vector<TLumRegistration>& TDriverCommandsLum::Registrations() {
   static const std::vector<TLumRegistration> all = [] {
     std::vector<TLumRegistration> rows;
-    for (auto family : {SystemCommandsRegistrations()}) rows.insert(rows.end(), family.begin(), family.end());
+    for (auto family : {SystemCommandsRegistrations(), MeasuringCommandsRegistrations(), DisplayCommandsRegistrations(),
+                        TariffCommandsRegistrations(), InterfaceCommandsRegistrations(), IECCommandsRegistrations()})
+      rows.insert(rows.end(), family.begin(), family.end());
     return rows;
   }();
   return all;
@@ -70,10 +77,14 @@ void TDriverCommandsLum::FillByRegistrations(TParameterGroup group) {
   for (const TLumRegistration& row : Registrations()) {
     for (int p = row.First; p <= row.Last; ++p) {
       if (GroupOf(p) != group) continue;
-      if (row.WriteCommand.Class)
+      if (row.WriteCommand.Class) {
         AddReadAndWriteCommands(p, CatalogueCommand(row.Command), CatalogueCommand(row.WriteCommand));
-      else
+      } else if (row.AlsoCommand.Class) {
+        TProtocolCommand* both[] = {CatalogueCommand(row.Command), CatalogueCommand(row.AlsoCommand)};
+        AddCommands(p, both);
+      } else {
         AddCommand(p, CatalogueCommand(row.Command));
+      }
       ElementAt(p)->SetAllowedStates(row.Allowed);
     }
   }

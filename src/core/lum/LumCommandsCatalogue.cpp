@@ -1,21 +1,89 @@
 #include "lum/LumCommandsCatalogue.h"
 
+#include "lum/LumCommandsDisplay.h"
+#include "lum/LumCommandsIEC.h"
+#include "lum/LumCommandsInterfaces.h"
+#include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsSystem.h"
+#include "lum/LumCommandsTariff.h"
 
 namespace {
-// The catalogue order. The measurement, tariff, interface, IEC and display commands take their
-// places among these as they are added.
+
+template <class T, int Interval>
+std::unique_ptr<TLumProtocolCommand> NewMaxPowerCommand(TCustomDriverStorage* storage, TParameters* parameters) {
+  return std::make_unique<T>(storage, parameters, static_cast<uint8_t>(Interval));
+}
+
+// The catalogue order; the comments name the aggregates of related commands.
 constexpr TLumCommandsCatalogue::TFactory kFactories[] = {
+    NewLumCommand<TLumCommandArchiving>,
+    // TLumCommandArchivingSecSliceAll
+    NewLumCommand<TLumCommandArchivingSecSliceOne>,
+    NewLumCommand<TLumCommandArchivingSecSliceTwo>,
+    NewLumCommand<TLumCommandCalculatingIntervals>,
+    NewLumCommand<TLumCommandCalibrationCoeffs>,
     NewLumCommand<TLumCommandFlagDisableCalibration>,
     NewLumCommand<TLumCommandDateTimeData>,
+    NewLumCommand<TLumCommandDeviations>,
+    // TLumCommandDeviceIndicator
+    NewLumCommand<TLumCommandIndicator>,
+    NewLumCommand<TLumCommandIndicatorContrastTemp>,
+    NewLumCommand<TLumCommandDisplayGroups>,
+    // TLumCommandImpulseOuts
+    NewLumCommand<TLumCommandImpulseIOAllOutsTypes>,
+    NewLumCommand<TLumCommandImpulseIOEnergyAllOuts>,
+    NewLumCommand<TLumCommandImpulseIOLogicalAllOuts>,
+    NewLumCommand<TLumCommandInterfaceThreePorts>,
+    NewLumCommand<TLumCommandInterfaceThreePortsAdd>,
+    NewLumCommand<TLumCommandInterfaceEthernet>,
+    NewLumCommand<TLumCommandMaxLoadZones>,
+    NewLumCommand<TLumCommandMeasurParamsSettings>,
+    NewLumCommand<TLumCommandMeasuringCalcExtParams>,
+    NewLumCommand<TLumCommandMeterConstant>,
+    NewLumCommand<TLumCommandModbus>,
+    // TLumCommandPasswords
+    NewLumCommand<TLumCommandPasswordFirstSet>,
+    NewLumCommand<TLumCommandPasswordSecondSet>,
+    NewLumCommand<TLumCommandPPP>,
+    // TLumCommandReadResetMaxPowerAll
+    NewMaxPowerCommand<TLumCommandReadMaxPower, max_power::kDay>,
+    NewMaxPowerCommand<TLumCommandReadMaxPower, max_power::kBillingPeriod>,
+    NewMaxPowerCommand<TLumCommandResetMaxPower, max_power::kDay>,
+    NewMaxPowerCommand<TLumCommandResetMaxPower, max_power::kBillingPeriod>,
     // TLumCommandSeasonTimeShift
     NewLumCommand<TLumCommandSeasonTimeShiftRead>,
     NewLumCommand<TLumCommandSeasonTimeShiftWrite>,
+    // TLumCommandSchedule
+    NewLumCommand<TLumCommandScheduleDays>,
+    NewLumCommand<TLumCommandScheduleWeeks>,
+    NewLumCommand<TLumCommandScheduleSeasons>,
+    NewLumCommand<TLumCommandScheduleEspecials>,
     NewLumCommand<TLumCommandStartMeasuringInterval>,
     NewLumCommand<TLumCommandStartStopDateTime>,
     NewLumCommand<TLumCommandSystemDataRead>,
     NewLumCommand<TLumCommandTimeCorrection>,
+    NewLumCommand<TLumCommandWebPages>,
     NewLumCommand<TLumCommandWorkRegime>,
+    // TLumCommandIECCatalogue
+    NewLumCommand<TLumCommandIECParamsMSecSWord>,
+    NewLumCommand<TLumCommandIECParamsMSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecSWord>,
+    NewLumCommand<TLumCommandIECSocket1ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket2ParamsSecFloat>,
+    NewLumCommand<TLumCommandIECSocket1ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECSocket2ParamsDaySWord>,
+    NewLumCommand<TLumCommandIECParamsDayFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyFloat>,
+    NewLumCommand<TLumCommandIECParamsEnergyCorrectionFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerAFloat>,
+    NewLumCommand<TLumCommandIECParamsPowerBFloat>,
+    NewLumCommand<TLumCommandIECParamsSurgeSWord>,
+    NewLumCommand<TLumCommandIECParamsSurgeFloat>,
+    NewLumCommand<TLumCommandIECParamsShortTermFlicker>,
+    NewLumCommand<TLumCommandIECParamsLongTermFlicker>,
+    NewLumCommand<TLumCommandIECSettings>,
+    NewLumCommand<TLumCommandOrbiz>,
     NewLumCommand<TLumCommandNTP>,
     NewLumCommand<TLumCommandTemperatureInsideDevice>,
     NewLumCommand<TLumCommandDevModificationExt>,

@@ -62,13 +62,15 @@ struct TLumCommandRef {
 };
 
 // Which commands carry the parameters First .. Last. Without a write command the element has one
-// list for both directions; with one, `Command` reads and `WriteCommand` writes.
+// list for both directions (`Command`, then `AlsoCommand` when the value travels in two blocks);
+// with one, `Command` reads and `WriteCommand` writes.
 struct TLumRegistration {
   int First;
   int Last;
   TLumCommandRef Command;
   TLumCommandRef WriteCommand{};
   TCommandStates Allowed = kAllCommandStates;
+  TLumCommandRef AlsoCommand{};
 };
 
 class TLumProtocolCommand : public TProtocolCommand {

@@ -1,0 +1,498 @@
+#include "cli/Cli.h"
+
+#include <ostream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "cli/CliArguments.h"
+#include "cli/CliConnection.h"
+#include "cli/CliSession.h"
+#include "cli/CliValues.h"
+#include "common/Format.h"
+#include "connections/ConnectionListUIOptions.h"
+#include "domain/SectionCatalogue.h"
+#include "lum/LumCommandsCatalogue.h"
+#include "lum/LumCommandsSystem.h"
+#include "params/Drivers.h"
+#include "params/ParameterIndexes.h"
+
+namespace {
+
+// The main window's texts.
+constexpr const char* kNothingToExchangeText =
+    "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.";
+constexpr const char* kProtocolNotSupportedText = "Выбранный протокол обмена не поддерживается";
+constexpr const char* kSavingFileText = "Сохранение файла";
+constexpr const char* kOpeningFileText = "Открытие файла";
+constexpr const char* kFileText = "Файл: %s";
+constexpr const char* kFileSavedText = "Файл сохранен";
+constexpr const char* kFileOpenedText = "Файл открыт";
+constexpr const char* kFileWriteErrorText = "Ошибка при записи данных в файл";
+constexpr const char* kFileReadErrorText = "Ошибка при чтении файла \"%s\"";
+constexpr const char* kNoDataToSaveText = "Нет данных для записи";
+constexpr const char* kListSavedText = "Сохранение списка подключений в файл %s выполнено";
+constexpr const char* kListLoadedText = "Загрузка списка подключений из файла %s выполнена";
+// The CLI's own texts.
+constexpr const char* kHelpHintText = "Справка: konfigurator-cli --help";
+constexpr const char* kUnknownConnectionText = "Подключение с ConID %d не найдено в списке подключений";
+constexpr const char* kNotReadText = "Параметр #%d не считывается ни одной командой прибора";
+constexpr const char* kNotWrittenText = "Параметр #%d не записывается ни одной командой прибора";
+constexpr const char* kNotInFileText = "Параметр #%d отсутствует в файле \"%s\"";
+constexpr const char* kAbsentValue = "-";
+
+// The link check's parameters: software versions, build dates and times, modification and design
+// variant, current input.
+constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
+
+// Whether some command of the meter carries the parameter in the direction.
+bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
+  const TDriverElementCommands* element = commands.ElementAt(index);
+  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite)) return false;
+  const TProtocolCommandsList* list = nullptr;
+  if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
+    list = &same->Commands();
+  else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
+    list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
+  if (list == nullptr || list->Count() == 0) return false;
+  for (TProtocolCommand* command : *list)
+    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command); lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
+      return false;
+  return true;
+}
+
+class TCliRun {
+ public:
+  TCliRun(const TCliArguments& arguments, const TCliEnvironment& environment, TCliOutput& output)
+      : a_(arguments), env_(environment), output_(output) {}
+
+  int Execute() {
+    switch (a_.Command) {
+      case TCliCommand::ConnectionsList: return ConnectionsList();
+      case TCliCommand::ConnectionsAdd: return ConnectionsAdd();
+      case TCliCommand::ConnectionsRemove: return ConnectionsRemove();
+      case TCliCommand::ConnectionsExport: return ConnectionsExport();
+      case TCliCommand::ConnectionsImport: return ConnectionsImport();
+      default: break;
+    }
+    session_ = std::make_unique<TCliSession>(env_, a_, output_);
+    int code = kCliUsage;
+    switch (a_.Command) {
+      case TCliCommand::CheckLink: code = CheckLink(); break;
+      case TCliCommand::Read: code = Read(); break;
+      case TCliCommand::Write: code = Write(); break;
+      case TCliCommand::Restart: code = Restart(); break;
+      case TCliCommand::SetPassword: code = SetPassword(); break;
+      case TCliCommand::Show: code = Show(); break;
+      case TCliCommand::Diff: code = Diff(); break;
+      case TCliCommand::Verify: code = Verify(); break;
+      default: break;
+    }
+    if (!session_->FinishLog() && code == kCliDone) code = kCliUsage;
+    // The final message comes last, after everything the run logged.
+    for (const std::string& message : finalMessages_) output_.Message(message);
+    return code;
+  }
+
+ private:
+  // --- the saved connection list ------------------------------------------------------------
+
+  TCliSettings Settings() const {
+    return TCliSettings(env_.Folders ? *env_.Folders : KnownFolders(),
+                        env_.Migration ? *env_.Migration : ProcessSettingsMigration());
+  }
+
+  bool LoadList(TccnConnectionList& list) {
+    std::string error;
+    if (Settings().LoadList(list, error)) return true;
+    output_.Message(error);
+    return false;
+  }
+
+  bool SaveList(const TccnConnectionList& list) {
+    std::string error;
+    if (Settings().SaveList(list, error)) return true;
+    output_.Message(error);
+    return false;
+  }
+
+  int ConnectionsList() {
+    TccnConnectionList list;
+    if (!LoadList(list)) return kCliUsage;
+    for (int i = 0; i < list.Count(); ++i) output_.Line(ConnectionListLine(*list.Items(i)));
+    return kCliDone;
+  }
+
+  int ConnectionsAdd() {
+    TccnConnectionList list;
+    // A stored list that cannot be read is never replaced by one with just the new connection.
+    if (!LoadList(list)) return kCliUsage;
+    std::unique_ptr<TccnConnection> connection = ConnectionFromOptions(a_.Connection);
+    if (a_.FactoryNum) connection->CustomDevice->FactoryNum = *a_.FactoryNum;
+    if (a_.Comment) connection->CustomDevice->Comment = *a_.Comment;
+    const int32_t id = list.AddConnection(*connection).ConID;
+    list.Sort();
+    if (!SaveList(list)) return kCliUsage;
+    output_.Line(std::to_string(id));
+    return kCliDone;
+  }
+
+  int ConnectionsRemove() {
+    TccnConnectionList list;
+    if (!LoadList(list)) return kCliUsage;
+    if (!list.DeleteConnection(a_.ConnectionId)) {
+      output_.Message(Format(kUnknownConnectionText, {a_.ConnectionId}));
+      return kCliUsage;
+    }
+    return SaveList(list) ? kCliDone : kCliUsage;
+  }
+
+  int ConnectionsExport() {
+    TccnConnectionList list;
+    if (!LoadList(list)) return kCliUsage;
+    const std::string& path = a_.Files[0];
+    std::string error;
+    if (!list.SaveToFile(path, ConnectionListFileFormat(path), &error)) {
+      output_.Message(error);
+      return kCliUsage;
+    }
+    output_.Line(Format(kListSavedText, {path}));
+    return kCliDone;
+  }
+
+  int ConnectionsImport() {
+    TccnConnectionList list;
+    const std::string& path = a_.Files[0];
+    std::string error;
+    // A file that cannot be loaded leaves the saved list as it is.
+    if (!list.LoadFromFile(path, sfAny, &error)) {
+      output_.Message(error);
+      return kCliUsage;
+    }
+    if (!SaveList(list)) return kCliUsage;
+    output_.Line(Format(kListLoadedText, {path}));
+    return kCliDone;
+  }
+
+  // --- the meter ------------------------------------------------------------------------------
+
+  // The connection of the options or the saved one; null (with the message) when there is none the
+  // configurator can use.
+  std::unique_ptr<TccnConnection> Connection() {
+    std::unique_ptr<TccnConnection> connection;
+    if (a_.Connection.ConnectionId) {
+      TccnConnectionList list;
+      if (!LoadList(list)) return nullptr;
+      const TccnConnection* saved = list.FindItem(*a_.Connection.ConnectionId);
+      if (saved == nullptr) {
+        output_.Message(Format(kUnknownConnectionText, {*a_.Connection.ConnectionId}));
+        return nullptr;
+      }
+      connection = std::make_unique<TccnConnection>(*saved);
+    } else {
+      connection = ConnectionFromOptions(a_.Connection);
+    }
+    TccnConnectionListUIOptions options;
+    AddConfiguratorDeviceTypes(options);
+    std::string message;
+    if (!options.CheckConnection(connection.get(), message)) {
+      output_.Message(message);
+      return nullptr;
+    }
+    if (!connection->CustomDeviceProtocol || connection->CustomDeviceProtocol->ProtocolType() != dptOrbis) {
+      output_.Message(kProtocolNotSupportedText);
+      return nullptr;
+    }
+    return connection;
+  }
+
+  TCustomDriverCommands& Commands() { return *session_->Parameters().Drivers().Commands(); }
+  TParametersList ListOf(const std::vector<int>& indexes) {
+    TParametersList list;
+    for (int i : indexes) list.Add(session_->Parameters()[i]);
+    return list;
+  }
+
+  // Keeps the indexes that a command carries in the direction. Named explicitly (`strict`), one
+  // that none carries is refused with a message.
+  bool CarriedOnly(std::vector<int>& indexes, uint8_t mode, bool strict) {
+    std::vector<int> kept;
+    for (int i : indexes) {
+      if (Carried(Commands(), i, mode)) {
+        kept.push_back(i);
+      } else if (strict) {
+        output_.Message(Format(mode == cmRead ? kNotReadText : kNotWrittenText, {i}));
+        return false;
+      }
+    }
+    indexes = std::move(kept);
+    return true;
+  }
+
+  // The outcome of an exchange: 0, or 1 with the final message kept for the end.
+  int Outcome(const TCliSession::TExchangeResult& result) {
+    for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
+    session_->ClearMessages();
+    if (result.FinalMessage) finalMessages_.push_back(*result.FinalMessage);
+    if (!result.Started || result.Stopped || result.FinalMessage || !finalMessages_.empty() ||
+        session_->VerificationFailed())
+      return kCliErrors;
+    return kCliDone;
+  }
+
+  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection) {
+    if (indexes.empty()) {
+      output_.Message(kNothingToExchangeText);
+      return kCliUsage;
+    }
+    TParametersList list = ListOf(indexes);
+    return Outcome(session_->RunExchange(connection, direction, &list));
+  }
+
+  int CheckLink() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    std::vector<int> indexes(std::begin(kLinkCheckParameters), std::end(kLinkCheckParameters));
+    CarriedOnly(indexes, cmRead, false);
+    return Exchange(indexes, cmRead, *connection);
+  }
+
+  int Read() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    std::vector<int> indexes;
+    if (a_.Set) {
+      indexes = DataSetParameterIndexes(DataSetKindOfName(*a_.Set), TSectionOperation::Read);
+      CarriedOnly(indexes, cmRead, false);
+    } else {
+      indexes = *a_.Params;
+      if (!CarriedOnly(indexes, cmRead, true)) return kCliUsage;
+    }
+    const int code = Exchange(indexes, cmRead, *connection);
+    if (code != kCliDone) return code;
+
+    // What the completed reads brought, in the order asked for.
+    std::unordered_set<int> brought;
+    TParametersList ofItem;
+    const TExecuteCommandsList& executed = Commands().ExecuteList();
+    for (int i = 0; i < executed.Count(); ++i) {
+      const TCommandToExecute& item = executed.Items(i);
+      if (item.Result != crDone || item.Command == nullptr) continue;
+      item.Command->Registrar().ReturnWrittenParams(&ofItem, {cesRead});
+      for (const TIndexedParameter* p : ofItem) brought.insert(p->Index);
+    }
+    std::vector<int> saved;
+    for (int i : indexes)
+      if (brought.count(i)) saved.push_back(i);
+    return SaveFile(saved, DescriptionOf(saved));
+  }
+
+  // The data-set name the file is saved under: the set asked for, or the smallest set that holds
+  // every parameter saved.
+  std::string DescriptionOf(const std::vector<int>& saved) {
+    const auto sets = DataSets();
+    if (a_.Set) return std::string(sets[static_cast<size_t>(DataSetKindOfName(*a_.Set))].Name);
+    for (int kind : {3, 4, 1, 2}) {
+      const std::vector<int> members = DataSetParameterIndexes(kind, TSectionOperation::Read);
+      const std::unordered_set<int> set(members.begin(), members.end());
+      bool all = true;
+      for (int i : saved) all = all && set.count(i) != 0;
+      if (all) return std::string(sets[static_cast<size_t>(kind)].Name);
+    }
+    return std::string(sets[0].Name);
+  }
+
+  // The main window's saving of a data set, with the values the read brought.
+  int SaveFile(const std::vector<int>& indexes, const std::string& description) {
+    if (indexes.empty()) {
+      finalMessages_.push_back(kNoDataToSaveText);
+      return kCliErrors;
+    }
+    TParametersList list = ListOf(indexes);
+    if (!session_->DriversManager().TakeAndVerifyBeforeWriting(&list)) {
+      session_->ProcessPending();
+      return Outcome({true, false, std::nullopt});
+    }
+    const std::string& path = *a_.Out;
+    session_->Log(TLogLineKind::Heading, kSavingFileText);
+    session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
+    const bool ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
+    session_->Log(TLogLineKind::Heading, "");
+    if (!ok) {
+      finalMessages_.push_back(kFileWriteErrorText);
+      return kCliUsage;
+    }
+    return kCliDone;
+  }
+
+  // The main window's loading of a file into the working storage, logged; `verify` runs the checks
+  // after a load. False (with the message kept) when the file cannot be read.
+  bool LoadFile(const std::string& path, TParametersList& list, bool verify) {
+    session_->Log(TLogLineKind::Heading, kOpeningFileText);
+    session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
+    std::string description;
+    const bool ok = session_->DriversManager().ReadDataFromFile(path, &list, description);
+    if (ok) {
+      if (verify) {
+        session_->DriversManager().VerifyAfterReadingAndDisplay(&list);
+        session_->ProcessPending();
+      }
+      session_->Log(TLogLineKind::Event, kFileOpenedText);
+    } else {
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+    }
+    session_->Log(TLogLineKind::Heading, "");
+    return ok;
+  }
+
+  int Write() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    TParametersList fileList;
+    if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
+    std::unordered_set<int> inFile;
+    for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
+
+    std::vector<int> indexes;
+    if (a_.Params) {
+      for (int i : *a_.Params)
+        if (!inFile.count(i)) {
+          output_.Message(Format(kNotInFileText, {i, *a_.In}));
+          return kCliUsage;
+        }
+      indexes = *a_.Params;
+      if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
+    } else {
+      // What the sections write with every "Запись ..." box cleared: the clock, the work mode and
+      // the addresses go to a meter only when named.
+      const std::vector<int> writable =
+          DataSetParameterIndexes(0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
+      const std::unordered_set<int> set(writable.begin(), writable.end());
+      for (const TIndexedParameter* p : fileList)
+        if (set.count(p->Index)) indexes.push_back(p->Index);
+      CarriedOnly(indexes, cmWrite, false);
+    }
+    return Exchange(indexes, cmWrite, *connection);
+  }
+
+  int Restart() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    TCustomDriverCommands& commands = Commands();
+    TParameters* parameters = &session_->Parameters();
+    if (a_.RestartTarget == "device") {
+      commands.PrepareOneCommand(NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), parameters),
+                                 cmWrite);
+      // The meter restarts instead of answering: one retry at most.
+      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount = 2;
+    } else {
+      commands.PrepareOneCommand(
+          NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), parameters), cmWrite);
+    }
+    return Outcome(session_->RunExchange(*connection, cmWrite, nullptr));
+  }
+
+  int SetPassword() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    const int index = a_.Level == 1 ? pi::Password1 : pi::Password2;
+    std::vector<int> indexes{index};
+    if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
+    auto& storage = static_cast<TDriverStorageWithTypedElements&>(*session_->Parameters().Drivers().WorkingStorage());
+    storage.Typed().Password(index).SetText(*a_.NewPassword);
+    return Exchange(indexes, cmWrite, *connection);
+  }
+
+  // --- files ----------------------------------------------------------------------------------
+
+  // Reads a file into the working storage without logging; false (with the message) when it
+  // cannot be read.
+  bool ReadQuietly(const std::string& path, TParametersList& list) {
+    std::string description;
+    if (session_->DriversManager().ReadDataFromFile(path, &list, description)) return true;
+    finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+    return false;
+  }
+
+  std::string ValueOf(int index) {
+    const TDriverElementStorage* element = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
+    return StorageValueText(StorageKindOf(index), element->Bytes());
+  }
+  std::string NameOf(int index) { return session_->Parameters().Drivers().Names()->Name(index); }
+
+  int Show() {
+    TParametersList list;
+    if (!ReadQuietly(a_.Files[0], list)) return kCliUsage;
+    std::unordered_set<int> wanted;
+    if (a_.Params) wanted.insert(a_.Params->begin(), a_.Params->end());
+    for (const TIndexedParameter* p : list) {
+      if (a_.Params && !wanted.count(p->Index)) continue;
+      output_.Line(std::to_string(p->Index) + '\t' + NameOf(p->Index) + '\t' + ValueOf(p->Index));
+    }
+    return kCliDone;
+  }
+
+  int Diff() {
+    struct TValue {
+      std::vector<uint8_t> Bytes;
+      std::string Text;
+    };
+    std::vector<int> order;
+    std::unordered_map<int, TValue> values[2];
+    for (int f = 0; f < 2; ++f) {
+      TParametersList list;
+      if (!ReadQuietly(a_.Files[static_cast<size_t>(f)], list)) return kCliUsage;
+      for (const TIndexedParameter* p : list) {
+        const auto bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(p->Index)->Bytes();
+        if (!values[0].count(p->Index) && !values[1].count(p->Index)) order.push_back(p->Index);
+        values[f][p->Index] = {std::vector<uint8_t>(bytes.begin(), bytes.end()), ValueOf(p->Index)};
+      }
+    }
+    for (int i : order) {
+      const auto a = values[0].find(i), b = values[1].find(i);
+      const bool inA = a != values[0].end(), inB = b != values[1].end();
+      if (inA && inB && a->second.Bytes == b->second.Bytes) continue;
+      output_.Line(std::to_string(i) + '\t' + NameOf(i) + '\t' + (inA ? a->second.Text : kAbsentValue) + '\t' +
+                   (inB ? b->second.Text : kAbsentValue));
+    }
+    return kCliDone;
+  }
+
+  int Verify() {
+    TParametersList list;
+    if (!LoadFile(a_.Files[0], list, true)) return kCliUsage;
+    for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
+    session_->ClearMessages();
+    return session_->VerificationFailed() || !finalMessages_.empty() ? kCliErrors : kCliDone;
+  }
+
+  const TCliArguments& a_;
+  const TCliEnvironment& env_;
+  TCliOutput& output_;
+  std::unique_ptr<TCliSession> session_;
+  std::vector<std::string> finalMessages_;
+};
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environment) {
+  TCliOutput output(*environment.Out, *environment.Err, environment.StderrIsTerminal);
+  const TCliParseResult parsed = ParseCliArguments(args);
+  if (parsed.Arguments.Help && parsed.Ok()) {
+    *environment.Out << CliHelpText(parsed.Arguments.Command) << std::flush;
+    return kCliDone;
+  }
+  if (!parsed.Ok()) {
+    output.Message(parsed.Error);
+    output.Message(kHelpHintText);
+    return kCliUsage;
+  }
+  try {
+    TCliRun run(parsed.Arguments, environment, output);
+    return run.Execute();
+  } catch (const std::exception& e) {
+    // A defect of the program: its text, as the window's standard error box would show it.
+    output.Message(e.what());
+    return kCliErrors;
+  }
+}

@@ -1,0 +1,663 @@
+#include "cli/CliArguments.h"
+
+#include <charconv>
+#include <map>
+#include <unordered_set>
+
+#include "common/Cp1251.h"
+#include "common/Format.h"
+#include "lum/LumStatus.h"
+#include "params/ParameterLayout.h"
+
+namespace {
+
+// What an option belongs to; a command takes the groups listed for it below.
+enum TOptionGroup : unsigned {
+  ogBuild = 1,      // what a connection is made of
+  ogSelect = 2,     // a saved connection
+  ogExchange = 4,   // how an exchange runs
+  ogRead = 8,
+  ogWrite = 16,
+  ogParams = 32,
+  ogPassword = 64,
+  ogAdd = 128,
+  ogLog = 256,
+};
+
+struct TOptionDesc {
+  std::string_view Name;
+  bool TakesValue;
+  unsigned Group;
+};
+
+constexpr TOptionDesc kOptions[] = {
+    {"--tcp", true, ogBuild},           {"--serial", true, ogBuild},      {"--baud", true, ogBuild},
+    {"--mode", true, ogBuild},          {"--phone", true, ogBuild},       {"--dial", true, ogBuild},
+    {"--leased", false, ogBuild},       {"--init", true, ogBuild},        {"--call", true, ogBuild},
+    {"--model", true, ogBuild},         {"--address", true, ogBuild},     {"--attempts", true, ogBuild},
+    {"--connection", true, ogSelect},   {"--timeout", true, ogExchange},  {"--password1", true, ogExchange},
+    {"--password2", true, ogExchange},  {"--log", true, ogLog},           {"--set", true, ogRead},
+    {"--out", true, ogRead},            {"--in", true, ogWrite},          {"--params", true, ogParams},
+    {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
+    {"--comment", true, ogAdd},
+};
+
+const TOptionDesc* FindOption(std::string_view name) {
+  for (const TOptionDesc& o : kOptions)
+    if (o.Name == name) return &o;
+  return nullptr;
+}
+
+constexpr unsigned kMeterGroups = ogBuild | ogSelect | ogExchange | ogLog;
+
+struct TCommandDesc {
+  TCliCommand Command;
+  std::string_view Name;
+  unsigned Groups;
+  int Positionals;  // after the command's own words
+};
+
+constexpr TCommandDesc kCommands[] = {
+    {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
+    {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams, 0},
+    {TCliCommand::Restart, "restart", kMeterGroups, 0},
+    {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
+    {TCliCommand::Show, "show", ogParams, 1},
+    {TCliCommand::Diff, "diff", 0, 2},
+    {TCliCommand::Verify, "verify", ogLog, 1},
+    {TCliCommand::Connections, "connections", 0, 0},
+    {TCliCommand::ConnectionsList, "connections list", 0, 0},
+    {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
+    {TCliCommand::ConnectionsRemove, "connections remove", 0, 1},
+    {TCliCommand::ConnectionsExport, "connections export", 0, 1},
+    {TCliCommand::ConnectionsImport, "connections import", 0, 1},
+};
+
+const TCommandDesc& DescOf(TCliCommand command) {
+  for (const TCommandDesc& d : kCommands)
+    if (d.Command == command) return d;
+  static const TCommandDesc none{TCliCommand::None, "", 0, 0};
+  return none;
+}
+
+const char* const kDataSetNames[] = {"all", "config", "protocols", "iec1", "iec2"};
+
+// Texts of the command-line checks.
+constexpr const char* kUnknownOptionText = "Неизвестный параметр командной строки: %s";
+constexpr const char* kNoValueText = "Для параметра %s не указано значение";
+constexpr const char* kRepeatedText = "Параметр %s указан повторно";
+constexpr const char* kUnknownCommandText = "Неизвестная команда: %s";
+constexpr const char* kNoCommandText = "Не указана команда";
+constexpr const char* kNotForCommandText = "Параметр %s не применяется в команде %s";
+constexpr const char* kBadValueText = "Неверное значение параметра %s: \"%s\"";
+constexpr const char* kRequiredText = "Для команды %s требуется параметр %s";
+constexpr const char* kExtraArgumentText = "Лишний аргумент команды %s: %s";
+constexpr const char* kMissingArgumentText = "Команде %s не хватает аргументов";
+constexpr const char* kNoConnectionText = "Не задано подключение: укажите --tcp, --serial или --connection";
+constexpr const char* kConflictText = "Параметры %s и %s несовместимы";
+constexpr const char* kSerialOnlyText = "Параметр %s задаётся только вместе с --serial";
+constexpr const char* kModeOnlyText = "Параметр %s не применяется в режиме --mode %s";
+constexpr const char* kReadSourceText = "Для команды read укажите --set или --params (одно из двух)";
+constexpr const char* kUnknownSetText = "Неизвестный набор данных: \"%s\" (all, config, protocols, iec1, iec2)";
+constexpr const char* kBadListText = "Неверный список параметров \"%s\": %s";
+constexpr const char* kNotIndexText = "\"%s\" не является индексом параметра";
+constexpr const char* kOutOfRangeText = "индекс %d вне диапазона 0..%d";
+constexpr const char* kBackwardRangeText = "диапазон %d-%d задан в обратном порядке";
+constexpr const char* kEmptyItemText = "пустой элемент списка";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && p == end;
+}
+
+template <class T>
+bool ParseRanged(std::string_view text, T& value, long long lo, long long hi) {
+  long long v;
+  if (!ParseNumber(text, v) || v < lo || v > hi) return false;
+  value = static_cast<T>(v);
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Meter passwords: at most 8 of the characters 0-9, A-Z, a-z. The texts are the device's.
+bool CheckPasswordText(const std::string& text, std::string& error) {
+  if (static_cast<int>(Utf8Length(text)) > kMaxPasswordLength) {
+    error = LumStatusText(dsPasswordTooLong);
+    return false;
+  }
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!ok) {
+      error = LumStatusText(dsPasswordInvalidChars);
+      return false;
+    }
+  }
+  return true;
+}
+
+class TParser {
+ public:
+  explicit TParser(const std::vector<std::string>& args) : args_(args) {}
+
+  TCliParseResult Run() {
+    Scan();
+    if (result_.Arguments.Help) {
+      // Help needs only the command; everything else on the line is ignored.
+      if (!commandError_.empty()) result_.Error = commandError_;
+      return result_;
+    }
+    if (!scanError_.empty()) return Fail(scanError_);
+    if (!commandError_.empty()) return Fail(commandError_);
+    if (result_.Arguments.Command == TCliCommand::None || result_.Arguments.Command == TCliCommand::Connections)
+      return Fail(kNoCommandText);
+    Check();
+    return result_;
+  }
+
+ private:
+  TCliParseResult Fail(const std::string& error) {
+    result_.Error = error;
+    return result_;
+  }
+  bool Error(const std::string& error) {
+    result_.Error = error;
+    return false;
+  }
+  void ScanError(const std::string& error) {
+    if (scanError_.empty()) scanError_ = error;
+  }
+
+  void Scan() {
+    bool optionsEnd = false;
+    for (size_t i = 0; i < args_.size(); ++i) {
+      const std::string& arg = args_[i];
+      if (!optionsEnd && arg == "--") {
+        optionsEnd = true;
+        continue;
+      }
+      if (!optionsEnd && (arg == "--help" || arg == "-h")) {
+        result_.Arguments.Help = true;
+        continue;
+      }
+      if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (const size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+          name = arg.substr(0, eq);
+          value = arg.substr(eq + 1);
+          inlineValue = true;
+        }
+        const TOptionDesc* desc = FindOption(name);
+        if (desc == nullptr) {
+          ScanError(Format(kUnknownOptionText, {arg}));
+          continue;
+        }
+        if (desc->TakesValue && !inlineValue) {
+          if (i + 1 >= args_.size()) {
+            ScanError(Format(kNoValueText, {name}));
+            continue;
+          }
+          value = args_[++i];
+        } else if (!desc->TakesValue && inlineValue) {
+          ScanError(Format(kBadValueText, {name, value}));
+          continue;
+        }
+        if (options_.count(name) != 0) ScanError(Format(kRepeatedText, {name}));
+        options_[name] = value;
+        order_.push_back(name);
+        continue;
+      }
+      Positional(arg);
+    }
+  }
+
+  void Positional(const std::string& word) {
+    TCliArguments& a = result_.Arguments;
+    if (a.Command == TCliCommand::None) {
+      for (const TCommandDesc& d : kCommands)
+        if (d.Name == word) {
+          a.Command = d.Command;
+          return;
+        }
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {word});
+      a.Command = TCliCommand::Connections;  // anything: the error is reported
+      unknownCommand_ = true;
+      return;
+    }
+    if (unknownCommand_) return;
+    if (a.Command == TCliCommand::Connections) {
+      for (const TCommandDesc& d : kCommands)
+        if (d.Name == "connections " + word) {
+          a.Command = d.Command;
+          return;
+        }
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"connections " + word});
+      unknownCommand_ = true;
+      return;
+    }
+    if (a.Command == TCliCommand::Restart && a.RestartTarget.empty()) {
+      a.RestartTarget = word;
+      return;
+    }
+    positionals_.push_back(word);
+  }
+
+  bool Has(const char* name) const { return options_.count(name) != 0; }
+  const std::string& Value(const char* name) const { return options_.at(name); }
+
+  bool Check() {
+    TCliArguments& a = result_.Arguments;
+    const TCommandDesc& command = DescOf(a.Command);
+    const std::string commandName(command.Name);
+
+    for (const std::string& name : order_) {
+      const TOptionDesc* desc = FindOption(name);
+      if ((desc->Group & command.Groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
+    }
+    if (static_cast<int>(positionals_.size()) > command.Positionals)
+      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+    if (static_cast<int>(positionals_.size()) < command.Positionals)
+      return Error(Format(kMissingArgumentText, {commandName}));
+    if (!CheckConnectionOptions(command)) return false;
+    if (!CheckValues()) return false;
+
+    switch (a.Command) {
+      case TCliCommand::Read:
+        if (Has("--set") == Has("--params")) return Error(kReadSourceText);
+        if (!Has("--out")) return Error(Format(kRequiredText, {commandName, "--out"}));
+        break;
+      case TCliCommand::Write:
+        if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        break;
+      case TCliCommand::Restart:
+        if (a.RestartTarget != "device" && a.RestartTarget != "interfaces") {
+          if (a.RestartTarget.empty()) return Error(Format(kMissingArgumentText, {commandName}));
+          return Error(Format(kExtraArgumentText, {commandName, a.RestartTarget}));
+        }
+        break;
+      case TCliCommand::SetPassword:
+        if (!Has("--level")) return Error(Format(kRequiredText, {commandName, "--level"}));
+        if (!Has("--new")) return Error(Format(kRequiredText, {commandName, "--new"}));
+        break;
+      case TCliCommand::ConnectionsRemove:
+        if (!ParseNumber(std::string_view(positionals_[0]), a.ConnectionId))
+          return Error(Format(kBadValueText, {"ID", positionals_[0]}));
+        break;
+      case TCliCommand::Show:
+      case TCliCommand::Diff:
+      case TCliCommand::Verify:
+      case TCliCommand::ConnectionsExport:
+      case TCliCommand::ConnectionsImport:
+        a.Files = positionals_;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool CheckConnectionOptions(const TCommandDesc& command) {
+    const bool meter = (command.Groups & ogSelect) != 0;
+    const bool add = command.Command == TCliCommand::ConnectionsAdd;
+    if (!meter && !add) return true;
+    const bool tcp = Has("--tcp"), serial = Has("--serial"), saved = Has("--connection");
+    if (tcp && serial) return Error(Format(kConflictText, {"--tcp", "--serial"}));
+    if (saved) {
+      for (const TOptionDesc& o : kOptions)
+        if (o.Group == ogBuild && Has(std::string(o.Name).c_str()))
+          return Error(Format(kConflictText, {"--connection", o.Name}));
+    } else if (!tcp && !serial) {
+      return Error(kNoConnectionText);
+    }
+    if (!serial)
+      for (const char* name : {"--baud", "--mode", "--phone", "--dial", "--leased", "--init", "--call"})
+        if (Has(name)) return Error(Format(kSerialOnlyText, {name}));
+    if (serial) {
+      const std::string mode = Has("--mode") ? Value("--mode") : "direct";
+      if (mode != "direct" && mode != "phone" && mode != "radio" && mode != "optical")
+        return Error(Format(kBadValueText, {"--mode", mode}));
+      for (const char* name : {"--phone", "--dial", "--leased"})
+        if (Has(name) && mode != "phone") return Error(Format(kModeOnlyText, {name, mode}));
+      if (Has("--call") && mode != "radio") return Error(Format(kModeOnlyText, {"--call", mode}));
+      if (Has("--init") && mode != "phone" && mode != "radio")
+        return Error(Format(kModeOnlyText, {"--init", mode}));
+    }
+    return true;
+  }
+
+  bool BadValue(const char* name) { return Error(Format(kBadValueText, {name, Value(name)})); }
+
+  bool CheckValues() {
+    TCliArguments& a = result_.Arguments;
+    TCliConnectionOptions& c = a.Connection;
+    if (Has("--tcp")) {
+      const std::string& v = Value("--tcp");
+      const size_t colon = v.rfind(':');
+      if (colon == std::string::npos || colon == 0 ||
+          !ParseRanged(std::string_view(v).substr(colon + 1), c.TcpPort, 1, 65535))
+        return BadValue("--tcp");
+      c.TcpHost = v.substr(0, colon);
+    }
+    if (Has("--serial")) {
+      c.Serial = Value("--serial");
+      if (c.Serial.empty()) return BadValue("--serial");
+    }
+    if (Has("--baud")) {
+      uint32_t baud;
+      if (!ParseRanged(Value("--baud"), baud, 1, 4000000)) return BadValue("--baud");
+      c.Baud = baud;
+    }
+    if (Has("--mode")) c.Mode = Value("--mode");
+    if (Has("--phone")) c.Phone = Value("--phone");
+    if (Has("--dial")) {
+      if (Value("--dial") != "tone" && Value("--dial") != "pulse") return BadValue("--dial");
+      c.Dial = Value("--dial");
+    }
+    c.Leased = Has("--leased");
+    if (Has("--init")) c.Init = Value("--init");
+    if (Has("--call")) c.Call = Value("--call");
+    if (Has("--connection")) {
+      int32_t id;
+      if (!ParseNumber(std::string_view(Value("--connection")), id)) return BadValue("--connection");
+      c.ConnectionId = id;
+    }
+    if (Has("--model")) {
+      if (Value("--model") != "tarvik880" && Value("--model") != "vornas") return BadValue("--model");
+      c.Model = Value("--model");
+    }
+    if (Has("--address")) {
+      uint16_t address;
+      if (!ParseRanged(Value("--address"), address, 1, 65535)) return BadValue("--address");
+      c.Address = address;
+    }
+    if (Has("--attempts")) {
+      int32_t attempts;
+      if (!ParseRanged(Value("--attempts"), attempts, 1, 1000)) return BadValue("--attempts");
+      c.Attempts = attempts;
+    }
+    if (Has("--timeout")) {
+      int timeout;
+      if (!ParseRanged(Value("--timeout"), timeout, 1, 600000)) return BadValue("--timeout");
+      c.TimeoutMs = timeout;
+    }
+    std::string error;
+    for (auto [name, target] : {std::pair{"--password1", &a.Password1}, std::pair{"--password2", &a.Password2}}) {
+      if (!Has(name)) continue;
+      if (!CheckPasswordText(Value(name), error)) return Error(Format("%s: %s", {name, error}));
+      *target = Value(name);
+    }
+    if (Has("--log")) {
+      if (Value("--log").empty()) return BadValue("--log");
+      a.LogFile = Value("--log");
+    }
+    if (Has("--set")) {
+      if (DataSetKindOfName(Value("--set")) < 0) return Error(Format(kUnknownSetText, {Value("--set")}));
+      a.Set = Value("--set");
+    }
+    if (Has("--params")) {
+      std::vector<int> indexes;
+      if (!ParseParameterList(Value("--params"), indexes, error))
+        return Error(Format(kBadListText, {Value("--params"), error}));
+      a.Params = indexes;
+    }
+    for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
+      if (!Has(name)) continue;
+      if (Value(name).empty()) return BadValue(name);
+      *target = Value(name);
+    }
+    if (Has("--level")) {
+      if (Value("--level") != "1" && Value("--level") != "2") return BadValue("--level");
+      a.Level = Value("--level")[0] - '0';
+    }
+    if (Has("--new")) {
+      if (!CheckPasswordText(Value("--new"), error)) return Error(Format("--new: %s", {error}));
+      a.NewPassword = Value("--new");
+    }
+    if (Has("--factory-num")) {
+      int32_t number;
+      if (!ParseNumber(std::string_view(Value("--factory-num")), number)) return BadValue("--factory-num");
+      a.FactoryNum = number;
+    }
+    if (Has("--comment")) a.Comment = Value("--comment");
+    return true;
+  }
+
+  const std::vector<std::string>& args_;
+  TCliParseResult result_;
+  std::map<std::string, std::string> options_;
+  std::vector<std::string> order_;
+  std::vector<std::string> positionals_;
+  std::string scanError_, commandError_;
+  bool unknownCommand_ = false;
+};
+
+}  // namespace
+
+TCliParseResult ParseCliArguments(const std::vector<std::string>& args) { return TParser(args).Run(); }
+
+bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error) {
+  indexes.clear();
+  std::unordered_set<int> seen;
+  auto add = [&](int i) {
+    if (seen.insert(i).second) indexes.push_back(i);
+  };
+  auto index = [&](std::string_view s, int& value) {
+    s = Trim(s);
+    long long v;
+    if (!ParseNumber(s, v)) {
+      error = Format(kNotIndexText, {std::string(s)});
+      return false;
+    }
+    if (v < 0 || v >= ParameterCount) {
+      error = Format(kOutOfRangeText, {v, ParameterCount - 1});
+      return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+  };
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string_view item =
+        Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (item.empty()) {
+      error = kEmptyItemText;
+      return false;
+    }
+    const size_t dash = item.find('-');
+    if (dash == std::string_view::npos) {
+      int i;
+      if (!index(item, i)) return false;
+      add(i);
+    } else {
+      int first, last;
+      if (!index(item.substr(0, dash), first) || !index(item.substr(dash + 1), last)) return false;
+      if (first > last) {
+        error = Format(kBackwardRangeText, {first, last});
+        return false;
+      }
+      for (int i = first; i <= last; ++i) add(i);
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+int DataSetKindOfName(std::string_view name) {
+  for (int i = 0; i < 5; ++i)
+    if (name == kDataSetNames[i]) return i;
+  return -1;
+}
+
+std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
+
+namespace {
+
+constexpr const char* kConnectionHelp =
+    "Подключение к прибору (команды, работающие с прибором):\n"
+    "  --tcp HOST:PORT          TCP/IP: IP-адрес и порт прибора\n"
+    "  --serial DEVICE          последовательный порт (например, /dev/ttyUSB0)\n"
+    "    --baud N               скорость порта (по умолчанию 115200)\n"
+    "    --mode MODE            direct (по умолчанию), phone (модем), radio (радиомодем),\n"
+    "                           optical (оптическая головка)\n"
+    "    --phone NUMBER         номер телефона (phone)\n"
+    "    --dial tone|pulse      тональный или импульсный набор (phone)\n"
+    "    --leased               прямое (некоммутируемое) подключение модема (phone)\n"
+    "    --init STRING          строка инициализации модема (phone, radio)\n"
+    "    --call NUMBER          позывной (radio)\n"
+    "  --connection ID          подключение из сохранённого списка (его ConID) вместо параметров выше\n"
+    "  --model tarvik880|vornas модель прибора (по умолчанию tarvik880)\n"
+    "  --address N              адрес прибора в сети (по умолчанию 1)\n"
+    "  --attempts N             число попыток выполнения каждой команды (по умолчанию 5)\n"
+    "  --timeout MS             ожидание ответа прибора, мс, вместо принятого для типа канала\n"
+    "  --password1 TEXT         пароль первого уровня доступа\n"
+    "  --password2 TEXT         пароль второго уровня доступа\n"
+    "                           Если прибор требует пароль, а он не задан, пароль запрашивается\n"
+    "                           без отображения, когда стандартный ввод - терминал; иначе\n"
+    "                           ввод пароля считается отменённым.\n"
+    "  --log FILE               сохранить протокол работы в файл (формат файла протокола)\n";
+
+constexpr const char* kToolHelp =
+    "konfigurator-cli - Конфигуратор Tarvik-8.80L(Vorn) без окна: для сценариев, пусконаладки\n"
+    "серий приборов и проверок.\n"
+    "\n"
+    "Использование: konfigurator-cli [параметры подключения] КОМАНДА [аргументы]\n"
+    "\n"
+    "Команды:\n"
+    "  check-link                                     проверка связи\n"
+    "  read (--set NAME | --params LIST) --out FILE    считать данные из прибора и сохранить файл\n"
+    "  write --in FILE [--params LIST]                загрузить файл, проверить и записать в прибор\n"
+    "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
+    "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
+    "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
+    "  diff FILE_A FILE_B                             параметры, значения которых различаются\n"
+    "  verify FILE                                    верификация параметров файла\n"
+    "  connections list                               список подключений\n"
+    "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
+    "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
+    "\n"
+    "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
+    "Список параметров (--params): индексы и диапазоны, например 15-22,321.\n"
+    "\n"
+    "Протокол работы выводится в стандартный вывод по мере выполнения, в формате файла протокола;\n"
+    "на терминале в стандартный поток ошибок выводится строка хода выполнения.\n"
+    "\n"
+    "Коды завершения: 0 - выполнено; 1 - при обмене или верификации обнаружены ошибки (итоговое\n"
+    "сообщение выводится последним); 2 - ошибка в командной строке, файл не читается, подключение\n"
+    "не найдено.\n"
+    "\n"
+    "Справка по команде: konfigurator-cli КОМАНДА --help\n"
+    "\n";
+
+}  // namespace
+
+std::string CliHelpText(TCliCommand command) {
+  switch (command) {
+    case TCliCommand::None:
+      return std::string(kToolHelp) + kConnectionHelp;
+    case TCliCommand::CheckLink:
+      return std::string(
+                 "Использование: konfigurator-cli <параметры подключения> check-link\n"
+                 "\n"
+                 "Проверка связи: чтение версий ВПО, дат и времени сборки, модификации и исполнения прибора\n"
+                 "(параметры 15-22 и 321).\n\n") +
+             kConnectionHelp;
+    case TCliCommand::Read:
+      return std::string(
+                 "Использование: konfigurator-cli <параметры подключения> read (--set NAME | --params LIST)\n"
+                 "                                --out FILE\n"
+                 "\n"
+                 "Считывает параметры из прибора и сохраняет их в файл конфигурации. В файл попадают\n"
+                 "параметры, считанные без ошибок; при ошибках обмена или верификации файл не создаётся.\n"
+                 "  --set NAME    набор данных: all (\"Все параметры\"), config (\"Конфигурация\"),\n"
+                 "                protocols (\"Настройки протоколов\"), iec1, iec2 (\"Настройки протокола\n"
+                 "                МЭК-Канал(1)\", \"...(2)\")\n"
+                 "  --params LIST индексы и диапазоны параметров, например 15-22,321\n"
+                 "  --out FILE    файл конфигурации (.tarvik880c)\n\n") +
+             kConnectionHelp;
+    case TCliCommand::Write:
+      return std::string(
+                 "Использование: konfigurator-cli <параметры подключения> write --in FILE [--params LIST]\n"
+                 "\n"
+                 "Загружает файл конфигурации, проверяет значения и записывает их в прибор.\n"
+                 "Без --params записываются параметры файла, которые записывают разделы программы при\n"
+                 "снятых флажках \"Запись ...\": дата и время, режим работы, сезонное время, начала\n"
+                 "интервалов, коррекция времени, NTP, адрес \"Орбис\" и настройки Ethernet записываются\n"
+                 "только если они названы в --params.\n"
+                 "  --in FILE     файл конфигурации\n"
+                 "  --params LIST записать только эти параметры файла\n\n") +
+             kConnectionHelp;
+    case TCliCommand::Restart:
+      return std::string(
+                 "Использование: konfigurator-cli <параметры подключения> restart device|interfaces\n"
+                 "\n"
+                 "device      перезагрузить прибор\n"
+                 "interfaces  перезагрузить коммуникационные интерфейсы и протоколы прибора\n\n") +
+             kConnectionHelp;
+    case TCliCommand::SetPassword:
+      return std::string(
+                 "Использование: konfigurator-cli <параметры подключения> set-password --level 1|2 --new TEXT\n"
+                 "\n"
+                 "Записывает в прибор новый пароль указанного уровня доступа (до 8 символов: 0-9, A-Z,\n"
+                 "a-z). Если Вы забудете новый пароль, доступ этого уровня к прибору будет невозможен.\n\n") +
+             kConnectionHelp;
+    case TCliCommand::Show:
+      return "Использование: konfigurator-cli show FILE [--params LIST]\n"
+             "\n"
+             "Выводит параметры файла конфигурации, по одному в строке: индекс, имя параметра (в\n"
+             "индексной разметке, как хранится) и значение, через табуляцию.\n"
+             "  --params LIST только эти параметры\n";
+    case TCliCommand::Diff:
+      return "Использование: konfigurator-cli diff FILE_A FILE_B\n"
+             "\n"
+             "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
+             "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n";
+    case TCliCommand::Verify:
+      return "Использование: konfigurator-cli verify FILE [--log FILE]\n"
+             "\n"
+             "Проверяет значения параметров файла конфигурации верификаторами программы. Код 1 и\n"
+             "сообщение верификатора, если проверка не пройдена.\n";
+    case TCliCommand::Connections:
+      return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
+             "                                import FILE.ccnn\n"
+             "\n"
+             "Список подключений программы (тот же, что в окне конфигуратора).\n"
+             "Справка по подкоманде: konfigurator-cli connections ПОДКОМАНДА --help\n";
+    case TCliCommand::ConnectionsList:
+      return "Использование: konfigurator-cli connections list\n"
+             "\n"
+             "Выводит подключения, по одному в строке через табуляцию: ConID, модель прибора, заводской\n"
+             "номер, комментарий, тип подключения и его параметры.\n";
+    case TCliCommand::ConnectionsAdd:
+      return std::string(
+                 "Использование: konfigurator-cli connections add [--factory-num N] [--comment TEXT]\n"
+                 "                                <параметры подключения>\n"
+                 "\n"
+                 "Добавляет подключение в список и выводит его ConID.\n"
+                 "  --factory-num N  заводской номер прибора\n"
+                 "  --comment TEXT   комментарий\n\n") +
+             kConnectionHelp;
+    case TCliCommand::ConnectionsRemove:
+      return "Использование: konfigurator-cli connections remove ID\n\nУдаляет подключение с этим ConID.\n";
+    case TCliCommand::ConnectionsExport:
+      return "Использование: konfigurator-cli connections export FILE.ccnn\n"
+             "\n"
+             "Сохраняет все подключения в файл (в текстовом виде, если имя файла оканчивается на\n"
+             "\"_txt.\" и расширение).\n";
+    case TCliCommand::ConnectionsImport:
+      return "Использование: konfigurator-cli connections import FILE.ccnn\n"
+             "\n"
+             "Загружает подключения из файла; все существующие подключения заменяются.\n";
+  }
+  return kToolHelp;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The command line of konfigurator-cli: the command, its arguments and the options, checked
+// against what each command takes. Nothing here touches a file or the meter.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TCliCommand {
+  None,
+  CheckLink,
+  Read,
+  Write,
+  Restart,
+  SetPassword,
+  Show,
+  Diff,
+  Verify,
+  Connections,  // "connections" without a known sub-command (only with --help)
+  ConnectionsList,
+  ConnectionsAdd,
+  ConnectionsRemove,
+  ConnectionsExport,
+  ConnectionsImport,
+};
+
+// How the meter is reached, as given on the command line (not yet a connection).
+struct TCliConnectionOptions {
+  std::string TcpHost;  // with TcpPort, from --tcp HOST:PORT
+  uint16_t TcpPort = 0;
+  std::string Serial;   // --serial DEVICE
+  std::optional<uint32_t> Baud;
+  std::string Mode;     // direct, phone, radio, optical; empty: direct
+  std::optional<std::string> Phone;
+  std::optional<std::string> Dial;  // tone, pulse
+  bool Leased = false;
+  std::optional<std::string> Init;
+  std::optional<std::string> Call;
+  std::optional<int32_t> ConnectionId;  // --connection ID
+  std::string Model;    // tarvik880, vornas; empty: tarvik880
+  std::optional<uint16_t> Address;
+  std::optional<int32_t> Attempts;
+  std::optional<int> TimeoutMs;
+
+  bool HasTcp() const { return TcpPort != 0; }
+  bool HasSerial() const { return !Serial.empty(); }
+};
+
+struct TCliArguments {
+  TCliCommand Command = TCliCommand::None;
+  bool Help = false;
+  TCliConnectionOptions Connection;
+  std::optional<std::string> Password1;
+  std::optional<std::string> Password2;
+  std::optional<std::string> LogFile;
+
+  // read, write, show
+  std::optional<std::string> Set;          // a data-set name
+  std::optional<std::vector<int>> Params;  // indexes in the order given, each once
+  std::optional<std::string> Out;
+  std::optional<std::string> In;
+  // restart
+  std::string RestartTarget;  // device, interfaces
+  // set-password
+  int Level = 0;
+  std::optional<std::string> NewPassword;
+  // show, diff, verify, connections export/import: the files named
+  std::vector<std::string> Files;
+  // connections add / remove
+  std::optional<int32_t> FactoryNum;
+  std::optional<std::string> Comment;
+  int32_t ConnectionId = -1;
+};
+
+struct TCliParseResult {
+  TCliArguments Arguments;
+  std::string Error;  // empty when the command line is good
+  bool Ok() const { return Error.empty(); }
+};
+
+TCliParseResult ParseCliArguments(const std::vector<std::string>& args);
+
+// "15-22,321": indexes and ranges, each index once, in the order given. False with the reason.
+bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error);
+
+// The data sets by their command-line names: "all", "config", "protocols", "iec1", "iec2" are the
+// kinds 0 to 4 of the main window's file menu; -1 for any other name.
+int DataSetKindOfName(std::string_view name);
+
+// The text of --help: for the tool (None) or for one command.
+std::string CliHelpText(TCliCommand command);
+// The name the command is typed as ("connections add").
+std::string CliCommandName(TCliCommand command);

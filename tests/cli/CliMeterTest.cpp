@@ -1,0 +1,433 @@
+// The CLI against the stand-in meter in process over loopback TCP: the work log it prints, the files
+// it reads and writes, the passwords, a busy, silent or stopped meter, the user's interruption. The
+// exchange's waits (retry pauses) run on the fake clock that the meter shares.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CliTestSupport.h"
+#include "MeterSim.h"
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "names/CustomDriverNames.h"
+#include "params/Drivers.h"
+#include "params/DriverStorage.h"
+#include "params/ParameterIndexes.h"
+#include "worklog/Protocol.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+// The work-log lines as printed, without their time (as the file writes them otherwise).
+std::string H(const std::string& text) { return "      " + text; }
+std::string E(const std::string& text) { return "  " + text; }
+std::string Err(const std::string& text) { return " ! " + text; }
+std::string A(const std::string& text, int attempts = 1) {
+  return "  " + text + " [Попыток: " + std::to_string(attempts) + "]";
+}
+Lines Join(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+const Lines kOpening = {H("Старт процесса обмена данными с прибором."), E("Канал доступа  открыт."),
+                        H("Выполнение команд обмена данными с прибором.")};
+const Lines kVersionCheck = {A("Чтение: Системные данные [10, 2]"), E("    Выполнено."),
+                             H("Проверка мин. допустимой версии ВПО прибора"), H("Работа с ВПО v06.40 разрешена")};
+Lines Closing(bool clean = true) {
+  return {H(clean ? "Конец списка команд обмена данными с прибором. "
+                  : "Конец списка команд обмена данными с прибором. В процессе обмена обнаружены ошибки."),
+          E("Канал доступа  освобожден."), H("Процесс обмена данными завершён."), H("")};
+}
+Lines Done(const std::string& line) { return {A(line), E("    Выполнено.")}; }
+
+const char* const kNtpRange = "27239-27242";
+const std::vector<int> kEdited = {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay, pi::NtpEnabled,
+                                  pi::NtpServerAddress, pi::NtpPort, pi::NtpAllowedOfflineTime};
+
+class CliMeter : public ::testing::Test {
+ protected:
+  CliMeter() : cli_(home_) { cli_.Environment.Clock = &clock_; }
+
+  void StartMeter(TMeterSimOptions options = {}) {
+    options.FrameGapMs = 100;
+    sim_ = std::make_unique<TMeterSim>(options, clock_);
+    port_ = sim_->ListenTcp(0);
+    ASSERT_NE(port_, 0) << sim_->Error();
+  }
+
+  // A command to the meter: the connection options first.
+  TCliResult Run(std::vector<std::string> args, int timeoutMs = 2000) {
+    std::vector<std::string> all = {"--tcp", "127.0.0.1:" + std::to_string(port_), "--timeout",
+                                    std::to_string(timeoutMs)};
+    all.insert(all.end(), args.begin(), args.end());
+    return cli_.Run(all);
+  }
+
+  static Lines LogLines(const TCliResult& r) {
+    Lines lines;
+    for (const std::string& line : r.OutLines())
+      lines.push_back(!line.empty() && line[0] != ' ' ? line.substr(19) : line);
+    return lines;
+  }
+
+  // The requests the meter got, as its log names them ("read Системные данные [10, 2]").
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> out;
+    for (const TSimFrameRecord& r : sim_->Log().Records())
+      if (r.Kind == TSimLogKind::Received) out.push_back(r.Text.substr(3, r.Text.find(',', r.Text.find(']')) - 3));
+    return out;
+  }
+
+  TFakeClock clock_;
+  TTempDir home_;
+  TCliRunner cli_;
+  std::unique_ptr<TMeterSim> sim_;
+  uint16_t port_ = 0;
+  TConfigFiles files_;
+};
+
+TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
+  StartMeter();
+  const TCliResult r = Run({"check-link"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
+                               Done("Чтение: Полная модификация прибора [10, 67]"), Closing()}));
+  // The work-log lines carry the time as the log file does.
+  EXPECT_EQ(r.OutLines()[1].substr(0, 19), ProtocolTimeText(clock_.WallNow()).substr(0, 19));
+}
+
+TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
+  StartMeter();
+  const std::string file = home_ / "config.tarvik880c", log = home_ / "read.log";
+  const TCliResult r = Run({"--log", log, "read", "--set", "config", "--out", file});
+  ASSERT_EQ(r.Code, 0) << r.Err << r.Out;
+  const Lines lines = LogLines(r);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+            (Lines{H("Сохранение файла"), E("Файл: " + file), E("Файл сохранен"), H("")}));
+  // What was printed is the saved work log.
+  std::string saved, expected;
+  ASSERT_TRUE(ReadFileBytes(log, saved));
+  for (const std::string& line : r.OutLines()) expected += Utf8ToCp1251(line) + "\r\n";
+  EXPECT_EQ(saved, expected);
+
+  std::string description;
+  const std::vector<int> inFile = files_.Load(file, &description);
+  EXPECT_EQ(description, "Конфигурация");
+  EXPECT_EQ(files_.Working().Chars5(pi::SoftwareVersion).Text(), "06.40");
+  for (int index : {pi::DayStartHour, pi::NtpServerAddress, pi::WorkRegime, pi::CurrentInput})
+    EXPECT_NE(std::find(inFile.begin(), inFile.end(), index), inFile.end()) << index;
+
+  const TCliResult show = cli_.Run({"show", file, "--params", "15,27240"});
+  EXPECT_EQ(show.Code, 0);
+  const auto name = [this](int index) { return files_.Parameters().Drivers().Names()->Name(index); };
+  Lines shown = show.OutLines();
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (Lines{"15\t" + name(15) + "\t06.40", "27240\t" + name(27240) + "\t192.168.0.1"}));
+}
+
+// Values that fail their checks after the read are logged, and no file is made of them; a file
+// that cannot be written is reported as the window reports it.
+TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
+  StartMeter();
+  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+  const std::string file = home_ / "bad.tarvik880c";
+  TCliResult r = Run({"read", "--params", "9-11", "--out", file});
+  EXPECT_EQ(r.Code, 1);
+  const std::string name = files_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
+  // The checks run as the thread ends, before its closing empty line.
+  Lines closing = Closing();
+  closing.insert(closing.end() - 1,
+                 Err("Не пройдена верификация: Параметр \"" + name + "\". Значение = 30. Допустимый диапазон: от 0 до 23."));
+  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Начало интервалов измерения [10, 49]"), closing}));
+  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+  EXPECT_FALSE(FileExists(file));
+
+  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
+  r = Run({"read", "--params", "9-11", "--out", home_ / "missing-folder/x.tarvik880c"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Ошибка при записи данных в файл\n");
+}
+
+// An edited file goes to the meter; read back, it equals what was written.
+TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
+  StartMeter();
+  const std::string before = home_ / "before.tarvik880c", edited = home_ / "edited.tarvik880c",
+                    after = home_ / "after.tarvik880c";
+  const std::string params = "9-11," + std::string(kNtpRange);
+  ASSERT_EQ(Run({"read", "--params", params, "--out", before}).Code, 0);
+  files_.Load(before);
+  const auto& w = files_.Working();
+  w.Byte(pi::DayStartHour).SetValue(6);
+  w.Byte(pi::WeekStartDay).SetValue(3);
+  w.Byte(pi::MonthStartDay).SetValue(15);
+  w.Boolean(pi::NtpEnabled).SetValue(true);
+  w.IPAddress(pi::NtpServerAddress).SetValue(10 | 0 << 8 | 0 << 16 | 7 << 24);
+  w.Word(pi::NtpPort).SetValue(1123);
+  ASSERT_TRUE(files_.Save(edited, kEdited));
+
+  TCliResult r = Run({"write", "--in", edited, "--params", params});
+  ASSERT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(LogLines(r),
+            Join({{H("Открытие файла"), E("Файл: " + edited), E("Файл открыт"), H("")},
+                  kOpening,
+                  kVersionCheck,
+                  Done("Запись: Начало интервалов измерения [10, 49]"),
+                  Done("Запись: Настройки протокола NTP [10, 60]"),
+                  Closing()}));
+
+  ASSERT_EQ(Run({"read", "--params", params, "--out", after}).Code, 0);
+  r = cli_.Run({"diff", edited, after});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, "");
+  r = cli_.Run({"diff", before, after});
+  auto line = [this](int index, const std::string& was, const std::string& now) {
+    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + was + "\t" + now;
+  };
+  EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "1", "3"),
+                                 line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "0", "1"),
+                                 line(pi::NtpServerAddress, "192.168.0.1", "10.0.0.7"),
+                                 line(pi::NtpPort, "123", "1123")}));
+}
+
+// Without --params a file's clock, work mode, season, interval starts, corrections, NTP and
+// addresses stay out of the write, as with every "Запись ..." box of the sections cleared.
+TEST_F(CliMeter, WriteLeavesTheGuardedGroupsOutUnlessNamed) {
+  StartMeter();
+  const std::string file = home_ / "all.tarvik880c";
+  ASSERT_EQ(Run({"read", "--set", "all", "--out", file}).Code, 0);
+  // The writes of a run, by command code ("[10, 49]").
+  auto writes = [this](size_t from) {
+    std::vector<std::string> codes;
+    const auto all = Requests();
+    for (size_t i = from; i < all.size(); ++i)
+      if (all[i].rfind("write ", 0) == 0) codes.push_back(all[i].substr(all[i].rfind('[')));
+    return codes;
+  };
+  const std::vector<std::string> guarded = {"[10, 50]", "[10, 48]", "[10, 49]", "[10, 23]",
+                                            "[10, 60]", "[10, 10]", "[10, 1]"};
+  size_t from = Requests().size();
+  TCliResult r = Run({"write", "--in", file});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  std::vector<std::string> written = writes(from);
+  EXPECT_FALSE(written.empty());
+  for (const std::string& code : guarded)
+    EXPECT_EQ(std::find(written.begin(), written.end(), code), written.end()) << code;
+
+  from = Requests().size();
+  r = Run({"write", "--in", file, "--params", "9-11,27239-27242"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(writes(from), (std::vector<std::string>{"[10, 49]", "[10, 60]"}));
+}
+
+// Parameters named that no command can carry, or that the file lacks, are bad usage.
+TEST_F(CliMeter, NamedParametersTheMeterCannotTakeAreRefused) {
+  StartMeter();
+  TCliResult r = Run({"read", "--params", "15,30", "--out", home_ / "x.tarvik880c"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #30 не считывается ни одной командой прибора\n");
+  const std::string file = home_ / "id.tarvik880c";
+  ASSERT_EQ(Run({"read", "--params", "9-11,15", "--out", file}).Code, 0);
+  r = Run({"write", "--in", file, "--params", "9,15"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #15 не записывается ни одной командой прибора\n");
+  r = Run({"write", "--in", file, "--params", "12"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Параметр #12 отсутствует в файле \"" + file + "\"\n");
+  EXPECT_EQ(Requests().size(), 2u);  // the one read
+}
+
+TEST_F(CliMeter, AWriteThatFailsItsVerificationSendsNothing) {
+  StartMeter();
+  files_.Working().Byte(pi::DayStartHour).SetValue(24);
+  files_.Working().Byte(pi::WeekStartDay).SetValue(1);
+  files_.Working().Byte(pi::MonthStartDay).SetValue(1);
+  const std::string file = home_ / "bad.tarvik880c";
+  ASSERT_TRUE(files_.Save(file, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
+  const TCliResult r = Run({"write", "--in", file, "--params", "9-11"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Параметр \"" + files_.Parameters().Drivers().Names()->Name(pi::DayStartHour) +
+                       "\". Значение = 24. Допустимый диапазон: от 0 до 23.\n");
+  EXPECT_TRUE(Requests().empty());
+  const Lines lines = LogLines(r);
+  EXPECT_EQ(lines, (Lines{H("Открытие файла"), E("Файл: " + file), E("Файл открыт"), H("")}));
+}
+
+TEST_F(CliMeter, RestartsSendTheirCommand) {
+  StartMeter();
+  TCliResult r = Run({"restart", "interfaces"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck,
+                               Done("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]"),
+                               Closing()}));
+  r = Run({"restart", "device"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Requests(), (std::vector<std::string>{"read Системные данные [10, 2]",
+                                                  "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
+                                                  "read Системные данные [10, 2]", "write Перезагрузка прибора [10, 65]"}));
+}
+
+// The device restart runs with two attempts per command, the other commands with the connection's.
+TEST_F(CliMeter, TheDeviceRestartTriesTwiceOnly) {
+  StartMeter();
+  TSimFaults faults;
+  faults.Busy = 2;
+  sim_->SetFaults(faults);
+  TCliResult r = Run({"restart", "interfaces"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  sim_->SetFaults(faults);
+  r = Run({"restart", "device"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
+  const std::string systemData = "read Системные данные [10, 2]";
+  EXPECT_EQ(Requests(), (std::vector<std::string>{systemData, systemData, systemData,
+                                                  "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
+                                                  systemData, systemData}));
+}
+
+TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
+  StartMeter();
+  TSimFaults faults;
+  faults.Busy = 1;
+  sim_->SetFaults(faults);
+  const TCliResult r = Run({"--attempts", "1", "check-link"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(LogLines(r), Join({kOpening,
+                               {A("Чтение: Системные данные [10, 2]"), Err("    Не выполнено. Ошибка: прибор занят."),
+                                H("Выполнение команд прервано из-за ошибки."), E("Канал доступа  освобожден."),
+                                H("Процесс обмена данными завершён."), H("")}}));
+  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
+}
+
+TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
+  StartMeter();
+  const uint16_t port = port_;
+  sim_.reset();
+  port_ = port;
+  TCliResult r = Run({"check-link"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n");
+  EXPECT_EQ(LogLines(r).at(1), A("Удаленный сервер не найден.", 5));
+
+  StartMeter();
+  TSimFaults silent;
+  silent.Silent = true;
+  sim_->SetFaults(silent);
+  r = Run({"--attempts", "1", "check-link"}, 50);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n");
+}
+
+TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
+  TMeterSimOptions options;
+  options.Password1 = "User1";
+  options.Password2 = "Admin2";
+  options.Protect = TSimProtect::All;
+  StartMeter(options);
+  const Lines lifted = {A("Чтение: Системные данные [10, 2]"),
+                        Err("    Не выполнено. Ошибка: пароль не снят, посылка отклонена."),
+                        A("Снятие пароля. Требуемый уровень доступа - 1."), E("Пароль снят. Получен доступ 1 уровня."),
+                        A("Чтение: Системные данные [10, 2]"), E("    Выполнено.")};
+
+  TCliResult r = Run({"--password1", "User1", "check-link"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  Lines lines = LogLines(r);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(Lines(lines.begin() + 3, lines.begin() + 9), lifted);
+
+  // The second-level password opens the first level too.
+  r = Run({"--password2", "Admin2", "check-link"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(LogLines(r).at(6), E("Пароль снят. Получен доступ 2 уровня."));
+
+  // A wrong one: the meter refuses it as often as the attempts allow.
+  r = Run({"--password1", "Wrong1", "--attempts", "2", "check-link"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
+
+  // None given and no terminal to ask on: the entry counts as cancelled.
+  r = Run({"check-link"});
+  EXPECT_EQ(r.Code, 1);
+  lines = LogLines(r);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), E("Пароль не снят. Причина: пароль не введён.")), lines.end());
+  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
+  EXPECT_TRUE(cli_.Prompts.empty());
+
+  // On a terminal the user is asked, without echo.
+  cli_.Environment.StdinIsTerminal = true;
+  cli_.TypedPasswords = {"User1"};
+  r = Run({"check-link"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(cli_.Prompts, (std::vector<std::string>{"Введите пароль (Первый уровень): "}));
+}
+
+TEST_F(CliMeter, SetPasswordWritesTheNewPasswordOfTheLevel) {
+  TMeterSimOptions options;
+  options.Password1 = "User1";
+  options.Password2 = "Admin2";
+  options.Protect = TSimProtect::Write;
+  StartMeter(options);
+  TCliResult r = Run({"--password2", "Admin2", "set-password", "--level", "1", "--new", "Fresh1"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
+  EXPECT_EQ(sim_->Engine().Password(2), "Admin2");
+  r = Run({"--password2", "Admin2", "set-password", "--level", "2", "--new", "Next2"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(sim_->Engine().Password(2), "Next2");
+  // Without the second-level password nobody can be asked: cancelled.
+  r = Run({"set-password", "--level", "1", "--new", "Other1"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
+}
+
+// Ctrl+C stops the exchange the way the window's stop does.
+TEST_F(CliMeter, AnInterruptionStopsTheExchange) {
+  StartMeter();
+  TSimFaults silent;
+  silent.Silent = true;
+  sim_->SetFaults(silent);
+  std::atomic<bool> interrupted{false};
+  cli_.Environment.Interrupted = &interrupted;
+  std::thread user([&] {
+    sim_->Log().WaitFor([](const std::vector<TSimFrameRecord>& records) {
+      return std::any_of(records.begin(), records.end(),
+                         [](const TSimFrameRecord& r) { return r.Kind == TSimLogKind::Received; });
+    });
+    interrupted = true;
+  });
+  // The read in progress runs to its own timeout.
+  const TCliResult r = Run({"check-link"}, 300);
+  user.join();
+  EXPECT_EQ(r.Code, 1);
+  const Lines lines = LogLines(r);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{H("Процесс обмена данными прекращён пользователем."), H("")}));
+}
+
+// On a terminal, standard error carries the progress line while the exchange runs, and nothing of it
+// stays behind; standard output is the same.
+TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
+  StartMeter();
+  TSimFaults silent;
+  silent.Silent = true;
+  sim_->SetFaults(silent);
+  cli_.Environment.StderrIsTerminal = true;
+  const TCliResult r = Run({"--attempts", "1", "check-link"}, 300);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0, время: 00:00\x1b[K"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("\r\x1b[KВыполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
+            std::string::npos);
+  EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+
+  cli_.Environment.StderrIsTerminal = false;
+  sim_->SetFaults({});
+  const TCliResult plain = Run({"check-link"});
+  EXPECT_EQ(plain.Err, "");
+}
+
+}  // namespace

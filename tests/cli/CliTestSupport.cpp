@@ -1,0 +1,191 @@
+#include "CliTestSupport.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "common/FileIO.h"
+#include "params/Drivers.h"
+#include "params/StandardDrivers.h"
+
+extern char** environ;
+
+TTempDir::TTempDir() {
+  char tmpl[] = "/tmp/konfig_cli_XXXXXX";
+  path_ = ::mkdtemp(tmpl);
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> TCliResult::OutLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(Out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+namespace {
+
+TFolderEnvironment HomeEnvironment(const TTempDir& home) {
+  TFolderEnvironment e;
+  e.Home = home.Path();
+  e.ConfigHome = home / "config";
+  e.DocumentsDir = home / "Documents";
+  e.CommonDataRoot = home / "common";
+  return e;
+}
+
+}  // namespace
+
+TCliRunner::TCliRunner(const TTempDir& home)
+    : folders_(std::make_unique<TKnownFoldersWrapper>(HomeEnvironment(home))),
+      migration_(std::make_unique<TSettingsMigration>()) {
+  folders_->CreateFolders();
+  Environment.Folders = folders_.get();
+  Environment.Migration = migration_.get();
+  Environment.PollMs = 20;
+}
+
+std::string TCliRunner::SettingsFile() const { return folders_->SettingsFolder() + "konfigurator.ini"; }
+
+TCliResult TCliRunner::Run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  TCliEnvironment env = Environment;
+  env.Out = &out;
+  env.Err = &err;
+  if (!env.ReadSecret)
+    env.ReadSecret = [this](const std::string& prompt) -> std::optional<std::string> {
+      Prompts.push_back(prompt);
+      if (TypedPasswords.empty()) return std::nullopt;
+      std::string text = TypedPasswords.front();
+      TypedPasswords.erase(TypedPasswords.begin());
+      return text;
+    };
+  TCliResult result;
+  result.Code = RunCli(args, env);
+  result.Out = out.str();
+  result.Err = err.str();
+  return result;
+}
+
+TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args, const std::string& stdinPath) {
+  static int run = 0;
+  const std::string outPath = home / ("out" + std::to_string(++run)), errPath = home / ("err" + std::to_string(run));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("HOME=", 0) == 0) continue;
+    envStrings.push_back(entry);
+  }
+  envStrings.push_back("XDG_CONFIG_HOME=" + (home / "config"));
+  envStrings.push_back("HOME=" + home.Path());
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> argStrings{KONFIG_CLI_EXE};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : argStrings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  TCliResult result;
+  pid_t pid;
+  if (posix_spawn(&pid, KONFIG_CLI_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  ReadFileBytes(outPath, result.Out);
+  ReadFileBytes(errPath, result.Err);
+  return result;
+}
+
+TConfigFiles::TConfigFiles() : parameters_(std::make_unique<TParameters>()) {
+  RegisterStandardDrivers(parameters_->Drivers());
+}
+
+TConfigFiles::~TConfigFiles() = default;
+
+const TTypedStorageElements& TConfigFiles::Working() const {
+  return static_cast<TDriverStorageWithTypedElements&>(*parameters_->Drivers().WorkingStorage()).Typed();
+}
+
+bool TConfigFiles::Save(const std::string& path, const std::vector<int>& indexes, const std::string& description) {
+  TParametersList list;
+  for (int i : indexes) list.Add((*parameters_)[i]);
+  return parameters_->DriversManager().WriteDataToFile(path, &list, description);
+}
+
+std::vector<int> TConfigFiles::Load(const std::string& path, std::string* description) {
+  TParametersList list;
+  std::string text;
+  std::vector<int> indexes;
+  if (!parameters_->DriversManager().ReadDataFromFile(path, &list, text)) return indexes;
+  for (const TIndexedParameter* p : list) indexes.push_back(p->Index);
+  if (description) *description = text;
+  return indexes;
+}
+
+TSimProcess::TSimProcess(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {LUM_METER_SIM_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (::pipe(out) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  out_ = out[0];
+  // "listening on WHERE"
+  std::string line;
+  pollfd p{out_, POLLIN, 0};
+  while (::poll(&p, 1, 10000) > 0) {
+    char c;
+    if (::read(out_, &c, 1) != 1 || c == '\n') break;
+    line += c;
+  }
+  const std::string prefix = "listening on ";
+  if (line.rfind(prefix, 0) == 0) where_ = line.substr(prefix.size());
+}
+
+TSimProcess::~TSimProcess() { Stop(); }
+
+void TSimProcess::Stop() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (out_ >= 0) ::close(out_);
+  out_ = -1;
+}
+
+uint16_t TSimProcess::TcpPort() const {
+  const size_t colon = where_.rfind(':');
+  return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::stoi(where_.substr(colon + 1)));
+}
