@@ -284,13 +284,7 @@ class MainFormTest : public QObject {
     AnswerMessage(mrYes, &asked);
     TParameters& parameters = commons_->Parameters();
     const TIndexedParameter* level2 = parameters.Param(pi::Password2);
-    const bool carried = parameters.Drivers().Commands()->ReturnDriverElement(level2) != nullptr;
-    try {
-      window->WriteNewPassword();
-    } catch (const Exception&) {
-      // No command carries the password yet: the write cannot be prepared.
-      QVERIFY(!carried);
-    }
+    window->WriteNewPassword();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(
         asked[1],
@@ -302,7 +296,6 @@ class MainFormTest : public QObject {
     const auto& working = static_cast<const TElementStoragePassword&>(
         *parameters.Drivers().WorkingStorage()->ReturnDriverElement(level2));
     QCOMPARE(Q(working.Text()), QStringLiteral("Adm42"));
-    if (!carried) QSKIP("the password commands are not in the command catalogue yet");
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
     QCOMPARE(Q(sim_->Engine().Password(2)), QStringLiteral("Adm42"));
