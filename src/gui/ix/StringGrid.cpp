@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 TStringGrid::TStringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -96,6 +97,8 @@ void TStringGrid::ClearCells() {
 
 void TStringGrid::SetOptions(uint32_t options) {
   options_ = options;
+  // The sizing cursor shows over a border without a button pressed.
+  viewport()->setMouseTracking((options & goColSizing) != 0);
   viewport()->update();
 }
 
@@ -411,8 +414,45 @@ void TStringGrid::DefaultDraw(QPainter& painter, int col, int row, const QRect& 
 
 // Input --------------------------------------------------------------------------------------
 
+int TStringGrid::SizingColumnAt(const QPoint& pos) const {
+  if (!(options_ & goColSizing)) return -1;
+  int col = 0, row = 0;
+  if (!MouseToCell(pos, col, row) || row >= fixedRows_) return -1;
+  for (int c : {col - 1, col}) {
+    if (c < 0 || colWidths_[c] == 0) continue;  // a hidden column stays hidden
+    const QRect r = CellRect(c, row);
+    if (!r.isEmpty() && std::abs(pos.x() - (r.right() + 1)) <= 3) return c;
+  }
+  return -1;
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (sizingCol_ >= 0) {
+    SetColWidths(sizingCol_, std::max(4, sizingStartWidth_ + pos.x() - sizingStartX_));
+    return;
+  }
+  if (options_ & goColSizing)
+    viewport()->setCursor(SizingColumnAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+  QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  sizingCol_ = -1;
+  QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::LeftButton) {
+    const int sizing = SizingColumnAt(event->position().toPoint());
+    if (sizing >= 0) {
+      sizingCol_ = sizing;
+      sizingStartX_ = event->position().toPoint().x();
+      sizingStartWidth_ = colWidths_[sizing];
+      return;
+    }
+  }
   int col = 0, row = 0;
   if (!MouseToCell(event->position().toPoint(), col, row)) return;
   if (col >= fixedCols_ && row >= fixedRows_ &&

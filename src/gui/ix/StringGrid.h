@@ -15,6 +15,7 @@ enum TGridOption : uint32_t {
   goEditing = 1u << 1,           // non-fixed cells can be edited in place
   goRangeSelect = 1u << 2,       // Shift with the mouse or the arrows selects a range
   goDrawFocusSelected = 1u << 3,  // the focused cell is drawn selected too
+  goColSizing = 1u << 4,          // column borders in the fixed rows can be dragged
 };
 
 // How a cell is drawn.
@@ -118,6 +119,8 @@ class TStringGrid : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -136,6 +139,8 @@ class TStringGrid : public QAbstractScrollArea {
   void ScrollInView(int col, int row);
   void MoveCurrent(int col, int row, bool extend);
   void DefaultDraw(QPainter& painter, int col, int row, const QRect& rect, uint32_t state);
+  // The column whose right border is under the point in a fixed row (goColSizing); -1 if none.
+  int SizingColumnAt(const QPoint& viewportPos) const;
 
   int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
   int defaultColWidth_ = 64, defaultRowHeight_ = 24;
@@ -149,4 +154,5 @@ class TStringGrid : public QAbstractScrollArea {
   bool syncingBars_ = false;
   QLineEdit* editor_ = nullptr;
   int editCol_ = -1, editRow_ = -1;
+  int sizingCol_ = -1, sizingStartX_ = 0, sizingStartWidth_ = 0;
 };

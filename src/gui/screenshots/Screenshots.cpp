@@ -1,14 +1,25 @@
 // Renders every control, dialog and section frame of the window library into PNG files, so that
 // their look can be checked without a display: konfigurator-screenshots DIR.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "MeterSim.h"
+#include "connections/ConfigConnectionSettingsFrame.h"
+#include "connections/ConnectionListFrame.h"
+#include "connections/EditConnectionForm.h"
 #include "domain/SectionCatalogue.h"
+#include "exchange/Commons.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/MainForm.h"
+#include "shell/ProgramSettingsForm.h"
 #include "ix/IxEdit.h"
 #include "ix/IxLabel.h"
 #include "ix/IxPageControl.h"
@@ -255,9 +266,105 @@ void SectionFrames(TParameters& parameters) {
   }
 }
 
+// The connections the pictures show: the stand-in meter over TCP and one of each serial mode.
+void FillDemoList(TccnConnectionList& list, uint16_t port) {
+  auto add = [&list](TDeviceType type, int32_t number, const char* comment, std::unique_ptr<TccnCustomConMode> mode) {
+    TccnConnection c;
+    c.CustomDevice = NewDevice(type);
+    c.CustomDevice->FactoryNum = number;
+    c.CustomDevice->Comment = comment;
+    c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+    c.CustomConMode = std::move(mode);
+    list.AddConnection(c);
+  };
+  auto tcp = std::make_unique<TccnDirectTCPIPConMode>();
+  tcp->MaxAttemptCountOnConnect = 1;
+  tcp->TCPIP().IpAddress = "127.0.0.1";
+  tcp->TCPIP().IpPort = port;
+  add(dtTarvik880, 880001, "Стенд lum-meter-sim", std::move(tcp));
+  auto phone = std::make_unique<TccnPhoneModem232ConMode>();
+  phone->ComPort()->PortName = "ttyS0";
+  phone->ComPort()->Baudrate = 9600;
+  phone->PhoneModem().PhoneNumber = "84951234567";
+  add(dtTarvik880, 880002, "", std::move(phone));
+  auto radio = std::make_unique<TccnRadioModem232ConMode>();
+  radio->ComPort()->PortName = "ttyUSB0";
+  radio->RadioModem().CallNumber = "R17";
+  add(dtVornAS, 1203, "Подстанция 3, ввод 2", std::move(radio));
+  auto optical = std::make_unique<TccnLumOptoAttach232ConMode>();
+  optical->ComPort()->PortName = "ttyUSB1";
+  optical->ComPort()->Baudrate = 9600;
+  add(dtVornAS, 1204, "", std::move(optical));
+  auto direct = std::make_unique<TccnDirect232ConMode>();
+  direct->ComPort()->PortName = "ttyS1";
+  add(dtVornAS, 1205, "", std::move(direct));
+}
+
+void ConnectionEditors() {
+  TccnConnectionListUIOptions options;
+  AddConfiguratorDeviceTypes(options);
+  TccnConnectionList list;
+  FillDemoList(list, 5001);
+  for (int i = 0; i < list.Count(); ++i) {
+    TccnConnection copy(*list.Items(i));
+    TccnEditConnectionForm form(nullptr, &options, &copy);
+    Save(&form, QStringLiteral("connection_editor_") + QString::number(i + 1) + QLatin1Char('_') +
+                    QString::fromLatin1(EnumName(copy.CustomConMode->ConModeType()).data()));
+  }
+  TccnConnection empty;
+  TccnEditConnectionForm add(nullptr, &options, &empty);
+  add.setWindowTitle(QStringLiteral("Добавить подключение"));
+  Save(&add, QStringLiteral("connection_editor_new"));
+  TccnConnectionListFrame view(nullptr, &options, &list);
+  view.resize(900, 260);
+  Save(&view, QStringLiteral("connection_list"));
+  TProgramSettingsForm settings;
+  Save(&settings, QStringLiteral("program_settings"));
+}
+
+// The main window over a stand-in meter, in each program section and after a link check.
+void MainWindow() {
+  TMeterSim sim(TMeterSimOptions{});
+  const uint16_t port = sim.ListenTcp(0);
+  {
+    TccnConnectionList list;
+    FillDemoList(list, port);
+    TProgramIniFile ini;
+    ini.WriteConnectionList(list);
+    ini.WriteLastConnection(0);
+    ini.UpdateFile();
+  }
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  {
+    TMainForm window(commons);
+    window.OpenDocument = [](const QString&) { return true; };
+    for (int c = 0; c < ChapterCount; ++c) {
+      window.SelectChapter(c);
+      Save(&window, QStringLiteral("main_window_chapter_%1").arg(c));
+    }
+    window.SelectChapter(0);
+    window.show();
+    window.CheckLink();
+    if (!QTest::qWaitFor(
+            [&window] { return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн"); }, 10000))
+      std::fprintf(stderr, "the link check did not end\n");
+    QApplication::processEvents();
+    Save(&window, QStringLiteral("main_window_after_link_check"));
+    window.SelectChapter(6);
+    Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
+    window.close();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The main window reads and writes its settings: they go to a folder of this run, never to the
+  // user's own.
+  QTemporaryDir profile;
+  qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: konfigurator-screenshots DIR\n");
@@ -278,6 +385,8 @@ int main(int argc, char** argv) {
   Passwords();
   WorkLog();
   SectionFrames(parameters);
+  ConnectionEditors();
+  MainWindow();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
   return 0;
 }

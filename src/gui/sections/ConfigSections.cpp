@@ -3,6 +3,7 @@
 #include <map>
 
 #include "common/Exceptions.h"
+#include "connections/ConfigConnectionSettingsFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -36,7 +37,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     TConfigAncestorFrame::GetParameters(list, operation);                                             \
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
-KONFIG_X(TConfigConnectionSettingsFrame, ConnectionSettings)
 KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
 KONFIG_X(TConfigIndicatorFrame, Indicator)
 KONFIG_X(TConfigDateTimeFrame, DateTime)

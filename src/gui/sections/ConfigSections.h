@@ -59,7 +59,8 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
   QString ClassName() const override { return QStringLiteral("TConfigIECParamsAncestorSectionFrame"); }
 };
 
-KONFIG_CATALOGUED_SECTION(TConfigConnectionSettingsFrame, TConfigAncestorFrame, ConnectionSettings)
+// The connection section lives with the connection list view.
+class TConfigConnectionSettingsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)

@@ -1,6 +1,7 @@
 #include "shell/ModalSeam.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <deque>
 
 namespace {
@@ -29,7 +30,11 @@ int TModalSeam::Exec(QDialog& dialog) {
     return result;
   }
   if (s.strict) {
-    s.unanswered << (dialog.objectName() + " \"" + dialog.windowTitle() + "\"");
+    QString what = dialog.objectName() + " \"" + dialog.windowTitle() + "\"";
+    // A message box says what it was about.
+    if (const auto* message = dialog.findChild<QLabel*>(QStringLiteral("MainMessage")))
+      what += ": " + message->text();
+    s.unanswered << what;
     dialog.setResult(2);
     return 2;
   }

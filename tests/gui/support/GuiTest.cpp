@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ix/IxLabel.h"
+#include "shell/Application.h"
+#include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 
 namespace {
@@ -46,10 +49,23 @@ void TypeText(QWidget* widget, const QString& text) {
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+void AnswerMessage(int result, QStringList* texts) {
+  TModalSeam::SetNextHandler([result, texts](QDialog& dialog) {
+    auto* label = dialog.findChild<TIxLabel*>(QStringLiteral("MainMessage"));
+    if (label == nullptr) NoteHandlerFailure(QStringLiteral("a message box was expected, got ") + dialog.objectName(), __FILE__, __LINE__);
+    QString text = label ? label->text() : dialog.windowTitle();
+    if (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    if (texts) *texts << text;
+    return result;
+  });
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                   : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  // The program's own application object: an exception that reaches the event loop becomes an
+  // error box, which strict mode reports as a dialog nobody answered.
+  TKonfiguratorApplication app(argc, argv);
   // A dialog that no test answers must not wait for a user who is not there.
   TModalSeam::SetStrict(true);
   // "-class Name" runs one test class; the other arguments go to QTest.

@@ -20,6 +20,10 @@ int RegisterGuiTest(const char* name, TGuiTestFactory factory);
 // QTest::keyClicks cannot type Cyrillic in Qt 6.4.
 void TypeText(QWidget* widget, const QString& text);
 
+// Answers the next message box with `result`; its text (without the blank the boxes add at its end)
+// is appended to `texts` when given.
+void AnswerMessage(int result, QStringList* texts = nullptr);
+
 // Checks inside dialog handlers, which cannot leave the test early: failures are collected, and
 // CHECK_HANDLERS() (or the end of the test class) reports them.
 void NoteHandlerFailure(const QString& what, const char* file, int line);

@@ -1,0 +1,57 @@
+#include "connections/EditConnectionForm.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+
+TccnEditConnectionForm::TccnEditConnectionForm(QWidget* owner, const TccnConnectionListUIOptions* options,
+                                               TccnConnection* connection)
+    : QDialog(owner) {
+  setObjectName(QStringLiteral("TccnEditConnectionForm"));
+  setWindowTitle(QStringLiteral("Изменить подключение"));
+  auto* layout = new QVBoxLayout(this);
+  frame_ = new TccnEditConnectionFrame(this);
+  layout->addWidget(frame_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnOK_ = new QPushButton(QStringLiteral("OK"), this);
+  btnOK_->setObjectName(QStringLiteral("btnOK"));
+  btnOK_->setDefault(true);
+  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnOK_);
+  buttons->addWidget(btnCancel_);
+  layout->addLayout(buttons);
+  connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  frame_->SetConnection(options, connection);
+  // Room for the largest mode editor (the phone modem's), so the dialog keeps its size.
+  setFixedSize(QSize(640, 430).expandedTo(sizeHint()));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TccnEditConnectionForm::accept() {
+  if (!frame_->Validate()) return;
+  frame_->Apply();
+  QDialog::accept();
+}
+
+bool EditConnection(QWidget* owner, const TccnConnectionListUIOptions* options, TccnConnection* connection,
+                    const QString& title) {
+  std::unique_ptr<TccnEditConnectionForm> form;
+  try {
+    form = std::make_unique<TccnEditConnectionForm>(owner, options, connection);
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  if (!title.isEmpty()) form->setWindowTitle(title);
+  return TModalSeam::Exec(*form) == QDialog::Accepted;
+}

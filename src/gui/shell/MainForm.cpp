@@ -1,0 +1,541 @@
+#include "shell/MainForm.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "connections/ConfigConnectionSettingsFrame.h"
+#include "exchange/Commons.h"
+#include "ix/TextCanvas.h"
+#include "params/Drivers.h"
+#include "sections/SectionsMap.h"
+#include "settings/KnownFolders.h"
+#include "shell/GuiNotifications.h"
+#include "shell/MessageForm.h"
+#include "shell/Messages.h"
+#include "shell/ProgramSettingsForm.h"
+#include "shell/ProtokolFrame.h"
+
+namespace {
+
+const char* const kReadCaptions[] = {"Считать данные закладки", "Считать данные секции",
+                                     "Считать данные раздела"};
+const char* const kWriteCaptions[] = {"Записать данные закладки", "Записать данные секции",
+                                      "Записать данные раздела"};
+const char* const kSaveCaptions[] = {
+    "Сохранить всё...", "Сохранить конфигурацию...", "Сохранить настройки протоколов...",
+    "Сохранить настройки протокола МЭК-Канал(1)...", "Сохранить настройки протокола МЭК-Канал(2)..."};
+const char* const kSaveNames[] = {"actSaveAll", "actSaveConfiguration", "actSaveProtocols", "actSaveIEC1",
+                                  "actSaveIEC2"};
+// Asked when the window is closed while the meter is being talked to.
+const char* const kExitDuringExchange =
+    "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?";
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+TProtokolFrame* LogOf(const TSectionsMap* map) { return map->WorkLog(); }
+
+}  // namespace
+
+// Creation ---------------------------------------------------------------------------------------
+
+TMainForm::TMainForm(TCommons& commons, QWidget* parent)
+    : QMainWindow(parent), commons_(commons), parameters_(commons.Parameters()) {
+  setObjectName(QStringLiteral("TMainForm"));
+  OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  notifications_ = new TGuiNotifications(this);
+  notifications_->setObjectName(QStringLiteral("notifications"));
+
+  map_ = new TSectionsMap(&parameters_, this);
+  setCentralWidget(map_);
+  connectionFrame_ =
+      static_cast<TConfigConnectionSettingsFrame*>(map_->Section(TSectionId::ConnectionSettings));
+  WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
+
+  CreateActions();
+  CreateMenus();
+  CreateToolBars();
+  CreateStatusBar();
+
+  // The designed size is the smallest the window gets.
+  resize(1000, 660);
+  setMinimumSize(size());
+  passwordLevels_ = TPasswordPossibleLevels;
+  AddConfiguratorDeviceTypes(options_);
+  lblResult_->clear();
+  ConnectNotifications();
+  commons_.SetMainWindow(notifications_);
+  caption_ = QString::fromUtf8(kApplicationTitle);
+  setWindowTitle(caption_);
+  RememberMainWindowCaption(caption_);
+  if (TIxPageControl* configuration = map_->ChapterPages(1)) configuration->setCurrentIndex(0);
+  SelectChapter(0);
+  WorkLog()->RegisterStatusPanel(panels_[0]);
+  RefreshActions();
+  LoadSettings();
+  setWindowTitle(caption_ + QStringLiteral("  v %1.%2.%3")
+                                .arg(KONFIG_VERSION_MAJOR)
+                                .arg(KONFIG_VERSION_MINOR)
+                                .arg(KONFIG_VERSION_PATCH));
+  fileName_ = Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c");
+  if (const QScreen* screen = QGuiApplication::primaryScreen();
+      screen && qRound(screen->logicalDotsPerInch()) != 96)
+    resize(width() + 10, height() + 15);
+}
+
+TMainForm::~TMainForm() {
+  // Nothing goes while an exchange still uses it: the thread is stopped and joined first.
+  if (ExchangeRunning()) {
+    notifications_->Stop();
+    commons_.ThreadManager().RequestStop();
+  }
+  commons_.ThreadManager().WaitForThread();
+  commons_.SetMainWindow(nullptr);
+  if (!settingsSaved_) {
+    try {
+      SaveSettings();
+    } catch (const std::exception&) {
+      // Nobody is left to tell.
+    }
+  }
+}
+
+QAction* TMainForm::NewAction(const QString& caption, const char* name, std::function<void()> slot) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setStatusTip(caption);
+  connect(action, &QAction::triggered, this, [slot = std::move(slot)] { slot(); });
+  return action;
+}
+
+void TMainForm::CreateActions() {
+  QStyle* s = style();
+  actNew_ = NewAction(QStringLiteral("Новый"), "actNew", [] {});
+  actNew_->setVisible(false);
+  actNew_->setEnabled(false);
+  actOpen_ = NewAction(QStringLiteral("Открыть"), "actOpen", [this] { OpenFile(); });
+  actOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+  for (int k = 0; k < 5; ++k)
+    actSave_[k] =
+        NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
+  actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+  actExit_ = NewAction(QStringLiteral("Выход"), "actExit", [this] { close(); });
+  actExit_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+
+  auto* chapters = new QActionGroup(this);
+  for (int c = 0; c < ChapterCount; ++c) {
+    actChapter_[c] = NewAction(QStr(Chapters()[c].Caption), "", [this, c] { SelectChapter(c); });
+    actChapter_[c]->setObjectName(QStringLiteral("actChapter%1").arg(c));
+    actChapter_[c]->setData(c);  // the tag
+    actChapter_[c]->setCheckable(true);
+    chapters->addAction(actChapter_[c]);
+  }
+
+  actLinkCheck_ = NewAction(QStringLiteral("Проверка связи"), "actLinkCheck", [this] { CheckLink(); });
+  actLinkCheck_->setIcon(s->standardIcon(QStyle::SP_DriveNetIcon));
+  actWritePassword_ =
+      NewAction(QStringLiteral("Записать пароль"), "actWritePassword", [this] { WriteNewPassword(); });
+  static const char* const kReadNames[] = {"actReadTab", "actReadSection", "actReadChapter"};
+  static const char* const kWriteNames[] = {"actWriteTab", "actWriteSection", "actWriteChapter"};
+  for (int scope = 0; scope < 3; ++scope) {
+    const auto sc = static_cast<TExchangeScope>(scope);
+    actRead_[scope] = NewAction(QString::fromUtf8(kReadCaptions[scope]), kReadNames[scope],
+                                [this, sc] { ReadWriteScope(sc, 0); });
+    actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
+                                 [this, sc] { ReadWriteScope(sc, 1); });
+  }
+  actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
+  actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+  actRestartDevice_ =
+      NewAction(QStringLiteral("Перезагрузить прибор"), "actRestartDevice", [this] { RestartDevice(); });
+  actRestartInterfaces_ = NewAction(QStringLiteral("Перезагрузить интерфейсы и протоколы"),
+                                    "actRestartInterfaces", [this] { RestartInterfaces(); });
+  actWorkLog_ = NewAction(QStringLiteral("Протокол работы"), "actWorkLog", [this] { SelectChapter(6); });
+  actSettings_ = NewAction(QStringLiteral("Настройки"), "actSettings", [this] { ShowSettings(); });
+  actWhatsNew_ = NewAction(QStringLiteral("Что нового"), "actWhatsNew", [this] { ShowWhatsNew(); });
+  actWhatsNew_->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+}
+
+void TMainForm::CreateMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  file->addAction(actNew_);
+  file->addAction(actOpen_);
+  file->addSeparator();
+  for (QAction* save : actSave_) file->addAction(save);
+  file->addSeparator();
+  file->addAction(actExit_);
+
+  QMenu* chapters = menuBar()->addMenu(QStringLiteral("Разделы"));
+  chapters->setObjectName(QStringLiteral("mnuChapters"));
+  for (QAction* chapter : actChapter_) chapters->addAction(chapter);
+
+  QMenu* control = menuBar()->addMenu(QStringLiteral("Управление"));
+  control->setObjectName(QStringLiteral("mnuControl"));
+  control->addAction(actLinkCheck_);
+  control->addAction(actWritePassword_);
+  control->addSeparator();
+  for (QAction* read : actRead_) control->addAction(read);
+  control->addSeparator();
+  for (QAction* write : actWrite_) control->addAction(write);
+  control->addSeparator();
+  control->addAction(actStop_);
+  control->addSeparator();
+  control->addAction(actRestartDevice_);
+  control->addAction(actRestartInterfaces_);
+  control->addSeparator();
+  control->addAction(actWorkLog_);
+
+  QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
+  service->setObjectName(QStringLiteral("mnuService"));
+  service->addAction(actSettings_);
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  help->addAction(actWhatsNew_);
+}
+
+void TMainForm::CreateToolBars() {
+  QToolBar* bar = addToolBar(QStringLiteral("Главная"));
+  bar->setObjectName(QStringLiteral("tbMain"));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->addAction(actOpen_);
+  bar->addAction(actSave_[0]);
+  bar->addSeparator();
+  bar->addAction(actLinkCheck_);
+  auto makeScopeButton = [this, bar](const QString& caption, const char* name,
+                                     const std::array<QAction*, 3>& scopes, QStyle::StandardPixmap icon) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(button);
+    for (QAction* scope : scopes) menu->addAction(scope);
+    button->setMenu(menu);
+    // A click runs the first scope that is there.
+    connect(button, &QToolButton::clicked, this, [scopes] {
+      for (QAction* scope : scopes)
+        if (scope->isVisible()) {
+          if (scope->isEnabled()) scope->trigger();
+          return;
+        }
+    });
+    bar->addWidget(button);
+    return button;
+  };
+  tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
+  tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
+  bar->addAction(actStop_);
+  bar->addSeparator();
+  bar->addAction(actWhatsNew_);
+  bar->addAction(actExit_);
+  // The file and help buttons show their pictures only (their hints name them), so that the
+  // result label keeps its place on the bar.
+  for (QAction* action : {actOpen_, actSave_[0], actWhatsNew_, actExit_})
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto* spacer = new QWidget(bar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  bar->addWidget(spacer);
+  lblResultCaption_ = new QLabel(QStringLiteral("Результат обмена:"), bar);
+  lblResultCaption_->setObjectName(QStringLiteral("lblResultCaption"));
+  bar->addWidget(lblResultCaption_);
+  lblResult_ = new QLabel(bar);
+  lblResult_->setObjectName(QStringLiteral("lblResult"));
+  lblResult_->setMinimumWidth(110);
+  QFont bold = lblResult_->font();
+  bold.setBold(true);
+  lblResult_->setFont(bold);
+  lblResult_->setContentsMargins(6, 0, 6, 0);
+  bar->addWidget(lblResult_);
+
+  addToolBarBreak();
+  QToolBar* sections = addToolBar(QStringLiteral("Разделы"));
+  sections->setObjectName(QStringLiteral("tbChapters"));
+  sections->setMovable(false);
+  sections->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* chapter : actChapter_) sections->addAction(chapter);
+}
+
+void TMainForm::CreateStatusBar() {
+  static const int kWidths[] = {360, 260, 0};
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("stbPanel%1").arg(i));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    if (kWidths[i] > 0) {
+      panel->setFixedWidth(kWidths[i]);
+      statusBar()->addWidget(panel);
+    } else {
+      panel->setMinimumWidth(40);
+      statusBar()->addWidget(panel, 1);
+    }
+    panels_[i] = panel;
+  }
+}
+
+void TMainForm::ConnectNotifications() {
+  connect(notifications_, &TGuiNotifications::ExchangeStateChanged, this,
+          [this](TExchangeState state, const std::optional<QString>& message) {
+            ExchangeStateChanged(state, message);
+          });
+  connect(notifications_, &TGuiNotifications::WorkLogLineArrived, this,
+          [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
+  connect(notifications_, &TGuiNotifications::ParametersToShow, this,
+          [this](const TParametersList& list) { DisplayParameters(list); });
+  connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
+          [this](TVerificationTextKind kind, const QString& text) {
+            RepresentVerificationFail(static_cast<int>(kind), text);
+          });
+  notifications_->SetPasswordHandler([this](int level) { return PasswordRequested(level); });
+  connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
+          [this](int kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
+  connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
+          [this](int operation, const TParametersList& list) { StartExchange(operation, &list); });
+}
+
+void TMainForm::LoadSettings() {
+  // The program's folders are there from the start (failures are ignored).
+  KnownFolders().CreateFolders();
+  TProgramIniFile ini;
+  lastConnection_ = listSettings_.LoadAtStart(ini, connectionFrame_->ConnectionList());
+  if (listSettings_.StoredListUnreadable())
+    WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error), listSettings_.LoadError());
+  connectionFrame_->CreateConnectionsGUI(&options_);
+}
+
+void TMainForm::SaveSettings() {
+  settingsSaved_ = true;
+  connectionFrame_->StoreUIParams();
+  TProgramIniFile ini;
+  std::string error;
+  if (!listSettings_.SaveAtExit(ini, connectionFrame_->ConnectionList(), lastConnection_, &error))
+    throw Exception(error);
+}
+
+TProtokolFrame* TMainForm::WorkLog() const { return LogOf(map_); }
+
+// Window events ----------------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    connectionFrame_->SelectConnection(lastConnection_);
+  }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!filePanelPath_.isEmpty()) ShowFilePanel(filePanelPrefix_, filePanelPath_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (ExchangeRunning()) {
+    if (AskYesNo(QString::fromUtf8(kExitDuringExchange)) != mrYes) {
+      event->ignore();
+      return;
+    }
+    StopExchange();
+    if (ExchangeRunning()) {
+      // The stop timed out: the thread still ends on its own (it has been told to stop and nobody
+      // is asked for a password any more); nothing is torn down before it has.
+      notifications_->Stop();
+      commons_.ThreadManager().WaitForThread();
+    }
+  }
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+  event->accept();
+}
+
+// Notifications ----------------------------------------------------------------------------------
+
+void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<QString>& finalMessage) {
+  RefreshActions();
+  switch (state) {
+    case TExchangeState::Running:
+      SetResult(QStringLiteral("Выполнение..."), kNavy);
+      break;
+    case TExchangeState::StopRequested:
+      break;
+    case TExchangeState::Idle:
+      if (finalMessage)
+        SetResult(QStringLiteral("Ошибки"), kRed);
+      else if (lblResult_->text() == QStringLiteral("Выполнение..."))
+        SetResult(QStringLiteral("Успешно"), kGreen);
+      if (!stopping_ && notifications_->Stopped()) notifications_->Restart();
+      if (finalMessage) ShowError(*finalMessage);
+      break;
+    default:
+      SetResult(QStringLiteral("Неизвестно"), Qt::black);
+      break;
+  }
+}
+
+void TMainForm::SetActiveFrame(int kind, TConfigAncestorFrame* frame) {
+  switch (kind) {
+    case 0:
+      currentSectionFrame_ = nullptr;
+      currentTabFrame_ = nullptr;
+      break;
+    case 1:
+      currentSectionFrame_ = frame;
+      currentTabFrame_ = nullptr;
+      break;
+    case 2:
+      currentSectionFrame_ = frame;
+      break;
+    case 3:
+      currentTabFrame_ = frame;
+      break;
+    default:
+      throw Exception("TMainForm.SetActiveFrame");
+  }
+  RefreshActions();
+}
+
+void TMainForm::WorkLogLine(int kind, const QString& text) { WorkLog()->AddLine(kind, text.toStdString()); }
+
+int TMainForm::PasswordRequested(int level) {
+  // The exchange thread waits for this answer: whatever happens, it gets one.
+  try {
+    if (level != 1 && level != 2)
+      throw Exception("Невозможно выполнить запрос на установку пароля неизвестного уровня");
+    std::string password;
+    const int entered = AskPasswordForExchange(level, &password, this);
+    if (entered == 0) return 0;
+    if (entered != 1 && entered != 2) throw Exception("Установлен пароль неизвестного уровня");
+    commons_.ConnectionSettings().Passwords().SetPassword(entered, password);
+    return entered;
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+    return 0;
+  }
+}
+
+void TMainForm::DisplayParameters(const TParametersList& list) {
+  parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
+}
+
+void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
+  switch (kind) {
+    case 0:
+      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
+                         "Не пройдена верификация: " + text.toStdString());
+      break;
+    case 1:
+    case 2:
+      ShowError(text);
+      break;
+    default:
+      throw Exception("TMainForm.RepresentVerificationFail");
+  }
+}
+
+// Actions ----------------------------------------------------------------------------------------
+
+bool TMainForm::ExchangeRunning() const { return commons_.ThreadManager().State() != TExchangeState::Idle; }
+
+void TMainForm::RefreshActions() {
+  const bool running = ExchangeRunning();
+  for (QAction* action :
+       {actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
+    action->setEnabled(!running);
+  for (QAction* save : actSave_) save->setEnabled(!running);
+  actStop_->setEnabled(running);
+  RefreshScopeActions();
+}
+
+void TMainForm::RefreshScopeActions() {
+  const bool running = ExchangeRunning();
+  const bool chapter = currentChapter_ >= 1 && currentChapter_ <= 5;
+  TConfigAncestorFrame* frames[] = {currentTabFrame_, currentSectionFrame_};
+  for (int scope = 0; scope < 3; ++scope) {
+    bool exists;
+    QString name;
+    if (scope < 2) {
+      exists = frames[scope] != nullptr;
+      if (exists) name = frames[scope]->GetSectionName();
+    } else {
+      exists = chapter;
+      if (exists) name = QStr(Chapters()[currentChapter_].Caption);
+    }
+    for (int direction = 0; direction < 2; ++direction) {
+      QAction* action = direction == 0 ? actRead_[scope] : actWrite_[scope];
+      const QString plain = QString::fromUtf8(direction == 0 ? kReadCaptions[scope] : kWriteCaptions[scope]);
+      action->setVisible(exists);
+      action->setEnabled(exists && !running);
+      action->setText(exists ? plain + QStringLiteral(": ") + name : plain);
+      action->setToolTip(action->text());
+      action->setStatusTip(action->text());
+    }
+  }
+  RefreshToolButton(tbRead_, actRead_);
+  RefreshToolButton(tbWrite_, actWrite_);
+}
+
+void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*, 3>& scopes) {
+  QAction* first = nullptr;
+  for (QAction* scope : scopes)
+    if (scope->isVisible()) {
+      first = scope;
+      break;
+    }
+  button->setToolTip(first ? first->text() : button->text());
+  button->setEnabled(first != nullptr && first->isEnabled());
+}
+
+void TMainForm::SetResult(const QString& text, const QColor& color) {
+  lblResult_->setText(text);
+  // A style sheet, since the tool bar's style would not keep a palette colour.
+  lblResult_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+}
+
+void TMainForm::SelectChapter(int chapter) {
+  if (chapter == currentChapter_) return;
+  if (chapter < 0 || chapter >= ChapterCount) throw ECaseOutOfBounds("TMainForm.SelectChapter");
+  currentChapter_ = chapter;
+  actChapter_[chapter]->setChecked(true);
+  currentSectionFrame_ = nullptr;
+  currentTabFrame_ = nullptr;
+  RefreshScopeActions();
+  // The shown page announces its active section (which arrives as SetActiveFrame).
+  map_->ShowChapter(chapter);
+  RefreshActions();
+}
+
+// Service ----------------------------------------------------------------------------------------
+
+void TMainForm::ShowSettings() { ExecuteProgramSettings(this); }
+
+void TMainForm::ShowWhatsNew() {
+  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+  if (!QFileInfo::exists(path)) {
+    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
+    return;
+  }
+  if (OpenDocument) OpenDocument(path);
+}

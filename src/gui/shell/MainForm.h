@@ -1,0 +1,169 @@
+#pragma once
+// The main window: the seven program sections (connection, configuration, the two IEC channels,
+// Modbus, web interface, work log), the menus, the tool bar with the read and write drop-downs,
+// the status bar and the exchange result label, and the flows that tie them together: reading and
+// writing at the scope of the current tab, the current section or the whole program section,
+// checking the link, restarting the meter or its interfaces, writing a new password, stopping an
+// exchange, opening a configuration file and saving it in five variants. The window never talks
+// to the meter: it builds parameter lists, has TCommons start the exchange, and reacts to the
+// notifications of the exchange thread, the drivers manager and the section frames.
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "connections/ConnectionListUIOptions.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/PasswordForm.h"
+
+class QAction;
+class QLabel;
+class QToolButton;
+class TCommons;
+class TConfigAncestorFrame;
+class TConfigConnectionSettingsFrame;
+class TGuiNotifications;
+class TParameters;
+class TParametersList;
+class TProtokolFrame;
+class TSectionsMap;
+enum class TExchangeState;
+
+// The scopes of a read or a write: the current tab frame, the current section frame, the current
+// program section (chapter).
+enum TExchangeScope : int { esTab = 0, esSection = 1, esChapter = 2 };
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window over the program's exchange objects; the notifications of the exchange go
+  // to this window from now on. Loads the settings and the connection list.
+  explicit TMainForm(TCommons& commons, QWidget* parent = nullptr);
+  // Stops a running exchange and waits for it, then saves the connection list and the last
+  // connection.
+  ~TMainForm() override;
+
+  // Loads a configuration file into the working storage, logs it, verifies and shows its values.
+  bool LoadFile(const QString& path);
+
+  // The flows of the menus and the tool bar.
+  void SelectChapter(int chapter);
+  void ReadWriteScope(TExchangeScope scope, int direction);
+  void CheckLink();
+  void RestartDevice();
+  void RestartInterfaces();
+  void WriteNewPassword();
+  // Asks the exchange to stop and waits for it with the wait window; the result becomes "Прервано".
+  void StopExchange();
+  void SaveDataSet(int kind);
+  void OpenFile();
+  void ShowWhatsNew();
+  void ShowSettings();
+  // Starts an exchange of the connection chosen in the connection section. Without a list the
+  // commands driver's execute list runs as it stands. `restartAttempts`: the connection's attempt
+  // count is 2 while the exchange starts (a restarting meter is not asked again and again).
+  bool StartExchange(int direction, const TParametersList* list, bool restartAttempts = false);
+
+  bool ExchangeRunning() const;
+  int CurrentChapter() const { return currentChapter_; }
+  TConfigAncestorFrame* CurrentSectionFrame() const { return currentSectionFrame_; }
+  TConfigAncestorFrame* CurrentTabFrame() const { return currentTabFrame_; }
+  const QString& FileName() const { return fileName_; }
+  int32_t LastConnection() const { return lastConnection_; }
+  QLabel* ResultLabel() const { return lblResult_; }
+  QLabel* StatusPanel(int index) const { return panels_.at(static_cast<size_t>(index)); }
+  QToolButton* ReadButton() const { return tbRead_; }
+  QToolButton* WriteButton() const { return tbWrite_; }
+  TSectionsMap* SectionsMap() const { return map_; }
+  TConfigConnectionSettingsFrame* ConnectionFrame() const { return connectionFrame_; }
+  TProtokolFrame* WorkLog() const;
+  TGuiNotifications& Notifications() const { return *notifications_; }
+  TCommons& Commons() const { return commons_; }
+  const TccnConnectionListUIOptions& ConnectionOptions() const { return options_; }
+
+  // How long a stop waits for each sign of the exchange thread (60 s).
+  void SetStopTimeout(int ms) { stopTimeoutMs_ = ms; }
+  // Opens a document with the desktop's default viewer ("Что нового"); replaceable for tests.
+  std::function<bool(const QString& path)> OpenDocument;
+
+  // The name proposed for saving data set `kind` when the current file is `current`.
+  static QString ProposedFileName(const QString& current, int kind);
+  // Status-bar panel 1: model, "№" and number, and "@" and the meter's address for Lum.
+  static QString ConnectionPanelText(const TccnConnection& connection);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBars();
+  void CreateStatusBar();
+  void ConnectNotifications();
+  void LoadSettings();
+  void SaveSettings();
+  QAction* NewAction(const QString& caption, const char* name, std::function<void()> slot);
+
+  // Notification handlers (1109, 1110, 1111, 1112, 1113, 1121, 1122).
+  void ExchangeStateChanged(TExchangeState state, const std::optional<QString>& finalMessage);
+  void SetActiveFrame(int kind, TConfigAncestorFrame* frame);
+  void WorkLogLine(int kind, const QString& text);
+  int PasswordRequested(int level);
+  void DisplayParameters(const TParametersList& list);
+  void RepresentVerificationFail(int kind, const QString& text);
+
+  void RefreshActions();
+  void RefreshScopeActions();
+  void RefreshToolButton(QToolButton* button, const std::array<QAction*, 3>& scopes);
+  void SetResult(const QString& text, const QColor& color);
+  bool Confirm(int direction) const;
+  void CollectDataSet(int kind, TParametersList& list) const;
+  void ShowFilePanel(const QString& prefix, const QString& path);
+  void Restart(bool device);
+
+  TCommons& commons_;
+  TParameters& parameters_;
+  TGuiNotifications* notifications_;
+  TSectionsMap* map_;
+  TConfigConnectionSettingsFrame* connectionFrame_;
+  TConfigAncestorFrame* currentSectionFrame_ = nullptr;
+  TConfigAncestorFrame* currentTabFrame_ = nullptr;
+  int currentChapter_ = -1;
+  QString fileName_;
+  TPasswordEnableLevels passwordLevels_;
+  TccnConnectionListUIOptions options_;
+  int32_t lastConnection_ = -1;
+  TConnectionListSettings listSettings_;
+  bool settingsSaved_ = false;
+  bool shownOnce_ = false;
+  bool stopping_ = false;
+  int stopTimeoutMs_ = 60000;
+  QString caption_;
+  QString filePanelPrefix_;
+  QString filePanelPath_;
+
+  QAction* actNew_;
+  QAction* actOpen_;
+  std::array<QAction*, 5> actSave_{};
+  QAction* actExit_;
+  std::array<QAction*, 7> actChapter_{};
+  QAction* actLinkCheck_;
+  QAction* actWritePassword_;
+  std::array<QAction*, 3> actRead_{};
+  std::array<QAction*, 3> actWrite_{};
+  QAction* actStop_;
+  QAction* actRestartDevice_;
+  QAction* actRestartInterfaces_;
+  QAction* actWorkLog_;
+  QAction* actSettings_;
+  QAction* actWhatsNew_;
+  QToolButton* tbRead_;
+  QToolButton* tbWrite_;
+  QLabel* lblResultCaption_;
+  QLabel* lblResult_;
+  std::array<QLabel*, 3> panels_{};
+};

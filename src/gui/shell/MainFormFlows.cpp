@@ -1,0 +1,312 @@
+// The main window's flows: exchanges at every scope, the link check, restarts, a new password,
+// stopping, and saving and opening configuration files.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <chrono>
+
+#include "connections/ConfigConnectionSettingsFrame.h"
+#include "exchange/Commons.h"
+#include "ix/TextCanvas.h"
+#include "lum/LumCommandsCatalogue.h"
+#include "lum/LumCommandsSystem.h"
+#include "params/Drivers.h"
+#include "params/ParameterIndexes.h"
+#include "sections/SectionsMap.h"
+#include "settings/KnownFolders.h"
+#include "shell/GuiNotifications.h"
+#include "shell/MainForm.h"
+#include "shell/MessageForm.h"
+#include "shell/Messages.h"
+#include "shell/MinimizeName.h"
+#include "shell/ModalSeam.h"
+#include "shell/ProtokolFrame.h"
+
+namespace {
+
+const char* const kFileExtension = ".tarvik880c";
+const char* const kFileFilter = "Конфигуратор Tarvik-8.80L(Vorn) (*.tarvik880c)";
+// The link check: software versions, build dates and times, modification and design, current input.
+constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The folder a file dialog starts in: that of `path` while it exists, else the program's documents
+// folder, else the home folder (a dialog given a folder that is not there makes odd paths).
+QString StartFolder(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (QFileInfo(folder).isDir()) return folder;
+  const QString documents = Q(KnownFolders().DocumentsFolder());
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+}  // namespace
+
+// Exchanges --------------------------------------------------------------------------------------
+
+bool TMainForm::Confirm(int direction) const {
+  const TProgramIniFile ini;
+  bool ask;
+  const char* question;
+  if (direction == 0) {
+    ask = ini.ReadConfirmRead();
+    question =
+        "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?";
+  } else if (direction == 1) {
+    ask = ini.ReadConfirmWrite();
+    question = "Внимание! Сейчас будет выполнена запись данных в прибор.\r\nПродолжить выполнение операции?";
+  } else {
+    throw Exception("Неизвестная операция");
+  }
+  return !ask || AskYesNo(question) == mrYes;
+}
+
+void TMainForm::ReadWriteScope(TExchangeScope scope, int direction) {
+  TParametersList list;
+  switch (scope) {
+    case esTab:
+    case esSection: {
+      TConfigAncestorFrame* frame = scope == esTab ? currentTabFrame_ : currentSectionFrame_;
+      if (frame == nullptr || !Confirm(direction)) return;
+      frame->GetParameters(list, direction);
+      StartExchange(direction, &list);
+      break;
+    }
+    case esChapter: {
+      if (currentChapter_ < 1 || currentChapter_ > 5) return;
+      if (!Confirm(direction)) return;
+      map_->GetChapterParameters(currentChapter_, direction, list);
+      StartExchange(direction, &list);
+      break;
+    }
+  }
+}
+
+bool TMainForm::StartExchange(int direction, const TParametersList* list, bool restartAttempts) {
+  if (direction != 0 && direction != 1) throw Exception("Неизвестная операция");
+  if (list != nullptr && list->Count() == 0) {
+    ShowInformation("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.");
+    return false;
+  }
+  TccnConnection* connection = connectionFrame_->GetSelectedConnection();
+  if (connection == nullptr) return false;
+  auto* orbis = dynamic_cast<TccnOrbisProtocol*>(connection->CustomDeviceProtocol.get());
+  if (orbis == nullptr) {
+    ShowError("Выбранный протокол обмена не поддерживается");
+    return false;
+  }
+  panels_[1]->setText(ConnectionPanelText(*connection));
+  commons_.DevSoftVersionInfo().RememberConnection(*connection);
+  lastConnection_ = connection->ConID;
+  const int32_t attempts = orbis->MaxAttemptCount;
+  if (restartAttempts) orbis->MaxAttemptCount = 2;
+  bool started = false;
+  try {
+    started = commons_.StartExchange(*connection, RequestThreadClassOf<TRequestThreadLum>(),
+                                     static_cast<uint8_t>(direction), list);
+  } catch (...) {
+    orbis->MaxAttemptCount = attempts;
+    throw;
+  }
+  orbis->MaxAttemptCount = attempts;
+  RefreshActions();
+  return started;
+}
+
+void TMainForm::CheckLink() {
+  TParametersList list;
+  for (int index : kLinkCheckParameters) list.Add(parameters_.Param(index));
+  StartExchange(0, &list);
+}
+
+void TMainForm::Restart(bool device) {
+  const char* question =
+      device ? "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"
+             : "Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и протоколов "
+               "прибора.\r\n"
+               "Продолжить выполнение операции?";
+  if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
+  TCustomDriverCommands& commands = *parameters_.Drivers().Commands();
+  commands.PrepareOneCommand(
+      device ? NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), &parameters_)
+             : NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), &parameters_),
+      cmWrite);
+  StartExchange(1, nullptr, device);
+}
+
+void TMainForm::RestartDevice() { Restart(true); }
+
+void TMainForm::RestartInterfaces() { Restart(false); }
+
+void TMainForm::WriteNewPassword() {
+  if (AskYesNo("Внимание! Выбрана опасная операция!\r\nБудьте внимательны при вводе нового пароля!\r\n\r\n"
+               "Открыть окно установки нового пароля для прибора?") != mrYes)
+    return;
+  int level = 1;
+  std::string password;
+  if (AskNewPassword("Установка нового пароля", passwordLevels_, &level, &password, this) != 1) return;
+  const QString question =
+      QStringLiteral(
+          "Внимание! Сейчас произойдет изменение пароля %0:d-го уровня в приборе!\r\n"
+          "Если Вы забудете новый пароль, доступ %0:d-го уровня к прибору будет невозможен!\r\n\r\n"
+          "Выполнить операцию изменения пароля %0:d-го уровня в приборе?")
+          .replace(QStringLiteral("%0:d"), QString::number(level));
+  if (AskYesNo(question) != mrYes) return;
+  if (level != 1 && level != 2)
+    throw Exception("Неизвестный уровень пароля. Невозможно создать список параметров");
+  connectionFrame_->SetNewPassword(level, password);
+  TParametersList list;
+  list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
+  StartExchange(1, &list);
+}
+
+void TMainForm::StopExchange() {
+  if (stopping_) return;
+  stopping_ = true;
+  auto events = std::make_shared<TStopWaitEvents>();
+  auto* wait = new TMessageForm(this, MakeWaitMessage(20, QString::fromUtf8(kStopExchangeWaitText)));
+  wait->setObjectName(QStringLiteral("StopWaitForm"));
+  wait->ShowWaiting();
+  // From now on a password request is answered as cancelled: nobody stands by to type one.
+  notifications_->Stop();
+  commons_.ThreadManager().RequestStop(events);
+  bool timedOut = false;
+  for (;;) {
+    const uint8_t signalled = events->Wait(std::chrono::milliseconds(stopTimeoutMs_));
+    if (signalled == 0) {
+      timedOut = true;
+      break;
+    }
+    if (signalled & TStopWaitEvents::evFinished) break;
+    // A state change or a line: let the window handle what the thread has posted, then wait on.
+    QCoreApplication::processEvents();
+  }
+  // What the thread posted last (its final state) is handled before the wait window goes.
+  QCoreApplication::processEvents();
+  wait->CloseWaiting();
+  if (timedOut) ShowError("Ошибка ожидания остановки опроса прибора.");
+  SetResult(QStringLiteral("Прервано"), Qt::red);
+  stopping_ = false;
+  if (!ExchangeRunning()) notifications_->Restart();
+  RefreshActions();
+}
+
+// Files ------------------------------------------------------------------------------------------
+
+QString TMainForm::ProposedFileName(const QString& current, int kind) {
+  const TDataSetDesc& set = DataSets()[static_cast<size_t>(kind)];
+  QString base = Q(ChangeFileExt(current.toStdString(), ""));
+  const QString suffix = QStringLiteral("_") + QStr(set.Suffix);
+  if (!base.endsWith(suffix, Qt::CaseInsensitive)) base += suffix;
+  return base + QString::fromUtf8(kFileExtension);
+}
+
+QString TMainForm::ConnectionPanelText(const TccnConnection& connection) {
+  QStringList parts;
+  if (connection.CustomDevice) {
+    parts << Q(DeviceTypeFullName(connection.CustomDevice->DeviceType()))
+          << QStringLiteral("№") + QString::number(connection.CustomDevice->FactoryNum);
+  }
+  if (const auto* orbis = dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))
+    parts << QStringLiteral("@") + QString::number(orbis->DeviceAddress);
+  return parts.join(QLatin1Char(' '));
+}
+
+void TMainForm::CollectDataSet(int kind, TParametersList& list) const {
+  list.Clear();
+  TParametersList chapterList;
+  for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
+    if (chapter < 1 || chapter > 5) throw Exception("Неизвестный индекс раздела настроек");
+    map_->GetChapterParameters(chapter, 0, chapterList);
+    list.AddParams(chapterList);
+  }
+}
+
+void TMainForm::ShowFilePanel(const QString& prefix, const QString& path) {
+  filePanelPrefix_ = prefix;
+  filePanelPath_ = path;
+  QLabel* panel = panels_[2];
+  const QFontMetrics metrics(panel->font());
+  const int available = panel->contentsRect().width() - metrics.horizontalAdvance(prefix) - 6;
+  panel->setText(prefix + MinimizeName(
+                              path,
+                              [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+                              available));
+  panel->setToolTip(prefix + path);
+}
+
+void TMainForm::SaveDataSet(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(DataSets().size()))
+    throw ECaseOutOfBounds("TMainForm.SaveDataSet");
+  TParametersList list;
+  CollectDataSet(kind, list);
+  if (list.Count() == 0) {
+    ShowWarning("Нет данных для записи");
+    return;
+  }
+  if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&list)) return;
+  const QString setName = QStr(DataSets()[static_cast<size_t>(kind)].Name);
+  const QString proposed = ProposedFileName(fileName_, kind);
+  const QString folder = StartFolder(proposed);
+  QFileDialog dialog(this, QStringLiteral("Сохранить набор данных \"%1\" как...").arg(setName), folder,
+                     QString::fromUtf8(kFileFilter));
+  dialog.setObjectName(QStringLiteral("SaveDataSetDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("tarvik880c"));
+  dialog.selectFile(QDir(folder).filePath(QFileInfo(proposed).fileName()));
+  if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+
+  TProtokolFrame* log = WorkLog();
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Сохранение файла");
+  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  if (parameters_.DriversManager().WriteDataToFile(path.toStdString(), &list, setName.toStdString())) {
+    fileName_ = path;
+    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
+    ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
+  } else {
+    ShowError("Ошибка при записи данных в файл");
+  }
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+}
+
+void TMainForm::OpenFile() {
+  QFileDialog dialog(this, QStringLiteral("Открыть файл с данными..."), StartFolder(fileName_),
+                     QString::fromUtf8(kFileFilter));
+  dialog.setObjectName(QStringLiteral("OpenDataSetDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+  std::string description;
+  if (!parameters_.DriversManager().ReadFileDescription(path.toStdString(), description)) {
+    ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path));
+    return;
+  }
+  if (AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?")
+                   .arg(Q(description), path)) != mrYes)
+    return;
+  LoadFile(path);
+}
+
+bool TMainForm::LoadFile(const QString& path) {
+  TProtokolFrame* log = WorkLog();
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Открытие файла");
+  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  TParametersList list;
+  std::string description;
+  const bool loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+  if (loaded) {
+    fileName_ = path;
+    parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
+    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
+    ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
+  } else {
+    ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path));
+  }
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+  return loaded;
+}

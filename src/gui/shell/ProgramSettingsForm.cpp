@@ -1,0 +1,68 @@
+#include "shell/ProgramSettingsForm.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "settings/ProgramIniFile.h"
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+
+TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("TProgramSettingsForm"));
+  setWindowTitle(QStringLiteral("Настройки"));
+  auto* layout = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("pcSettings"));
+  auto* general = new QWidget;
+  general->setObjectName(QStringLiteral("tsGeneral"));
+  auto* generalLayout = new QVBoxLayout(general);
+  auto* confirmations = new QGroupBox(QStringLiteral("Подтверждения"), general);
+  confirmations->setObjectName(QStringLiteral("gbConfirmations"));
+  auto* boxes = new QVBoxLayout(confirmations);
+  chkConfirmRead_ = new QCheckBox(QStringLiteral("Чтение данных из прибора"), confirmations);
+  chkConfirmRead_->setObjectName(QStringLiteral("chkConfirmRead"));
+  chkConfirmWrite_ = new QCheckBox(QStringLiteral("Запись данных в прибор"), confirmations);
+  chkConfirmWrite_->setObjectName(QStringLiteral("chkConfirmWrite"));
+  boxes->addWidget(chkConfirmRead_);
+  boxes->addWidget(chkConfirmWrite_);
+  generalLayout->addWidget(confirmations);
+  generalLayout->addStretch(1);
+  pages_->addTab(general, QStringLiteral("Общее"));
+  layout->addWidget(pages_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  btnOK_ = new QPushButton(QStringLiteral("OK"), this);
+  btnOK_->setObjectName(QStringLiteral("btnOK"));
+  btnOK_->setDefault(true);
+  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnOK_);
+  buttons->addWidget(btnCancel_);
+  layout->addLayout(buttons);
+  connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  resize(360, 220);
+
+  const TProgramIniFile ini;
+  chkConfirmRead_->setChecked(ini.ReadConfirmRead());
+  chkConfirmWrite_->setChecked(ini.ReadConfirmWrite());
+}
+
+void TProgramSettingsForm::accept() {
+  TProgramIniFile ini;
+  ini.WriteConfirmRead(chkConfirmRead_->isChecked());
+  ini.WriteConfirmWrite(chkConfirmWrite_->isChecked());
+  std::string error;
+  if (!ini.UpdateFile(&error)) ShowError(QString::fromStdString(error));
+  QDialog::accept();
+}
+
+int ExecuteProgramSettings(QWidget* parent) {
+  TProgramSettingsForm form(parent);
+  return TModalSeam::Exec(form);
+}

@@ -1,0 +1,657 @@
+// The main window against the stand-in meter in-process: starting with an empty and with a ready
+// profile, the link check, the restarts, a new password, stopping a slow exchange, leaving during
+// an exchange, saving and opening configuration files, the connection list kept in the settings
+// file, the settings form, the scope actions and the notifications.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "MeterSim.h"
+#include "connections/ConfigConnectionSettingsFrame.h"
+#include "connections/ConnectionListFrame.h"
+#include "connections/EditConModeFrames.h"
+#include "connections/EditConnectionForm.h"
+#include "connections/EditDeviceFrames.h"
+#include "domain/FactoryConfiguration.h"
+#include "exchange/Commons.h"
+#include "ix/StringGrid.h"
+#include "params/Drivers.h"
+#include "params/ElementStorage.h"
+#include "params/ParameterIndexes.h"
+#include "params/StandardDrivers.h"
+#include "sections/ConfigSections.h"
+#include "sections/SectionsMap.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/GuiNotifications.h"
+#include "shell/MainForm.h"
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+#include "shell/PasswordForm.h"
+#include "shell/ProgramSettingsForm.h"
+#include "shell/ProtokolFrame.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+// The program's folders point into a folder of the test's own, before anything asks for them.
+QTemporaryDir& Profile() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kProfileSet = [] {
+  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
+  return true;
+}();
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString IniPath() { return Q(TProgramIniFile().Path()); }
+
+TccnConnection TcpConnection(uint16_t port, int32_t factoryNum = 880001, int32_t attempts = 5) {
+  TccnConnection c;
+  c.CustomDevice = NewDevice(dtTarvik880);
+  c.CustomDevice->FactoryNum = factoryNum;
+  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  static_cast<TccnOrbisProtocol&>(*c.CustomDeviceProtocol).MaxAttemptCount = attempts;
+  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
+  mode->MaxAttemptCountOnConnect = 1;
+  mode->TCPIP().IpAddress = "127.0.0.1";
+  mode->TCPIP().IpPort = port;
+  c.CustomConMode = std::move(mode);
+  return c;
+}
+
+// A profile whose list holds these connections, the last one chosen last.
+void WriteProfile(std::initializer_list<TccnConnection*> connections, bool confirmRead = false) {
+  QFile::remove(IniPath());
+  TccnConnectionList list;
+  int32_t last = -1;
+  for (TccnConnection* c : connections) last = list.AddConnection(*c).ConID;
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(last);
+  ini.WriteConfirmRead(confirmRead);
+  QVERIFY(ini.UpdateFile());
+}
+
+QStringList LogTexts(TProtokolFrame* log) {
+  QStringList texts;
+  for (const TOneProtocolRecord& r : log->Manager().Protocol().Records()) texts << Q(r.Text);
+  return texts;
+}
+
+QAction* Act(const TMainForm& window, const char* name) {
+  return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMeterSim> sim_;
+  uint16_t port_ = 0;
+  std::unique_ptr<TCommons> commons_;
+
+  void StartSim(const TMeterSimOptions& options = {}) {
+    sim_ = std::make_unique<TMeterSim>(options);
+    port_ = sim_->ListenTcp(0);
+    QVERIFY(port_ != 0);
+  }
+
+  std::unique_ptr<TMainForm> Window(int timeoutMs = 2000) {
+    commons_ = std::make_unique<TCommons>();
+    RegisterStandardDrivers(commons_->Parameters().Drivers());
+    commons_->SetExchangeOptions({nullptr, timeoutMs, timeoutMs});
+    auto window = std::make_unique<TMainForm>(*commons_);
+    window->SetStopTimeout(5000);
+    window->OpenDocument = [](const QString&) { return true; };
+    return window;
+  }
+
+  // Waits until the exchange has ended and its last notifications are handled.
+  // The configuration chapter with the work mode tab of "Системные" shown (its parameters are
+  // carried by the commands the driver has).
+  static void ShowWorkModeTab(TMainForm& window) {
+    window.SelectChapter(1);
+    TConfigAncestorFrame* info = window.SectionsMap()->Section(TSectionId::WorkRegime);
+    auto* system =
+        static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
+    QTabWidget* tabs = system->MemberPageControl();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(info)) tabs->setCurrentIndex(i);
+    QCOMPARE(window.CurrentTabFrame(), info);
+    QCOMPARE(Act(window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: Режим работы"));
+  }
+
+  static bool WaitIdle(TMainForm& window) {
+    const bool ended = QTest::qWaitFor(
+        [&window] {
+          return !window.ExchangeRunning() && window.ResultLabel()->text() != QStringLiteral("Выполнение...");
+        },
+        10000);
+    QCoreApplication::processEvents();
+    return ended;
+  }
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+
+  void cleanup() {
+    commons_.reset();
+    sim_.reset();
+    QFile::remove(IniPath());
+    const QStringList unanswered = TModalSeam::TakeUnanswered();
+    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
+    CHECK_HANDLERS();
+  }
+
+  void emptyProfileStartsOnTheConnectionSection() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn)  v ")));
+    QCOMPARE(window->CurrentChapter(), 0);
+    QCOMPARE(window->ResultLabel()->text(), QString());
+    QCOMPARE(window->FileName(),
+             Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c"));
+    QVERIFY(Act(*window, "actOpen")->isEnabled());
+    QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
+    QVERIFY(!Act(*window, "actStop")->isEnabled());
+    QVERIFY(!Act(*window, "actNew")->isVisible());
+    for (const char* name : {"actReadTab", "actReadSection", "actReadChapter", "actWriteChapter"})
+      QVERIFY2(!Act(*window, name)->isVisible(), name);
+    QVERIFY(!window->ReadButton()->isEnabled());
+    QVERIFY(window->ConnectionFrame()->ListView()->GridEmpty());
+
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->CheckLink();
+    QCOMPARE(shown, QStringList{QStringLiteral("Таблица подключений пуста")});
+    QVERIFY(!window->ExchangeRunning());
+  }
+
+  void linkCheckWithTheDemoProfile() {
+    StartSim();
+    TccnConnection other = TcpConnection(1, 5), demo = TcpConnection(port_);
+    WriteProfile({&other, &demo});
+    auto window = Window();
+    window->show();
+    // The connection chosen last is the current one.
+    QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, 1);
+    window->CheckLink();
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    QCOMPARE(window->StatusPanel(1)->text(),
+             Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
+    const QStringList expected = {
+        QStringLiteral("    Старт процесса обмена данными с прибором."),
+        QStringLiteral("Канал доступа  открыт."),
+        QStringLiteral("    Выполнение команд обмена данными с прибором."),
+        QStringLiteral("Чтение: Системные данные [10, 2]"),
+        QStringLiteral("    Выполнено."),
+        QStringLiteral("    Проверка мин. допустимой версии ВПО прибора"),
+        QStringLiteral("    Работа с ВПО v06.40 разрешена"),
+        QStringLiteral("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
+        QStringLiteral("    Выполнено."),
+        QStringLiteral("Чтение: Полная модификация прибора [10, 67]"),
+        QStringLiteral("    Выполнено."),
+        QStringLiteral("    Конец списка команд обмена данными с прибором. "),
+        QStringLiteral("Канал доступа  освобожден."),
+        QStringLiteral("    Процесс обмена данными завершён."),
+        QStringLiteral("    "),
+    };
+    QCOMPARE(LogTexts(window->WorkLog()), expected);
+    QCOMPARE(window->LastConnection(), 1);
+    QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
+    QVERIFY(!Act(*window, "actStop")->isEnabled());
+  }
+
+  void restartsAskAndSendTheirCommand() {
+    StartSim();
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    QStringList asked;
+    AnswerMessage(mrNo, &asked);
+    window->RestartDevice();
+    QVERIFY(!window->ExchangeRunning());
+    AnswerMessage(mrYes, &asked);
+    window->RestartDevice();
+    QVERIFY(WaitIdle(*window));
+    // The meter restarting is asked twice at most; the list keeps its own count.
+    auto* list = &window->ConnectionFrame()->ConnectionList();
+    QCOMPARE(static_cast<TccnOrbisProtocol&>(*list->Items(0)->CustomDeviceProtocol).MaxAttemptCount, 5);
+    QCOMPARE(static_cast<const TccnOrbisProtocol&>(
+                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 .MaxAttemptCount,
+             2);
+    AnswerMessage(mrYes, &asked);
+    window->RestartInterfaces();
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(
+        asked,
+        (QStringList{
+            QStringLiteral(
+                "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
+            QStringLiteral(
+                "Внимание! Сейчас будет выполнена перезагрузка прибора.\r\nПродолжить выполнение операции?"),
+            QStringLiteral("Внимание! Сейчас будет выполнена перезагрузка коммуникационных интерфейсов и "
+                           "протоколов прибора.\r\nПродолжить выполнение операции?")}));
+    const QStringList log = LogTexts(window->WorkLog());
+    QVERIFY(log.contains(QStringLiteral("Запись: Перезагрузка прибора [10, 65]")));
+    QVERIFY(log.contains(
+        QStringLiteral("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]")));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    int restarts = 0;
+    for (const TSimFrameRecord& r : sim_->Log().Records())
+      if (r.Kind == TSimLogKind::Received && r.Text.find("write") != std::string::npos) ++restarts;
+    QCOMPARE(restarts, 2);
+    QCOMPARE(static_cast<const TccnOrbisProtocol&>(
+                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 .MaxAttemptCount,
+             5);
+  }
+
+  void newPasswordIsWritten() {
+    StartSim();
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    QStringList asked;
+    AnswerMessage(mrYes, &asked);
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      auto& form = static_cast<TPasswordForm&>(d);
+      KCOMPARE(form.windowTitle(), QStringLiteral("Установка нового пароля"));
+      KCOMPARE(form.LevelBox()->count(), 2);
+      form.LevelBox()->setCurrentIndex(1);
+      form.PasswordEdit()->setText(QStringLiteral("Adm42"));
+      form.ConfirmationEdit()->setText(QStringLiteral("Adm42"));
+      form.ContinueButton()->click();
+      return form.result();
+    });
+    AnswerMessage(mrYes, &asked);
+    TParameters& parameters = commons_->Parameters();
+    const TIndexedParameter* level2 = parameters.Param(pi::Password2);
+    window->WriteNewPassword();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(
+        asked[1],
+        QStringLiteral("Внимание! Сейчас произойдет изменение пароля 2-го уровня в приборе!\r\n"
+                       "Если Вы забудете новый пароль, доступ 2-го уровня к прибору будет невозможен!\r\n\r\n"
+                       "Выполнить операцию изменения пароля 2-го уровня в приборе?"));
+    QCOMPARE(Q(window->ConnectionFrame()->NewPassword(2)), QStringLiteral("Adm42"));
+    // The write took the new password from the connection section into the values it sends.
+    const auto& working = static_cast<const TElementStoragePassword&>(
+        *parameters.Drivers().WorkingStorage()->ReturnDriverElement(level2));
+    QCOMPARE(Q(working.Text()), QStringLiteral("Adm42"));
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    QCOMPARE(Q(sim_->Engine().Password(2)), QStringLiteral("Adm42"));
+  }
+
+  void meterAsksForAPasswordDuringARead() {
+    TMeterSimOptions options;
+    options.Password1 = "Usr1";
+    options.Protect = TSimProtect::All;
+    StartSim(options);
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      auto& form = static_cast<TPasswordForm&>(d);
+      KCOMPARE(form.windowTitle(), QStringLiteral("Введите пароль"));
+      form.PasswordEdit()->setText(QStringLiteral("Usr1"));
+      form.ContinueButton()->click();
+      return form.result();
+    });
+    window->CheckLink();
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    QCOMPARE(Q(commons_->ConnectionSettings().Passwords().Password(1)), QStringLiteral("Usr1"));
+    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Пароль снят. Получен доступ 1 уровня.")));
+  }
+
+  void stoppingASlowExchangeEndsInterrupted() {
+    TMeterSimOptions options;
+    options.Faults.Silent = true;
+    StartSim(options);
+    // A meter that never answers and attempts enough that the run does not end on its own.
+    TccnConnection demo = TcpConnection(port_, 880001, 100000);
+    WriteProfile({&demo});
+    auto window = Window(300);
+    window->show();
+    window->CheckLink();
+    QVERIFY(window->ExchangeRunning());
+    QVERIFY(Act(*window, "actStop")->isEnabled());
+    QVERIFY(!Act(*window, "actOpen")->isEnabled());
+    QVERIFY(!Act(*window, "actSaveAll")->isEnabled());
+    QTRY_COMPARE(window->ResultLabel()->text(), QStringLiteral("Выполнение..."));
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    window->StopExchange();
+    QVERIFY(!window->ExchangeRunning());
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
+    QVERIFY(!window->Notifications().Stopped());
+    QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
+    // Stopping when nothing runs returns at once.
+    window->StopExchange();
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+  }
+
+  void aStopThatTimesOutLeavesNothingWaiting() {
+    TMeterSimOptions options;
+    options.Faults.Silent = true;
+    StartSim(options);
+    TccnConnection demo = TcpConnection(port_, 880001, 1);
+    WriteProfile({&demo});
+    auto window = Window(600);
+    window->SetStopTimeout(50);
+    window->show();
+    window->CheckLink();
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->StopExchange();
+    QCOMPARE(shown, QStringList{QStringLiteral("Ошибка ожидания остановки опроса прибора.")});
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+    // The thread still ends its read; meanwhile a password request is answered as cancelled.
+    QVERIFY(window->ExchangeRunning());
+    QCOMPARE(window->Notifications().RequestPassword(1), 0);
+    QVERIFY(WaitIdle(*window));
+    QVERIFY(!window->Notifications().Stopped());
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(QStringLiteral("    Процесс обмена данными прекращён пользователем.")));
+  }
+
+  void closingDuringAnExchangeStopsItFirst() {
+    TMeterSimOptions options;
+    options.Faults.Silent = true;
+    StartSim(options);
+    // A meter that never answers and attempts enough that the run does not end on its own.
+    TccnConnection demo = TcpConnection(port_, 880001, 100000);
+    WriteProfile({&demo});
+    auto window = Window(300);
+    window->show();
+    window->CheckLink();
+    QVERIFY(window->ExchangeRunning());
+    // The channel is open and the meter is being asked (a stop while the channel opens fails the
+    // opening, which the window reports).
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    AnswerMessage(mrNo);
+    QVERIFY(!window->close());
+    QVERIFY(window->ExchangeRunning());
+    QStringList asked;
+    AnswerMessage(mrYes, &asked);
+    QVERIFY(window->close());
+    QCOMPARE(
+        asked,
+        QStringList{QStringLiteral(
+            "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?")});
+    QVERIFY(!window->ExchangeRunning());
+    QVERIFY(!commons_->ThreadManager().HasThread());
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
+  }
+
+  void addedConnectionIsStoredInTheSettingsFile() {
+    QFile::remove(IniPath());
+    {
+      auto window = Window();
+      window->show();
+      TModalSeam::SetNextHandler([](QDialog& d) {
+        auto& form = static_cast<TccnEditConnectionForm&>(d);
+        form.Editor()->DeviceTypeBox()->setCurrentIndex(
+            form.Editor()->DeviceTypeBox()->findText(Q(DeviceTypeFullName(dtVornAS))));
+        form.Editor()
+            ->DeviceEditor()
+            ->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))
+            ->SetValue(4242);
+        form.Editor()->ConModeTypeBox()->setCurrentIndex(
+            form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
+        form.Editor()
+            ->ConModeEditor()
+            ->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))
+            ->setText(QStringLiteral("10.2.3.4"));
+        form.OkButton()->click();
+        return form.result();
+      });
+      window->ConnectionFrame()->ListView()->AddConnection();
+      QVERIFY(window->close());
+    }
+    TccnConnectionList stored;
+    QVERIFY(TProgramIniFile().ReadConnectionList(stored));
+    QCOMPARE(stored.Count(), 1);
+    QCOMPARE(stored.Items(0)->CustomDevice->DeviceType(), dtVornAS);
+    QCOMPARE(stored.Items(0)->CustomDevice->FactoryNum, 4242);
+    QCOMPARE(Q(static_cast<TccnDirectTCPIPConMode&>(*stored.Items(0)->CustomConMode).TCPIP().IpAddress),
+             QStringLiteral("10.2.3.4"));
+  }
+
+  void savingProposesNamesAndOpeningRestoresTheValues() {
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), 1),
+             QStringLiteral("/data/site_все_конф.tarvik880c"));
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), 0),
+             QStringLiteral("/data/site_все.tarvik880c"));
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_ВСЕ.tarvik880c"), 0),
+             QStringLiteral("/data/site_ВСЕ.tarvik880c"));
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/a.b/x"), 3),
+             QStringLiteral("/data/a.b/x_МЭК-Канал(1).tarvik880c"));
+
+    QFile::remove(IniPath());
+    auto window = Window();
+    TCustomDriverStorage& working = *commons_->Parameters().Drivers().WorkingStorage();
+    FillFactoryConfiguration(working);
+    std::span<uint8_t> workRegime =
+        working.ReturnDriverElement(commons_->Parameters().Param(pi::WorkRegime))->Bytes();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site_все.tarvik880c"));
+    QString title, proposed;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& dialog = static_cast<QFileDialog&>(d);
+      title = dialog.windowTitle();
+      proposed = dialog.selectedFiles().value(0);
+      dialog.selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    window->SaveDataSet(0);
+    QCOMPARE(title, QStringLiteral("Сохранить набор данных \"Все параметры\" как..."));
+    QCOMPARE(proposed, Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный_все.tarvik880c"));
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(window->FileName(), path);
+    QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был сохранен файл: ")));
+    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл сохранен")));
+
+    // The next save of the configuration alone proposes its own name beside the file.
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      proposed = static_cast<QFileDialog&>(d).selectedFiles().value(0);
+      return int(QDialog::Rejected);
+    });
+    window->SaveDataSet(1);
+    QCOMPARE(proposed, dir.filePath(QStringLiteral("site_все_конф.tarvik880c")));
+
+    // Opening the file brings back what was saved.
+    const uint8_t saved = workRegime[0];
+    workRegime[0] = static_cast<uint8_t>(saved + 1);
+    QStringList asked;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    AnswerMessage(mrYes, &asked);
+    window->OpenFile();
+    QCOMPARE(
+        asked,
+        QStringList{
+            QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
+    QCOMPARE(workRegime[0], saved);
+    QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был открыт файл: ")));
+    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));
+
+    // A file that is not a configuration.
+    const QString junk = dir.filePath(QStringLiteral("junk.tarvik880c"));
+    QFile file(junk);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("junk");
+    file.close();
+    QStringList errors;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(junk);
+      return int(QDialog::Accepted);
+    });
+    AnswerMessage(mrOk, &errors);
+    window->OpenFile();
+    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"").arg(junk)});
+    QCOMPARE(window->FileName(), path);
+  }
+
+  void confirmationsFollowTheSettingsForm() {
+    StartSim();
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    ShowWorkModeTab(*window);
+    // No confirmation asked: the read of the tab starts at once.
+    window->ReadWriteScope(esTab, 0);
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+
+    // Switch reads on in the form; cancelling changes nothing.
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      auto& form = static_cast<TProgramSettingsForm&>(d);
+      KCHECK(!form.ConfirmReadBox()->isChecked());
+      form.ConfirmReadBox()->setChecked(true);
+      form.CancelButton()->click();
+      return form.result();
+    });
+    window->ShowSettings();
+    QVERIFY(!TProgramIniFile().ReadConfirmRead());
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      auto& form = static_cast<TProgramSettingsForm&>(d);
+      form.ConfirmReadBox()->setChecked(true);
+      form.OkButton()->click();
+      return form.result();
+    });
+    window->ShowSettings();
+    QVERIFY(TProgramIniFile().ReadConfirmRead());
+    QVERIFY(!TProgramIniFile().ReadConfirmWrite());
+
+    QStringList asked;
+    AnswerMessage(mrNo, &asked);
+    window->ReadWriteScope(esTab, 0);
+    QVERIFY(!window->ExchangeRunning());
+    QCOMPARE(asked, QStringList{QStringLiteral("Внимание! Сейчас будет выполнено чтение данных из "
+                                               "прибора.\r\nПродолжить выполнение операции?")});
+    // The link check never asks.
+    window->CheckLink();
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+  }
+
+  void scopeActionsFollowTheSections() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    window->SelectChapter(1);
+    QVERIFY(window->CurrentSectionFrame() != nullptr);
+    QCOMPARE(window->CurrentSectionFrame()->GetSectionName(), QStringLiteral("Системные"));
+    QVERIFY(window->CurrentTabFrame() != nullptr);
+    const QString tab = window->CurrentTabFrame()->GetSectionName();
+    QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: ") + tab);
+    QCOMPARE(Act(*window, "actWriteSection")->text(), QStringLiteral("Записать данные секции: Системные"));
+    QCOMPARE(Act(*window, "actReadChapter")->text(), QStringLiteral("Считать данные раздела: Конфигурация"));
+    QCOMPARE(window->ReadButton()->toolTip(), Act(*window, "actReadTab")->text());
+    QVERIFY(window->ReadButton()->isEnabled());
+    // A plain section has no tab.
+    window->SectionsMap()->ChapterPages(1)->setCurrentIndex(3);
+    QCOMPARE(window->CurrentSectionFrame()->GetSectionName(), QStringLiteral("Мониторинг"));
+    QVERIFY(window->CurrentTabFrame() == nullptr);
+    QVERIFY(!Act(*window, "actReadTab")->isVisible());
+    QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки"));
+    QCOMPARE(window->WriteButton()->toolTip(), QStringLiteral("Записать данные секции: Мониторинг"));
+    window->SelectChapter(6);
+    QVERIFY(window->CurrentSectionFrame() == nullptr);
+    QVERIFY(!Act(*window, "actReadChapter")->isVisible());
+    QVERIFY(!window->ReadButton()->isEnabled());
+    // A chapter whose sections give nothing.
+    window->SelectChapter(0);
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    TParametersList empty;
+    window->StartExchange(0, &empty);
+    QCOMPARE(shown,
+             QStringList{QStringLiteral(
+                 "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.")});
+    // A section with an unknown activation kind is a programming error.
+    bool raised = false;
+    try {
+      emit TSectionNotifications::Instance().SectionActivated(7, nullptr);
+    } catch (const Exception& e) {
+      raised = QString::fromUtf8(e.what()) == QStringLiteral("TMainForm.SetActiveFrame");
+    }
+    QVERIFY(raised);
+  }
+
+  void notificationsReachTheLogAndTheUser() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->Notifications().VerificationText(TVerificationTextKind::FailedGroupAfterRead, "группа 3");
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->Notifications().VerificationText(TVerificationTextKind::WriteStopped,
+                                             "Параметр \"K\". Вне диапазона.");
+    window->Notifications().WorkLogLine(TLogLineKind::Failure, "Обрыв связи");
+    QCoreApplication::processEvents();
+    const QStringList log = LogTexts(window->WorkLog());
+    QVERIFY(log.contains(QStringLiteral("Не пройдена верификация: группа 3")));
+    QVERIFY(log.contains(QStringLiteral("Обрыв связи")));
+    QCOMPARE(shown, QStringList{QStringLiteral("Параметр \"K\". Вне диапазона.")});
+    QCOMPARE(window->StatusPanel(0)->text(), QStringLiteral("Обрыв связи"));
+    // An idle state with a final message: the errors and the message.
+    AnswerMessage(mrOk, &shown);
+    window->Notifications().ExchangeState(TExchangeState::Running, std::nullopt);
+    window->Notifications().ExchangeState(TExchangeState::Idle,
+                                          std::string("Выполнение команд прервано из-за ошибки."));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
+    QCOMPARE(shown.last(), QStringLiteral("Выполнение команд прервано из-за ошибки."));
+    // An exception that reaches the event loop becomes an error box and the program goes on.
+    AnswerMessage(mrOk, &shown);
+    QMetaObject::invokeMethod(
+        window.get(), [] { throw Exception("Сбой обработчика"); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.last(), QStringLiteral("Сбой обработчика"));
+    // "Что нового" opens the notes beside the program, or says they are missing.
+    QString opened;
+    window->OpenDocument = [&opened](const QString& path) {
+      opened = path;
+      return true;
+    };
+    const QString notes = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+    if (QFileInfo::exists(notes)) {
+      window->ShowWhatsNew();
+      QCOMPARE(opened, notes);
+    } else {
+      AnswerMessage(mrOk, &shown);
+      window->ShowWhatsNew();
+      QVERIFY(shown.last().contains(QStringLiteral("release_notes.txt")));
+    }
+  }
+};
+
+KONFIG_GUI_TEST(MainFormTest)
+#include "MainFormTest.moc"
