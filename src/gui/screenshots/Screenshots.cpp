@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -28,7 +29,9 @@
 #include "ix/TextCanvas.h"
 #include "params/Drivers.h"
 #include "params/StandardDrivers.h"
+#include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
+#include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
@@ -362,6 +365,18 @@ void SystemTabsAfterRead(TMainForm& window) {
     for (QGroupBox* group : groups)
       if (group->isCheckable()) group->setChecked(ticked = true);
     if (ticked) Save(&window, QStringLiteral("main_window_%1_ticked").arg(QString::fromLatin1(tab.Name)));
+    if (tab.Id == TSectionId::WorkRegime) {
+      // The warning under the buttons, and a stored mode the section does not know.
+      auto* regime = static_cast<TConfigWorkRegimeFrame*>(section);
+      regime->ModeButton(7)->click();
+      Save(&window, QStringLiteral("main_window_work_mode_factory_warning"));
+      TParameters& parameters = window.Commons().Parameters();
+      parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::WorkRegime))->Bytes()[0] = 3;
+      TParametersList mode;
+      mode.Add(parameters.Param(pi::WorkRegime));
+      parameters.Drivers().GUI()->SetValuesIntoControls(&mode);
+      Save(&window, QStringLiteral("main_window_work_mode_unknown"));
+    }
   }
 }
 
