@@ -28,13 +28,15 @@ void InstallInterruptHandlers() {
 
 // Reads one line from the terminal on standard input with the echo off.
 std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
-  std::cerr << prompt << std::flush;
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return std::nullopt;
   termios silent = saved;
   silent.c_lflag &= static_cast<tcflag_t>(~ECHO);
   silent.c_lflag |= ECHONL;
+  // Echo goes off (and stale type-ahead is dropped) before the prompt shows, so nothing typed in
+  // answer to the prompt is either shown or thrown away.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+  std::cerr << prompt << std::flush;
   std::string text;
   bool complete = false;
   for (;;) {
@@ -51,7 +53,7 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
     if (n < 0 && errno == EINTR && !gInterrupted) continue;
     break;  // end of input, an error or an interruption: the entry is cancelled
   }
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   if (!complete) {
     std::cerr << '\n' << std::flush;
     return std::nullopt;

@@ -2,6 +2,8 @@
 // script runs them, and the password asked on a terminal without echo. Each run that talks to the
 // meter takes half a second: the TCP channel pauses after connecting.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <signal.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -119,7 +121,17 @@ TTerminalRun RunOnTerminal(const TTempDir& home, const std::vector<std::string>&
     }
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  // A program still running well after the deadline is a failure, not a reason to hang the suite.
+  const auto killAt = std::max(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= killAt) {
+      ADD_FAILURE() << "the program did not end in time";
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    ::poll(nullptr, 0, 20);
+  }
   ::close(master);
   run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;

@@ -70,7 +70,9 @@ void TParametersList::AddParams(const TParametersList* other) {
 
 bool TParametersList::Remove(const TIndexedParameter* item) {
   if (set_.erase(item) == 0) return false;
-  items_.erase(std::find(items_.begin(), items_.end(), item));
+  // Searched from the end: lists are emptied last entry first when their owners go away.
+  auto it = std::find(items_.rbegin(), items_.rend(), item);
+  items_.erase(std::next(it).base());
   return true;
 }
 

@@ -80,3 +80,21 @@ TEST(ParametersList, AddParamsAppendsOnlyNewEntriesInSourceOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParametersList, RemoveKeepsTheOrderOfTheRest) {
+  TParameters parameters;
+  TParametersList list;
+  for (int i : {4, 8, 15, 16, 23}) list.Add(parameters[i]);
+  EXPECT_TRUE(list.Remove(parameters[15]));
+  EXPECT_FALSE(list.Remove(parameters[15]));
+  EXPECT_TRUE(list.Remove(parameters[23]));
+  EXPECT_TRUE(list.Remove(parameters[4]));
+  std::vector<int> got;
+  for (auto* p : list) got.push_back(p->Index);
+  EXPECT_EQ(got, (std::vector<int>{8, 16}));
+  EXPECT_EQ(list.Add(parameters[15]), 2);
+}
+
+}  // namespace
