@@ -211,8 +211,19 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   blocks[{10, 1, 0}] = TDevByteArray(12, 0);  // no planned start or stop
   blocks[{10, 3, 0}] = TDevByteArray(464, 0);
   {
-    TBlockWriter b(112);  // calibration: unit gains
-    for (int i = 0; i < 28; ++i) b.Float(4 * i, 1.0f);
+    // Calibration, per phase (36 bytes each): the gains of the two voltage channels, then gain and
+    // phase correction of each of the eight current channels, 16-bit; gains near 16384 (unity),
+    // corrections of a few units, as a meter leaves the factory.
+    TBlockWriter b(112);
+    for (int p = 0; p < 3; ++p) {
+      const size_t phase = 36 * static_cast<size_t>(p);
+      for (int u = 0; u < 2; ++u) b.Word(phase + 2 * u, static_cast<uint16_t>(16384 + (p * 17 + u * 5) % 41 - 20));
+      for (int i = 0; i < 8; ++i) {
+        const size_t at = phase + 4 + 4 * static_cast<size_t>(i);
+        b.Word(at, static_cast<uint16_t>(16384 + (p * 13 + i * 7) % 37 - 18))
+            .SignedWord(at + 2, static_cast<int16_t>((p * 7 + i * 3) % 11 - 5));
+      }
+    }
     blocks[{10, 4, 0}] = b.Take();
   }
   blocks[{10, 7, 0}] = DisplayGroups();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -27,7 +29,9 @@
 #include "ix/TextCanvas.h"
 #include "params/Drivers.h"
 #include "params/StandardDrivers.h"
+#include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
+#include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
@@ -255,7 +259,9 @@ void WorkLog() {
 void SectionFrames(TParameters& parameters) {
   for (const TSectionDesc& desc : Sections()) {
     std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(desc.Id, &parameters, 1));
-    frame->resize(desc.Kind == TSectionKind::Union ? 1000 : 400, 240);
+    // A section with controls of its own is pictured at least as large as it wants to be.
+    frame->resize(desc.Kind == TSectionKind::Union ? QSize(1000, 240)
+                                                   : frame->sizeHint().expandedTo(QSize(400, 240)));
     Save(frame.get(), QStringLiteral("section_") + QStr(desc.ClassName));
   }
   TSectionsMap map(&parameters);
@@ -322,6 +328,58 @@ void ConnectionEditors() {
   Save(&settings, QStringLiteral("program_settings"));
 }
 
+bool WaitForExchange(TMainForm& window) {
+  const bool ended = QTest::qWaitFor(
+      [&window] { return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн"); }, 10000);
+  if (!ended) std::fprintf(stderr, "the exchange did not end\n");
+  QApplication::processEvents();
+  return ended;
+}
+
+// Shows the tab of "Системные" that holds the section.
+void ShowSystemTab(TMainForm& window, TSectionId id) {
+  window.SelectChapter(1);
+  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(0);
+  auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
+  QTabWidget* tabs = system->MemberPageControl();
+  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+}
+
+// The sections of "Системные" with their own controls, each read from the stand-in meter: as read,
+// and with every "Запись ..." box ticked.
+void SystemTabsAfterRead(TMainForm& window) {
+  const struct {
+    TSectionId Id;
+    const char* Name;
+  } tabs[] = {{TSectionId::DateTime, "time"}, {TSectionId::WorkRegime, "work_mode"}, {TSectionId::DeviceInfo, "device_info"}};
+  for (const auto& tab : tabs) {
+    ShowSystemTab(window, tab.Id);
+    window.ReadWriteScope(esTab, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
+    TConfigAncestorFrame* section = window.SectionsMap()->Section(tab.Id);
+    const QList<QGroupBox*> groups = section->findChildren<QGroupBox*>();
+    bool ticked = false;
+    for (QGroupBox* group : groups)
+      if (group->isCheckable()) group->setChecked(ticked = true);
+    if (ticked) Save(&window, QStringLiteral("main_window_%1_ticked").arg(QString::fromLatin1(tab.Name)));
+    if (tab.Id == TSectionId::WorkRegime) {
+      // The warning under the buttons, and a stored mode the section does not know.
+      auto* regime = static_cast<TConfigWorkRegimeFrame*>(section);
+      regime->ModeButton(7)->click();
+      Save(&window, QStringLiteral("main_window_work_mode_factory_warning"));
+      TParameters& parameters = window.Commons().Parameters();
+      parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::WorkRegime))->Bytes()[0] = 3;
+      TParametersList mode;
+      mode.Add(parameters.Param(pi::WorkRegime));
+      parameters.Drivers().GUI()->SetValuesIntoControls(&mode);
+      Save(&window, QStringLiteral("main_window_work_mode_unknown"));
+    }
+  }
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -332,6 +390,7 @@ void MainWindow() {
     TProgramIniFile ini;
     ini.WriteConnectionList(list);
     ini.WriteLastConnection(0);
+    ini.WriteConfirmRead(false);
     ini.UpdateFile();
   }
   TCommons commons;
@@ -353,6 +412,7 @@ void MainWindow() {
     Save(&window, QStringLiteral("main_window_after_link_check"));
     window.SelectChapter(6);
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
+    SystemTabsAfterRead(window);
     window.close();
   }
 }

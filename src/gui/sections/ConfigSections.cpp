@@ -4,6 +4,9 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
+#include "sections/ConfigDateTimeFrame.h"
+#include "sections/ConfigDeviceInfoFrame.h"
+#include "sections/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -39,10 +42,7 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
   }
 KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
 KONFIG_X(TConfigIndicatorFrame, Indicator)
-KONFIG_X(TConfigDateTimeFrame, DateTime)
-KONFIG_X(TConfigWorkRegimeFrame, WorkRegime)
 KONFIG_X(TConfigInterfacesFrame, Interfaces)
-KONFIG_X(TConfigDeviceInfoFrame, DeviceInfo)
 KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
 KONFIG_X(TConfigAsymmetryFrame, Asymmetry)

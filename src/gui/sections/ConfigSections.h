@@ -59,16 +59,17 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
   QString ClassName() const override { return QStringLiteral("TConfigIECParamsAncestorSectionFrame"); }
 };
 
-// The connection section lives with the connection list view.
+// The connection section lives with the connection list view; the sections with controls of their
+// own have their own files.
 class TConfigConnectionSettingsFrame;
+class TConfigDateTimeFrame;
+class TConfigWorkRegimeFrame;
+class TConfigDeviceInfoFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
 KONFIG_CATALOGUED_SECTION(TConfigIndicatorFrame, TConfigAncestorSeparateFrame, Indicator)
-KONFIG_CATALOGUED_SECTION(TConfigDateTimeFrame, TConfigAncestorSeparateFrame, DateTime)
-KONFIG_CATALOGUED_SECTION(TConfigWorkRegimeFrame, TConfigAncestorSeparateFrame, WorkRegime)
 KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
-KONFIG_CATALOGUED_SECTION(TConfigDeviceInfoFrame, TConfigAncestorSeparateFrame, DeviceInfo)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
 KONFIG_CATALOGUED_SECTION(TConfigVoltageDeviationsFrame, TConfigAncestorSeparateFrame, VoltageDeviations)

@@ -21,6 +21,7 @@
 #include "exchange/Commons.h"
 #include "ix/TextCanvas.h"
 #include "params/Drivers.h"
+#include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/SectionsMap.h"
 #include "settings/KnownFolders.h"
 #include "shell/GuiNotifications.h"
@@ -66,6 +67,12 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   setCentralWidget(map_);
   connectionFrame_ =
       static_cast<TConfigConnectionSettingsFrame*>(map_->Section(TSectionId::ConnectionSettings));
+  // The device information names the model of the connection the values came over.
+  static_cast<TConfigDeviceInfoFrame*>(map_->Section(TSectionId::DeviceInfo))->DeviceModelName = [this] {
+    const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
+    return connection && connection->CustomDevice ? Q(DeviceTypeShortName(connection->CustomDevice->DeviceType()))
+                                                  : QString();
+  };
   WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
 
   CreateActions();

@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
@@ -111,6 +112,12 @@ class SectionFramesTest : public QObject {
       QCOMPARE(frame->objectName(), QStr(desc.ClassName));
       QCOMPARE(int(frame->Kind()), int(desc.Kind));
       QCOMPARE(frame->GetSectionName(), QStr(desc.Name));
+      // A write carries what the section's "Запись ..." boxes say: none is ticked at first.
+      if (desc.Kind != TSectionKind::Union)
+        QCOMPARE(Indexes(ListOf(*frame, soWrite)),
+                 SectionParameterIndexes(desc.Id, TSectionOperation::Write, frame->WriteSwitches(), 1));
+      for (QGroupBox* box : frame->findChildren<QGroupBox*>())
+        if (box->isCheckable()) box->setChecked(true);
       for (int op : {soRead, soWrite}) {
         const std::vector<int> expected = SectionParameterIndexes(desc.Id, TSectionOperation(op), kAllSwitches, 1);
         QCOMPARE(Indexes(ListOf(*frame, op)), expected);
@@ -206,7 +213,10 @@ class SectionFramesTest : public QObject {
       for (int op : {soRead, soWrite}) {
         TParametersList list;
         map.GetChapterParameters(c, op, list);
-        QCOMPARE(Indexes(list), ChapterParameterIndexes(c, TSectionOperation(op)));
+        const TSwitchesOf switches = [&map, &chapter](TSectionId id) {
+          return map.Section(id, SectionDesc(id).PerIECChannel ? chapter.IECChannel : 0)->WriteSwitches();
+        };
+        QCOMPARE(Indexes(list), ChapterParameterIndexes(c, TSectionOperation(op), switches));
       }
     }
     QCOMPARE(map.Section(TSectionId::IEC104Settings, 2)->IECChannel(), 2);

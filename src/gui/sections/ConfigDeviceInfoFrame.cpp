@@ -1,0 +1,252 @@
+#include "sections/ConfigDeviceInfoFrame.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "binding/DisplayerBindings.h"
+#include "common/Cp1251.h"
+#include "common/Format.h"
+#include "ix/IxLabel.h"
+#include "ix/IxStringGrid.h"
+#include "ix/TextCanvas.h"
+#include "lum/FirmwareVersion.h"
+#include "names/CustomDriverNames.h"
+#include "params/Drivers.h"
+#include "params/ParameterIndexes.h"
+#include "sections/ConfigSections.h"
+#include "sections/ConfigWorkRegimeFrame.h"
+
+namespace {
+
+constexpr int kVersionIndexes[TConfigDeviceInfoFrame::VersionCount] = {
+    pi::SoftwareVersion, pi::DspSoftwareVersion, pi::SoftwareBuildDate, pi::SoftwareBuildTime,
+    pi::DspSoftwareBuildDate};
+const char* const kPhaseNames[TConfigDeviceInfoFrame::PhaseCount] = {"Фаза А", "Фаза В", "Фаза С"};
+const QColor kFixedColor(212, 208, 200);
+
+std::string CharText(uint8_t c) {
+  std::string text;
+  AppendUtf8(text, Cp1251ToUnicode(c));
+  return text;
+}
+
+uint16_t Word(std::span<const uint8_t> block, size_t at) {
+  return static_cast<uint16_t>(block[at] | (block[at + 1] << 8));
+}
+
+QLineEdit* NewReadOnlyEdit(QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+}  // namespace
+
+QString TConfigDeviceInfoFrame::ModificationText(std::span<const uint8_t> code, uint8_t suffix,
+                                                 std::span<const uint8_t> full, const QString& modelName) {
+  if (!full.empty() && full[0] != 0) return QString::fromStdString(CharsToString(full));
+  if (code.size() < 2 || code[0] == 0 || code[1] == 0) return {};
+  std::string text = modelName.isEmpty() ? std::string("Неизвестный прибор") : modelName.toStdString();
+  text += Format("-%s-%s", {CharText(code[0]), CharText(code[1])});
+  if (suffix != 0) text += "-" + CharText(suffix);
+  return QString::fromStdString(text);
+}
+
+QString TConfigDeviceInfoFrame::GainText(uint16_t raw) {
+  return QString::fromStdString(FormatFloat("0.0000", raw / 16384.0));
+}
+
+QString TConfigDeviceInfoFrame::PhaseCorrectionText(int16_t raw) {
+  return QString::fromStdString(FormatFloat("0.00", raw / 256.0 * 1.4));
+}
+
+int TConfigDeviceInfoFrame::GainRow(int channel) {
+  return channel < VoltageChannels ? 1 + channel : 1 + VoltageChannels + 2 * (channel - VoltageChannels);
+}
+
+int TConfigDeviceInfoFrame::PhaseRow(int currentChannel) { return GainRow(VoltageChannels + currentChannel) + 1; }
+
+TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget* parent)
+    : TConfigAncestorSeparateFrame(parameters, parent) {
+  setObjectName(QStringLiteral("TConfigDeviceInfoFrame"));
+  QWidget* panel = ControlsPanel();
+  const TCustomDriverNames* names = parameters ? parameters->Drivers().Names() : nullptr;
+  auto caption = [names, panel](int index) {
+    return new TIxLabel(names ? QString::fromStdString(names->Name(index)) : QString(), panel);
+  };
+
+  // Versions: the meter's, with the lowest one the configurator accepts beside it.
+  auto* versions = new QGridLayout;
+  for (int i = 0; i < VersionCount; ++i) {
+    edVersions[static_cast<size_t>(i)] = NewReadOnlyEdit(panel);
+    edVersions[static_cast<size_t>(i)]->setObjectName(QStringLiteral("edVersion%1").arg(kVersionIndexes[i]));
+  }
+  lblMinVersion = new QLabel(QString::fromStdString(FormatFirmwareVersion(kMinFirmwareVersion)), panel);
+  lblMinVersion->setObjectName(QStringLiteral("lblMinVersion"));
+  versions->addWidget(caption(pi::SoftwareVersion), 0, 0);
+  versions->addWidget(edVersions[0], 0, 1);
+  versions->addWidget(new QLabel(QStringLiteral("Минимально допустимая версия ПО:"), panel), 0, 2);
+  versions->addWidget(lblMinVersion, 0, 3);
+  versions->addWidget(caption(pi::SoftwareBuildDate), 1, 0);
+  versions->addWidget(edVersions[2], 1, 1);
+  versions->addWidget(caption(pi::SoftwareBuildTime), 1, 2);
+  versions->addWidget(edVersions[3], 1, 3);
+  versions->addWidget(caption(pi::DspSoftwareVersion), 2, 0);
+  versions->addWidget(edVersions[1], 2, 1);
+  versions->addWidget(caption(pi::DspSoftwareBuildDate), 2, 2);
+  versions->addWidget(edVersions[4], 2, 3);
+  versions->setColumnStretch(1, 1);
+  versions->setColumnStretch(3, 1);
+
+  edModification = NewReadOnlyEdit(panel);
+  edModification->setObjectName(QStringLiteral("edModification"));
+  edWorkRegime = NewReadOnlyEdit(panel);
+  edWorkRegime->setObjectName(QStringLiteral("edWorkRegime"));
+  edTemperature = NewReadOnlyEdit(panel);
+  edTemperature->setObjectName(QStringLiteral("edTemperature"));
+  cbCalibrationForbidden = new QCheckBox(QStringLiteral("Калибровка запрещена"), panel);
+  cbCalibrationForbidden->setObjectName(QStringLiteral("cbCalibrationForbidden"));
+  // Shown, not edited.
+  cbCalibrationForbidden->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cbCalibrationForbidden->setFocusPolicy(Qt::NoFocus);
+  auto* state = new QGridLayout;
+  state->addWidget(caption(pi::DeviceModification), 0, 0);
+  state->addWidget(edModification, 0, 1);
+  state->addWidget(caption(pi::WorkRegime), 1, 0);
+  state->addWidget(edWorkRegime, 1, 1);
+  // The temperature's name without its group's.
+  state->addWidget(new TIxLabel(QStringLiteral("Температура внутри корпуса прибора"), panel), 2, 0);
+  state->addWidget(edTemperature, 2, 1);
+  state->addWidget(cbCalibrationForbidden, 3, 0, 1, 2);
+  state->setColumnStretch(1, 1);
+
+  auto* left = new QVBoxLayout;
+  left->addLayout(versions);
+  left->addSpacing(8);
+  left->addLayout(state);
+  left->addStretch(1);
+
+  // Calibration coefficients: a row per channel (a current channel's phase correction on a second
+  // row under its gain), a column per phase.
+  auto* calibration = new QGroupBox(names ? QString::fromStdString(names->Name(pi::CalibrationCoefficients)) : QString(),
+                                    panel);
+  grdCalibration = new TIxStringGrid(calibration);
+  grdCalibration->setObjectName(QStringLiteral("grdCalibration"));
+  grdCalibration->SetColCount(1 + PhaseCount);
+  grdCalibration->SetRowCount(1 + VoltageChannels + 2 * CurrentChannels);
+  grdCalibration->SetFixedCols(1);
+  grdCalibration->SetFixedRows(1);
+  grdCalibration->SetDefaultRowHeight(18);
+  grdCalibration->SetDefaultColWidth(72);
+  grdCalibration->SetColWidths(0, 48);
+  grdCalibration->SetIndexedDrawing(true);
+  grdCalibration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grdCalibration->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TAboutCell fixed;
+  fixed.FontColor = Qt::black;
+  fixed.BrushColor = kFixedColor;
+  grdCalibration->SetAboutCells(0, 0, fixed);
+  for (int p = 0; p < PhaseCount; ++p) {
+    grdCalibration->SetCells(1 + p, 0, QString::fromUtf8(kPhaseNames[p]));
+    grdCalibration->SetAboutCells(1 + p, 0, fixed);
+  }
+  for (int v = 0; v < VoltageChannels; ++v) {
+    grdCalibration->SetCells(0, GainRow(v), QStringLiteral("U ~%1").arg(v + 1));
+    grdCalibration->SetAboutCells(0, GainRow(v), fixed);
+  }
+  TAboutCell twoRows = fixed;
+  twoRows.AftersInRows = 1;
+  for (int i = 0; i < CurrentChannels; ++i) {
+    grdCalibration->SetCells(0, GainRow(VoltageChannels + i), QStringLiteral("I ~%1").arg(i + 1));
+    grdCalibration->SetAboutCells(0, GainRow(VoltageChannels + i), twoRows);
+  }
+  int gridWidth = 2 * grdCalibration->frameWidth(), gridHeight = 2 * grdCalibration->frameWidth();
+  for (int c = 0; c < grdCalibration->ColCount(); ++c) gridWidth += grdCalibration->ColWidths(c) + TStringGrid::GridLineWidth;
+  for (int r = 0; r < grdCalibration->RowCount(); ++r) gridHeight += grdCalibration->RowHeights(r) + TStringGrid::GridLineWidth;
+  grdCalibration->setFixedSize(gridWidth, gridHeight);
+  auto* calibrationLayout = new QVBoxLayout(calibration);
+  calibrationLayout->addWidget(grdCalibration);
+
+  auto* layout = new QHBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(left, 1);
+  layout->addWidget(calibration, 0, Qt::AlignTop);
+}
+
+QString TConfigDeviceInfoFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::DeviceInfo).Name); }
+
+void TConfigDeviceInfoFrame::BindDisplayers() {
+  TConfigAncestorSeparateFrame::BindDisplayers();
+  // Every value is shown only: the displayers take nothing back.
+  auto showText = [](auto* displayer, QLineEdit* edit) {
+    using D = std::remove_pointer_t<decltype(displayer)>;
+    BindHandlers<D>(displayer, edit, {}, [edit](D& d) { edit->setText(QString::fromStdString(d.Value().Text())); });
+  };
+  showText(CreateDisplayer<TGUIDisplayerChars5>(pi::SoftwareVersion), edVersions[0]);
+  showText(CreateDisplayer<TGUIDisplayerChars5>(pi::DspSoftwareVersion), edVersions[1]);
+  showText(CreateDisplayer<TGUIDisplayerChars11>(pi::SoftwareBuildDate), edVersions[2]);
+  showText(CreateDisplayer<TGUIDisplayerChars8>(pi::SoftwareBuildTime), edVersions[3]);
+  showText(CreateDisplayer<TGUIDisplayerChars8>(pi::DspSoftwareBuildDate), edVersions[4]);
+
+  modificationCode_ = BindHandlers<TGUIDisplayerChars2>(CreateDisplayer<TGUIDisplayerChars2>(pi::DeviceModification),
+                                                        edModification, {},
+                                                        [this](TGUIDisplayerChars2&) { ShowModification(); });
+  modificationSuffix_ = BindHandlers<TGUIDisplayerChar>(CreateDisplayer<TGUIDisplayerChar>(pi::DeviceDesign),
+                                                        edModification, {},
+                                                        [this](TGUIDisplayerChar&) { ShowModification(); });
+  modificationFull_ = BindHandlers<TGUIDisplayerChars64>(
+      CreateDisplayer<TGUIDisplayerChars64>(pi::DeviceModificationFull), edModification, {},
+      [this](TGUIDisplayerChars64&) { ShowModification(); });
+
+  BindHandlers<TGUIDisplayerVornDeviceStatus>(
+      CreateDisplayer<TGUIDisplayerVornDeviceStatus>(pi::WorkRegime), edWorkRegime, {},
+      [this](TGUIDisplayerVornDeviceStatus& d) {
+        edWorkRegime->setText(TConfigWorkRegimeFrame::WorkModeText(d.Value().Value()));
+      });
+  BindHandlers<TGUIDisplayerFloat>(CreateDisplayer<TGUIDisplayerFloat>(pi::Temperature), edTemperature, {},
+                                   [this](TGUIDisplayerFloat& d) {
+                                     edTemperature->setText(QString::fromStdString(FormatFloat("0 °C", d.Value().Value())));
+                                   });
+  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::CalibrationForbidden), cbCalibrationForbidden,
+                                  {}, [this](TGUIDisplayerByte& d) { cbCalibrationForbidden->setChecked(d.Value().Value() != 0); });
+  BindHandlers<TGUIDisplayerCalibrationCoefficients>(
+      CreateDisplayer<TGUIDisplayerCalibrationCoefficients>(pi::CalibrationCoefficients), grdCalibration, {},
+      [this](TGUIDisplayerCalibrationCoefficients& d) {
+        const auto& element = d.Value();
+        ShowCalibration(element.Bytes());
+      });
+}
+
+void TConfigDeviceInfoFrame::ShowModification() {
+  if (!modificationCode_ || !modificationSuffix_ || !modificationFull_) return;
+  const auto& code = modificationCode_->Value();
+  const auto& full = modificationFull_->Value();
+  edModification->setText(ModificationText(code.Bytes(), modificationSuffix_->Value().Value(), full.Bytes(),
+                                           DeviceModelName ? DeviceModelName() : QString()));
+  // A long description is read from its beginning.
+  edModification->setCursorPosition(0);
+}
+
+void TConfigDeviceInfoFrame::ShowCalibration(std::span<const uint8_t> block) {
+  for (int p = 0; p < PhaseCount; ++p) {
+    const size_t base = static_cast<size_t>(p * PhaseBlockSize);
+    for (int v = 0; v < VoltageChannels; ++v)
+      grdCalibration->SetCells(1 + p, GainRow(v), GainText(Word(block, base + 2 * v)));
+    for (int i = 0; i < CurrentChannels; ++i) {
+      const size_t at = base + 2 * VoltageChannels + 4 * i;
+      grdCalibration->SetCells(1 + p, GainRow(VoltageChannels + i), GainText(Word(block, at)));
+      grdCalibration->SetCells(1 + p, PhaseRow(i), PhaseCorrectionText(static_cast<int16_t>(Word(block, at + 2))));
+    }
+  }
+}
+
+void TConfigDeviceInfoFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSeparateFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, TSectionId::DeviceInfo, operation);
+}

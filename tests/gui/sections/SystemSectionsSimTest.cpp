@@ -1,0 +1,334 @@
+// The "Время", "Режим работы" and "Сведения" tabs of the main window against the stand-in meter
+// in-process: read, edit, write, and what the meter then holds and reports back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+#include "MeterSim.h"
+#include "common/Format.h"
+#include "exchange/Commons.h"
+#include "ix/IxStringGrid.h"
+#include "params/Drivers.h"
+#include "params/StandardDrivers.h"
+#include "sections/ConfigDateTimeFrame.h"
+#include "sections/ConfigDeviceInfoFrame.h"
+#include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/DataDateTimeFrame.h"
+#include "sections/IPAddressEdit.h"
+#include "sections/SectionsMap.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/MainForm.h"
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+// The program's folders point into a folder of the test's own, before anything asks for them.
+QTemporaryDir& Profile() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kProfileSet = [] {
+  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
+  return true;
+}();
+
+// A profile with one TCP connection to the meter, no confirmations asked.
+void WriteProfile(uint16_t port) {
+  TccnConnection c;
+  c.CustomDevice = NewDevice(dtTarvik880);
+  c.CustomDevice->FactoryNum = 880001;
+  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
+  mode->MaxAttemptCountOnConnect = 1;
+  mode->TCPIP().IpAddress = "127.0.0.1";
+  mode->TCPIP().IpPort = port;
+  c.CustomConMode = std::move(mode);
+  TccnConnectionList list;
+  const int32_t id = list.AddConnection(c).ConID;
+  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(id);
+  ini.WriteConfirmRead(false);
+  ini.WriteConfirmWrite(false);
+  QVERIFY(ini.UpdateFile());
+}
+
+TDevByteArray Bytes(std::initializer_list<int> values) {
+  TDevByteArray bytes;
+  for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+  return bytes;
+}
+
+}  // namespace
+
+class SystemSectionsSimTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMeterSim> sim_;
+  std::unique_ptr<TCommons> commons_;
+  std::unique_ptr<TMainForm> window_;
+
+  void Start(const TMeterSimOptions& options = {}) {
+    sim_ = std::make_unique<TMeterSim>(options);
+    const uint16_t port = sim_->ListenTcp(0);
+    QVERIFY(port != 0);
+    WriteProfile(port);
+    commons_ = std::make_unique<TCommons>();
+    RegisterStandardDrivers(commons_->Parameters().Drivers());
+    commons_->SetExchangeOptions({nullptr, 2000, 2000});
+    window_ = std::make_unique<TMainForm>(*commons_);
+    window_->OpenDocument = [](const QString&) { return true; };
+    window_->show();
+  }
+
+  template <class F>
+  F* Tab(TSectionId id) {
+    window_->SelectChapter(1);
+    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(0);
+    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
+    auto* system =
+        static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::System));
+    QTabWidget* tabs = system->MemberPageControl();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    return window_->CurrentTabFrame() == section ? section : nullptr;
+  }
+
+  // Runs the tab's read (0) or write (1) to its end; the exchange's result text.
+  QString Exchange(int direction) {
+    window_->ReadWriteScope(esTab, direction);
+    const bool ended = QTest::qWaitFor(
+        [this] {
+          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+        },
+        10000);
+    QCoreApplication::processEvents();
+    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+  }
+
+  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+
+  void cleanup() {
+    window_.reset();
+    commons_.reset();
+    sim_.reset();
+    const QStringList unanswered = TModalSeam::TakeUnanswered();
+    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
+    CHECK_HANDLERS();
+  }
+
+  void timeSectionReadEditWriteReadBack() {
+    Start();
+    // Known contents to start from.
+    QVERIFY(sim_->Engine().SetBlock({10, 49, 0}, Bytes({0, 1, 1})));
+    QVERIFY(sim_->Engine().SetBlock({10, 60, 0}, Bytes({0, 192, 168, 0, 1, 123, 0, 0x10, 0x0E})));
+    auto* section = Tab<TConfigDateTimeFrame>(TSectionId::DateTime);
+    QVERIFY(section);
+    TDataDateTimeFrame& f = *section->DataFrame();
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(f.edNtpAddress->text(), QStringLiteral("192.168.0.1"));
+    QCOMPARE(f.seNtpPort->value(), 123);
+    QCOMPARE(f.seNtpOfflineTime->value(), 3600);
+    QCOMPARE(f.cbWeekStartDay->currentText(), QStringLiteral("Понедельник"));
+    QVERIFY(!f.edSummerAuto->text().isEmpty());
+    const QDateTime meterNow = f.dtpDate->date().startOfDay().addSecs(f.dtpTime->time().msecsSinceStartOfDay() / 1000);
+    QVERIFY(qAbs(meterNow.secsTo(QDateTime::currentDateTime())) < 120);
+
+    // One value in each group, every box ticked.
+    for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp}) box->setChecked(true);
+    f.dtpDate->setDate(QDate(2030, 5, 6));
+    f.dtpTime->setTime(QTime(12, 34, 56));
+    f.cbTimeZone->setCurrentIndex(5);
+    f.cbSeasonKind->setCurrentIndex(2);
+    f.rbSummerManual->setChecked(true);
+    f.dtpSummer->setDate(QDate(2031, 3, 30));
+    f.rbWinterAuto->setChecked(true);
+    f.cbWeekStartDay->setCurrentIndex(6);
+    f.seMonthStartDay->setValue(15);
+    f.seAutoCorrection->setValue(3);
+    f.seSoftwareCorrection->setValue(-7);
+    f.cbNtpEnabled->setChecked(true);
+    f.edNtpAddress->setText(QStringLiteral("10.1.2.3"));
+    f.seNtpOfflineTime->setValue(600);
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+
+    QCOMPARE(Kept(50), Bytes({6, 5, 30, 12, 34, 56, 5}));
+    const TDevByteArray season = Kept(48);
+    QCOMPARE(season.size(), size_t(15));
+    QCOMPARE(TDevByteArray(season.begin(), season.begin() + 3), Bytes({2, 1, 0}));
+    // The summer switch keeps the hour the meter had for it.
+    QCOMPARE(TDevByteArray(season.begin() + 3, season.begin() + 6), Bytes({30, 3, 31}));
+    QCOMPARE(Kept(49), Bytes({0, 0, 15}));
+    QCOMPARE(Kept(23), Bytes({3, 0xF9}));
+    QCOMPARE(Kept(60), Bytes({1, 10, 1, 2, 3, 123, 0, 0x58, 0x02}));
+
+    // Read back: the controls show what the meter now holds.
+    f.seMonthStartDay->setValue(2);
+    f.edNtpAddress->setText(QStringLiteral("1.1.1.1"));
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(f.dtpDate->date(), QDate(2030, 5, 6));
+    QCOMPARE(f.cbTimeZone->currentText(), QStringLiteral("GMT+05 Екатеринбург"));
+    QCOMPARE(f.cbSeasonKind->currentText(), QStringLiteral("С переходом"));
+    QCOMPARE(f.dtpSummer->date(), QDate(2031, 3, 30));
+    QVERIFY(f.rbWinterAuto->isChecked());
+    QCOMPARE(f.cbWeekStartDay->currentText(), QStringLiteral("Воскресенье"));
+    QCOMPARE(f.seMonthStartDay->value(), 15);
+    QCOMPARE(f.seSoftwareCorrection->value(), -7);
+    QCOMPARE(f.edNtpAddress->text(), QStringLiteral("10.1.2.3"));
+    QCOMPARE(f.seNtpOfflineTime->value(), 600);
+  }
+
+  void aValueOutOfRangeStopsTheWrite() {
+    Start();
+    auto* section = Tab<TConfigDateTimeFrame>(TSectionId::DateTime);
+    QVERIFY(section);
+    TDataDateTimeFrame& f = *section->DataFrame();
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    const TDevByteArray season = Kept(48);
+    const TDevByteArray clock = Kept(50);
+    const TDevByteArray ntp = Kept(60);
+    const int frames = static_cast<int>(sim_->Log().Records().size());
+
+    // The verifier's own message, and nothing goes to the meter.
+    f.gbSeasonTime->setChecked(true);
+    f.gbDateTime->setChecked(true);
+    f.rbSummerManual->setChecked(true);
+    f.dtpSummer->setDate(QDate(2005, 3, 27));
+    const QString hour = QStringLiteral("%1").arg(season[6], 2, 10, QLatin1Char('0'));
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window_->ReadWriteScope(esTab, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!window_->ExchangeRunning());
+    QCOMPARE(shown, QStringList{QStringLiteral("Параметр \"Время перехода на летний период\". Значение = 27.03.2005 "
+                                               "%1:%2:%3. Допустимый диапазон: от 01.01.2008 00:00:00 до 31.12.2099 "
+                                               "23:59:59.")
+                                    .arg(hour)
+                                    .arg(season[7], 2, 10, QLatin1Char('0'))
+                                    .arg(season[8], 2, 10, QLatin1Char('0'))});
+    QCOMPARE(Kept(48), season);
+    QCOMPARE(Kept(50), clock);
+    QCOMPARE(static_cast<int>(sim_->Log().Records().size()), frames);
+
+    // An address that is no address stops it too, with the field's caption.
+    f.dtpSummer->setDate(QDate(2030, 3, 31));
+    f.gbNtp->setChecked(true);
+    f.edNtpAddress->setText(QStringLiteral("10.0.0.300"));
+    QString error;
+    try {
+      window_->ReadWriteScope(esTab, 1);
+    } catch (const Exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(error, QStringLiteral("Значение параметра \"IP адрес NTP-сервера\" некорректно."));
+    QVERIFY(!window_->ExchangeRunning());
+    QCOMPARE(Kept(60), ntp);
+    QCOMPARE(static_cast<int>(sim_->Log().Records().size()), frames);
+  }
+
+  void workModeButtonsSetTheModeTheMeterReports() {
+    Start();
+    auto* section = Tab<TConfigWorkRegimeFrame>(TSectionId::WorkRegime);
+    QVERIFY(section);
+    auto* info = static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(section->ChosenMode(), 1);
+    QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Пуск"));
+
+    // Nothing ticked: the write sends nothing.
+    QStringList told;
+    AnswerMessage(mrOk, &told);
+    window_->ReadWriteScope(esTab, 1);
+    QCOMPARE(told, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
+                                              "конфигурирования.")});
+
+    section->gbWorkRegime->setChecked(true);
+    for (int code : {0, 5, 1}) {
+      section->ModeButton(code)->click();
+      QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+      QCOMPARE(int(sim_->Engine().WorkMode()), code);
+      section->ModeButton(code == 1 ? 0 : 1)->click();
+      QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+      QCOMPARE(section->ChosenMode(), code);
+      QCOMPARE(info->edWorkRegime->text(), TConfigWorkRegimeFrame::WorkModeText(code));
+    }
+
+    // The automatic start and stop.
+    section->gbWorkRegime->setChecked(false);
+    section->gbAutoTransition->setChecked(true);
+    section->dtpStartDate->setDate(QDate(2031, 1, 2));
+    section->dtpStartTime->setTime(QTime(3, 4, 5));
+    section->dtpStopDate->setDate(QDate(2031, 12, 30));
+    section->dtpStopTime->setTime(QTime(23, 0, 0));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(Kept(1), Bytes({2, 1, 31, 3, 4, 5, 30, 12, 31, 23, 0, 0}));
+    QCOMPARE(int(sim_->Engine().WorkMode()), 1);
+  }
+
+  void aModeTheSectionDoesNotKnowIsShownAndNeverWritten() {
+    Start();
+    QVERIFY(sim_->Engine().SetBlock({10, 10, 0}, Bytes({3})));
+    auto* section = Tab<TConfigWorkRegimeFrame>(TSectionId::WorkRegime);
+    QVERIFY(section);
+    auto* info = static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(section->ChosenMode(), -1);
+    QCOMPARE(section->lblModeWarning->text(), QStringLiteral("Неизвестный режим работы (3)"));
+    QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Неизвестный режим работы (3)"));
+
+    section->gbWorkRegime->setChecked(true);
+    QString error;
+    try {
+      window_->ReadWriteScope(esTab, 1);
+    } catch (const Exception& e) {
+      error = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(error, QStringLiteral("Неверно выставлен режим работы прибора (д.б. константой)"));
+    QVERIFY(!window_->ExchangeRunning());
+    QCOMPARE(int(sim_->Engine().WorkMode()), 3);
+  }
+
+  void deviceInformationFromTheMeter() {
+    // Firmware without the full description: the text comes from the connection's model.
+    TMeterSimOptions options;
+    options.Firmware = {6, 0};
+    Start(options);
+    TDevByteArray calibration(112, 0);
+    calibration[0] = 0x00, calibration[1] = 0x40;
+    calibration[72 + 4 + 28 + 2] = 0x00, calibration[72 + 4 + 28 + 3] = 0xFF;
+    sim_->Engine().SetBlock({10, 4, 0}, calibration);
+    QVERIFY(sim_->Engine().SetBlock({10, 59, 0}, Bytes({1})));
+    auto* info = Tab<TConfigDeviceInfoFrame>(TSectionId::DeviceInfo);
+    QVERIFY(info);
+    QVERIFY(info->grdCalibration->Cells(1, 1).isEmpty());
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(info->edVersions[0]->text(), QStringLiteral("06.00"));
+    for (QLineEdit* edit : info->edVersions) QVERIFY(!edit->text().isEmpty());
+    QCOMPARE(info->edModification->text(), QString::fromStdString(DeviceTypeShortName(dtTarvik880)) + "-5-1-1");
+    QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Пуск"));
+    QVERIFY2(info->edTemperature->text().endsWith(QStringLiteral(" °C")), qPrintable(info->edTemperature->text()));
+    QVERIFY(info->cbCalibrationForbidden->isChecked());
+    QCOMPARE(info->grdCalibration->Cells(1, TConfigDeviceInfoFrame::GainRow(0)), QStringLiteral("1,0000"));
+    QCOMPARE(info->grdCalibration->Cells(3, TConfigDeviceInfoFrame::PhaseRow(7)), QStringLiteral("-1,40"));
+    QCOMPARE(info->grdCalibration->Cells(2, TConfigDeviceInfoFrame::GainRow(5)), QStringLiteral("0,0000"));
+  }
+};
+
+KONFIG_GUI_TEST(SystemSectionsSimTest)
+#include "SystemSectionsSimTest.moc"
