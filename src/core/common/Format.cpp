@@ -462,3 +462,14 @@ std::string FormatFloat(std::string_view pattern, double value) {
 std::string FloatToStr(double value) { return GeneralText(value, 15); }
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}

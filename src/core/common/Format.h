@@ -55,3 +55,6 @@ std::string FormatFloat(std::string_view pattern, double value);
 // General format with 15 significant digits: "0,1", "12", "1E-5".
 std::string FloatToStr(double value);
 std::string IntToStr(int64_t value);
+
+// Equal but for the case of Latin letters (identifiers, class and property names).
+bool SameText(std::string_view a, std::string_view b);

@@ -11,17 +11,6 @@ namespace {
 
 constexpr std::string_view kSignature = "TPF0";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 class TCompactReader {
  public:
   explicit TCompactReader(std::string_view data) : data_(data) {}
@@ -278,10 +267,10 @@ class TCompactWriter {
   }
 
   void Ident(const std::string& name) {
-    if (EqualsIgnoringCase(name, "False")) return Byte(vaFalse);
-    if (EqualsIgnoringCase(name, "True")) return Byte(vaTrue);
-    if (EqualsIgnoringCase(name, "nil")) return Byte(vaNil);
-    if (EqualsIgnoringCase(name, "Null")) return Byte(vaNull);
+    if (SameText(name, "False")) return Byte(vaFalse);
+    if (SameText(name, "True")) return Byte(vaTrue);
+    if (SameText(name, "nil")) return Byte(vaNil);
+    if (SameText(name, "Null")) return Byte(vaNull);
     Byte(vaIdent);
     ShortString(name);
   }

@@ -4,17 +4,6 @@
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 class TccnPropertyWriter : public TccnFiler {
  public:
   TccnPropertyWriter(std::vector<TStreamProperty>& out, std::string prefix)
@@ -80,7 +69,7 @@ class TccnPropertyReader : public TccnFiler {
   void Object(std::string_view name, TccnPersistent* object) override {
     if (resolved_ || object == nullptr) return;
     if (path_.size() > name.size() && path_[name.size()] == '.' &&
-        SameName(path_.substr(0, name.size()), name)) {
+        SameText(path_.substr(0, name.size()), name)) {
       TccnPropertyReader inner(path_.substr(name.size() + 1), value_, fullName_);
       object->DefineProperties(inner);
       if (!inner.Resolved()) NotFound();
@@ -144,7 +133,7 @@ class TccnPropertyReader : public TccnFiler {
 
   // True (and resolved) for the property this reader looks for.
   bool Matches(std::string_view name) {
-    if (resolved_ || !SameName(path_, name)) return false;
+    if (resolved_ || !SameText(path_, name)) return false;
     resolved_ = true;
     return true;
   }
@@ -205,7 +194,7 @@ void LoadComponentStream(std::string_view bytes, TccnPersistent& wrapper) {
 
 const TccnRegisteredClass* FindRegisteredClass(std::string_view name) {
   for (const TccnRegisteredClass& rc : RegisteredClasses())
-    if (SameName(rc.Class->Name, name)) return &rc;
+    if (SameText(rc.Class->Name, name)) return &rc;
   return nullptr;
 }
 
