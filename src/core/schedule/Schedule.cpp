@@ -236,6 +236,11 @@ void TScheduleElement::SetSlot(int index, TScheduleElement* element) {
   ReplaceSlot(index, element);
 }
 
+void TScheduleElement::RestoreSlot(int index, TScheduleElement* element) {
+  CheckSlot(index, element);
+  ReplaceSlot(index, element);
+}
+
 void TScheduleElement::ReplaceSlot(int index, TScheduleElement* element) {
   TScheduleElement* old = slots_->Items(index);
   if (old == element) return;

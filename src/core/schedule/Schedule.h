@@ -158,6 +158,9 @@ class TScheduleElement : public TObject {
   // The slots up to the first empty one.
   int FilledSlotCount() const;
   virtual std::string SlotLabel(int index) const;
+  // Puts the element into the slot as it is, without the kind's run or removal rules (a dialog's
+  // cancel restores the slots it started from).
+  void RestoreSlot(int index, TScheduleElement* element);
 
  protected:
   TScheduleElement(const char* kindText, std::unique_ptr<TElementsList> slots);

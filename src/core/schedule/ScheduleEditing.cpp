@@ -1,0 +1,112 @@
+#include "schedule/ScheduleEditing.h"
+
+#include "lum/LumCodecs.h"
+
+using namespace schedule_checks;
+
+size_t ScheduleBlockSize(TScheduleBlock block) {
+  static constexpr size_t kSizes[kScheduleBlockCount] = {TSchedule::kDaysBlockSize, TSchedule::kWeeksBlockSize,
+                                                         TSchedule::kSeasonsBlockSize, TSchedule::kEspecialsBlockSize};
+  return kSizes[block];
+}
+
+TScheduleBlocks::TBlocks TScheduleBlocks::EncodeAll(const TSchedule& schedule) {
+  TBlocks blocks;
+  for (int b = 0; b < kScheduleBlockCount; ++b) blocks[b].assign(ScheduleBlockSize(TScheduleBlock(b)), 0);
+  // An element the records cannot carry has no encoding: such a model is never "unchanged".
+  schedule.EncodeDays(blocks[sbDays]);
+  schedule.EncodeWeeks(blocks[sbWeeks]);
+  schedule.EncodeSeasons(blocks[sbSeasons]);
+  schedule.EncodeEspecials(blocks[sbEspecials]);
+  return blocks;
+}
+
+bool TScheduleBlocks::ModelUnchanged(const TSchedule& schedule) const {
+  if (!shown_) return false;
+  try {
+    return EncodeAll(schedule) == encoded_;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+void TScheduleBlocks::Show(TSchedule& schedule, const TBlocks& blocks) {
+  if (shown_ && blocks == blocks_ && ModelUnchanged(schedule)) return;
+  shown_ = false;
+  schedule.DecodeDays(blocks[sbDays]);
+  schedule.DecodeWeeks(blocks[sbWeeks]);
+  schedule.DecodeSeasons(blocks[sbSeasons]);
+  schedule.DecodeEspecials(blocks[sbEspecials]);
+  blocks_ = blocks;
+  try {
+    encoded_ = EncodeAll(schedule);
+    shown_ = true;
+  } catch (const Exception&) {
+    // Records the model takes but cannot write back (a date it cannot hold): stored anew later.
+  }
+}
+
+std::vector<uint8_t> TScheduleBlocks::Store(const TSchedule& schedule, TScheduleBlock block) const {
+  if (ModelUnchanged(schedule)) return blocks_[block];
+  std::vector<uint8_t> bytes(ScheduleBlockSize(block), 0);
+  switch (block) {
+    case sbDays: schedule.EncodeDays(bytes); break;
+    case sbWeeks: schedule.EncodeWeeks(bytes); break;
+    case sbSeasons: schedule.EncodeSeasons(bytes); break;
+    case sbEspecials: schedule.EncodeEspecials(bytes); break;
+  }
+  return bytes;
+}
+
+void TScheduleBlocks::Forget() { shown_ = false; }
+
+TScheduleElementState::TScheduleElementState(const TScheduleElement& element) {
+  for (int i = 0; i < element.SlotCount(); ++i) slots_.push_back(element.Slot(i));
+  if (const auto* season = dynamic_cast<const TScheduleSeason*>(&element)) date_ = season->StartDate();
+  if (const auto* especial = dynamic_cast<const TScheduleEspecial*>(&element)) date_ = especial->Date();
+}
+
+void TScheduleElementState::Restore(TScheduleElement& element) const {
+  for (int i = 0; i < element.SlotCount() && i < static_cast<int>(slots_.size()); ++i) {
+    TScheduleElement* e = slots_[i];
+    // An element deleted meanwhile (through a dialog's link) cannot come back.
+    if (e != nullptr && (e->OwnerList() == nullptr || e->OwnerList()->IndexOf(e) < 0)) continue;
+    element.RestoreSlot(i, e);
+  }
+  if (auto* season = dynamic_cast<TScheduleSeason*>(&element)) season->SetStartDate(date_);
+  if (auto* especial = dynamic_cast<TScheduleEspecial*>(&element)) especial->SetDate(date_);
+}
+
+namespace {
+
+bool AllSlotsFilled(const TScheduleElement& element) {
+  return element.FilledSlotCount() == element.SlotCount();
+}
+
+}  // namespace
+
+std::string CheckDayPattern(const TScheduleDay& day) { return AllSlotsFilled(day) ? "" : kDayIncomplete; }
+
+std::string CheckWeek(const TScheduleWeek& week) { return AllSlotsFilled(week) ? "" : kWeekIncomplete; }
+
+std::string CheckSeason(const TSeasonsList& seasons, const TScheduleSeason& season, double startDate) {
+  if (season.FilledSlotCount() == 0) return kSeasonEmpty;
+  const TDateTimeFields date = DecodeDateTime(startDate);
+  for (TScheduleElement* e : seasons) {
+    if (e == nullptr || e == &season) continue;
+    const TDateTimeFields other = DecodeDateTime(static_cast<TScheduleSeason*>(e)->StartDate());
+    if (other.Day == date.Day && other.Month == date.Month) return kSeasonDateTaken;
+  }
+  return "";
+}
+
+std::string CheckEspecial(const TEspecialsList& especials, const TScheduleEspecial& especial, double date) {
+  if (especial.Slot(0) == nullptr) return kEspecialNoDay;
+  const TDateTimeFields day = DecodeDateTime(date);
+  for (TScheduleElement* e : especials) {
+    if (e == nullptr || e == &especial) continue;
+    const TDateTimeFields other = DecodeDateTime(static_cast<TScheduleEspecial*>(e)->Date());
+    if (other.Day == day.Day && other.Month == day.Month && other.Year == day.Year) return kEspecialDateTaken;
+  }
+  return "";
+}
