@@ -61,16 +61,20 @@ std::vector<uint8_t> TScheduleBlocks::Store(const TSchedule& schedule, TSchedule
 void TScheduleBlocks::Forget() { shown_ = false; }
 
 TScheduleElementState::TScheduleElementState(const TScheduleElement& element) {
-  for (int i = 0; i < element.SlotCount(); ++i) slots_.push_back(element.Slot(i));
+  for (int i = 0; i < element.SlotCount(); ++i) {
+    TScheduleElement* e = element.Slot(i);
+    slots_.emplace_back(e, e ? e->OwnerList() : nullptr);
+  }
   if (const auto* season = dynamic_cast<const TScheduleSeason*>(&element)) date_ = season->StartDate();
   if (const auto* especial = dynamic_cast<const TScheduleEspecial*>(&element)) date_ = especial->Date();
 }
 
 void TScheduleElementState::Restore(TScheduleElement& element) const {
   for (int i = 0; i < element.SlotCount() && i < static_cast<int>(slots_.size()); ++i) {
-    TScheduleElement* e = slots_[i];
-    // An element deleted meanwhile (through a dialog's link) cannot come back.
-    if (e != nullptr && (e->OwnerList() == nullptr || e->OwnerList()->IndexOf(e) < 0)) continue;
+    const auto [e, list] = slots_[i];
+    // An element deleted meanwhile (through a dialog's link) cannot come back; it is looked for by
+    // address only, never read.
+    if (e != nullptr && (list == nullptr || list->IndexOf(e) < 0)) continue;
     element.RestoreSlot(i, e);
   }
   if (auto* season = dynamic_cast<TScheduleSeason*>(&element)) season->SetStartDate(date_);

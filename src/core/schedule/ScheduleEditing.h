@@ -50,7 +50,8 @@ class TScheduleElementState {
   void Restore(TScheduleElement& element) const;
 
  private:
-  std::vector<TScheduleElement*> slots_;
+  // Each slot's element with the list that held it, so a deleted element is never touched.
+  std::vector<std::pair<TScheduleElement*, const TElementsList*>> slots_;
   double date_ = 0;
 };
 

@@ -32,6 +32,9 @@
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "schedule/ConfigScheduleFrames.h"
+#include "schedule/ScheduleChangeForms.h"
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
@@ -380,6 +383,89 @@ void SystemTabsAfterRead(TMainForm& window) {
   }
 }
 
+// Shows the tab (of a union of chapter 1) that holds the section.
+void ShowTab(TMainForm& window, TSectionId id) {
+  window.SelectChapter(1);
+  TIxPageControl* pages = window.SectionsMap()->ChapterPages(1);
+  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
+  for (int p = 0; p < pages->count(); ++p) {
+    if (!pages->widget(p)->isAncestorOf(section)) continue;
+    pages->setCurrentIndex(p);
+    for (auto* group : pages->widget(p)->findChildren<TConfigAncestorSectionUnionFrame*>()) {
+      QTabWidget* tabs = group->MemberPageControl();
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    }
+  }
+}
+
+// The tabs of "Счётчик" and the load zones of "ПКЭ" read from the stand-in meter, and the schedule's
+// dialogs on what was read.
+void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
+  // A special day and a second season, so that every list has something to show.
+  TDevByteArray especials(256, 0);
+  especials[0] = 7, especials[1] = 1, especials[2] = 25, especials[3] = 1;
+  sim.Engine().SetBlock({10, 20, 0}, especials);
+  TDevByteArray seasons = *sim.Engine().Block({10, 19, 0});
+  seasons[30] = 1, seasons[31] = 6, seasons[32] = 24, seasons[33] = 1, seasons[34] = 1;
+  sim.Engine().SetBlock({10, 19, 0}, seasons);
+  const struct {
+    TSectionId Id;
+    const char* Name;
+  } tabs[] = {{TSectionId::MeterConstant, "meter_constant"},   {TSectionId::PowerReset, "power_reset"},
+              {TSectionId::ScheduleSeasons, "schedule_seasons"}, {TSectionId::ScheduleWeeks, "schedule_weeks"},
+              {TSectionId::ScheduleEspecials, "schedule_especials"}, {TSectionId::ScheduleDays, "schedule_days"},
+              {TSectionId::ScheduleZones, "schedule_zones"},     {TSectionId::MaxLoadZones, "max_load_zones"}};
+  for (const auto& tab : tabs) {
+    ShowTab(window, tab.Id);
+    window.ReadWriteScope(esTab, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
+  }
+  // Zones of maximum load whose times are not whole half hours.
+  TDevByteArray zones(192, 0);
+  const uint8_t odd[] = {8, 10, 9, 45, 17, 0, 21, 0};
+  std::copy(std::begin(odd), std::end(odd), zones.begin());
+  sim.Engine().SetBlock({10, 21, 0}, zones);
+  ShowTab(window, TSectionId::MaxLoadZones);
+  window.ReadWriteScope(esTab, 0);
+  WaitForExchange(window);
+  Save(&window, QStringLiteral("main_window_max_load_zones_unrounded"));
+  TMaxLoadZoneRangeForm range(QStringLiteral("Диапазон для зоны"), 16, 21);
+  Save(&range, QStringLiteral("dialog_max_load_zone_range"));
+
+  TSchedule& schedule = TSchedule::Instance();
+  {
+    TScheduleChangeDaysForm days(*static_cast<TScheduleDay*>(schedule.Days().Items(0)), false);
+    Save(&days, QStringLiteral("dialog_schedule_day_change"));
+    TScheduleChangeWeeksForm weeks(*static_cast<TScheduleWeek*>(schedule.Weeks().Items(0)), false);
+    Save(&weeks, QStringLiteral("dialog_schedule_week_change"));
+    TScheduleChangeSeasonsForm seasonsForm(*static_cast<TScheduleSeason*>(schedule.Seasons().Items(0)), false);
+    Save(&seasonsForm, QStringLiteral("dialog_schedule_season_change"));
+    TScheduleChangeEspecialsForm especialsForm(*static_cast<TScheduleEspecial*>(schedule.Especials().Items(0)), false);
+    Save(&especialsForm, QStringLiteral("dialog_schedule_especial_change"));
+  }
+  {
+    // Adding: a fresh element with its number, its slots empty.
+    TScheduleDay day;
+    schedule.Days().RenumberFreeElement(&day);
+    TScheduleChangeDaysForm days(day, true);
+    Save(&days, QStringLiteral("dialog_schedule_day_add"));
+    TScheduleEspecial especial;
+    schedule.Especials().RenumberFreeElement(&especial);
+    TScheduleChangeEspecialsForm especialsForm(especial, true);
+    Save(&especialsForm, QStringLiteral("dialog_schedule_especial_add"));
+  }
+  {
+    QDialog list;
+    list.setWindowTitle(QStringLiteral("Зоны"));
+    auto* form = TScheduleViewAncestorElementForm::Create<TScheduleViewZonesForm>(true, &list);
+    (new QVBoxLayout(&list))->addWidget(form);
+    list.resize(460, 380);
+    Save(&list, QStringLiteral("dialog_schedule_zones_list_with_exit"));
+  }
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -413,6 +499,7 @@ void MainWindow() {
     window.SelectChapter(6);
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
     SystemTabsAfterRead(window);
+    MeterTabsAfterRead(window, sim);
     window.close();
   }
 }

@@ -7,6 +7,10 @@
 #include "sections/ConfigDateTimeFrame.h"
 #include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/meter/ConfigMeterConstantFrame.h"
+#include "sections/meter/ConfigPowerResetFrame.h"
+#include "sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "schedule/ConfigScheduleFrames.h"
 
 #include "ix/TextCanvas.h"
 
@@ -47,17 +51,9 @@ KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
 KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
 KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
-KONFIG_X(TConfigMaxLoadZonesFrame, MaxLoadZones)
 KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
 KONFIG_X(TConfigFlickerFrame, Flicker)
 KONFIG_X(TConfigMeasuringCalcExtParamsFrame, MeasuringCalcExtParams)
-KONFIG_X(TConfigMeterConstantFrame, MeterConstant)
-KONFIG_X(TConfigPowerResetFrame, PowerReset)
-KONFIG_X(TConfigScheduleSeasonsFrame, ScheduleSeasons)
-KONFIG_X(TConfigScheduleWeeksFrame, ScheduleWeeks)
-KONFIG_X(TConfigScheduleEspecialsFrame, ScheduleEspecials)
-KONFIG_X(TConfigScheduleDaysFrame, ScheduleDays)
-KONFIG_X(TConfigScheduleZonesFrame, ScheduleZones)
 KONFIG_X(TConfigMonitoringFrame, Monitoring)
 KONFIG_X(TConfigTelemeasuringFrame, Telemeasuring)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
@@ -82,9 +78,15 @@ KONFIG_X(TConfigWebFrame, Web)
   void CLASS::RegisterMembers() { RegisterCatalogueMembers(*this, TSectionId::ID); }
 KONFIG_X(TConfigSystemFrame, System)
 KONFIG_X(TConfigQualityFrame, Quality)
-KONFIG_X(TConfigMeterFrame, Meter)
 KONFIG_X(TConfigImpulseIOFrame, ImpulseIO)
 #undef KONFIG_X
+
+QString TConfigMeterFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Meter).Name); }
+void TConfigMeterFrame::RegisterMembers() {
+  // A new group starts from an empty schedule, before its pages attach to the model.
+  ResetScheduleModel();
+  RegisterCatalogueMembers(*this, TSectionId::Meter);
+}
 
 namespace {
 

@@ -36,22 +36,7 @@ TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters,
     void RegisterMembers() override;                                                  \
   };
 
-// Bases of the schedule sections and of the IEC parameter-list sections.
-class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
-  Q_OBJECT
- public:
-  using TConfigAncestorSeparateFrame::TConfigAncestorSeparateFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorFrame"); }
-  QString GetSectionName() const override { return QStringLiteral("Зоны"); }
-};
-
-class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAncestorFrame {
-  Q_OBJECT
- public:
-  using TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame"); }
-};
-
+// Base of the IEC parameter-list sections.
 class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame {
   Q_OBJECT
  public:
@@ -65,6 +50,14 @@ class TConfigConnectionSettingsFrame;
 class TConfigDateTimeFrame;
 class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
+class TConfigMaxLoadZonesFrame;
+class TConfigMeterConstantFrame;
+class TConfigPowerResetFrame;
+class TConfigScheduleSeasonsFrame;
+class TConfigScheduleWeeksFrame;
+class TConfigScheduleEspecialsFrame;
+class TConfigScheduleDaysFrame;
+class TConfigScheduleZonesFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
@@ -76,19 +69,11 @@ KONFIG_CATALOGUED_SECTION(TConfigVoltageDeviationsFrame, TConfigAncestorSeparate
 KONFIG_CATALOGUED_SECTION(TConfigFrequencyFrame, TConfigAncestorSeparateFrame, Frequency)
 KONFIG_CATALOGUED_SECTION(TConfigAsymmetryFrame, TConfigAncestorSeparateFrame, Asymmetry)
 KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFrame, Anharmonicity)
-KONFIG_CATALOGUED_SECTION(TConfigMaxLoadZonesFrame, TConfigAncestorSeparateFrame, MaxLoadZones)
 KONFIG_CATALOGUED_SECTION(TConfigQualityArchiveFrame, TConfigAncestorSeparateFrame, QualityArchive)
 KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringCalcExtParamsFrame, TConfigAncestorSeparateFrame, MeasuringCalcExtParams)
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
-KONFIG_CATALOGUED_SECTION(TConfigMeterConstantFrame, TConfigAncestorSeparateFrame, MeterConstant)
-KONFIG_CATALOGUED_SECTION(TConfigPowerResetFrame, TConfigAncestorSeparateFrame, PowerReset)
-KONFIG_CATALOGUED_SECTION(TConfigScheduleSeasonsFrame, TConfigScheduleAncestorWithDetailsEventFrame, ScheduleSeasons)
-KONFIG_CATALOGUED_SECTION(TConfigScheduleWeeksFrame, TConfigScheduleAncestorWithDetailsEventFrame, ScheduleWeeks)
-KONFIG_CATALOGUED_SECTION(TConfigScheduleEspecialsFrame, TConfigScheduleAncestorFrame, ScheduleEspecials)
-KONFIG_CATALOGUED_SECTION(TConfigScheduleDaysFrame, TConfigScheduleAncestorWithDetailsEventFrame, ScheduleDays)
-KONFIG_CATALOGUED_SECTION(TConfigScheduleZonesFrame, TConfigScheduleAncestorFrame, ScheduleZones)
 
 KONFIG_CATALOGUED_SECTION(TConfigMonitoringFrame, TConfigAncestorSectionFrame, Monitoring)
 KONFIG_CATALOGUED_SECTION(TConfigTelemeasuringFrame, TConfigAncestorSectionFrame, Telemeasuring)

@@ -11,6 +11,7 @@
 #include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
+#include "schedule/ConfigScheduleFrames.h"
 #include "sections/ConfigSections.h"
 #include "sections/SectionsMap.h"
 #include "shell/ProtokolFrame.h"

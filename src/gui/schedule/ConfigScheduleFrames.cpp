@@ -1,0 +1,170 @@
+#include "schedule/ConfigScheduleFrames.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "params/DriverStorage.h"
+#include "params/ParameterIndexes.h"
+#include "sections/ConfigSections.h"
+#include "binding/DisplayerBindings.h"
+#include "shell/Messages.h"
+#include <utility>
+
+namespace {
+
+// The blocks shown last, for the one schedule model.
+TScheduleBlocks& ShownBlocks() {
+  static TScheduleBlocks blocks;
+  return blocks;
+}
+
+constexpr int kBlockParameters[kScheduleBlockCount] = {pi::ScheduleDays, pi::ScheduleWeeks, pi::ScheduleSeasons,
+                                                       pi::ScheduleEspecials};
+
+}  // namespace
+
+void ResetScheduleModel() {
+  TSchedule::Instance().ClearAll();
+  ShownBlocks().Forget();
+}
+
+// --- TConfigScheduleAncestorFrame ---
+
+TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* parameters, TSectionId id, QWidget* parent)
+    : TConfigAncestorSeparateFrame(parameters, parent), id_(id) {}
+
+void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSeparateFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, id_, operation);
+}
+
+void TConfigScheduleAncestorFrame::SetListForm(TScheduleViewAncestorElementForm* form) {
+  form_ = form;
+  form->setParent(ControlsPanel());
+  auto* layout = new QVBoxLayout(ControlsPanel());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(form);
+  form->show();
+}
+
+void TConfigScheduleAncestorFrame::ShowPage(TSectionId target, TScheduleElement* element) {
+  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
+    auto* group = dynamic_cast<TConfigAncestorSectionUnionFrame*>(w);
+    if (group == nullptr) continue;
+    for (TConfigAncestorSeparateFrame* member : group->Members()) {
+      auto* page = dynamic_cast<TConfigScheduleAncestorFrame*>(member);
+      if (page == nullptr || page->PageId() != target) continue;
+      QTabWidget* tabs = group->MemberPageControl();
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page)) tabs->setCurrentIndex(i);
+      if (element != nullptr) page->ListForm()->SelectElement(element);
+      return;
+    }
+  }
+}
+
+void TConfigScheduleAncestorFrame::BindBlock(int index, TScheduleBlock block) {
+  // Whichever block is put first, all four are decoded from the working storage, day patterns
+  // first; the others then find the model already holding them.
+  auto show = [this](std::span<const uint8_t>) {
+    TScheduleBlocks::TBlocks blocks;
+    for (int b = 0; b < kScheduleBlockCount; ++b) {
+      const std::span<const uint8_t> bytes = std::as_const(*StorageElement(kBlockParameters[b])).Bytes();
+      blocks[b].assign(bytes.begin(), bytes.end());
+    }
+    try {
+      ShownBlocks().Show(TSchedule::Instance(), blocks);
+    } catch (const EKonfigurator& e) {
+      // What was decoded so far stays; the next showing decodes again.
+      ShowError(e.what());
+    }
+  };
+  auto store = [block](std::span<uint8_t> bytes) {
+    const std::vector<uint8_t> encoded = ShownBlocks().Store(TSchedule::Instance(), block);
+    std::copy_n(encoded.begin(), std::min(encoded.size(), bytes.size()), bytes.begin());
+  };
+  switch (block) {
+    case sbDays: BindRecord(CreateDisplayer<TGUIDisplayerScheduleDays>(index), this, store, show); break;
+    case sbWeeks: BindRecord(CreateDisplayer<TGUIDisplayerScheduleWeeks>(index), this, store, show); break;
+    case sbSeasons: BindRecord(CreateDisplayer<TGUIDisplayerScheduleSeasons>(index), this, store, show); break;
+    case sbEspecials: BindRecord(CreateDisplayer<TGUIDisplayerScheduleEspecials>(index), this, store, show); break;
+  }
+}
+
+// --- TConfigScheduleAncestorWithDetailsEventFrame ---
+
+TConfigScheduleAncestorWithDetailsEventFrame::TConfigScheduleAncestorWithDetailsEventFrame(TParameters* parameters,
+                                                                                           TSectionId id,
+                                                                                           TSectionId detailsTarget,
+                                                                                           QWidget* parent)
+    : TConfigScheduleAncestorFrame(parameters, id, parent), detailsTarget_(detailsTarget) {}
+
+void TConfigScheduleAncestorWithDetailsEventFrame::ConnectDetails() {
+  connect(ListForm(), &TScheduleViewAncestorElementForm::DetailsDoubleClicked, this,
+          [this](TScheduleElement* element) { ShowPage(detailsTarget_, element); });
+}
+
+// --- The five pages ---
+
+using S = TSectionId;
+
+TConfigScheduleZonesFrame::TConfigScheduleZonesFrame(TParameters* parameters, QWidget* parent)
+    : TConfigScheduleAncestorFrame(parameters, S::ScheduleZones, parent) {
+  setObjectName(QStringLiteral("TConfigScheduleZonesFrame"));
+  SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewZonesForm>(false));
+}
+
+void TConfigScheduleZonesFrame::BindDisplayers() { TConfigScheduleAncestorFrame::BindDisplayers(); }
+
+TConfigScheduleDaysFrame::TConfigScheduleDaysFrame(TParameters* parameters, QWidget* parent)
+    : TConfigScheduleAncestorWithDetailsEventFrame(parameters, S::ScheduleDays, S::ScheduleZones, parent) {
+  setObjectName(QStringLiteral("TConfigScheduleDaysFrame"));
+  SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewDaysForm>(false));
+  ConnectDetails();
+}
+
+void TConfigScheduleDaysFrame::BindDisplayers() {
+  TConfigScheduleAncestorWithDetailsEventFrame::BindDisplayers();
+  BindBlock(pi::ScheduleDays, sbDays);
+}
+
+TConfigScheduleWeeksFrame::TConfigScheduleWeeksFrame(TParameters* parameters, QWidget* parent)
+    : TConfigScheduleAncestorWithDetailsEventFrame(parameters, S::ScheduleWeeks, S::ScheduleDays, parent) {
+  setObjectName(QStringLiteral("TConfigScheduleWeeksFrame"));
+  SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewWeeksForm>(false));
+  ConnectDetails();
+}
+
+void TConfigScheduleWeeksFrame::BindDisplayers() {
+  TConfigScheduleAncestorWithDetailsEventFrame::BindDisplayers();
+  BindBlock(pi::ScheduleWeeks, sbWeeks);
+}
+
+TConfigScheduleSeasonsFrame::TConfigScheduleSeasonsFrame(TParameters* parameters, QWidget* parent)
+    : TConfigScheduleAncestorWithDetailsEventFrame(parameters, S::ScheduleSeasons, S::ScheduleWeeks, parent) {
+  setObjectName(QStringLiteral("TConfigScheduleSeasonsFrame"));
+  SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewSeasonsForm>(false));
+  ConnectDetails();
+  connect(Form(), &TScheduleViewSeasonsForm::EspecialsLinkClicked, this,
+          [this] { ShowPage(S::ScheduleEspecials, nullptr); });
+}
+
+void TConfigScheduleSeasonsFrame::BindDisplayers() {
+  TConfigScheduleAncestorWithDetailsEventFrame::BindDisplayers();
+  BindBlock(pi::ScheduleSeasons, sbSeasons);
+}
+
+TConfigScheduleEspecialsFrame::TConfigScheduleEspecialsFrame(TParameters* parameters, QWidget* parent)
+    : TConfigScheduleAncestorFrame(parameters, S::ScheduleEspecials, parent) {
+  setObjectName(QStringLiteral("TConfigScheduleEspecialsFrame"));
+  SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewEspecialsForm>(false));
+  // A special day leads to its day pattern.
+  connect(ListForm(), &TScheduleViewAncestorElementForm::ElementDoubleClicked, this, [this](TScheduleElement* e) {
+    if (e != nullptr) ShowPage(S::ScheduleDays, e->Slot(0));
+  });
+}
+
+void TConfigScheduleEspecialsFrame::BindDisplayers() {
+  TConfigScheduleAncestorFrame::BindDisplayers();
+  BindBlock(pi::ScheduleEspecials, sbEspecials);
+}

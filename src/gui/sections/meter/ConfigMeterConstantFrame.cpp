@@ -1,0 +1,69 @@
+#include "sections/meter/ConfigMeterConstantFrame.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+#include "binding/DisplayerBindings.h"
+#include "ix/TextCanvas.h"
+#include "params/ParameterIndexes.h"
+#include "sections/ConfigSections.h"
+#include "sections/MeasuringIntervalSelectorFrame.h"
+
+namespace {
+const char* const kConstantCaption = "Постоянная счетчика";
+}
+
+TConfigMeterConstantFrame::TConfigMeterConstantFrame(TParameters* parameters, QWidget* parent)
+    : TConfigAncestorSeparateFrame(parameters, parent) {
+  setObjectName(QStringLiteral("TConfigMeterConstantFrame"));
+  QWidget* panel = ControlsPanel();
+  edMeterConstant = new QLineEdit(panel);
+  edMeterConstant->setObjectName(QStringLiteral("edMeterConstant"));
+  edMeterConstant->setAccessibleName(QString::fromUtf8(kConstantCaption));
+  edMeterConstant->setFixedWidth(120);
+  selProfileA = new TDataMeasuringIntervalSelectorNotMillisecFrame(panel);
+  selProfileA->setObjectName(QStringLiteral("selProfileA"));
+  selProfileA->SetValue(30);
+  selProfileB = new TDataMeasuringIntervalSelectorNotMillisecFrame(panel);
+  selProfileB->setObjectName(QStringLiteral("selProfileB"));
+  selProfileB->SetValue(60);
+  for (auto* selector : {selProfileA, selProfileB}) selector->setFixedWidth(80);
+
+  auto* form = new QFormLayout(panel);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  form->addRow(QString::fromUtf8(kConstantCaption), edMeterConstant);
+  form->addRow(QStringLiteral("Профиль А, мин"), selProfileA);
+  form->addRow(QStringLiteral("Профиль B, мин"), selProfileB);
+}
+
+QString TConfigMeterConstantFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::MeterConstant).Name); }
+
+void TConfigMeterConstantFrame::BindDisplayers() {
+  TConfigAncestorSeparateFrame::BindDisplayers();
+  // Typed as a number (a decimal comma or point both do); the verifier checks its range.
+  BindHandlers<TGUIDisplayerMeterConstant>(
+      CreateDisplayer<TGUIDisplayerMeterConstant>(pi::MeterConstant), edMeterConstant,
+      [this](TGUIDisplayerMeterConstant& d) {
+        bool ok = false;
+        const double value = edMeterConstant->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok || !(value >= 0) || value > 4294967295.0)
+          throw Exception(InvalidValueText(QString::fromUtf8(kConstantCaption)));
+        d.Value().SetValue(static_cast<uint32_t>(std::llround(value)));
+      },
+      [this](TGUIDisplayerMeterConstant& d) { edMeterConstant->setText(QString::number(d.Value().Value())); });
+  for (auto [index, selector] : {std::pair{pi::CalcIntervalPowerProfileA, selProfileA},
+                                 std::pair{pi::CalcIntervalPowerProfileB, selProfileB}}) {
+    BindHandlers<TGUIDisplayerByte>(
+        CreateDisplayer<TGUIDisplayerByte>(index), selector,
+        [selector](TGUIDisplayerByte& d) { d.Value().SetValue(selector->Value()); },
+        [selector](TGUIDisplayerByte& d) { selector->SetValue(d.Value().Value()); });
+  }
+}
+
+void TConfigMeterConstantFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSeparateFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, TSectionId::MeterConstant, operation);
+}

@@ -1,0 +1,229 @@
+#include "sections/quality/ConfigMaxLoadZonesFrame.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "binding/DisplayerBindings.h"
+#include "ix/TextCanvas.h"
+#include "params/ParameterIndexes.h"
+#include "sections/ConfigSections.h"
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+
+using TResult = TMaxLoadZonesDay::TResult;
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("TMaxLoadZoneRangeForm"));
+  setWindowTitle(title);
+  cbStart = new QComboBox(this);
+  cbStart->setObjectName(QStringLiteral("cbStart"));
+  cbEnd = new QComboBox(this);
+  cbEnd->setObjectName(QStringLiteral("cbEnd"));
+  for (int slot = 0; slot < TMaxLoadZonesDay::kSlots; ++slot) {
+    cbStart->addItem(Text(TMaxLoadZonesDay::SlotStartText(slot)));
+    cbEnd->addItem(Text(TMaxLoadZonesDay::SlotEndText(slot)));
+  }
+  cbStart->setCurrentIndex(startSlot);
+  cbEnd->setCurrentIndex(endSlot);
+  btnOk = new QPushButton(QStringLiteral("OK"), this);
+  btnOk->setObjectName(QStringLiteral("btnOk"));
+  btnOk->setDefault(true);
+  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Время начала"), cbStart);
+  form->addRow(QStringLiteral("Время окончания"), cbEnd);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOk);
+  buttons->addWidget(btnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+}
+
+int TMaxLoadZoneRangeForm::StartSlot() const { return cbStart->currentIndex(); }
+int TMaxLoadZoneRangeForm::EndSlot() const { return cbEnd->currentIndex(); }
+
+TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWidget* parent)
+    : TConfigAncestorSeparateFrame(parameters, parent) {
+  setObjectName(QStringLiteral("TConfigMaxLoadZonesFrame"));
+  QWidget* panel = ControlsPanel();
+  auto* caption = new QLabel(QStringLiteral("Диапазоны зон максимальных нагрузок"), panel);
+  lvZones = new QTreeWidget(panel);
+  lvZones->setObjectName(QStringLiteral("lvZones"));
+  lvZones->setRootIsDecorated(false);
+  lvZones->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Начало"), QStringLiteral("Окончание")});
+  lvZones->header()->setSectionsClickable(false);
+  lvZones->setColumnWidth(0, 40);
+  lvZones->setColumnWidth(1, 90);
+  lvZones->setFixedWidth(260);
+  connect(lvZones, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
+
+  struct {
+    QPushButton** Button;
+    const char* Name;
+    const char* Caption;
+    void (TConfigMaxLoadZonesFrame::*Action)();
+  } buttons[] = {
+      {&btnAdd, "btnAdd", "Добавить", &TConfigMaxLoadZonesFrame::AddZone},
+      {&btnChange, "btnChange", "Изменить", &TConfigMaxLoadZonesFrame::ChangeZone},
+      {&btnDelete, "btnDelete", "Удалить", &TConfigMaxLoadZonesFrame::DeleteZone},
+      {&btnDeleteRanges, "btnDeleteRanges", "Удалить диапазон(ы)", &TConfigMaxLoadZonesFrame::DeleteRanges},
+      {&btnDeleteAll, "btnDeleteAll", "Удалить все", &TConfigMaxLoadZonesFrame::DeleteAllZones},
+  };
+  auto* column = new QVBoxLayout;
+  for (const auto& b : buttons) {
+    *b.Button = new QPushButton(QString::fromUtf8(b.Caption), panel);
+    (*b.Button)->setObjectName(QString::fromLatin1(b.Name));
+    connect(*b.Button, &QPushButton::clicked, this, b.Action);
+    column->addWidget(*b.Button);
+  }
+  column->addStretch(1);
+
+  lblUnrounded = new QLabel(panel);
+  lblUnrounded->setObjectName(QStringLiteral("lblUnrounded"));
+  lblUnrounded->setWordWrap(true);
+  QPalette red = lblUnrounded->palette();
+  red.setColor(QPalette::WindowText, Qt::darkRed);
+  lblUnrounded->setPalette(red);
+  lblUnrounded->hide();
+
+  auto* layout = new QGridLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(caption, 0, 0, 1, 2);
+  layout->addWidget(lvZones, 1, 0);
+  layout->addLayout(column, 1, 1);
+  layout->addWidget(lblUnrounded, 2, 0, 1, 3);
+  layout->setColumnStretch(2, 1);
+  layout->setRowStretch(1, 1);
+  ShowZones();
+}
+
+QString TConfigMaxLoadZonesFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::MaxLoadZones).Name); }
+
+int TConfigMaxLoadZonesFrame::SelectedZone() const {
+  const QTreeWidgetItem* item = lvZones->currentItem();
+  return item ? lvZones->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+}
+
+void TConfigMaxLoadZonesFrame::ShowZones() {
+  const int selected = SelectedZone();
+  lvZones->clear();
+  for (int zone = 0; zone < day_.ZoneCount(); ++zone) {
+    int first = 0, last = 0;
+    if (!day_.ZoneSlots(zone, first, last)) continue;
+    auto* item = new QTreeWidgetItem(lvZones, {QString::number(zone + 1), Text(TMaxLoadZonesDay::SlotStartText(first)),
+                                               Text(TMaxLoadZonesDay::SlotEndText(last))});
+    item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  if (selected >= 0 && selected < lvZones->topLevelItemCount())
+    lvZones->setCurrentItem(lvZones->topLevelItem(selected));
+  const std::vector<std::string>& unrounded = day_.UnroundedRanges();
+  if (unrounded.empty()) {
+    lblUnrounded->hide();
+  } else {
+    QStringList ranges;
+    for (const std::string& r : unrounded) ranges << Text(r);
+    lblUnrounded->setText(QStringLiteral("Прибор хранит зоны, время которых не кратно получасу или неверно: %1. "
+                                         "Они будут записаны в прибор без изменений; любое изменение списка "
+                                         "округлит их до получаса, как показано в списке.")
+                              .arg(ranges.join(QStringLiteral(", "))));
+    lblUnrounded->show();
+  }
+  UpdateButtons();
+}
+
+void TConfigMaxLoadZonesFrame::UpdateButtons() {
+  btnChange->setEnabled(SelectedZone() >= 0);
+  btnDelete->setEnabled(day_.ZoneCount() > 0);
+}
+
+bool TConfigMaxLoadZonesFrame::AskRange(const QString& title, int& s, int& e) {
+  TMaxLoadZoneRangeForm form(title, s, e, this);
+  if (TModalSeam::Exec(form) != QDialog::Accepted) return false;
+  s = form.StartSlot();
+  e = form.EndSlot();
+  return true;
+}
+
+void TConfigMaxLoadZonesFrame::ShowResult(TResult result) {
+  switch (result) {
+    case TResult::Done: break;
+    case TResult::EndBeforeStart:
+      ShowWarning("Время конца временного интервала должно быть больше времени начала.");
+      break;
+    case TResult::NoZone: ShowWarning("Не выбран элемент списка."); break;
+    case TResult::ZoneNotFound: ShowError("Ошибка при анализе временного диапазона зоны."); break;
+    case TResult::NoZones: ShowWarning("Список зон пуст."); break;
+  }
+  ShowZones();
+}
+
+void TConfigMaxLoadZonesFrame::AddZone() {
+  int s = 0, e = 0;
+  if (!AskRange(QStringLiteral("Диапазон для зоны"), s, e)) return;
+  ShowResult(day_.Add(s, e));
+}
+
+void TConfigMaxLoadZonesFrame::ChangeZone() {
+  const int zone = SelectedZone();
+  int s = 0, e = 0;
+  if (zone < 0) return ShowResult(TResult::NoZone);
+  if (!day_.ZoneSlots(zone, s, e)) return ShowResult(TResult::ZoneNotFound);
+  if (!AskRange(QStringLiteral("Диапазон для зоны"), s, e)) return;
+  ShowResult(day_.Change(zone, s, e));
+}
+
+void TConfigMaxLoadZonesFrame::DeleteZone() {
+  const int zone = SelectedZone();
+  if (zone < 0) return ShowResult(TResult::NoZone);
+  if (AskYesNo("Удалить выделенный элемент?") != mrYes) return;
+  ShowResult(day_.Delete(zone));
+}
+
+void TConfigMaxLoadZonesFrame::DeleteRanges() {
+  if (day_.ZoneCount() == 0) return ShowResult(TResult::NoZones);
+  int s = 0, e = 0;
+  if (!AskRange(QStringLiteral("Диапазон(ы) для удаления"), s, e)) return;
+  ShowResult(day_.DeleteRange(s, e));
+}
+
+void TConfigMaxLoadZonesFrame::DeleteAllZones() {
+  if (AskYesNo("Удалить все?") != mrYes) return;
+  day_.DeleteAll();
+  ShowZones();
+}
+
+void TConfigMaxLoadZonesFrame::BindDisplayers() {
+  TConfigAncestorSeparateFrame::BindDisplayers();
+  BindRecord(
+      CreateDisplayer<TGUIDisplayerMaxLoadZones>(pi::MaxLoadZones), lvZones,
+      [this](std::span<uint8_t> bytes) { day_.Store(bytes); },
+      [this](std::span<const uint8_t> bytes) {
+        day_.Load(bytes);
+        lvZones->setCurrentItem(nullptr);
+        ShowZones();
+      });
+}
+
+void TConfigMaxLoadZonesFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSeparateFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, TSectionId::MaxLoadZones, operation);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// "Зоны максимальных нагрузок" of "ПКЭ" (tab "Зоны"): the zones of maximum load as a list of time
+// ranges, edited through the range dialog over the half-hour day model.
+#include <QDialog>
+
+#include "schedule/MaxLoadZones.h"
+#include "sections/ConfigAncestorFrame.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// "Время начала" 00:00 .. 23:30 and "Время окончания" 00:30 .. 24:00, each position a slot.
+class TMaxLoadZoneRangeForm : public QDialog {
+  Q_OBJECT
+ public:
+  TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot, QWidget* parent = nullptr);
+  int StartSlot() const;
+  int EndSlot() const;
+  QComboBox* cbStart;
+  QComboBox* cbEnd;
+  QPushButton* btnOk;
+  QPushButton* btnCancel;
+};
+
+class TConfigMaxLoadZonesFrame : public TConfigAncestorSeparateFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConfigMaxLoadZonesFrame(TParameters* parameters, QWidget* parent = nullptr);
+
+  QString ClassName() const override { return QStringLiteral("TConfigMaxLoadZonesFrame"); }
+  QString GetSectionName() const override;
+  void BindDisplayers() override;
+  void GetParameters(TParametersList& list, int operation) override;
+
+  const TMaxLoadZonesDay& Day() const { return day_; }
+
+  // The actions of the buttons.
+  void AddZone();
+  void ChangeZone();
+  void DeleteZone();
+  void DeleteRanges();
+  void DeleteAllZones();
+
+  QTreeWidget* lvZones;
+  QPushButton* btnAdd;
+  QPushButton* btnChange;
+  QPushButton* btnDelete;
+  QPushButton* btnDeleteRanges;
+  QPushButton* btnDeleteAll;
+  // Says which stored times are not whole half hours and that an edit rounds them.
+  QLabel* lblUnrounded;
+
+ private:
+  int SelectedZone() const;
+  // Runs the range dialog; false when cancelled.
+  bool AskRange(const QString& title, int& s, int& e);
+  void ShowResult(TMaxLoadZonesDay::TResult result);
+  void ShowZones();
+  void UpdateButtons();
+
+  TMaxLoadZonesDay day_;
+};

@@ -1,0 +1,97 @@
+#include "support/SimWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "connections/ConModes.h"
+#include "connections/ConnectionList.h"
+#include "connections/Devices.h"
+#include "connections/Protocols.h"
+#include "params/Drivers.h"
+#include "params/StandardDrivers.h"
+#include "sections/SectionsMap.h"
+#include "settings/ProgramIniFile.h"
+
+namespace {
+
+// A profile with one TCP connection to the meter, no confirmations asked.
+void WriteProfile(uint16_t port) {
+  TccnConnection c;
+  c.CustomDevice = NewDevice(dtTarvik880);
+  c.CustomDevice->FactoryNum = 880001;
+  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
+  mode->MaxAttemptCountOnConnect = 1;
+  mode->TCPIP().IpAddress = "127.0.0.1";
+  mode->TCPIP().IpPort = port;
+  c.CustomConMode = std::move(mode);
+  TccnConnectionList list;
+  const int32_t id = list.AddConnection(c).ConID;
+  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(id);
+  ini.WriteConfirmRead(false);
+  ini.WriteConfirmWrite(false);
+  ini.UpdateFile();
+}
+
+}  // namespace
+
+TSimWindow::TSimWindow(const TMeterSimOptions& options) {
+  // The program's folders point into a folder of the test run, before anything asks for them.
+  static QTemporaryDir profile;
+  static const bool set = [] {
+    qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
+    return true;
+  }();
+  (void)set;
+  sim_ = std::make_unique<TMeterSim>(options);
+  WriteProfile(sim_->ListenTcp(0));
+  commons_ = std::make_unique<TCommons>();
+  RegisterStandardDrivers(commons_->Parameters().Drivers());
+  commons_->SetExchangeOptions({nullptr, 2000, 2000});
+  window_ = std::make_unique<TMainForm>(*commons_);
+  window_->OpenDocument = [](const QString&) { return true; };
+  window_->show();
+}
+
+TSimWindow::~TSimWindow() {
+  window_.reset();
+  commons_.reset();
+  sim_.reset();
+}
+
+TConfigAncestorFrame* TSimWindow::ShowTab(TSectionId id) {
+  window_->SelectChapter(1);
+  TIxPageControl* pages = window_->SectionsMap()->ChapterPages(1);
+  TConfigAncestorFrame* section = window_->SectionsMap()->Section(id);
+  for (int p = 0; p < pages->count(); ++p) {
+    if (!pages->widget(p)->isAncestorOf(section)) continue;
+    pages->setCurrentIndex(p);
+    for (auto* group : pages->widget(p)->findChildren<TConfigAncestorSectionUnionFrame*>()) {
+      QTabWidget* tabs = group->MemberPageControl();
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    }
+  }
+  return window_->CurrentTabFrame() == section ? section : nullptr;
+}
+
+QString TSimWindow::Exchange(int direction) {
+  window_->ReadWriteScope(esTab, direction);
+  const bool ended = QTest::qWaitFor(
+      [this] { return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение..."); },
+      10000);
+  QCoreApplication::processEvents();
+  return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+}
+
+TDevByteArray TSimWindow::Kept(uint8_t code, uint8_t module, uint8_t interval) const {
+  return sim_->Engine().Block({module, code, interval}).value_or(TDevByteArray{});
+}
