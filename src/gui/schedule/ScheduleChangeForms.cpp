@@ -59,8 +59,10 @@ TScheduleLinkLabel::TScheduleLinkLabel(const QString& text, QWidget* parent) : Q
 }
 
 void TScheduleLinkLabel::SetColour(const QColor& colour) {
+  // A disabled link keeps the style's grey.
   QPalette p = palette();
-  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::Active, QPalette::WindowText, colour);
+  p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
   setPalette(p);
 }
 
@@ -91,7 +93,6 @@ void TScheduleDayDiagram::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), palette().color(QPalette::Light));
   if (day_ == nullptr) return;
   const double w = width();
-  const int slotWidth = static_cast<int>(std::lround(w / TScheduleDay::kSlots));
   const TScheduleElement* previous = nullptr;
   bool blue = true;
   for (int i = 0; i < TScheduleDay::kSlots; ++i) {
@@ -99,8 +100,10 @@ void TScheduleDayDiagram::paintEvent(QPaintEvent*) {
     if (zone == nullptr) continue;
     if (previous != nullptr && zone != previous) blue = !blue;
     previous = zone;
+    // Each rectangle reaches the next one's left edge, so no gap shows between the half hours.
     const int left = static_cast<int>(std::lround(w * i / TScheduleDay::kSlots));
-    painter.fillRect(QRect(left, 0, slotWidth, height()), blue ? Qt::blue : Qt::green);
+    const int right = static_cast<int>(std::lround(w * (i + 1) / TScheduleDay::kSlots));
+    painter.fillRect(QRect(left, 0, right - left, height()), blue ? Qt::blue : Qt::green);
   }
 }
 

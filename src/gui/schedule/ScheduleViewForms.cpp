@@ -133,6 +133,7 @@ void TScheduleViewAncestorElementForm::Init() {
   lvElements->setHeaderLabels(headers);
   lvElements->setColumnWidth(colStatus, 28);
   lvElements->setColumnWidth(colName, 150);
+  for (int c = colName + 1; c < lvElements->columnCount(); ++c) lvElements->setColumnWidth(c, 150);
   if (!HasDialog()) {
     btnChange->hide();
     actChange->setVisible(false);
@@ -314,6 +315,7 @@ TScheduleViewZonesForm::TScheduleViewZonesForm(bool withExit, QWidget* parent)
     : TScheduleViewAncestorElementForm(withExit, parent) {
   setObjectName(QStringLiteral("TScheduleViewZonesForm"));
   setWindowTitle(QStringLiteral("Зоны"));
+  DetailsPanel()->hide();
 }
 
 TElementsList* TScheduleViewZonesForm::AttachList() { return &TSchedule::Instance().Zones(); }

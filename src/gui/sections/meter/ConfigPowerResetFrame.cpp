@@ -18,7 +18,7 @@ namespace {
 
 const char* const kColumns[TConfigPowerResetFrame::ColumnCount] = {"Параметр", "Дата/Время", "Значение", "ЕИ",
                                                                     "Сброс"};
-const int kColumnWidths[TConfigPowerResetFrame::ColumnCount] = {72, 112, 78, 44, 44};
+const int kColumnWidths[TConfigPowerResetFrame::ColumnCount] = {72, 122, 78, 44, 44};
 const char* const kGridCaptions[TConfigPowerResetFrame::GridCount] = {"Максимум за сутки", "Максимум за РП",
                                                                        "Максимум за сутки", "Максимум за РП"};
 const QColor kFixedColor(212, 208, 200);
