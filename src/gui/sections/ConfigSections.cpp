@@ -7,6 +7,8 @@
 #include "sections/ConfigDateTimeFrame.h"
 #include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "sections/system/ConfigIndicatorFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -41,7 +43,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
 KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
-KONFIG_X(TConfigIndicatorFrame, Indicator)
 KONFIG_X(TConfigInterfacesFrame, Interfaces)
 KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
@@ -50,7 +51,6 @@ KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
 KONFIG_X(TConfigMaxLoadZonesFrame, MaxLoadZones)
 KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
 KONFIG_X(TConfigFlickerFrame, Flicker)
-KONFIG_X(TConfigMeasuringCalcExtParamsFrame, MeasuringCalcExtParams)
 KONFIG_X(TConfigMeterConstantFrame, MeterConstant)
 KONFIG_X(TConfigPowerResetFrame, PowerReset)
 KONFIG_X(TConfigScheduleSeasonsFrame, ScheduleSeasons)

@@ -65,10 +65,11 @@ class TConfigConnectionSettingsFrame;
 class TConfigDateTimeFrame;
 class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
+class TConfigIndicatorFrame;
+class TConfigMeasuringCalcExtParamsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
-KONFIG_CATALOGUED_SECTION(TConfigIndicatorFrame, TConfigAncestorSeparateFrame, Indicator)
 KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
@@ -79,7 +80,6 @@ KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFram
 KONFIG_CATALOGUED_SECTION(TConfigMaxLoadZonesFrame, TConfigAncestorSeparateFrame, MaxLoadZones)
 KONFIG_CATALOGUED_SECTION(TConfigQualityArchiveFrame, TConfigAncestorSeparateFrame, QualityArchive)
 KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
-KONFIG_CATALOGUED_SECTION(TConfigMeasuringCalcExtParamsFrame, TConfigAncestorSeparateFrame, MeasuringCalcExtParams)
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
 KONFIG_CATALOGUED_SECTION(TConfigMeterConstantFrame, TConfigAncestorSeparateFrame, MeterConstant)
