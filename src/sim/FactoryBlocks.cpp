@@ -156,7 +156,7 @@ TDevByteArray DisplayGroups() {
       {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
                       {mpgVoltage, 0, 109}}},
       {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
-      {"Мощность", {{mpgPower, phNone, 1}, {mpgPower, phNone, 3}, {mpgPower, phNone, 5}}},
+      {"Мощность", {{mpgPower, 0, 1}, {mpgPower, 0, 3}, {mpgPower, 0, 5}}},
   };
   TBlockWriter b(1520);
   for (size_t g = 0; g < groups.size(); ++g) {
@@ -283,6 +283,7 @@ void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
   blocks[{10, 3, 0}] = OddArchiving();
   blocks[{10, 7, 0}] = OddDisplayGroups();
   blocks[{10, 8, 0}] = {15, 35, 0};  // show time, contrast (-15), no backlight
+  blocks[{10, 46, 0}] = {35};        // the contrast in force is the one kept
   // Output 1 sends energy pulses with bit 7 of its purpose set; output 2 is the meter's own with
   // bit 7 set. The two further bytes of an energy setting hold values the configurator hides.
   blocks[{10, 11, 0}] = {0x81, 0x80, 0, 0, 0, 0, 0, 0};
