@@ -11,6 +11,8 @@
 #include "sections/meter/ConfigPowerResetFrame.h"
 #include "sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "schedule/ConfigScheduleFrames.h"
+#include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "sections/system/ConfigIndicatorFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -45,7 +47,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
 KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
-KONFIG_X(TConfigIndicatorFrame, Indicator)
 KONFIG_X(TConfigInterfacesFrame, Interfaces)
 KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
@@ -53,7 +54,6 @@ KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
 KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
 KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
 KONFIG_X(TConfigFlickerFrame, Flicker)
-KONFIG_X(TConfigMeasuringCalcExtParamsFrame, MeasuringCalcExtParams)
 KONFIG_X(TConfigMonitoringFrame, Monitoring)
 KONFIG_X(TConfigTelemeasuringFrame, Telemeasuring)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)

@@ -58,10 +58,11 @@ class TConfigScheduleWeeksFrame;
 class TConfigScheduleEspecialsFrame;
 class TConfigScheduleDaysFrame;
 class TConfigScheduleZonesFrame;
+class TConfigIndicatorFrame;
+class TConfigMeasuringCalcExtParamsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
-KONFIG_CATALOGUED_SECTION(TConfigIndicatorFrame, TConfigAncestorSeparateFrame, Indicator)
 KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
@@ -71,7 +72,6 @@ KONFIG_CATALOGUED_SECTION(TConfigAsymmetryFrame, TConfigAncestorSeparateFrame, A
 KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFrame, Anharmonicity)
 KONFIG_CATALOGUED_SECTION(TConfigQualityArchiveFrame, TConfigAncestorSeparateFrame, QualityArchive)
 KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
-KONFIG_CATALOGUED_SECTION(TConfigMeasuringCalcExtParamsFrame, TConfigAncestorSeparateFrame, MeasuringCalcExtParams)
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
 

@@ -1,0 +1,24 @@
+#pragma once
+// What the "Расчет" and "Индикатор" sections decide about their values: the choices offered for
+// the calculation intervals and the statistics intervals, and how the contrast is stored.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The statistics interval of a quantity: the three choices and their stored codes.
+inline constexpr std::array<uint8_t, 3> kStatisticsIntervalCodes = {1, 3, 5};
+inline constexpr std::array<std::string_view, 3> kStatisticsIntervalCaptions = {"150T", "1 минута", "10 минут"};
+// The choice of a stored code; −1 when none offers it (0, or codes the section has no choice for).
+int StatisticsIntervalChoice(uint8_t code);
+
+// The union interval and the quality calculation interval: the choice is the stored code.
+inline constexpr std::array<std::string_view, 2> kSyncUnionIntervalCaptions = {"Одна минута", "Десять минут"};
+inline constexpr std::array<std::string_view, 2> kPkeCalcIntervalCaptions = {"Сутки", "Неделя"};
+inline constexpr std::array<std::string_view, 2> kMarkedValuesCaptions = {"Учитывать", "Не учитывать"};
+
+// The contrast is shown −50..50 and stored 0..100: the shown value rounded to a whole number plus
+// 50 (values beyond the range are brought into it).
+inline constexpr int kContrastShownMin = -50;
+inline constexpr int kContrastShownMax = 50;
+uint8_t ContrastStored(double shown);
+int ContrastShown(uint8_t stored);

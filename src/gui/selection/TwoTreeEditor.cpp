@@ -1,0 +1,180 @@
+#include "selection/TwoTreeEditor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "selection/ChosenGroupsModel.h"
+#include "selection/IxItemDelegate.h"
+#include "selection/ParamTreeModel.h"
+#include "shell/Messages.h"
+
+namespace {
+const char* const kNothingToAdd = "Выберете параметр(ы) для добавления из списка доступных параметров.";
+}
+
+TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& groups, QWidget* parent)
+    : QWidget(parent), shape_(shape), groups_(&groups) {
+  available_ = new TParamTreeModel(shape, this);
+  chosen_ = new TChosenGroupsModel(groups, this);
+  chosen_->OnDrop = [this](const QMimeData* data, int group, int item) { Drop(data, group, item); };
+
+  auto tree = [this](const char* name) {
+    auto* view = new QTreeView(this);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setHeaderHidden(true);
+    view->setItemDelegate(new TIxItemDelegate(view));
+    view->setUniformRowHeights(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setDragEnabled(true);
+    return view;
+  };
+  tvAvailable = tree("tvAvailable");
+  tvAvailable->setModel(available_);
+  tvAvailable->setDragDropMode(QAbstractItemView::DragOnly);
+  tvAvailable->expand(available_->IndexOf(TParamTreeShape::Root));
+
+  tvChosen = tree("tvChosen");
+  tvChosen->setModel(chosen_);
+  tvChosen->setDragDropMode(QAbstractItemView::DragDrop);
+  tvChosen->setDragDropOverwriteMode(true);  // drops land on a node, never between
+  tvChosen->setDefaultDropAction(Qt::CopyAction);
+  tvChosen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+  btnAdd = new QPushButton(QStringLiteral("<<"), this);
+  btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  btnDelete = new QPushButton(QStringLiteral("Удалить"), this);
+  btnDelete->setObjectName(QStringLiteral("btnDelete"));
+  btnClearGroup = new QPushButton(QStringLiteral("Очистить группу"), this);
+  btnClearGroup->setObjectName(QStringLiteral("btnClearGroup"));
+
+  auto* middle = new QVBoxLayout;
+  middle->addStretch(1);
+  middle->addWidget(btnAdd);
+  middle->addStretch(1);
+  buttons_ = new QHBoxLayout;
+  buttons_->addWidget(btnDelete);
+  buttons_->addWidget(btnClearGroup);
+  buttons_->addStretch(1);
+  auto* right = new QVBoxLayout;
+  right_ = right;
+  right->addWidget(tvChosen, 1);
+  right->addLayout(buttons_);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tvAvailable, 1);
+  layout->addLayout(middle);
+  layout->addLayout(right, 1);
+
+  connect(btnAdd, &QPushButton::clicked, this, &TTwoTreeEditor::AddTicked);
+  connect(btnDelete, &QPushButton::clicked, this, &TTwoTreeEditor::DeleteSelected);
+  connect(btnClearGroup, &QPushButton::clicked, this, &TTwoTreeEditor::ClearSelectedGroup);
+  connect(tvChosen->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+  Reload();
+}
+
+int TTwoTreeEditor::SelectedGroup() const { return chosen_->Position(tvChosen->currentIndex()).first; }
+int TTwoTreeEditor::SelectedItem() const { return chosen_->Position(tvChosen->currentIndex()).second; }
+
+void TTwoTreeEditor::Select(int group, int item) {
+  const QModelIndex index = chosen_->IndexOf(group, item);
+  tvChosen->setCurrentIndex(index.isValid() ? index : chosen_->IndexOf(group));
+  if (index.isValid()) tvChosen->scrollTo(index);
+  UpdateActions();
+}
+
+void TTwoTreeEditor::Reload() {
+  int group = SelectedGroup();
+  const int item = SelectedItem();
+  chosen_->Reload();
+  tvChosen->expandAll();
+  if (group < 0 && groups_->GroupCount() > 0) group = 0;
+  Select(group, std::min(item, group >= 0 ? groups_->ItemCount(group) - 1 : -1));
+}
+
+void TTwoTreeEditor::UpdateActions() {
+  btnDelete->setEnabled(SelectedItem() >= 0);
+  btnClearGroup->setEnabled(SelectedGroup() >= 0);
+}
+
+void TTwoTreeEditor::Edited() {
+  Reload();
+  emit Changed();
+}
+
+int TTwoTreeEditor::AddToGroup(int group, int at, const std::vector<TChosenParam>& items) {
+  if (group < 0) return 0;
+  if (items.empty()) {
+    ShowInformation(kNothingToAdd);
+    return 0;
+  }
+  const TAddPlan plan = groups_->PlanAdd(group, static_cast<int>(items.size()));
+  if (plan.Kind == TAddPlan::NoPlaces) {
+    ShowWarning(plan.Text);
+    return 0;
+  }
+  if (plan.Kind == TAddPlan::Ask && AskYesNo(plan.Text) != mrYes) return 0;
+  groups_->Insert(group, at, std::vector<TChosenParam>(items.begin(), items.begin() + plan.Count));
+  Edited();
+  Select(group, at < 0 ? groups_->ItemCount(group) - 1 : at);
+  return plan.Count;
+}
+
+void TTwoTreeEditor::AddTicked() {
+  std::vector<TChosenParam> items;
+  for (int leaf : available_->State().Leaves(TLeafSelect::Enabled)) items.push_back(MakeItem(leaf));
+  AddToGroup(SelectedGroup(), -1, items);
+}
+
+void TTwoTreeEditor::DeleteSelected() {
+  const int group = SelectedGroup(), item = SelectedItem();
+  if (item < 0) return;
+  groups_->Remove(group, item);
+  Edited();
+}
+
+void TTwoTreeEditor::ClearSelectedGroup() {
+  const int group = SelectedGroup();
+  if (group < 0) return;
+  groups_->Clear(group);
+  Select(group);
+  Edited();
+}
+
+void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
+  if (group < 0) return;
+  const std::vector<int> nodes = DraggedParamNodes(data);
+  if (!nodes.empty()) {
+    std::vector<TChosenParam> items;
+    for (int node : nodes) {
+      // A single leaf comes even unticked; a container brings its ticked leaves.
+      const std::vector<int> leaves = shape_.IsLeaf(node) ? std::vector<int>{node}
+                                                          : available_->State().Leaves(node, TLeafSelect::Enabled);
+      for (int leaf : leaves) items.push_back(MakeItem(leaf));
+    }
+    AddToGroup(group, item, items);
+    return;
+  }
+  const auto [fromGroup, fromItem] = DraggedChosenItem(data);
+  if (fromGroup >= 0) MoveDropped(fromGroup, fromItem, group, item);
+}
+
+void TTwoTreeEditor::MoveDropped(int fromGroup, int fromItem, int toGroup, int toItem) {
+  if (fromItem < 0) {
+    if (toItem >= 0 || fromGroup == toGroup) return;  // a group goes only onto a group
+    groups_->MoveGroup(fromGroup, toGroup);
+    const int at = toGroup > fromGroup ? toGroup - 1 : toGroup;
+    Select(at);
+    Edited();
+    return;
+  }
+  int at = -1;
+  if (!groups_->MoveItem(fromGroup, fromItem, toGroup, toItem, &at)) {
+    ShowWarning(groups_->Texts().GroupFull);
+    return;
+  }
+  Select(toGroup, at);
+  Edited();
+}
