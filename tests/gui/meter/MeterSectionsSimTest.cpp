@@ -69,8 +69,8 @@ class MeterSectionsSimTest : public QObject {
 
   std::unique_ptr<TSimWindow> stand_;
 
-  TSimWindow& Start() {
-    stand_ = std::make_unique<TSimWindow>();
+  TSimWindow& Start(const TMeterSimOptions& options = {}) {
+    stand_ = std::make_unique<TSimWindow>(options);
     return *stand_;
   }
 
@@ -102,6 +102,39 @@ class MeterSectionsSimTest : public QObject {
       QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
       QCOMPARE(s.Kept(tab.Code), before);
     }
+  }
+
+  // A meter from the field (the stand-in's odd contents): zones at quarter hours, intervals other
+  // than the factory's, bytes the maximum-power block does not use. Read and written back
+  // untouched, every block of these tabs stays as it was, the schedule included.
+  void oddContentsGoBackByteForByte() {
+    TMeterSimOptions options;
+    options.Content = TSimContent::Odd;
+    TSimWindow& s = Start(options);
+    const struct {
+      TSectionId Id;
+      std::vector<TSimBlockKey> Blocks;
+    } tabs[] = {
+        {TSectionId::MeterConstant, {{10, 47, 0}, {10, 16, 0}}},
+        {TSectionId::MaxLoadZones, {{10, 21, 0}}},
+        {TSectionId::ScheduleDays, {{10, 17, 0}, {10, 18, 0}, {10, 19, 0}, {10, 20, 0}}},
+        // No reset ticked: the maxima stay, unused bytes included.
+        {TSectionId::PowerReset, {{1, 7, 5}, {1, 7, 6}}},
+    };
+    for (const auto& tab : tabs) {
+      QVERIFY(s.ShowTab(tab.Id));
+      std::vector<TDevByteArray> before;
+      for (const TSimBlockKey& key : tab.Blocks) before.push_back(*s.Sim().Engine().Block(key));
+      QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
+      QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
+      for (size_t i = 0; i < tab.Blocks.size(); ++i) QCOMPARE(*s.Sim().Engine().Block(tab.Blocks[i]), before[i]);
+    }
+    auto* zones = static_cast<TConfigMaxLoadZonesFrame*>(s.ShowTab(TSectionId::MaxLoadZones));
+    QVERIFY(zones->lblUnrounded->text().contains(QStringLiteral("08:15-11:00, 17:00-20:45")));
+    QCOMPARE(ZoneRows(*zones), (QStringList{"08:00-11:00", "17:00-20:30"}));
+    auto* constant = static_cast<TConfigMeterConstantFrame*>(s.ShowTab(TSectionId::MeterConstant));
+    QCOMPARE(constant->selProfileA->Value(), uint8_t(15));
+    QCOMPARE(constant->selProfileB->Value(), uint8_t(30));
   }
 
   void meterConstantAndProfileIntervals() {
