@@ -33,17 +33,27 @@ bool TScheduleBlocks::ModelUnchanged(const TSchedule& schedule) const {
 void TScheduleBlocks::Show(TSchedule& schedule, const TBlocks& blocks) {
   if (shown_ && blocks == blocks_ && ModelUnchanged(schedule)) return;
   shown_ = false;
-  schedule.DecodeDays(blocks[sbDays]);
-  schedule.DecodeWeeks(blocks[sbWeeks]);
-  schedule.DecodeSeasons(blocks[sbSeasons]);
-  schedule.DecodeEspecials(blocks[sbEspecials]);
   blocks_ = blocks;
+  const auto remember = [&] {
+    try {
+      encoded_ = EncodeAll(schedule);
+      shown_ = true;
+    } catch (const Exception&) {
+      // Records the model takes but cannot write back (a date it cannot hold): stored anew later.
+    }
+  };
   try {
-    encoded_ = EncodeAll(schedule);
-    shown_ = true;
-  } catch (const Exception&) {
-    // Records the model takes but cannot write back (a date it cannot hold): stored anew later.
+    schedule.DecodeDays(blocks[sbDays]);
+    schedule.DecodeWeeks(blocks[sbWeeks]);
+    schedule.DecodeSeasons(blocks[sbSeasons]);
+    schedule.DecodeEspecials(blocks[sbEspecials]);
+  } catch (const EKonfigurator&) {
+    // The part decoded stays; until it is edited the meter gets its own records back, the one
+    // the model refused included.
+    remember();
+    throw;
   }
+  remember();
 }
 
 std::vector<uint8_t> TScheduleBlocks::Store(const TSchedule& schedule, TScheduleBlock block) const {

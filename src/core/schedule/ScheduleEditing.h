@@ -25,7 +25,7 @@ class TScheduleBlocks {
 
   // Decodes the blocks into the model unless they are the ones shown last and the model still
   // holds them. A block the model refuses raises EKonfigurator with the model's text; what was
-  // decoded so far stays.
+  // decoded so far stays, and until it changes the shown blocks are what Store gives back.
   void Show(TSchedule& schedule, const TBlocks& blocks);
   // The block to store for the model.
   std::vector<uint8_t> Store(const TSchedule& schedule, TScheduleBlock block) const;

@@ -71,7 +71,16 @@ TEST_F(ScheduleEditingTest, ShowingDecodesDayPatternsFirstAndRefusesMissingEleme
     EXPECT_STREQ(e.what(), schedule_texts::kWrongIndex);
   }
   EXPECT_EQ(schedule.Days().Count(), 1);
-  // Showing the same blocks again decodes again rather than trusting the half-decoded model.
+  // Untouched, the meter gets its own records back, the refused one included; the same blocks
+  // shown again are not refused twice.
+  EXPECT_EQ(blocks.Store(schedule, sbWeeks), sample[sbWeeks]);
+  EXPECT_NO_THROW(blocks.Show(schedule, sample));
+  // An edit writes the model: the week as far as it was taken (setting its first slot filled the
+  // run of the whole week), not the refused number.
+  schedule.Zones().AddNew();
+  static_cast<TScheduleDay*>(schedule.Days().Items(0))->SetSlot(47, schedule.Zones().Items(2));
+  EXPECT_EQ(blocks.Store(schedule, sbWeeks), Sample()[sbWeeks]);
+  // Showing then decodes again rather than trusting the half-decoded model.
   sample[sbWeeks][3] = 1;
   blocks.Show(schedule, sample);
   EXPECT_EQ(schedule.Weeks().Count(), 1);

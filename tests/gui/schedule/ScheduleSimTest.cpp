@@ -157,6 +157,22 @@ class ScheduleSimTest : public QObject {
     QCOMPARE(s.Kept(20), TDevByteArray(256, 0));
   }
 
+  void fortyEightZonesFillTheList() {
+    TSimWindow& s = Start();
+    QVERIFY(s.ShowTab(TSectionId::ScheduleZones));
+    auto& zones = *Page<TConfigScheduleZonesFrame>(TSectionId::ScheduleZones).Form();
+    for (int i = 0; i < 48; ++i) zones.btnAdd->click();
+    QCOMPARE(zones.lblHeader->text(), QStringLiteral("Зоны  (48 из 48  возможных)"));
+    QVERIFY(!zones.btnAdd->isEnabled());
+    QVERIFY(!zones.actAdd->isEnabled());
+    QVERIFY(zones.btnDeleteAll->isEnabled());
+    QStringList told;
+    AnswerMessage(mrYes, &told);
+    zones.btnDeleteAll->click();
+    QCOMPARE(told, QStringList{"Выполнить удаление?"});
+    QCOMPARE(zones.lvElements->topLevelItemCount(), 0);
+  }
+
   void addEveryKindThroughItsDialog() {
     TSimWindow& s = Start();
     QVERIFY(s.ShowTab(TSectionId::ScheduleDays));
