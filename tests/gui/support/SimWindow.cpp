@@ -11,8 +11,8 @@
 #include "connections/ConnectionList.h"
 #include "connections/Devices.h"
 #include "connections/Protocols.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 #include "sections/SectionsMap.h"
 #include "settings/ProgramIniFile.h"
 
