@@ -79,8 +79,9 @@ void TDataDisplayGroupsFrame::UpdateActions() {
 
 void TDataDisplayGroupsFrame::CutSelected() {
   if (SelectedItem() < 0) return;
-  Groups().Cut(SelectedGroup(), SelectedItem());
-  Edited();
+  const int group = SelectedGroup(), item = SelectedItem();
+  Groups().Cut(group, item);
+  Edited(group, std::min(item, Groups().ItemCount(group) - 1));
 }
 
 void TDataDisplayGroupsFrame::CopySelected() {
@@ -96,8 +97,7 @@ bool TDataDisplayGroupsFrame::PasteSelected() {
     ShowWarning(Groups().Texts().GroupFull);
     return false;
   }
-  Select(group, item < 0 ? Groups().ItemCount(group) - 1 : item);
-  Edited();
+  Edited(group, item < 0 ? Groups().ItemCount(group) - 1 : item);
   return true;
 }
 

@@ -106,13 +106,13 @@ TConfigMeasuringCalcExtParamsFrame::TConfigMeasuringCalcExtParamsFrame(TParamete
   gbStatistics = new QGroupBox(QStringLiteral("Интeрвалы для расчета статистики"), panel);
   gbStatistics->setObjectName(QStringLiteral("gbStatistics"));
   const int intervalIds[] = {kStatisticsIntervalCodes[0], kStatisticsIntervalCodes[1], kStatisticsIntervalCodes[2]};
-  bgStatistics = ChoiceGrid(gbStatistics, QStringLiteral("rbStatistics"), kStatisticsIntervalNames,
+  bgStatistics = ChoiceGrid(gbStatistics, QStringLiteral("rbStatistics"), kStatisticsIntervalQuantities,
                             kStatisticsIntervalCaptions, intervalIds);
 
   gbMarkedValues = new QGroupBox(QStringLiteral("Учет маркированных значений при расчете"), panel);
   gbMarkedValues->setObjectName(QStringLiteral("gbMarkedValues"));
   const int markedIds[] = {1, 0};
-  bgMarkedValues = ChoiceGrid(gbMarkedValues, QStringLiteral("rbMarked"), kMarkedValuesNames, kMarkedValuesCaptions,
+  bgMarkedValues = ChoiceGrid(gbMarkedValues, QStringLiteral("rbMarked"), kMarkedValuesQuantities, kMarkedValuesCaptions,
                               markedIds);
 
   auto* layout = new QGridLayout(panel);
