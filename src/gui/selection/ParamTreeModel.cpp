@@ -82,6 +82,14 @@ int TParamTreeModel::Set(int node, bool on, int maxOn) {
   return changed;
 }
 
+void TParamTreeModel::SetLeaves(const std::vector<int>& leaves, bool on) {
+  int changed = 0;
+  for (int leaf : leaves) changed += state_.Set(leaf, on);
+  if (changed == 0) return;
+  Changed(TParamTreeShape::Root);
+  emit TicksChanged();
+}
+
 void TParamTreeModel::Changed(int node) {
   if (!Shape().IsLeaf(node)) {
     // A whole subtree: one relayout of the views is far cheaper than a change notice per branch

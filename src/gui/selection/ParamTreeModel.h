@@ -29,6 +29,8 @@ class TParamTreeModel : public QAbstractItemModel {
   int Toggle(int node);
   int Set(int node, bool on, int maxOn = -1);
   void Clear() { Set(TParamTreeShape::Root, false); }
+  // Many leaves at once (a record being shown): one notice for all of them.
+  void SetLeaves(const std::vector<int>& leaves, bool on);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -76,6 +76,23 @@ class SelectionWidgetsTest : public QObject {
     QCOMPARE(model.State().EnabledLeafCount(), 0);
     QVERIFY(model.setData(root, Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(model.data(root).toString(), QStringLiteral("Доступные параметры (%1/%1)").arg(Tree().LeafCount()));
+
+    // A record's leaves at once; Space on the current node of a view toggles it.
+    model.Clear();
+    const int f = Tree().FindLeaf(1, 0, 109);
+    model.SetLeaves({f, Tree().FindLeaf(2, 1, 0)}, true);
+    QCOMPARE(model.State().EnabledLeafCount(), 2);
+    QCOMPARE(model.data(voltage).toString(), QStringLiteral("Напряжение (1/1228)"));
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.show();
+    view.setCurrentIndex(model.IndexOf(f));
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(model.data(model.IndexOf(f), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    view.setCurrentIndex(phaseA);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(model.data(phaseA).toString(), QStringLiteral("Фаза А (203/203)"));
   }
 
   // "<<" with 38 in the group and 5 ticked: the question, and what each answer adds.
