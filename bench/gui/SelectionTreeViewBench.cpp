@@ -2,10 +2,11 @@
 // tree and putting it into a tree view, and ticking the root on and off with the view attached
 // (every label and check box below it repaints). Both must stay well under 20 ms. Argument 0: the
 // root opened, as the sections show the tree; 1: every branch opened (3308 rows), the worst case.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QTreeView>
-#include <benchmark/benchmark.h>
 
 #include "selection/IxItemDelegate.h"
 #include "selection/ParamTreeModel.h"
@@ -18,7 +19,10 @@ static void BM_TreeViewBuild(benchmark::State& state) {
     view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TParamTreeModel model(shape);
     view.setModel(&model);
-    if (state.range(0) != 0) view.expandAll(); else view.expand(model.IndexOf(TParamTreeShape::Root));
+    if (state.range(0) != 0)
+      view.expandAll();
+    else
+      view.expand(model.IndexOf(TParamTreeShape::Root));
     view.resize(400, 600);
     view.show();
     QApplication::processEvents();  // laid out and painted once
@@ -34,7 +38,10 @@ static void BM_TreeViewToggleRoot(benchmark::State& state) {
   view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TParamTreeModel model(shape);
   view.setModel(&model);
-  if (state.range(0) != 0) view.expandAll(); else view.expand(model.IndexOf(TParamTreeShape::Root));
+  if (state.range(0) != 0)
+    view.expandAll();
+  else
+    view.expand(model.IndexOf(TParamTreeShape::Root));
   view.resize(400, 600);
   view.show();
   QApplication::processEvents();

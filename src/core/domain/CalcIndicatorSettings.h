@@ -16,7 +16,8 @@ inline constexpr std::array<std::string_view, 12> kMarkedValuesQuantities = {
 
 // The statistics interval of a quantity: the three choices and their stored codes.
 inline constexpr std::array<uint8_t, 3> kStatisticsIntervalCodes = {1, 3, 5};
-inline constexpr std::array<std::string_view, 3> kStatisticsIntervalCaptions = {"150T", "1 минута", "10 минут"};
+inline constexpr std::array<std::string_view, 3> kStatisticsIntervalCaptions = {"150T", "1 минута",
+                                                                                "10 минут"};
 // The choice of a stored code; −1 when none offers it (0, or codes the section has no choice for).
 int StatisticsIntervalChoice(uint8_t code);
 

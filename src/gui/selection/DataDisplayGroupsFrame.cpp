@@ -11,7 +11,8 @@
 #include "shell/Messages.h"
 
 TDataDisplayGroupsFrame::TDataDisplayGroupsFrame(TDisplayGroups& groups, QWidget* parent)
-    : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent), display_(&groups) {
+    : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent),
+      display_(&groups) {
   setObjectName(QStringLiteral("TDataDisplayGroupsFrame"));
   auto button = [this](const char* caption, const char* name) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);

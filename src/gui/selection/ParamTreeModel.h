@@ -18,7 +18,9 @@ class TParamTreeModel : public QAbstractItemModel {
 
   const TParamTreeShape& Shape() const { return state_.Shape(); }
   const TParamTreeState& State() const { return state_; }
-  int NodeOf(const QModelIndex& index) const { return index.isValid() ? static_cast<int>(index.internalId()) : -1; }
+  int NodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<int>(index.internalId()) : -1;
+  }
   QModelIndex IndexOf(int node) const;
 
   // Asked before a node switches leaves on: how many may be switched on (−1: all, 0: none). The

@@ -74,7 +74,8 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
   connect(btnAdd, &QPushButton::clicked, this, &TTwoTreeEditor::AddTicked);
   connect(btnDelete, &QPushButton::clicked, this, &TTwoTreeEditor::DeleteSelected);
   connect(btnClearGroup, &QPushButton::clicked, this, &TTwoTreeEditor::ClearSelectedGroup);
-  connect(tvChosen->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+  connect(tvChosen->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { UpdateActions(); });
   Reload();
 }
 
@@ -157,8 +158,9 @@ void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
     std::vector<TChosenParam> items;
     for (int node : nodes) {
       // A single leaf comes even unticked; a container brings its ticked leaves.
-      const std::vector<int> leaves = shape_.IsLeaf(node) ? std::vector<int>{node}
-                                                          : available_->State().Leaves(node, TLeafSelect::Enabled);
+      const std::vector<int> leaves = shape_.IsLeaf(node)
+                                          ? std::vector<int>{node}
+                                          : available_->State().Leaves(node, TLeafSelect::Enabled);
       for (int leaf : leaves) items.push_back(MakeItem(leaf));
     }
     AddToGroup(group, item, items);
