@@ -68,7 +68,7 @@ class TParamTreeShape {
   TParamTreeShape(const TParamTreeShape&) = delete;
   TParamTreeShape& operator=(const TParamTreeShape&) = delete;
 
-  // The program's tree for the spec, built on first use and kept for the run.
+  // The program's tree of this kind, built on first use and kept for the run.
   static const TParamTreeShape& Shared(const TParamTreeSpec& spec);
 
   const TParamTreeSpec& Spec() const { return spec_; }
