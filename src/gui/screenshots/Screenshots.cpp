@@ -470,6 +470,8 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
     list.resize(460, 380);
     Save(&list, QStringLiteral("dialog_schedule_zones_list_with_exit"));
   }
+}
+
 // "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
 // and a phase opened; with `odd`, the odd contents of a meter from the field.
 void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
