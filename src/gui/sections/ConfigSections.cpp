@@ -7,6 +7,8 @@
 #include "sections/ConfigDateTimeFrame.h"
 #include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
+#include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
 
@@ -58,12 +60,10 @@ KONFIG_X(TConfigScheduleWeeksFrame, ScheduleWeeks)
 KONFIG_X(TConfigScheduleEspecialsFrame, ScheduleEspecials)
 KONFIG_X(TConfigScheduleDaysFrame, ScheduleDays)
 KONFIG_X(TConfigScheduleZonesFrame, ScheduleZones)
-KONFIG_X(TConfigMonitoringFrame, Monitoring)
 KONFIG_X(TConfigTelemeasuringFrame, Telemeasuring)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
-KONFIG_X(TConfigDeviationsDetectorFrame, DeviationsDetector)
 KONFIG_X(TConfigIEC101SettingsFrame, IEC101Settings)
 KONFIG_X(TConfigIEC104SettingsFrame, IEC104Settings)
 KONFIG_X(TConfigIECParamsMSecFrame, IECParamsMSec)

@@ -67,6 +67,8 @@ class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
+class TConfigMonitoringFrame;
+class TConfigDeviationsDetectorFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
@@ -90,7 +92,6 @@ KONFIG_CATALOGUED_SECTION(TConfigScheduleEspecialsFrame, TConfigScheduleAncestor
 KONFIG_CATALOGUED_SECTION(TConfigScheduleDaysFrame, TConfigScheduleAncestorWithDetailsEventFrame, ScheduleDays)
 KONFIG_CATALOGUED_SECTION(TConfigScheduleZonesFrame, TConfigScheduleAncestorFrame, ScheduleZones)
 
-KONFIG_CATALOGUED_SECTION(TConfigMonitoringFrame, TConfigAncestorSectionFrame, Monitoring)
 KONFIG_CATALOGUED_SECTION(TConfigTelemeasuringFrame, TConfigAncestorSectionFrame, Telemeasuring)
 
 KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
@@ -98,7 +99,6 @@ KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTypesFrame, TConfigAncestorSeparateFra
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelemetryFrame, TConfigAncestorSeparateFrame, ImpulseIOTelemetry)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparateFrame, ImpulseIOTelealarm)
 
-KONFIG_CATALOGUED_SECTION(TConfigDeviationsDetectorFrame, TConfigAncestorSectionFrame, DeviationsDetector)
 
 KONFIG_CATALOGUED_SECTION(TConfigIEC101SettingsFrame, TConfigAncestorSectionFrame, IEC101Settings)
 KONFIG_CATALOGUED_SECTION(TConfigIEC104SettingsFrame, TConfigAncestorSectionFrame, IEC104Settings)

@@ -82,6 +82,13 @@ int TParamTreeModel::Set(int node, bool on, int maxOn) {
   return changed;
 }
 
+void TParamTreeModel::Load(const std::function<void(TParamTreeState&)>& change) {
+  beginResetModel();
+  change(state_);
+  endResetModel();
+  emit TicksChanged();
+}
+
 void TParamTreeModel::Changed(int node) {
   const auto& n = Shape().Node(node);
   for (int c = node; c < n.End; ++c) {

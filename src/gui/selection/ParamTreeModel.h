@@ -29,6 +29,8 @@ class TParamTreeModel : public QAbstractItemModel {
   int Toggle(int node);
   int Set(int node, bool on, int maxOn = -1);
   void Clear() { Set(TParamTreeShape::Root, false); }
+  // Many ticks at once (a record read in): one reset of the views instead of a repaint per leaf.
+  void Load(const std::function<void(TParamTreeState&)>& change);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;
