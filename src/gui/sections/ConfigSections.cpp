@@ -10,6 +10,7 @@
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
 
 #include "ix/TextCanvas.h"
@@ -51,7 +52,6 @@ KONFIG_X(TConfigFrequencyFrame, Frequency)
 KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
 KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
 KONFIG_X(TConfigMaxLoadZonesFrame, MaxLoadZones)
-KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
 KONFIG_X(TConfigFlickerFrame, Flicker)
 KONFIG_X(TConfigMeterConstantFrame, MeterConstant)
 KONFIG_X(TConfigPowerResetFrame, PowerReset)

@@ -68,6 +68,7 @@ class TConfigDeviceInfoFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
 class TConfigMonitoringFrame;
+class TConfigQualityArchiveFrame;
 class TConfigDeviationsDetectorFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
@@ -80,7 +81,6 @@ KONFIG_CATALOGUED_SECTION(TConfigFrequencyFrame, TConfigAncestorSeparateFrame, F
 KONFIG_CATALOGUED_SECTION(TConfigAsymmetryFrame, TConfigAncestorSeparateFrame, Asymmetry)
 KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFrame, Anharmonicity)
 KONFIG_CATALOGUED_SECTION(TConfigMaxLoadZonesFrame, TConfigAncestorSeparateFrame, MaxLoadZones)
-KONFIG_CATALOGUED_SECTION(TConfigQualityArchiveFrame, TConfigAncestorSeparateFrame, QualityArchive)
 KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)

@@ -1,7 +1,8 @@
-// "Мониторинг" and "Регистратор отклонений" against the stand-in meter in-process: read, tick and
+// "Мониторинг", "Регистратор отклонений" and the quality archive flags ("Архив") against the stand-in meter in-process: read, tick and
 // untick, write and the blocks the meter then holds; the capacity question; the odd contents of a
 // meter from the field written back untouched, and kept through a change of the selection.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <cstring>
 
 #include "MeterSim.h"
@@ -26,6 +28,7 @@
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "selection/ChosenGroupsModel.h"
 #include "selection/ParamTreeModel.h"
 #include "selection/TwoTreeEditor.h"
@@ -116,6 +119,16 @@ class MonitoringSimTest : public QObject {
       if (pages->widget(i) == section || pages->widget(i)->isAncestorOf(section)) pages->setCurrentIndex(i);
     return window_->CurrentSectionFrame() == section ? section : nullptr;
   }
+  TConfigQualityArchiveFrame* Archive() {
+    window_->SelectChapter(1);
+    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
+    auto* section = static_cast<TConfigQualityArchiveFrame*>(window_->SectionsMap()->Section(TSectionId::QualityArchive));
+    auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::Quality));
+    QTabWidget* tabs = owner->MemberPageControl();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    return window_->CurrentTabFrame() == section ? section : nullptr;
+  }
   TConfigMonitoringFrame* Monitoring() { return Page<TConfigMonitoringFrame>(TSectionId::Monitoring); }
   TConfigDeviationsDetectorFrame* Deviations() {
     return Page<TConfigDeviationsDetectorFrame>(TSectionId::DeviationsDetector);
@@ -131,8 +144,8 @@ class MonitoringSimTest : public QObject {
     return ended;
   }
 
-  QString Exchange(int direction) {
-    window_->ReadWriteScope(esSection, direction);
+  QString Exchange(int direction, TExchangeScope scope = esSection) {
+    window_->ReadWriteScope(scope, direction);
     return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
   }
 
@@ -364,6 +377,53 @@ class MonitoringSimTest : public QObject {
     const float one = 1.0f;
     std::memcpy(expected.data() + 12 + 8, &one, 4);
     QCOMPARE(FirstDifference(Kept(14), expected), -1);
+  }
+
+  // The archive flags: cells ticked by the user give the size and depth of the 10-minute archive
+  // and go to the meter; "Выкл. все" keeps the bits without a cell; untouched sets go back as read.
+  void archiveFlags() {
+    Start(TSimContent::Odd);
+    const TDevByteArray block = Kept(3);
+    TConfigQualityArchiveFrame* section = Archive();
+    QVERIFY(section);
+    size_t before = LogSize();
+    QCOMPARE(Exchange(0, esTab), QStringLiteral("Успешно"));
+    QVERIFY(section->Cell(0)->isChecked());
+    QVERIFY(section->Cell(12)->isChecked());
+    QVERIFY(!section->Cell(13)->isChecked());
+    QCOMPARE(section->Cell(113), nullptr);  // the 1-minute archive has no Pst
+    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    std::map<int, TDevByteArray> read;
+    for (const TRequest& r : Requests(before))
+      if (!r.Write) read[r.Code] = r.Payload;
+    for (const TRequest& r : Requests(before))
+      if (r.Write) QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
+    QCOMPARE(Kept(3), block);
+
+    // 10 minutes: phases A, B, C, δU and harmonics 2..5 only.
+    section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(1));
+    QCOMPARE(section->gbArchive->title(), QStringLiteral("10 минут"));
+    section->btnAllOff->click();
+    QCOMPARE(section->lblDepth->text(), QStringLiteral("Глубина хранения: 0 дн."));
+    for (int bit : {0, 1, 2, 6, 11, 12, 13, 14}) section->Cell(bit)->click();
+    QCOMPARE(section->lblDepth->text(), QStringLiteral("Глубина хранения: 2059 дн."));
+    // The 1-minute archive: everything off by the button; the harmonics back on by the grid's menu.
+    section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(0));
+    section->btnAllOff->click();
+    section->GridCommand(TArchiveGrid::Harmonics, 0);
+    section->GridCommand(TArchiveGrid::Harmonics, 2);
+    section->GridCommand(TArchiveGrid::Phases, 2);
+    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    auto flags = [](std::initializer_list<int> bits) {
+      TDevByteArray f(16, 0);
+      for (int b : bits) f[static_cast<size_t>(b / 8)] |= static_cast<uint8_t>(1u << (b % 8));
+      return f;
+    };
+    const TDevByteArray now = Kept(3);
+    QCOMPARE(TDevByteArray(now.begin() + 400, now.begin() + 416),
+             flags({0, 1, 2, 3, 4, 5, 63, 121, 122, 123, 124, 125, 126, 127}));
+    QCOMPARE(TDevByteArray(now.begin() + 416, now.begin() + 432), flags({0, 1, 2, 6, 11, 12, 13, 14, 63, 121, 127}));
+    QCOMPARE(TDevByteArray(now.begin() + 432, now.end()), TDevByteArray(block.begin() + 432, block.end()));
   }
 };
 
