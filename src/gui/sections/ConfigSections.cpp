@@ -9,6 +9,7 @@
 #include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "sections/monitoring/ConfigTelemeasuringFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
@@ -60,7 +61,6 @@ KONFIG_X(TConfigScheduleWeeksFrame, ScheduleWeeks)
 KONFIG_X(TConfigScheduleEspecialsFrame, ScheduleEspecials)
 KONFIG_X(TConfigScheduleDaysFrame, ScheduleDays)
 KONFIG_X(TConfigScheduleZonesFrame, ScheduleZones)
-KONFIG_X(TConfigTelemeasuringFrame, Telemeasuring)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)

@@ -68,6 +68,7 @@ class TConfigDeviceInfoFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
 class TConfigMonitoringFrame;
+class TConfigTelemeasuringFrame;
 class TConfigQualityArchiveFrame;
 class TConfigDeviationsDetectorFrame;
 
@@ -92,7 +93,6 @@ KONFIG_CATALOGUED_SECTION(TConfigScheduleEspecialsFrame, TConfigScheduleAncestor
 KONFIG_CATALOGUED_SECTION(TConfigScheduleDaysFrame, TConfigScheduleAncestorWithDetailsEventFrame, ScheduleDays)
 KONFIG_CATALOGUED_SECTION(TConfigScheduleZonesFrame, TConfigScheduleAncestorFrame, ScheduleZones)
 
-KONFIG_CATALOGUED_SECTION(TConfigTelemeasuringFrame, TConfigAncestorSectionFrame, Telemeasuring)
 
 KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTypesFrame, TConfigAncestorSeparateFrame, ImpulseIOTypes)

@@ -23,10 +23,12 @@
 #include "ix/IxPageControl.h"
 #include "lum/LumFrame.h"
 #include "params/Drivers.h"
+#include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
 #include "sections/SectionsMap.h"
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "sections/monitoring/ConfigTelemeasuringFrame.h"
 #include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "selection/ChosenGroupsModel.h"
@@ -377,6 +379,30 @@ class MonitoringSimTest : public QObject {
     const float one = 1.0f;
     std::memcpy(expected.data() + 12 + 8, &one, 4);
     QCOMPARE(FirstDifference(Kept(14), expected), -1);
+  }
+
+  // Telemeasuring carries nothing: reading or writing it alone starts no exchange; its interval
+  // shows what the working storage holds, read-only.
+  void telemeasuringIsReadOnly() {
+    Start();
+    TParameters& parameters = commons_->Parameters();
+    parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::CalcIntervalMilliseconds))->Bytes()[0] = 20;
+    auto* section = Page<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring);
+    QVERIFY(section);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
+    QVERIFY(!section->frInterval->btnUp->isEnabled());
+    QTest::keyClick(section->frInterval->edtValue, Qt::Key_Up);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
+    QVERIFY(section->tvParams->model()->rowCount() == 3);
+    for (int direction : {0, 1}) {
+      const size_t before = LogSize();
+      QStringList shown;
+      AnswerMessage(mrOk, &shown);
+      window_->ReadWriteScope(esSection, direction);
+      QCOMPARE(shown, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
+                                                 "конфигурирования.")});
+      QCOMPARE(LogSize(), before);
+    }
   }
 
   // The archive flags: cells ticked by the user give the size and depth of the 10-minute archive
