@@ -45,8 +45,9 @@ std::vector<TArchiveCell> BuildCells(A archive, G grid) {
   auto named = [&](const auto& table) {
     for (const TNamedBit& b : table)
       if (b.Archives & mask) {
+        // Five to a column: the daily archive's ten per-phase cells take two.
         const int n = static_cast<int>(cells.size());
-        cells.push_back({b.Bit, b.Label, n, 0});
+        cells.push_back({b.Bit, b.Label, n % 5, n / 5});
       }
   };
   switch (grid) {
@@ -98,9 +99,8 @@ std::pair<int, int> ArchiveGridSize(TArchiveGrid grid) {
     case G::Phases:
       return {6, 1};
     case G::PerPhase:
-      return {10, 1};
     case G::Main:
-      return {6, 1};
+      return {5, 2};
   }
   return {0, 0};
 }
