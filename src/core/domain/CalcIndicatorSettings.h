@@ -5,9 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
+// The quantities of the nine statistics intervals, in the order of their parameters (the union
+// interval's neighbours #27217-#27225): the section's captions for the quantities the parameter
+// table names; its "K~0" and "K~2" have no parameter of their own beside the unbalance factors.
+inline constexpr std::array<std::string_view, 9> kStatisticsIntervalQuantities = {
+    "@dU", "@dUу", "@dU~+~/~-", "K~U", "K~U~(~n~)", "@dU1", "K~0~u", "K~2~u", "K~U ig"};
+// The quantities of the twelve marked-values switches (#27226-#27237).
+inline constexpr std::array<std::string_view, 12> kMarkedValuesQuantities = {
+    "@dU", "@dUу", "@dU~+~/~-", "K~U", "K~U~(~n~)", "@dU1", "K~0", "K~2", "K~U ig", "P~s~t", "P~l~t", "@DF"};
+
 // The statistics interval of a quantity: the three choices and their stored codes.
 inline constexpr std::array<uint8_t, 3> kStatisticsIntervalCodes = {1, 3, 5};
-inline constexpr std::array<std::string_view, 3> kStatisticsIntervalCaptions = {"150T", "1 минута", "10 минут"};
+inline constexpr std::array<std::string_view, 3> kStatisticsIntervalCaptions = {"150T", "1 минута",
+                                                                                "10 минут"};
 // The choice of a stored code; −1 when none offers it (0, or codes the section has no choice for).
 int StatisticsIntervalChoice(uint8_t code);
 

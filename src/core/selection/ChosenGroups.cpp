@@ -78,8 +78,11 @@ std::string CutToChars(const std::string& text, size_t limit) {
 }
 
 TChosenGroups::TChosenGroups(int groupCount, int capacity, TCapacityTexts texts, size_t nameLimit)
-    : groups_(static_cast<size_t>(groupCount)), changed_(static_cast<size_t>(groupCount), false),
-      capacity_(capacity), texts_(std::move(texts)), nameLimit_(nameLimit) {}
+    : groups_(static_cast<size_t>(groupCount)),
+      changed_(static_cast<size_t>(groupCount), false),
+      capacity_(capacity),
+      texts_(std::move(texts)),
+      nameLimit_(nameLimit) {}
 
 int TChosenGroups::FreePlaces(int g) const { return capacity_ < 0 ? 1 << 30 : capacity_ - ItemCount(g); }
 

@@ -84,7 +84,9 @@ class TChosenGroups {
   void MarkUnchanged(int g) { changed_.at(static_cast<size_t>(g)) = false; }
 
   // What adding `requested` items to group g would do.
-  TAddPlan PlanAdd(int g, int requested) const { return ::PlanAdd(ItemCount(g), requested, capacity_, texts_); }
+  TAddPlan PlanAdd(int g, int requested) const {
+    return ::PlanAdd(ItemCount(g), requested, capacity_, texts_);
+  }
   // Inserts the items before position `at` (−1 or beyond the end: appends); no capacity check.
   void Insert(int g, int at, const std::vector<TChosenParam>& items);
   void Remove(int g, int i);

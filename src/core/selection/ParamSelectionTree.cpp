@@ -171,7 +171,8 @@ std::string TParamTreeShape::LeafLabel(int node) const {
 // ---- the ticks of one view ----
 
 TParamTreeState::TParamTreeState(const TParamTreeShape& shape)
-    : shape_(&shape), leafOn_(static_cast<size_t>(shape.LeafCount()), 0),
+    : shape_(&shape),
+      leafOn_(static_cast<size_t>(shape.LeafCount()), 0),
       count_(static_cast<size_t>(shape.NodeCount()), 0) {}
 
 bool TParamTreeState::Enabled(int node) const { return EnabledCount(node) > 0; }
@@ -224,7 +225,8 @@ std::vector<int> TParamTreeState::Leaves(int node, TLeafSelect select) const {
   std::vector<int> out;
   for (int leaf = n.FirstLeaf; leaf < n.EndLeaf; ++leaf) {
     const bool on = leafOn_[static_cast<size_t>(leaf)] != 0;
-    if (select == TLeafSelect::All || on == (select == TLeafSelect::Enabled)) out.push_back(shape_->LeafNode(leaf));
+    if (select == TLeafSelect::All || on == (select == TLeafSelect::Enabled))
+      out.push_back(shape_->LeafNode(leaf));
   }
   return out;
 }

@@ -55,7 +55,7 @@ class TParamTreeShape {
     int End = 0;        // one past the last node of its subtree (nodes are in depth-first order)
     int FirstLeaf = 0;  // leaf ordinals [FirstLeaf, EndLeaf) lie below (a leaf: its own)
     int EndLeaf = 0;
-    std::string Caption;  // containers
+    std::string Caption;                       // containers
     const TMeasuredParamDesc* Desc = nullptr;  // leaves
     uint8_t Measurer = 0;
     uint8_t Phase = phNone;  // phase or zone index; phNone for quantities without
@@ -68,7 +68,7 @@ class TParamTreeShape {
   TParamTreeShape(const TParamTreeShape&) = delete;
   TParamTreeShape& operator=(const TParamTreeShape&) = delete;
 
-  // The program's tree for the spec, built on first use and kept for the run.
+  // The program's tree of this kind, built on first use and kept for the run.
   static const TParamTreeShape& Shared(const TParamTreeSpec& spec);
 
   const TParamTreeSpec& Spec() const { return spec_; }

@@ -35,6 +35,9 @@
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/system/ConfigIndicatorFrame.h"
+#include "selection/DataDisplayGroupsFrame.h"
+#include "selection/ParamTreeModel.h"
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
@@ -339,11 +342,11 @@ bool WaitForExchange(TMainForm& window) {
   return ended;
 }
 
-// Shows the tab of "Системные" that holds the section.
-void ShowSystemTab(TMainForm& window, TSectionId id) {
+// Shows the tab of a union on a configuration page ("Системные" unless told) that holds the section.
+void ShowSystemTab(TMainForm& window, TSectionId id, int page = 0, TSectionId owner = TSectionId::System) {
   window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(0);
-  auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
+  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(page);
+  auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(owner));
   QTabWidget* tabs = system->MemberPageControl();
   TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
   for (int i = 0; i < tabs->count(); ++i)
@@ -356,7 +359,10 @@ void SystemTabsAfterRead(TMainForm& window) {
   const struct {
     TSectionId Id;
     const char* Name;
-  } tabs[] = {{TSectionId::DateTime, "time"}, {TSectionId::WorkRegime, "work_mode"}, {TSectionId::DeviceInfo, "device_info"}};
+  } tabs[] = {{TSectionId::DateTime, "time"},
+              {TSectionId::WorkRegime, "work_mode"},
+              {TSectionId::DeviceInfo, "device_info"},
+              {TSectionId::Indicator, "indicator"}};
   for (const auto& tab : tabs) {
     ShowSystemTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
@@ -440,6 +446,31 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
   Save(&window, QStringLiteral("main_window_archive_day_week_after_read"));
 }
 
+// "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
+// and a phase opened; with `odd`, the odd contents of a meter from the field.
+void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
+  ShowSystemTab(window, TSectionId::Indicator);
+  window.ReadWriteScope(esTab, 0);
+  WaitForExchange(window);
+  auto* indicator = static_cast<TConfigIndicatorFrame*>(window.SectionsMap()->Section(TSectionId::Indicator));
+  TDataDisplayGroupsFrame* editor = indicator->frDisplayGroups;
+  TParamTreeModel* left = editor->AvailableModel();
+  const TParamTreeShape& tree = left->Shape();
+  const int voltage = tree.Child(TParamTreeShape::Root, 0);
+  const int phaseA = tree.Child(voltage, 0);
+  for (int row = 0; row < 3; ++row) left->Toggle(tree.Child(phaseA, row));
+  left->Toggle(tree.Child(TParamTreeShape::Root, 2));  // the angles, whole
+  editor->tvAvailable->expand(left->IndexOf(voltage));
+  editor->tvAvailable->expand(left->IndexOf(phaseA));
+  editor->Select(0, 1);
+  Save(&window, QStringLiteral("main_window_indicator_after_read") + suffix);
+  Save(editor, QStringLiteral("display_groups_editor_after_read") + suffix);
+  ShowSystemTab(window, TSectionId::MeasuringCalcExtParams, 1, TSectionId::Quality);
+  window.ReadWriteScope(esTab, 0);
+  WaitForExchange(window);
+  Save(&window, QStringLiteral("main_window_calculation_after_read") + suffix);
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -473,9 +504,34 @@ void MainWindow() {
     window.SelectChapter(6);
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
     SystemTabsAfterRead(window);
+    SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);
     window.close();
   }
+}
+
+// The same two tabs over a meter with odd contents.
+void MainWindowOddContents() {
+  TMeterSimOptions options;
+  options.Content = TSimContent::Odd;
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  {
+    TccnConnectionList list;
+    FillDemoList(list, port);
+    TProgramIniFile ini;
+    ini.WriteConnectionList(list);
+    ini.WriteLastConnection(0);
+    ini.WriteConfirmRead(false);
+    ini.UpdateFile();
+  }
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  TMainForm window(commons);
+  window.OpenDocument = [](const QString&) { return true; };
+  window.show();
+  SelectionTabsAfterRead(window, QStringLiteral("_odd"));
+  window.close();
 }
 
 }  // namespace
@@ -508,6 +564,7 @@ int main(int argc, char** argv) {
   SectionFrames(parameters);
   ConnectionEditors();
   MainWindow();
+  MainWindowOddContents();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
   return 0;
 }

@@ -87,7 +87,8 @@ QMimeData* TChosenGroupsModel::mimeData(const QModelIndexList& indexes) const {
   if (indexes.isEmpty()) return nullptr;
   const auto [group, item] = Position(indexes.front());
   auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kChosenItemMimeType), QByteArray::number(group) + ' ' + QByteArray::number(item));
+  data->setData(QString::fromLatin1(kChosenItemMimeType),
+                QByteArray::number(group) + ' ' + QByteArray::number(item));
   return data;
 }
 

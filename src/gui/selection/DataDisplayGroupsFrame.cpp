@@ -11,7 +11,8 @@
 #include "shell/Messages.h"
 
 TDataDisplayGroupsFrame::TDataDisplayGroupsFrame(TDisplayGroups& groups, QWidget* parent)
-    : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent), display_(&groups) {
+    : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent),
+      display_(&groups) {
   setObjectName(QStringLiteral("TDataDisplayGroupsFrame"));
   auto button = [this](const char* caption, const char* name) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -79,8 +80,9 @@ void TDataDisplayGroupsFrame::UpdateActions() {
 
 void TDataDisplayGroupsFrame::CutSelected() {
   if (SelectedItem() < 0) return;
-  Groups().Cut(SelectedGroup(), SelectedItem());
-  Edited();
+  const int group = SelectedGroup(), item = SelectedItem();
+  Groups().Cut(group, item);
+  Edited(group, std::min(item, Groups().ItemCount(group) - 1));
 }
 
 void TDataDisplayGroupsFrame::CopySelected() {
@@ -96,8 +98,7 @@ bool TDataDisplayGroupsFrame::PasteSelected() {
     ShowWarning(Groups().Texts().GroupFull);
     return false;
   }
-  Select(group, item < 0 ? Groups().ItemCount(group) - 1 : item);
-  Edited();
+  Edited(group, item < 0 ? Groups().ItemCount(group) - 1 : item);
   return true;
 }
 

@@ -6,7 +6,8 @@
 #include "ix/TextCanvas.h"
 #include "names/IndexMarkup.h"
 
-void TIxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TIxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   const std::string markup = StdStr(opt.text);

@@ -89,11 +89,21 @@ void TParamTreeModel::Load(const std::function<void(TParamTreeState&)>& change) 
   emit TicksChanged();
 }
 
+void TParamTreeModel::SetLeaves(const std::vector<int>& leaves, bool on) {
+  int changed = 0;
+  for (int leaf : leaves) changed += state_.Set(leaf, on);
+  if (changed == 0) return;
+  Changed(TParamTreeShape::Root);
+  emit TicksChanged();
+}
+
 void TParamTreeModel::Changed(int node) {
-  const auto& n = Shape().Node(node);
-  for (int c = node; c < n.End; ++c) {
-    const int rows = Shape().ChildCount(c);
-    if (rows > 0) emit dataChanged(IndexOf(Shape().Child(c, 0)), IndexOf(Shape().Child(c, rows - 1)));
+  if (!Shape().IsLeaf(node)) {
+    // A whole subtree: one relayout of the views is far cheaper than a change notice per branch
+    // (thousands of rows below the root). Nothing moves, so persistent indexes stay as they are.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    return;
   }
   for (int up = node; up >= 0; up = Shape().Node(up).Parent) emit dataChanged(IndexOf(up), IndexOf(up));
 }

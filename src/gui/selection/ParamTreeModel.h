@@ -18,7 +18,9 @@ class TParamTreeModel : public QAbstractItemModel {
 
   const TParamTreeShape& Shape() const { return state_.Shape(); }
   const TParamTreeState& State() const { return state_; }
-  int NodeOf(const QModelIndex& index) const { return index.isValid() ? static_cast<int>(index.internalId()) : -1; }
+  int NodeOf(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<int>(index.internalId()) : -1;
+  }
   QModelIndex IndexOf(int node) const;
 
   // Asked before a node switches leaves on: how many may be switched on (−1: all, 0: none). The
@@ -31,6 +33,8 @@ class TParamTreeModel : public QAbstractItemModel {
   void Clear() { Set(TParamTreeShape::Root, false); }
   // Many ticks at once (a record read in): one reset of the views instead of a repaint per leaf.
   void Load(const std::function<void(TParamTreeState&)>& change);
+  // Many leaves at once (a record being shown): one notice for all of them.
+  void SetLeaves(const std::vector<int>& leaves, bool on);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -29,6 +29,9 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
     view->setUniformRowHeights(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setDragEnabled(true);
+    // Long names scroll sideways instead of being cut.
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return view;
   };
   tvAvailable = tree("tvAvailable");
@@ -71,7 +74,8 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
   connect(btnAdd, &QPushButton::clicked, this, &TTwoTreeEditor::AddTicked);
   connect(btnDelete, &QPushButton::clicked, this, &TTwoTreeEditor::DeleteSelected);
   connect(btnClearGroup, &QPushButton::clicked, this, &TTwoTreeEditor::ClearSelectedGroup);
-  connect(tvChosen->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+  connect(tvChosen->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { UpdateActions(); });
   Reload();
 }
 
@@ -85,12 +89,18 @@ void TTwoTreeEditor::Select(int group, int item) {
   UpdateActions();
 }
 
-void TTwoTreeEditor::Reload() {
-  int group = SelectedGroup();
-  const int item = SelectedItem();
+void TTwoTreeEditor::Reload(int selectGroup, int selectItem) {
+  int group = selectGroup >= 0 ? selectGroup : SelectedGroup();
+  const int item = selectGroup >= 0 ? selectItem : SelectedItem();
+  // Groups keep their opened state; the selected one is opened.
+  std::vector<bool> open(static_cast<size_t>(groups_->GroupCount()), false);
+  for (int g = 0; g < groups_->GroupCount() && g < chosen_->rowCount(); ++g)
+    open[static_cast<size_t>(g)] = tvChosen->isExpanded(chosen_->index(g, 0));
   chosen_->Reload();
-  tvChosen->expandAll();
   if (group < 0 && groups_->GroupCount() > 0) group = 0;
+  if (group >= 0 && item >= 0) open[static_cast<size_t>(group)] = true;
+  for (int g = 0; g < groups_->GroupCount(); ++g)
+    if (open[static_cast<size_t>(g)]) tvChosen->expand(chosen_->IndexOf(g));
   Select(group, std::min(item, group >= 0 ? groups_->ItemCount(group) - 1 : -1));
 }
 
@@ -99,8 +109,8 @@ void TTwoTreeEditor::UpdateActions() {
   btnClearGroup->setEnabled(SelectedGroup() >= 0);
 }
 
-void TTwoTreeEditor::Edited() {
-  Reload();
+void TTwoTreeEditor::Edited(int group, int item) {
+  Reload(group, item);
   emit Changed();
 }
 
@@ -117,8 +127,7 @@ int TTwoTreeEditor::AddToGroup(int group, int at, const std::vector<TChosenParam
   }
   if (plan.Kind == TAddPlan::Ask && AskYesNo(plan.Text) != mrYes) return 0;
   groups_->Insert(group, at, std::vector<TChosenParam>(items.begin(), items.begin() + plan.Count));
-  Edited();
-  Select(group, at < 0 ? groups_->ItemCount(group) - 1 : at);
+  Edited(group, at < 0 ? groups_->ItemCount(group) - 1 : at);
   return plan.Count;
 }
 
@@ -132,15 +141,14 @@ void TTwoTreeEditor::DeleteSelected() {
   const int group = SelectedGroup(), item = SelectedItem();
   if (item < 0) return;
   groups_->Remove(group, item);
-  Edited();
+  Edited(group, std::min(item, groups_->ItemCount(group) - 1));
 }
 
 void TTwoTreeEditor::ClearSelectedGroup() {
   const int group = SelectedGroup();
   if (group < 0) return;
   groups_->Clear(group);
-  Select(group);
-  Edited();
+  Edited(group);
 }
 
 void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
@@ -150,8 +158,9 @@ void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
     std::vector<TChosenParam> items;
     for (int node : nodes) {
       // A single leaf comes even unticked; a container brings its ticked leaves.
-      const std::vector<int> leaves = shape_.IsLeaf(node) ? std::vector<int>{node}
-                                                          : available_->State().Leaves(node, TLeafSelect::Enabled);
+      const std::vector<int> leaves = shape_.IsLeaf(node)
+                                          ? std::vector<int>{node}
+                                          : available_->State().Leaves(node, TLeafSelect::Enabled);
       for (int leaf : leaves) items.push_back(MakeItem(leaf));
     }
     AddToGroup(group, item, items);
@@ -165,9 +174,7 @@ void TTwoTreeEditor::MoveDropped(int fromGroup, int fromItem, int toGroup, int t
   if (fromItem < 0) {
     if (toItem >= 0 || fromGroup == toGroup) return;  // a group goes only onto a group
     groups_->MoveGroup(fromGroup, toGroup);
-    const int at = toGroup > fromGroup ? toGroup - 1 : toGroup;
-    Select(at);
-    Edited();
+    Edited(toGroup > fromGroup ? toGroup - 1 : toGroup);
     return;
   }
   int at = -1;
@@ -175,6 +182,5 @@ void TTwoTreeEditor::MoveDropped(int fromGroup, int fromItem, int toGroup, int t
     ShowWarning(groups_->Texts().GroupFull);
     return;
   }
-  Select(toGroup, at);
-  Edited();
+  Edited(toGroup, at);
 }

@@ -30,8 +30,9 @@ class TTwoTreeEditor : public QWidget {
   int SelectedGroup() const;
   int SelectedItem() const;
   void Select(int group, int item = -1);
-  // After the groups changed: redraws the right tree, keeping the selection.
-  void Reload();
+  // After the groups changed: redraws the right tree, keeping the selection or selecting
+  // (group, item) when a group is given.
+  void Reload(int group = -1, int item = -1);
 
   // "<<": every ticked leaf of the left tree to the selected group.
   void AddTicked();
@@ -62,7 +63,8 @@ class TTwoTreeEditor : public QWidget {
   // The right tree and its button rows, top to bottom.
   QBoxLayout* RightLayout() const { return right_; }
   virtual void UpdateActions();
-  void Edited();
+  // The user changed the groups: reload, select (group, item) when given, tell the owner.
+  void Edited(int group = -1, int item = -1);
 
  private:
   const TParamTreeShape& shape_;

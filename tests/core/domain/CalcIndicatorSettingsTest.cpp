@@ -6,7 +6,8 @@
 namespace {
 
 TEST(CalcIndicatorSettings, ContrastStoredAndShown) {
-  const std::pair<double, int> stored[] = {{-50, 0}, {0, 50}, {50, 100}, {10.4, 60}, {-0.6, 49}, {70, 100}, {-80, 0}};
+  const std::pair<double, int> stored[] = {{-50, 0},   {0, 50},   {50, 100}, {10.4, 60},
+                                           {-0.6, 49}, {70, 100}, {-80, 0}};
   for (auto [shown, byte] : stored) EXPECT_EQ(ContrastStored(shown), byte) << shown;
   EXPECT_EQ(ContrastShown(60), 10);
   EXPECT_EQ(ContrastShown(0), -50);

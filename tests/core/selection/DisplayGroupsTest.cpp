@@ -88,8 +88,8 @@ TEST(DisplayGroups, DefaultsAndInitialNames) {
   EXPECT_EQ(groups.Groups().Group(0).Name, "Группа-1");
   EXPECT_EQ(groups.Groups().GroupLabel(7), "Группа-8");
   groups.LoadDefaults();
-  const std::pair<std::string, int> expected[] = {{"Общие", 20}, {"Мощность", 4},     {"Энергия", 9},
-                                                  {"ПКЭ", 16},   {"Напряжение", 18}, {"Ток", 13},
+  const std::pair<std::string, int> expected[] = {{"Общие", 20},       {"Мощность", 4},    {"Энергия", 9},
+                                                  {"ПКЭ", 16},         {"Напряжение", 18}, {"Ток", 13},
                                                   {"Гармоники U", 18}, {"Гармоники I", 18}};
   for (int g = 0; g < 8; ++g) {
     EXPECT_EQ(groups.Groups().Group(g).Name, expected[g].first);
@@ -107,7 +107,7 @@ TEST(DisplayGroups, RecordsRoundTripUnknownCodesAndOddBytes) {
   std::vector<uint8_t> record(190, 0);
   const uint8_t entries[][4] = {{1, 2, 114, 0}, {1, 3, 111, 0}, {1, 6, 109, 0}, {11, 0, 8, 0}};
   for (size_t i = 0; i < 4; ++i) std::copy(entries[i], entries[i] + 4, record.begin() + 4 * i);
-  record[4 * 5 + 2] = 0x77;  // something after the end of the list
+  record[4 * 5 + 2] = 0x77;                     // something after the end of the list
   const std::string name = "\xcd\xe0\xef\xf0";  // "Напр" in cp1251
   std::copy(name.begin(), name.end(), record.begin() + 160);
   record[189] = 0x41;  // after the name's end
@@ -133,7 +133,8 @@ TEST(DisplayGroups, RecordsRoundTripUnknownCodesAndOddBytes) {
   const TParamTreeShape& tree = TParamTreeShape::Shared(DisplayGroupsTreeSpec());
   groups.Groups().Insert(2, 0, {ChosenFromLeaf(tree, tree.FindLeaf(4, 0, 1))});
   groups.Encode(2, out);
-  const std::vector<uint8_t> head = {4, 0, 1, 0, 1, 2, 114, 0, 1, 3, 111, 0, 1, 6, 109, 0, 11, 0, 8, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> head = {4, 0, 1,   0, 1,  2, 114, 0, 1, 3, 111, 0,
+                                     1, 6, 109, 0, 11, 0, 8,   0, 0, 0, 0,   0};
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 24), head);
   EXPECT_EQ(out[189], 0);
   EXPECT_EQ(std::string(out.begin() + 160, out.begin() + 164), name);

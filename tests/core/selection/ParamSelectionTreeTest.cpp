@@ -56,10 +56,9 @@ TEST(ParamTreeShape, FindsLeavesByTriple) {
     bool found;
     uint8_t leafPhase;
   } cases[] = {
-      {1, phC, 114, true, phC},     {1, phCA, 8, true, phCA},  {2, 0, 4, true, phA},
-      {1, 0, 109, true, phNone},    {1, 3, 109, true, phNone},  // no phases: the phase byte is ignored
-      {6, 3, 0, true, 3},           {11, 0, 8, false, 0},       {1, 0, 111, false, 0},
-      {13, 0, 0, false, 0},
+      {1, phC, 114, true, phC},  {1, phCA, 8, true, phCA}, {2, 0, 4, true, phA},  {1, 0, 109, true, phNone},
+      {1, 3, 109, true, phNone},  // no phases: the phase byte is ignored
+      {6, 3, 0, true, 3},        {11, 0, 8, false, 0},     {1, 0, 111, false, 0}, {13, 0, 0, false, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.measurer) + "/" + std::to_string(c.code));

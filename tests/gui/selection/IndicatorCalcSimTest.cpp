@@ -4,8 +4,8 @@
 // of a meter from the field written back untouched.
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -125,13 +125,15 @@ class IndicatorCalcSimTest : public QObject {
     return Tab<TConfigIndicatorFrame>(0, TSectionId::System, TSectionId::Indicator);
   }
   TConfigMeasuringCalcExtParamsFrame* Calc() {
-    return Tab<TConfigMeasuringCalcExtParamsFrame>(1, TSectionId::Quality, TSectionId::MeasuringCalcExtParams);
+    return Tab<TConfigMeasuringCalcExtParamsFrame>(1, TSectionId::Quality,
+                                                   TSectionId::MeasuringCalcExtParams);
   }
 
   bool WaitForExchangeEnd() {
     const bool ended = QTest::qWaitFor(
         [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+          return !window_->ExchangeRunning() &&
+                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
         },
         10000);
     QCoreApplication::processEvents();
@@ -143,7 +145,9 @@ class IndicatorCalcSimTest : public QObject {
     return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
   }
 
-  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+  TDevByteArray Kept(uint8_t code) const {
+    return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{});
+  }
 
   // The requests the meter received (module 10), from record `from` on; a read's payload is the
   // data of its reply.
@@ -231,7 +235,8 @@ class IndicatorCalcSimTest : public QObject {
       groups[at + 2] = static_cast<uint8_t>(code), groups[at + 3] = static_cast<uint8_t>(code >> 8);
     };
     auto name = [&groups](int g, const char* cp1251) {
-      for (size_t i = 0; cp1251[i]; ++i) groups[190 * static_cast<size_t>(g) + 160 + i] = static_cast<uint8_t>(cp1251[i]);
+      for (size_t i = 0; cp1251[i]; ++i)
+        groups[190 * static_cast<size_t>(g) + 160 + i] = static_cast<uint8_t>(cp1251[i]);
     };
     entry(0, 0, 1, 1, 114), entry(0, 1, 1, 2, 114), entry(0, 2, 1, 0, 109);
     name(0, "\xcd\xe0\xef\xf0\xff\xe6\xe5\xed\xe8\xff");  // Напряжения
@@ -345,7 +350,8 @@ class IndicatorCalcSimTest : public QObject {
     size_t before = LogSize();
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     TChosenGroupsModel& right = *indicatorTab->frDisplayGroups->ChosenModel();
-    QCOMPARE(right.data(right.IndexOf(0, 3)).toString(), QStringLiteral("Неизвестный параметр № 111 (Напряжение)"));
+    QCOMPARE(right.data(right.IndexOf(0, 3)).toString(),
+             QStringLiteral("Неизвестный параметр № 111 (Напряжение)"));
     QCOMPARE(right.data(right.IndexOf(2, 1)).toString(),
              QStringLiteral("Неизвестный параметр № 8 (Мощность профиля A)"));
     QCOMPARE(right.data(right.IndexOf(3)).toString(), QStringLiteral("Прочее (3)"));

@@ -50,11 +50,13 @@ class SelectionWidgetsTest : public QObject {
     QCOMPARE(model.data(voltage).toString(), QStringLiteral("Напряжение (0/1228)"));
 
     struct TCase {
-      int limit;           // what the owner allows when asked
-      int expectOn;        // leaves ticked below the voltage node afterwards
+      int limit;     // what the owner allows when asked
+      int expectOn;  // leaves ticked below the voltage node afterwards
       Qt::CheckState state;
     };
-    const TCase cases[] = {{3, 3, Qt::PartiallyChecked}, {0, 0, Qt::Unchecked}, {-1, 1228, Qt::Checked},
+    const TCase cases[] = {{3, 3, Qt::PartiallyChecked},
+                           {0, 0, Qt::Unchecked},
+                           {-1, 1228, Qt::Checked},
                            {5000, 1228, Qt::Checked}};
     for (const TCase& c : cases) {
       model.Clear();
@@ -75,7 +77,25 @@ class SelectionWidgetsTest : public QObject {
     QVERIFY(model.setData(voltage, Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(model.State().EnabledLeafCount(), 0);
     QVERIFY(model.setData(root, Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(model.data(root).toString(), QStringLiteral("Доступные параметры (%1/%1)").arg(Tree().LeafCount()));
+    QCOMPARE(model.data(root).toString(),
+             QStringLiteral("Доступные параметры (%1/%1)").arg(Tree().LeafCount()));
+
+    // A record's leaves at once; Space on the current node of a view toggles it.
+    model.Clear();
+    const int f = Tree().FindLeaf(1, 0, 109);
+    model.SetLeaves({f, Tree().FindLeaf(2, 1, 0)}, true);
+    QCOMPARE(model.State().EnabledLeafCount(), 2);
+    QCOMPARE(model.data(voltage).toString(), QStringLiteral("Напряжение (1/1228)"));
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.show();
+    view.setCurrentIndex(model.IndexOf(f));
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(model.data(model.IndexOf(f), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    view.setCurrentIndex(phaseA);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QCOMPARE(model.data(phaseA).toString(), QStringLiteral("Фаза А (203/203)"));
   }
 
   // "<<" with 38 in the group and 5 ticked: the question, and what each answer adds.
@@ -88,11 +108,13 @@ class SelectionWidgetsTest : public QObject {
     };
     const TCase cases[] = {
         {38, mrYes, 2,
-         QStringLiteral("Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, "
-                        "добавив 2 параметров из 5 запрошенных?")},
+         QStringLiteral(
+             "Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, "
+             "добавив 2 параметров из 5 запрошенных?")},
         {38, mrNo, 0,
-         QStringLiteral("Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, "
-                        "добавив 2 параметров из 5 запрошенных?")},
+         QStringLiteral(
+             "Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, "
+             "добавив 2 параметров из 5 запрошенных?")},
         {40, mrOk, 0, QStringLiteral("Нет свободных мест в группе для добавления выбранных параметров")},
         {35, -1, 5, QString()},
     };
@@ -120,7 +142,9 @@ class SelectionWidgetsTest : public QObject {
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     editor.btnAdd->click();
-    QCOMPARE(shown, QStringList{QStringLiteral("Выберете параметр(ы) для добавления из списка доступных параметров.")});
+    QCOMPARE(
+        shown,
+        QStringList{QStringLiteral("Выберете параметр(ы) для добавления из списка доступных параметров.")});
   }
 
   // Drops from the left tree and inside the right one, the clipboard, renaming, defaults.
@@ -129,7 +153,8 @@ class SelectionWidgetsTest : public QObject {
     TDataDisplayGroupsFrame editor(groups);
     editor.resize(900, 500);
     editor.show();
-    QAbstractItemModelTester tester(editor.ChosenModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(editor.ChosenModel(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     TChosenGroupsModel& right = *editor.ChosenModel();
     QCOMPARE(right.data(right.IndexOf(0)).toString(), QStringLiteral("Группа-1"));
     editor.LoadDefaults();
@@ -143,7 +168,8 @@ class SelectionWidgetsTest : public QObject {
     // A container brings its ticked leaves only.
     const int currents = Tree().Child(TParamTreeShape::Root, 1);
     editor.AvailableModel()->Set(Tree().Child(currents, 2), true, 2);
-    std::unique_ptr<QMimeData> node(editor.AvailableModel()->mimeData({editor.AvailableModel()->IndexOf(currents)}));
+    std::unique_ptr<QMimeData> node(
+        editor.AvailableModel()->mimeData({editor.AvailableModel()->IndexOf(currents)}));
     right.dropMimeData(node.get(), Qt::CopyAction, -1, 0, right.IndexOf(1));
     QCOMPARE(groups.Groups().ItemCount(1), 7);
     QCOMPARE(Entries(groups.Groups(), 1).mid(5), (QStringList{"2/0/2", "2/5/2"}));

@@ -31,7 +31,8 @@ void CheckButtonById(QButtonGroup* group, int code) {
 namespace {
 
 // A row of radio buttons in a group box: captions with their ids.
-QButtonGroup* RadioRow(QGroupBox* box, const QString& name, std::initializer_list<std::pair<std::string_view, int>> choices) {
+QButtonGroup* RadioRow(QGroupBox* box, const QString& name,
+                       std::initializer_list<std::pair<std::string_view, int>> choices) {
   auto* group = new QButtonGroup(box);
   group->setObjectName(name);
   auto* row = new QHBoxLayout(box);
@@ -46,7 +47,8 @@ QButtonGroup* RadioRow(QGroupBox* box, const QString& name, std::initializer_lis
 }
 
 // A grid of quantities (captions in index markup) against choices, one radio group per row.
-std::vector<QButtonGroup*> ChoiceGrid(QGroupBox* box, const QString& name, std::span<const std::string_view> rows,
+std::vector<QButtonGroup*> ChoiceGrid(QGroupBox* box, const QString& name,
+                                      std::span<const std::string_view> rows,
                                       std::span<const std::string_view> columns, std::span<const int> ids) {
   auto* grid = new QGridLayout(box);
   grid->setVerticalSpacing(2);
@@ -86,7 +88,8 @@ void BindButtonGroup(D* displayer, QButtonGroup* group) {
 
 }  // namespace
 
-TConfigMeasuringCalcExtParamsFrame::TConfigMeasuringCalcExtParamsFrame(TParameters* parameters, QWidget* parent)
+TConfigMeasuringCalcExtParamsFrame::TConfigMeasuringCalcExtParamsFrame(TParameters* parameters,
+                                                                       QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
   setObjectName(QStringLiteral("TConfigMeasuringCalcExtParamsFrame"));
   QWidget* panel = ControlsPanel();
@@ -105,15 +108,16 @@ TConfigMeasuringCalcExtParamsFrame::TConfigMeasuringCalcExtParamsFrame(TParamete
   // The caption as the section has it, with its Latin "e".
   gbStatistics = new QGroupBox(QStringLiteral("Интeрвалы для расчета статистики"), panel);
   gbStatistics->setObjectName(QStringLiteral("gbStatistics"));
-  const int intervalIds[] = {kStatisticsIntervalCodes[0], kStatisticsIntervalCodes[1], kStatisticsIntervalCodes[2]};
-  bgStatistics = ChoiceGrid(gbStatistics, QStringLiteral("rbStatistics"), kStatisticsIntervalNames,
+  const int intervalIds[] = {kStatisticsIntervalCodes[0], kStatisticsIntervalCodes[1],
+                             kStatisticsIntervalCodes[2]};
+  bgStatistics = ChoiceGrid(gbStatistics, QStringLiteral("rbStatistics"), kStatisticsIntervalQuantities,
                             kStatisticsIntervalCaptions, intervalIds);
 
   gbMarkedValues = new QGroupBox(QStringLiteral("Учет маркированных значений при расчете"), panel);
   gbMarkedValues->setObjectName(QStringLiteral("gbMarkedValues"));
   const int markedIds[] = {1, 0};
-  bgMarkedValues = ChoiceGrid(gbMarkedValues, QStringLiteral("rbMarked"), kMarkedValuesNames, kMarkedValuesCaptions,
-                              markedIds);
+  bgMarkedValues = ChoiceGrid(gbMarkedValues, QStringLiteral("rbMarked"), kMarkedValuesQuantities,
+                              kMarkedValuesCaptions, markedIds);
 
   auto* layout = new QGridLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);

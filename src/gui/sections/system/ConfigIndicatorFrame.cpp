@@ -43,8 +43,9 @@ TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* p
   settings->setObjectName(QStringLiteral("gbIndicator"));
   auto* grid = new QGridLayout(settings);
   int column = 0;
-  for (auto [caption, box] : {std::pair{"Время отображения параметра, с", seShowTime},
-                              std::pair{"Подсветка, с", seBacklight}, std::pair{"Контрастность, %", seContrast}}) {
+  for (auto [caption, box] :
+       {std::pair{"Время отображения параметра, с", seShowTime}, std::pair{"Подсветка, с", seBacklight},
+        std::pair{"Контрастность, %", seContrast}}) {
     grid->addWidget(new QLabel(QString::fromUtf8(caption), settings), 0, column++);
     grid->addWidget(box, 0, column++);
   }
@@ -59,7 +60,9 @@ TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* p
   connect(seContrast, &QSpinBox::valueChanged, this, [this] { ContrastChanged(); });
 }
 
-QString TConfigIndicatorFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Indicator).Name); }
+QString TConfigIndicatorFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::Indicator).Name);
+}
 
 void TConfigIndicatorFrame::BindDisplayers() {
   TConfigAncestorSeparateFrame::BindDisplayers();
@@ -100,13 +103,13 @@ void TConfigIndicatorFrame::BindDisplayers() {
         putting_ = false;
       });
   // Taken from the contrast field, never put back into it.
-  BindHandlers<TGUIDisplayerByte>(
-      CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorContrastUntilOff), seContrast,
-      [this](TGUIDisplayerByte& d) {
-        seContrast->interpretText();
-        d.Value().SetValue(ContrastStored(seContrast->value()));
-      },
-      {});
+  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorContrastUntilOff),
+                                  seContrast,
+                                  [this](TGUIDisplayerByte& d) {
+                                    seContrast->interpretText();
+                                    d.Value().SetValue(ContrastStored(seContrast->value()));
+                                  },
+                                  {});
 }
 
 void TConfigIndicatorFrame::ContrastChanged() {

@@ -1,0 +1,63 @@
+// "Доступные параметры" as the window shows it: building the item model over the display groups'
+// tree and putting it into a tree view, and ticking the root on and off with the view attached
+// (every label and check box below it repaints). Both must stay well under 20 ms. Argument 0: the
+// root opened, as the sections show the tree; 1: every branch opened (3308 rows), the worst case.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include "selection/IxItemDelegate.h"
+#include "selection/ParamTreeModel.h"
+
+static void BM_TreeViewBuild(benchmark::State& state) {
+  const TParamTreeShape& shape = TParamTreeShape::Shared(DisplayGroupsTreeSpec());
+  for (auto _ : state) {
+    QTreeView view;
+    view.setItemDelegate(new TIxItemDelegate(&view));
+    view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TParamTreeModel model(shape);
+    view.setModel(&model);
+    if (state.range(0) != 0)
+      view.expandAll();
+    else
+      view.expand(model.IndexOf(TParamTreeShape::Root));
+    view.resize(400, 600);
+    view.show();
+    QApplication::processEvents();  // laid out and painted once
+    benchmark::DoNotOptimize(model.rowCount());
+  }
+}
+BENCHMARK(BM_TreeViewBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+static void BM_TreeViewToggleRoot(benchmark::State& state) {
+  const TParamTreeShape& shape = TParamTreeShape::Shared(DisplayGroupsTreeSpec());
+  QTreeView view;
+  view.setItemDelegate(new TIxItemDelegate(&view));
+  view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TParamTreeModel model(shape);
+  view.setModel(&model);
+  if (state.range(0) != 0)
+    view.expandAll();
+  else
+    view.expand(model.IndexOf(TParamTreeShape::Root));
+  view.resize(400, 600);
+  view.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    model.Toggle(TParamTreeShape::Root);
+    model.Toggle(TParamTreeShape::Root);
+    QApplication::processEvents();  // the repaint the changes asked for
+  }
+}
+BENCHMARK(BM_TreeViewToggleRoot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
