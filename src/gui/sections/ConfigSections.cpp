@@ -4,15 +4,15 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
-#include "sections/ConfigDateTimeFrame.h"
-#include "sections/ConfigDeviceInfoFrame.h"
-#include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/monitoring/ConfigTelemeasuringFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
+#include "sections/system/ConfigDateTimeFrame.h"
+#include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
 
