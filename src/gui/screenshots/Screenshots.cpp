@@ -10,8 +10,11 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 #include "MeterSim.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
@@ -472,6 +475,63 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
   }
 }
 
+// The sections of the monitoring page and the quality archive, read from a stand-in meter that
+// archives a few quantities (one the program does not know), watches two deviations and keeps some
+// archive flags.
+void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
+  TDevByteArray monitoring(4000, 0);
+  const uint8_t entries[][4] = {{1, 0, 114, 0}, {1, 1, 114, 0}, {1, 2, 114, 0}, {1, 0, 111, 0}, {2, 0, 0, 0}, {4, 0, 1, 0}};
+  for (size_t i = 0; i < std::size(entries); ++i)
+    for (size_t k = 0; k < 4; ++k) monitoring[4 * i + k] = entries[i][k];
+  sim.Engine().SetBlock({10, 61, 0}, monitoring);
+  sim.Engine().SetBlock({10, 16, 0}, {0, 0x82, 30, 3});
+  TDevByteArray deviations(240, 0);
+  const float limits[] = {253.0f, 207.0f, 5.5f, 0.0f};
+  for (size_t i = 0; i < 2; ++i) {
+    deviations[12 * i] = static_cast<uint8_t>(1 + i);
+    std::memcpy(deviations.data() + 12 * i + 4, &limits[2 * i], 4);
+    std::memcpy(deviations.data() + 12 * i + 8, &limits[2 * i + 1], 4);
+  }
+  deviations[2] = 114;
+  sim.Engine().SetBlock({10, 14, 0}, deviations);
+  TDevByteArray archiving(464, 0);
+  for (int bit : {0, 1, 2, 6, 7, 10, 11, 12, 13, 14, 15, 60, 64, 65})
+    for (size_t a = 0; a < 4; ++a) archiving[400 + 16 * a + static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
+  sim.Engine().SetBlock({10, 3, 0}, archiving);
+
+  const struct {
+    TSectionId Id;
+    const char* Name;
+  } pages[] = {{TSectionId::Monitoring, "monitoring"},
+               {TSectionId::Telemeasuring, "telemeasuring"},
+               {TSectionId::DeviationsDetector, "deviations_recorder"}};
+  for (const auto& page : pages) {
+    window.SelectChapter(1);
+    TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
+    TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
+    for (int i = 0; i < chapter->count(); ++i)
+      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section)) chapter->setCurrentIndex(i);
+    if (page.Id != TSectionId::Telemeasuring) {
+      window.ReadWriteScope(esSection, 0);
+      WaitForExchange(window);
+    }
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)));
+  }
+  window.SelectChapter(1);
+  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
+  auto* quality = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
+  QTabWidget* tabs = quality->MemberPageControl();
+  TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(archive)) tabs->setCurrentIndex(i);
+  window.ReadWriteScope(esTab, 0);
+  WaitForExchange(window);
+  Save(&window, QStringLiteral("main_window_archive_after_read"));
+  auto* tree = archive->findChild<QTreeWidget*>(QStringLiteral("tvIntervals"));
+  tree->setCurrentItem(tree->topLevelItem(3));
+  Save(&window, QStringLiteral("main_window_archive_day_week_after_read"));
+}
+
 // "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
 // and a phase opened; with `odd`, the odd contents of a meter from the field.
 void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
@@ -532,6 +592,7 @@ void MainWindow() {
     SystemTabsAfterRead(window);
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
+    MonitoringSectionsAfterRead(window, sim);
     window.close();
   }
 }

@@ -4,6 +4,10 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
+#include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
+#include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "sections/monitoring/ConfigTelemeasuringFrame.h"
+#include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigWorkRegimeFrame.h"
@@ -52,14 +56,10 @@ KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
 KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
 KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
-KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
 KONFIG_X(TConfigFlickerFrame, Flicker)
-KONFIG_X(TConfigMonitoringFrame, Monitoring)
-KONFIG_X(TConfigTelemeasuringFrame, Telemeasuring)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
-KONFIG_X(TConfigDeviationsDetectorFrame, DeviationsDetector)
 KONFIG_X(TConfigIEC101SettingsFrame, IEC101Settings)
 KONFIG_X(TConfigIEC104SettingsFrame, IEC104Settings)
 KONFIG_X(TConfigIECParamsMSecFrame, IECParamsMSec)

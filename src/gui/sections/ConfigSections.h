@@ -60,6 +60,10 @@ class TConfigScheduleDaysFrame;
 class TConfigScheduleZonesFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
+class TConfigMonitoringFrame;
+class TConfigTelemeasuringFrame;
+class TConfigQualityArchiveFrame;
+class TConfigDeviationsDetectorFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
@@ -70,20 +74,16 @@ KONFIG_CATALOGUED_SECTION(TConfigVoltageDeviationsFrame, TConfigAncestorSeparate
 KONFIG_CATALOGUED_SECTION(TConfigFrequencyFrame, TConfigAncestorSeparateFrame, Frequency)
 KONFIG_CATALOGUED_SECTION(TConfigAsymmetryFrame, TConfigAncestorSeparateFrame, Asymmetry)
 KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFrame, Anharmonicity)
-KONFIG_CATALOGUED_SECTION(TConfigQualityArchiveFrame, TConfigAncestorSeparateFrame, QualityArchive)
 KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
 
-KONFIG_CATALOGUED_SECTION(TConfigMonitoringFrame, TConfigAncestorSectionFrame, Monitoring)
-KONFIG_CATALOGUED_SECTION(TConfigTelemeasuringFrame, TConfigAncestorSectionFrame, Telemeasuring)
 
 KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTypesFrame, TConfigAncestorSeparateFrame, ImpulseIOTypes)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelemetryFrame, TConfigAncestorSeparateFrame, ImpulseIOTelemetry)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparateFrame, ImpulseIOTelealarm)
 
-KONFIG_CATALOGUED_SECTION(TConfigDeviationsDetectorFrame, TConfigAncestorSectionFrame, DeviationsDetector)
 
 KONFIG_CATALOGUED_SECTION(TConfigIEC101SettingsFrame, TConfigAncestorSectionFrame, IEC101Settings)
 KONFIG_CATALOGUED_SECTION(TConfigIEC104SettingsFrame, TConfigAncestorSectionFrame, IEC104Settings)

@@ -82,6 +82,13 @@ int TParamTreeModel::Set(int node, bool on, int maxOn) {
   return changed;
 }
 
+void TParamTreeModel::Load(const std::function<void(TParamTreeState&)>& change) {
+  beginResetModel();
+  change(state_);
+  endResetModel();
+  emit TicksChanged();
+}
+
 void TParamTreeModel::SetLeaves(const std::vector<int>& leaves, bool on) {
   int changed = 0;
   for (int leaf : leaves) changed += state_.Set(leaf, on);

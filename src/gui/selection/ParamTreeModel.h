@@ -31,6 +31,8 @@ class TParamTreeModel : public QAbstractItemModel {
   int Toggle(int node);
   int Set(int node, bool on, int maxOn = -1);
   void Clear() { Set(TParamTreeShape::Root, false); }
+  // Many ticks at once (a record read in): one reset of the views instead of a repaint per leaf.
+  void Load(const std::function<void(TParamTreeState&)>& change);
   // Many leaves at once (a record being shown): one notice for all of them.
   void SetLeaves(const std::vector<int>& leaves, bool on);
 

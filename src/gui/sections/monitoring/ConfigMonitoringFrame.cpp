@@ -1,0 +1,140 @@
+#include "sections/monitoring/ConfigMonitoringFrame.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "binding/DisplayerBindings.h"
+#include "common/Exceptions.h"
+#include "ix/TextCanvas.h"
+#include "params/ParameterIndexes.h"
+#include "sections/ConfigSections.h"
+#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "selection/IxItemDelegate.h"
+#include "selection/ParamTreeModel.h"
+#include "shell/Messages.h"
+
+TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget* parent)
+    : TConfigAncestorSectionFrame(parameters, parent),
+      selection_(TParamTreeShape::Shared(MonitoringTreeSpec())) {
+  setObjectName(QStringLiteral("TConfigMonitoringFrame"));
+  QWidget* panel = ControlsPanel();
+
+  lblWarning = new QLabel(QStringLiteral("Изменение любого флага архивирования или значения интервала измерения в "
+                                         "приборе приведет к стиранию архива мониторинга"),
+                          panel);
+  lblWarning->setObjectName(QStringLiteral("lblWarning"));
+  lblWarning->setWordWrap(true);
+  lblWarning->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+
+  auto* params = new QGroupBox(QStringLiteral("Архивируемые параметры"), panel);
+  params->setObjectName(QStringLiteral("gbParams"));
+  model_ = new TParamTreeModel(selection_.Shape(), this);
+  tvParams = new QTreeView(params);
+  tvParams->setObjectName(QStringLiteral("tvParams"));
+  tvParams->setModel(model_);
+  tvParams->setItemDelegate(new TIxItemDelegate(tvParams));
+  tvParams->header()->hide();
+  tvParams->expand(model_->IndexOf(TParamTreeShape::Root));
+  lblUnknown = new QLabel(QStringLiteral("Параметры, неизвестные программе (записываются в прибор как прочитаны):"),
+                          params);
+  lbUnknown = new QListWidget(params);
+  lbUnknown->setObjectName(QStringLiteral("lbUnknown"));
+  lbUnknown->setMaximumHeight(70);
+  auto* paramsLayout = new QVBoxLayout(params);
+  paramsLayout->addWidget(tvParams, 1);
+  paramsLayout->addWidget(lblUnknown);
+  paramsLayout->addWidget(lbUnknown);
+
+  auto* interval = new QGroupBox(QStringLiteral("Интервал измерения"), panel);
+  interval->setObjectName(QStringLiteral("gbInterval"));
+  frInterval = new TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind::SecondsMinutes, interval);
+  lblRecordSize = new QLabel(interval);
+  lblRecordSize->setObjectName(QStringLiteral("lblRecordSize"));
+  lblDepth = new QLabel(interval);
+  lblDepth->setObjectName(QStringLiteral("lblDepth"));
+  auto* intervalLayout = new QVBoxLayout(interval);
+  intervalLayout->addWidget(frInterval);
+  intervalLayout->addWidget(lblRecordSize);
+  intervalLayout->addWidget(lblDepth);
+  intervalLayout->addStretch(1);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(params, 3);
+  row->addWidget(interval, 2);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(lblWarning);
+  layout->addLayout(row, 1);
+
+  // Ticking more than the record holds asks first.
+  model_->LimitBeforeSwitchingOn = [this](int node, int) {
+    const TAddPlan plan = selection_.PlanSwitchOn(model_->State(), node);
+    if (plan.Kind == TAddPlan::NoPlaces) {
+      ShowWarning(plan.Text);
+      return 0;
+    }
+    if (plan.Kind == TAddPlan::Ask) return AskYesNo(plan.Text) == mrYes ? plan.Count : 0;
+    return -1;
+  };
+  connect(model_, &TParamTreeModel::TicksChanged, this, [this] { UpdateDepth(); });
+  connect(frInterval, &TDataMeasuringIntervalSelectorFrame::Changed, this, [this] {
+    if (!putting_) intervalRead_.reset();
+    UpdateDepth();
+  });
+  ShowUnknown();
+  UpdateDepth();
+}
+
+QString TConfigMonitoringFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Monitoring).Name); }
+
+void TConfigMonitoringFrame::UpdateDepth() {
+  try {
+    lblRecordSize->setText(QStringLiteral("Размер записи: %1 байт").arg(selection_.RecordSize(model_->State())));
+    lblDepth->setText(QStringLiteral("Глубина хранения: ") +
+                      QStr(selection_.DepthText(model_->State(), frInterval->IntervalSeconds())));
+  } catch (const Exception& e) {
+    lblDepth->setText(QStr(e.what()));
+  }
+}
+
+void TConfigMonitoringFrame::ShowUnknown() {
+  lbUnknown->clear();
+  for (const TRecordEntry& e : selection_.Unknown()) lbUnknown->addItem(QStr(UnknownEntryLabel(e)));
+  const bool any = !selection_.Unknown().empty();
+  lbUnknown->setVisible(any);
+  lblUnknown->setVisible(any);
+}
+
+void TConfigMonitoringFrame::BindDisplayers() {
+  TConfigAncestorSectionFrame::BindDisplayers();
+  BindRecord(
+      CreateDisplayer<TGUIDisplayerArchivingSeconds>(pi::ArchivingSeconds), tvParams,
+      [this](std::span<uint8_t> bytes) { selection_.Save(model_->State(), bytes); },
+      [this](std::span<const uint8_t> bytes) {
+        model_->Load([this, bytes](TParamTreeState& state) { selection_.Load(bytes, state); });
+        tvParams->expand(model_->IndexOf(TParamTreeShape::Root));
+        ShowUnknown();
+        UpdateDepth();
+      });
+  BindHandlers<TGUIDisplayerByte>(
+      CreateDisplayer<TGUIDisplayerByte>(pi::CalcIntervalSecondsMinutes), frInterval,
+      [this](TGUIDisplayerByte& d) {
+        d.Value().SetValue(intervalRead_ ? *intervalRead_ : SecondsToSecondsMinutesByte(frInterval->IntervalSeconds()));
+      },
+      [this](TGUIDisplayerByte& d) {
+        putting_ = true;
+        frInterval->SetFromSeconds(SecondsMinutesByteToSeconds(d.Value().Value()));
+        putting_ = false;
+        intervalRead_ = d.Value().Value();
+      });
+}
+
+void TConfigMonitoringFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSectionFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, TSectionId::Monitoring, operation);
+}

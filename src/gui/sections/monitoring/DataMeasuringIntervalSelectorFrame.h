@@ -1,0 +1,51 @@
+#pragma once
+// The measuring-interval selector as a control: a read-only box showing the value, stepped by the
+// spin buttons or the arrow keys through the variant's allowed values; the seconds-or-minutes
+// variant adds the unit buttons.
+#include <QWidget>
+#include <memory>
+
+#include "domain/MeasuringIntervalSelector.h"
+
+class QLineEdit;
+class QRadioButton;
+class QGroupBox;
+class QToolButton;
+
+class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringIntervalSelectorPresenter {
+  Q_OBJECT
+ public:
+  explicit TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind, QWidget* parent = nullptr);
+  ~TDataMeasuringIntervalSelectorFrame() override;
+
+  uint8_t Value() const { return selector_->CurrentValue(); }
+  void SetValue(uint8_t value) { selector_->SelectValue(value); }
+  void Next() { selector_->Next(); }
+  void Previous() { selector_->Previous(); }
+  // Seconds-or-minutes variant: the interval in seconds by the unit buttons, and the other way.
+  int IntervalSeconds() const;
+  void SetFromSeconds(int seconds);
+  // Read-only: no stepping, no unit change.
+  void SetReadOnly(bool readOnly);
+
+  void ShowValue() override;
+
+  QLineEdit* edtValue;
+  QToolButton* btnUp;
+  QToolButton* btnDown;
+  QGroupBox* grboxSecondsMinutesSelector = nullptr;
+  QRadioButton* rbSeconds = nullptr;
+  QRadioButton* rbMinutes = nullptr;
+
+ signals:
+  // The shown value or the unit changed.
+  void Changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TMeasuringIntervalKind kind_;
+  std::unique_ptr<TMeasuringIntervalSelector> selector_;
+  bool readOnly_ = false;
+};

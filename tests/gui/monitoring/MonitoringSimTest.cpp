@@ -1,0 +1,457 @@
+// "Мониторинг", "Регистратор отклонений" and the quality archive flags ("Архив") against the stand-in meter in-process: read, tick and
+// untick, write and the blocks the meter then holds; the capacity question; the odd contents of a
+// meter from the field written back untouched, and kept through a change of the selection.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <cstring>
+
+#include "MeterSim.h"
+#include "exchange/Commons.h"
+#include "ix/IxEdit.h"
+#include "ix/IxPageControl.h"
+#include "lum/LumFrame.h"
+#include "model/Drivers.h"
+#include "params/ParameterIndexes.h"
+#include "model/StandardDrivers.h"
+#include "sections/SectionsMap.h"
+#include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
+#include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "sections/monitoring/ConfigTelemeasuringFrame.h"
+#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/quality/ConfigQualityArchiveFrame.h"
+#include "selection/ChosenGroupsModel.h"
+#include "selection/ParamTreeModel.h"
+#include "selection/TwoTreeEditor.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/MainForm.h"
+#include "shell/Messages.h"
+#include "shell/ModalSeam.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+QTemporaryDir& Profile() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kProfileSet = [] {
+  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
+  return true;
+}();
+
+void WriteProfile(uint16_t port) {
+  TccnConnection c;
+  c.CustomDevice = NewDevice(dtTarvik880);
+  c.CustomDevice->FactoryNum = 880001;
+  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
+  mode->MaxAttemptCountOnConnect = 1;
+  mode->TCPIP().IpAddress = "127.0.0.1";
+  mode->TCPIP().IpPort = port;
+  c.CustomConMode = std::move(mode);
+  TccnConnectionList list;
+  const int32_t id = list.AddConnection(c).ConID;
+  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(id);
+  ini.WriteConfirmRead(false);
+  ini.WriteConfirmWrite(false);
+  QVERIFY(ini.UpdateFile());
+}
+
+// The first position where two blocks differ, for a readable failure; −1 when equal.
+int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
+struct TRequest {
+  int Code;
+  bool Write;
+  TDevByteArray Payload;
+};
+
+}  // namespace
+
+class MonitoringSimTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMeterSim> sim_;
+  std::unique_ptr<TCommons> commons_;
+  std::unique_ptr<TMainForm> window_;
+
+  void Start(TSimContent content = TSimContent::Factory) {
+    TMeterSimOptions options;
+    options.Content = content;
+    sim_ = std::make_unique<TMeterSim>(options);
+    const uint16_t port = sim_->ListenTcp(0);
+    QVERIFY(port != 0);
+    WriteProfile(port);
+    commons_ = std::make_unique<TCommons>();
+    RegisterStandardDrivers(commons_->Parameters().Drivers());
+    commons_->SetExchangeOptions({nullptr, 2000, 2000});
+    window_ = std::make_unique<TMainForm>(*commons_);
+    window_->OpenDocument = [](const QString&) { return true; };
+    window_->resize(1100, 750);
+    window_->show();
+  }
+
+  // The stand-alone section `id`, made the current page of the configuration chapter.
+  template <class F>
+  F* Page(TSectionId id) {
+    window_->SelectChapter(1);
+    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
+    TIxPageControl* pages = window_->SectionsMap()->ChapterPages(1);
+    for (int i = 0; i < pages->count(); ++i)
+      if (pages->widget(i) == section || pages->widget(i)->isAncestorOf(section)) pages->setCurrentIndex(i);
+    return window_->CurrentSectionFrame() == section ? section : nullptr;
+  }
+  TConfigQualityArchiveFrame* Archive() {
+    window_->SelectChapter(1);
+    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
+    auto* section = static_cast<TConfigQualityArchiveFrame*>(window_->SectionsMap()->Section(TSectionId::QualityArchive));
+    auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::Quality));
+    QTabWidget* tabs = owner->MemberPageControl();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    return window_->CurrentTabFrame() == section ? section : nullptr;
+  }
+  TConfigMonitoringFrame* Monitoring() { return Page<TConfigMonitoringFrame>(TSectionId::Monitoring); }
+  TConfigDeviationsDetectorFrame* Deviations() {
+    return Page<TConfigDeviationsDetectorFrame>(TSectionId::DeviationsDetector);
+  }
+
+  bool WaitForExchangeEnd() {
+    const bool ended = QTest::qWaitFor(
+        [this] {
+          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+        },
+        10000);
+    QCoreApplication::processEvents();
+    return ended;
+  }
+
+  QString Exchange(int direction, TExchangeScope scope = esSection) {
+    window_->ReadWriteScope(scope, direction);
+    return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+  }
+
+  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+
+  // The requests the meter received (module 10), from record `from` on; a read's payload is the
+  // data of its reply.
+  std::vector<TRequest> Requests(size_t from = 0) const {
+    std::vector<TRequest> out;
+    const auto records = sim_->Log().Records();
+    for (size_t i = from; i < records.size(); ++i) {
+      const TSimFrameRecord& r = records[i];
+      if (r.Kind != TSimLogKind::Received) continue;
+      const TLumHeader h = DecodeLumHeader(r.Bytes.data());
+      if (h.Module != 10) continue;
+      const TSimFrameRecord* frame = &r;
+      if (!h.IsWrite())
+        for (size_t j = i + 1; j < records.size(); ++j)
+          if (records[j].Kind == TSimLogKind::Sent) {
+            frame = &records[j];
+            break;
+          }
+      out.push_back({h.Code(), h.IsWrite(),
+                     TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
+    }
+    return out;
+  }
+  size_t LogSize() const { return sim_->Log().Records().size(); }
+
+  // The monitoring entries a block pair holds (codes 61 and 62), up to the end marker.
+  std::vector<std::array<int, 3>> MonitoringEntries() const {
+    TDevByteArray all = Kept(61);
+    const TDevByteArray second = Kept(62);
+    all.insert(all.end(), second.begin(), second.end());
+    std::vector<std::array<int, 3>> out;
+    for (size_t at = 0; at + 4 <= 6936 && all[at] != 0; at += 4) out.push_back({all[at], all[at + 1], all[at + 2] | all[at + 3] << 8});
+    return out;
+  }
+
+  static void Tick(TParamTreeModel& model, int node) {
+    QVERIFY(node >= 0);
+    QVERIFY(model.setData(model.IndexOf(node), Qt::Checked, Qt::CheckStateRole));
+  }
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+
+  void cleanup() {
+    window_.reset();
+    commons_.reset();
+    sim_.reset();
+    const QStringList unanswered = TModalSeam::TakeUnanswered();
+    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
+    CHECK_HANDLERS();
+  }
+
+  void monitoringReadTickWrite() {
+    Start();
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    TParamTreeModel& model = *section->Model();
+    QCOMPARE(model.State().EnabledLeafCount(), 0);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("3"));
+    QVERIFY(section->frInterval->rbSeconds->isChecked());
+    QCOMPARE(section->lblDepth->text(), QStringLiteral("Глубина хранения: 0 дн."));
+    const TParamTreeShape& tree = model.Shape();
+    Tick(model, tree.FindLeaf(1, 1, 114));
+    Tick(model, tree.FindLeaf(2, 0, 0));
+    Tick(model, tree.FindLeaf(1, 0, 114));
+    QVERIFY(section->lblDepth->text().endsWith(QStringLiteral(" дн.")));
+    QVERIFY(section->lblDepth->text() != QStringLiteral("Глубина хранения: 0 дн."));
+    // One minute: two steps up from 3 s gives 5 s; then minutes.
+    section->frInterval->btnUp->click();
+    section->frInterval->btnUp->click();
+    section->frInterval->rbMinutes->click();
+    QCOMPARE(section->frInterval->IntervalSeconds(), 300);
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    // Written in tree order: voltage A and B, then current A.
+    QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 0, 114}, {1, 1, 114}, {2, 0, 0}}));
+    QCOMPARE(Kept(16).at(1), uint8_t(0x85));
+
+    // Read back, one off and one on: the kept ones keep their order, the new one follows.
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(model.State().EnabledLeafCount(), 3);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("5"));
+    QVERIFY(section->frInterval->rbMinutes->isChecked());
+    model.Toggle(tree.FindLeaf(1, 0, 114));
+    Tick(model, tree.FindLeaf(1, 0, 8));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 1, 114}, {2, 0, 0}, {1, 0, 8}}));
+  }
+
+  void monitoringCapacityQuestion() {
+    Start();
+    // 1730 entries the program does not know fill the record (the meter holds them all).
+    TDevByteArray first(4000, 0), second(4000, 0);
+    for (int i = 0; i < 1730; ++i) {
+      TDevByteArray& block = i < 1000 ? first : second;
+      const size_t at = 4 * static_cast<size_t>(i < 1000 ? i : i - 1000);
+      block[at] = 1, block[at + 2] = static_cast<uint8_t>(i), block[at + 3] = 0x80 | static_cast<uint8_t>(i >> 8);
+    }
+    QVERIFY(sim_->Engine().SetBlock({10, 61, 0}, first));
+    QVERIFY(sim_->Engine().SetBlock({10, 62, 0}, second));
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(section->lbUnknown->count(), 1730);
+    TParamTreeModel& model = *section->Model();
+    const int phaseA = model.Shape().Node(model.Shape().FindLeaf(1, 0, 114)).Parent;
+    const int total = model.Shape().Node(phaseA).TotalLeaves();
+    QStringList shown;
+    AnswerMessage(mrNo, &shown);
+    Tick(model, phaseA);
+    QCOMPARE(shown, QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
+                                               "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
+                                    .arg(total)});
+    QCOMPARE(model.State().EnabledLeafCount(), 0);
+    AnswerMessage(mrYes);
+    Tick(model, phaseA);
+    QCOMPARE(model.State().EnabledLeafCount(), 4);
+    shown.clear();
+    AnswerMessage(mrOk, &shown);
+    Tick(model, model.Shape().FindLeaf(2, 0, 0));
+    QCOMPARE(shown, QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    const auto entries = MonitoringEntries();
+    QCOMPARE(entries.size(), size_t(1734));
+    QCOMPARE(entries[1729], (std::array<int, 3>{1, 0, 0x8000 | 1729}));
+    QCOMPARE(entries[1730], (std::array<int, 3>{1, 0, 114}));
+  }
+
+  void deviationsReadEditWrite() {
+    Start();
+    TConfigDeviationsDetectorFrame* section = Deviations();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    TTwoTreeEditor& editor = *section->frEditor;
+    QCOMPARE(editor.Groups().ItemCount(0), 0);
+    QVERIFY(!section->gbLimits->isEnabled());
+    TParamTreeModel& left = *editor.AvailableModel();
+    Tick(left, left.Shape().FindLeaf(1, 2, 114));  // voltage C
+    Tick(left, left.Shape().FindLeaf(1, 0, 109));  // the frequency: no phases
+    editor.Select(0);
+    editor.btnAdd->click();
+    QCOMPARE(editor.Groups().ItemCount(0), 2);
+    editor.Select(0, 0);
+    QVERIFY(section->gbLimits->isEnabled());
+    QCOMPARE(section->edtUpper->text(), QStringLiteral("0,0000"));
+    section->edtUpper->selectAll();
+    TypeText(section->edtUpper, QStringLiteral("240,5"));
+    section->edtLower->selectAll();
+    TypeText(section->edtLower, QStringLiteral("200"));
+    editor.Select(0, 1);
+    section->edtUpper->selectAll();
+    TypeText(section->edtUpper, QStringLiteral("50,2"));
+    editor.Select(0, 0);
+    QCOMPARE(section->edtUpper->text(), QStringLiteral("240,5000"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    TDevByteArray expected(240, 0);
+    auto entry = [&expected](size_t i, int m, int p, int c, float upper, float lower) {
+      expected[12 * i] = static_cast<uint8_t>(m), expected[12 * i + 1] = static_cast<uint8_t>(p);
+      expected[12 * i + 2] = static_cast<uint8_t>(c), expected[12 * i + 3] = static_cast<uint8_t>(c >> 8);
+      std::memcpy(expected.data() + 12 * i + 4, &upper, 4);
+      std::memcpy(expected.data() + 12 * i + 8, &lower, 4);
+    };
+    // Tree order: voltage C before the frequency.
+    const bool cFirst = left.Shape().FindLeaf(1, 2, 114) < left.Shape().FindLeaf(1, 0, 109);
+    entry(cFirst ? 0 : 1, 1, 2, 114, cFirst ? 240.5f : 50.2f, cFirst ? 200.0f : 0.0f);
+    entry(cFirst ? 1 : 0, 1, 0, 109, cFirst ? 50.2f : 240.5f, cFirst ? 0.0f : 200.0f);
+    QCOMPARE(FirstDifference(Kept(14), expected), -1);
+  }
+
+  // The odd contents: unknown monitoring entries listed, the deviations list ending early; all of
+  // it written back untouched byte for byte, and the unknown entry kept through a change.
+  void oddContentsGoBackUntouched() {
+    Start(TSimContent::Odd);
+    const TDevByteArray monitoring = Kept(61), interval = Kept(16), deviations = Kept(14);
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    size_t before = LogSize();
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(section->lbUnknown->count(), 1);
+    QCOMPARE(section->lbUnknown->item(0)->text(), QStringLiteral("Неизвестный параметр № 111 (Напряжение), фаза 0"));
+    QCOMPARE(section->Model()->State().EnabledLeafCount(), 11);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("2"));
+    QVERIFY(section->frInterval->rbMinutes->isChecked());
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+
+    TConfigDeviationsDetectorFrame* devSection = Deviations();
+    QVERIFY(devSection);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(devSection->frEditor->Groups().ItemCount(0), 2);
+    QCOMPARE(devSection->edtUpper->text(), QStringLiteral("10,0000"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+
+    std::map<int, TDevByteArray> read;
+    for (const TRequest& r : Requests(before))
+      if (!r.Write) read[r.Code] = r.Payload;
+    for (int code : {14, 16, 61, 62}) QCOMPARE(read.count(code), size_t(1));
+    int writes = 0;
+    for (const TRequest& r : Requests(before)) {
+      if (!r.Write) continue;
+      ++writes;
+      QVERIFY(read.count(r.Code));
+      QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
+    }
+    QCOMPARE(writes, 4);
+    QCOMPARE(Kept(61), monitoring);
+    QCOMPARE(Kept(16), interval);
+    QCOMPARE(Kept(14), deviations);
+
+    // A change keeps the unknown entry in its place; the others still chosen keep their order.
+    section = Monitoring();
+    TParamTreeModel& model = *section->Model();
+    model.Toggle(model.Shape().FindLeaf(1, 0, 8));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(MonitoringEntries(),
+             (std::vector<std::array<int, 3>>{{1, 0, 114}, {1, 1, 114}, {1, 1, 8}, {1, 2, 114}, {1, 2, 8},
+                                              {1, 0, 111}, {1, 0, 109}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {4, 0, 1}}));
+    // A limit edited: the record is written whole, without what followed the end of the list.
+    devSection = Deviations();
+    devSection->frEditor->Select(0, 1);
+    devSection->edtLower->selectAll();
+    TypeText(devSection->edtLower, QStringLiteral("1"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    TDevByteArray expected(deviations.begin(), deviations.begin() + 24);
+    expected.resize(240, 0);
+    const float one = 1.0f;
+    std::memcpy(expected.data() + 12 + 8, &one, 4);
+    QCOMPARE(FirstDifference(Kept(14), expected), -1);
+  }
+
+  // Telemeasuring carries nothing: reading or writing it alone starts no exchange; its interval
+  // shows what the working storage holds, read-only.
+  void telemeasuringIsReadOnly() {
+    Start();
+    TParameters& parameters = commons_->Parameters();
+    parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::CalcIntervalMilliseconds))->Bytes()[0] = 20;
+    auto* section = Page<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring);
+    QVERIFY(section);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
+    QVERIFY(!section->frInterval->btnUp->isEnabled());
+    QTest::keyClick(section->frInterval->edtValue, Qt::Key_Up);
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
+    QVERIFY(section->tvParams->model()->rowCount() == 3);
+    for (int direction : {0, 1}) {
+      const size_t before = LogSize();
+      QStringList shown;
+      AnswerMessage(mrOk, &shown);
+      window_->ReadWriteScope(esSection, direction);
+      QCOMPARE(shown, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
+                                                 "конфигурирования.")});
+      QCOMPARE(LogSize(), before);
+    }
+  }
+
+  // The archive flags: cells ticked by the user give the size and depth of the 10-minute archive
+  // and go to the meter; "Выкл. все" keeps the bits without a cell; untouched sets go back as read.
+  void archiveFlags() {
+    Start(TSimContent::Odd);
+    const TDevByteArray block = Kept(3);
+    TConfigQualityArchiveFrame* section = Archive();
+    QVERIFY(section);
+    size_t before = LogSize();
+    QCOMPARE(Exchange(0, esTab), QStringLiteral("Успешно"));
+    QVERIFY(section->Cell(0)->isChecked());
+    QVERIFY(section->Cell(12)->isChecked());
+    QVERIFY(!section->Cell(13)->isChecked());
+    QCOMPARE(section->Cell(113), nullptr);  // the 1-minute archive has no Pst
+    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    std::map<int, TDevByteArray> read;
+    for (const TRequest& r : Requests(before))
+      if (!r.Write) read[r.Code] = r.Payload;
+    for (const TRequest& r : Requests(before))
+      if (r.Write) QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
+    QCOMPARE(Kept(3), block);
+
+    // 10 minutes: phases A, B, C, δU and harmonics 2..5 only.
+    section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(1));
+    QCOMPARE(section->gbArchive->title(), QStringLiteral("10 минут"));
+    section->btnAllOff->click();
+    QCOMPARE(section->lblDepth->text(), QStringLiteral("Глубина хранения: 0 дн."));
+    for (int bit : {0, 1, 2, 6, 11, 12, 13, 14}) section->Cell(bit)->click();
+    QCOMPARE(section->lblDepth->text(), QStringLiteral("Глубина хранения: 2059 дн."));
+    // The 1-minute archive: everything off by the button; the harmonics back on by the grid's menu.
+    section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(0));
+    section->btnAllOff->click();
+    section->GridCommand(TArchiveGrid::Harmonics, 0);
+    section->GridCommand(TArchiveGrid::Harmonics, 2);
+    section->GridCommand(TArchiveGrid::Phases, 2);
+    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    auto flags = [](std::initializer_list<int> bits) {
+      TDevByteArray f(16, 0);
+      for (int b : bits) f[static_cast<size_t>(b / 8)] |= static_cast<uint8_t>(1u << (b % 8));
+      return f;
+    };
+    const TDevByteArray now = Kept(3);
+    QCOMPARE(TDevByteArray(now.begin() + 400, now.begin() + 416),
+             flags({0, 1, 2, 3, 4, 5, 63, 121, 122, 123, 124, 125, 126, 127}));
+    QCOMPARE(TDevByteArray(now.begin() + 416, now.begin() + 432), flags({0, 1, 2, 6, 11, 12, 13, 14, 63, 121, 127}));
+    QCOMPARE(TDevByteArray(now.begin() + 432, now.end()), TDevByteArray(block.begin() + 432, block.end()));
+  }
+};
+
+KONFIG_GUI_TEST(MonitoringSimTest)
+#include "MonitoringSimTest.moc"
