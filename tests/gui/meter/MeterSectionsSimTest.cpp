@@ -11,7 +11,7 @@
 
 #include "ix/IxStringGrid.h"
 #include "lum/LumCodecs.h"
-#include "sections/MeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "sections/meter/ConfigMeterConstantFrame.h"
 #include "sections/meter/ConfigPowerResetFrame.h"
 #include "sections/quality/ConfigMaxLoadZonesFrame.h"
@@ -145,19 +145,19 @@ class MeterSectionsSimTest : public QObject {
     QCOMPARE(f->selProfileB->Value(), uint8_t(60));
     QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(f->edMeterConstant->text(), QStringLiteral("5000"));
-    QCOMPARE(f->selProfileA->text(), QStringLiteral("30"));
+    QCOMPARE(f->selProfileA->edtValue->text(), QStringLiteral("30"));
     QCOMPARE(f->selProfileB->Value(), uint8_t(3));
 
     // The steps of the selector, without wrapping at the ends.
-    f->selProfileA->stepBy(1);
+    f->selProfileA->StepBy(1);
     QCOMPARE(f->selProfileA->Value(), uint8_t(60));
-    f->selProfileA->stepBy(1);
+    f->selProfileA->StepBy(1);
     QCOMPARE(f->selProfileA->Value(), uint8_t(60));
-    f->selProfileB->stepBy(-3);
+    f->selProfileB->StepBy(-3);
     QCOMPARE(f->selProfileB->Value(), uint8_t(1));
-    f->selProfileB->stepBy(-1);
-    QCOMPARE(f->selProfileB->text(), QStringLiteral("1"));
-    f->selProfileB->stepBy(7);
+    f->selProfileB->StepBy(-1);
+    QCOMPARE(f->selProfileB->edtValue->text(), QStringLiteral("1"));
+    f->selProfileB->StepBy(7);
     QCOMPARE(f->selProfileB->Value(), uint8_t(12));
     f->edMeterConstant->setText(QStringLiteral("12345,6"));
     const TDevByteArray before = s.Kept(16);

@@ -29,7 +29,7 @@
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/monitoring/ConfigTelemeasuringFrame.h"
-#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "selection/ChosenGroupsModel.h"
 #include "selection/ParamTreeModel.h"

@@ -9,7 +9,7 @@
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
-#include "sections/MeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 
 namespace {
 const char* const kConstantCaption = "Постоянная счетчика";

@@ -13,7 +13,7 @@
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
-#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "selection/IxItemDelegate.h"
 #include "selection/ParamTreeModel.h"
 #include "shell/Messages.h"

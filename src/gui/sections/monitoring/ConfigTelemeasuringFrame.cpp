@@ -14,7 +14,7 @@
 #include "params/ElementStorage.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
-#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "selection/IxItemDelegate.h"
 
 namespace {

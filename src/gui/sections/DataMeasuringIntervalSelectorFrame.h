@@ -22,6 +22,11 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
   void SetValue(uint8_t value) { selector_->SelectValue(value); }
   void Next() { selector_->Next(); }
   void Previous() { selector_->Previous(); }
+  // Steps forward (positive) or back through the allowed values, stopping at either end.
+  void StepBy(int steps) {
+    for (; steps > 0; --steps) Next();
+    for (; steps < 0; ++steps) Previous();
+  }
   // Seconds-or-minutes variant: the interval in seconds by the unit buttons, and the other way.
   int IntervalSeconds() const;
   void SetFromSeconds(int seconds);
@@ -48,4 +53,12 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
   TMeasuringIntervalKind kind_;
   std::unique_ptr<TMeasuringIntervalSelector> selector_;
   bool readOnly_ = false;
+};
+
+// The minutes variant (power profiles A and B).
+class TDataMeasuringIntervalSelectorNotMillisecFrame : public TDataMeasuringIntervalSelectorFrame {
+  Q_OBJECT
+ public:
+  explicit TDataMeasuringIntervalSelectorNotMillisecFrame(QWidget* parent = nullptr)
+      : TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind::Minutes, parent) {}
 };

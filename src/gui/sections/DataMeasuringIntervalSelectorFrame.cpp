@@ -1,4 +1,4 @@
-#include "sections/monitoring/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
