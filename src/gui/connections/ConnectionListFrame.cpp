@@ -346,7 +346,10 @@ void TccnConnectionListFrame::TreeRemoved(int deviceType, int64_t factoryNum) {
   }
 }
 
-void TccnConnectionListFrame::Changed() { grid_->setFocus(); }
+void TccnConnectionListFrame::Changed() {
+  grid_->setFocus();
+  if (OnListChanged) OnListChanged();
+}
 
 // Commands ---------------------------------------------------------------------------------------
 
@@ -490,6 +493,7 @@ void TccnConnectionListFrame::LoadFromFile() {
     ShowEditorMessage(Q(error));
     return;
   }
+  if (OnListChanged) OnListChanged();
   ShowInformation(QStringLiteral("Загрузка списка подключений из файла ") + path +
                   QStringLiteral(" выполнена"));
 }

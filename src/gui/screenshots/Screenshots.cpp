@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "shell/Application.h"
 #include "MeterSim.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
 #include "connections/ConnectionListFrame.h"
@@ -426,6 +427,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
   qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
   QApplication app(argc, argv);
+  InstallRussianTranslations(app);
   if (argc != 2) {
     std::fprintf(stderr, "usage: konfigurator-screenshots DIR\n");
     return 2;
