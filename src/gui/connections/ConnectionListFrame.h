@@ -90,6 +90,8 @@ class TccnConnectionListFrame : public QFrame {
 
  private:
   void BuildTree();
+  // Widths of the grid's columns and of the tree that show every connection and node name whole.
+  void FitWidthsToContent();
   void FillGrid();
   void ClearGrid();
   TccnDeviceNode* Root() const;

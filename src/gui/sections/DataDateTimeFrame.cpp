@@ -99,7 +99,8 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   cbTimeZone = new QComboBox(gbDateTime);
   for (const char* name : kTimeZoneNames) cbTimeZone->addItem(QString::fromUtf8(name));
   cbTimeZone->setCurrentIndex(DefaultTimeZone);
-  lblClockOffset = new QLabel(gbDateTime);
+  // Outside the group: readable whether or not the clock is to be written.
+  lblClockOffset = new QLabel(this);
   {
     auto* grid = new QGridLayout(gbDateTime);
     grid->addWidget(new QLabel(QStringLiteral("Дата"), gbDateTime), 0, 0);
@@ -109,7 +110,6 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
     grid->addWidget(cbUseComputerTime, 1, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Часовой пояс"), gbDateTime), 2, 0);
     grid->addWidget(cbTimeZone, 2, 1, 1, 3);
-    grid->addWidget(lblClockOffset, 3, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
   }
@@ -218,6 +218,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   // Two columns under the note: the clock, the starts and the corrections; the seasons and NTP.
   auto* left = new QVBoxLayout;
   left->addWidget(gbDateTime);
+  left->addWidget(lblClockOffset);
   left->addWidget(gbIntervals);
   left->addWidget(gbCorrection);
   left->addStretch(1);

@@ -246,7 +246,6 @@ void TMainForm::CreateToolBars() {
   bar->setObjectName(QStringLiteral("tbMain"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  bar->addAction(actNew_);
   bar->addAction(actOpen_);
   bar->addAction(actSave_[0]);
   bar->addSeparator();
@@ -281,7 +280,7 @@ void TMainForm::CreateToolBars() {
   bar->addAction(actExit_);
   // The file and help buttons show their pictures only (their hints name them), so that the
   // result label keeps its place on the bar.
-  for (QAction* action : {actNew_, actOpen_, actSave_[0], actWhatsNew_, actExit_})
+  for (QAction* action : {actOpen_, actSave_[0], actWhatsNew_, actExit_})
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
       button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   auto* spacer = new QWidget(bar);
@@ -434,6 +433,7 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
     case TExchangeState::StopRequested:
       break;
     case TExchangeState::Idle:
+      exchangeInFlight_ = false;
       // A read into a configuration without changes leaves it without changes.
       if (pendingClean_) MarkClean();
       if (finalMessage)
@@ -494,11 +494,11 @@ void TMainForm::DisplayParameters(const TParametersList& list) {
   const bool keepClean = pendingClean_ || !isWindowModified();
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
   // Values read from the meter just now: its clock against the computer's.
-  if (ExchangeRunning() && list.Contains(parameters_.Param(pi::CurrentDateTime)))
+  if (exchangeInFlight_ && list.Contains(parameters_.Param(pi::CurrentDateTime)))
     static_cast<TConfigDateTimeFrame*>(map_->Section(TSectionId::DateTime))->DataFrame()->ShowClockOffset();
   if (!keepClean) return;
   // While the exchange still runs the storage is not looked at; its end marks the values clean.
-  if (ExchangeRunning())
+  if (exchangeInFlight_)
     pendingClean_ = true;
   else
     MarkClean();

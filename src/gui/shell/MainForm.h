@@ -176,6 +176,8 @@ class TMainForm : public QMainWindow {
   QByteArray clean_;
   std::vector<int> tracked_;
   bool pendingClean_ = false;
+  // An exchange this window started has not yet reported its end (its thread may be idle already).
+  bool exchangeInFlight_ = false;
   bool untitled_ = true;
   class QTimer* modifiedTimer_ = nullptr;
   QAction* actReadDefault_ = nullptr;

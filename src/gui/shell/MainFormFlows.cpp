@@ -114,6 +114,7 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
     throw;
   }
   orbis->MaxAttemptCount = attempts;
+  if (started) exchangeInFlight_ = true;
   RefreshActions();
   return started;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,6 +146,11 @@ void TMessageDialog::keyPressEvent(QKeyEvent* event) {
 int ShowMessageDialog(const QString& text, const QString& caption, TMsgDlgType kind, TMsgDlgButtons buttons) {
   TMessageDialog dialog(text + QLatin1Char(' '), kind, buttons, QApplication::activeWindow());
   dialog.setWindowTitle(caption.isEmpty() ? QString::fromUtf8(kApplicationTitle) : caption);
+  // A short message still leaves room for the whole title beside the window's buttons.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout()))
+    box->addStrut(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 120);
   return TModalSeam::Exec(dialog);
 }
 

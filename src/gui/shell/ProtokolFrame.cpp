@@ -98,9 +98,10 @@ void TProtokolFrame::AddLine(TLogLineKind kind, const QString& text) { manager_-
 
 void TProtokolFrame::RegisterStatusPanel(QLabel* panel) {
   manager_->RegisterStatusPanel(
-      // A heading's closing line is empty: the panel keeps the last thing that happened.
+      // A heading's closing line is blank: the panel keeps the last thing that happened.
       panel ? std::function<void(const std::string&)>([panel](const std::string& text) {
-        if (!text.empty()) panel->setText(QStr(text));
+        const size_t start = text.find_first_not_of(' ');
+        if (start != std::string::npos) panel->setText(QStr(text.substr(start)));
       })
             : std::function<void(const std::string&)>());
 }
