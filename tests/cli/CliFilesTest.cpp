@@ -10,6 +10,7 @@
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"
 #include "names/IndexMarkup.h"
+#include "names/MeasuredParams.h"
 #include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 
@@ -344,6 +345,27 @@ TEST_F(CliFiles, TheLogFileIsCp1251UnlessUtf8IsAsked) {
   EXPECT_NE(b.find("Открытие файла"), std::string::npos);
   EXPECT_EQ(a.find("Открытие файла"), std::string::npos);
   EXPECT_NE(a.find(Utf8ToCp1251("Открытие файла")), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliValues, ADisplayGroupIsItsNameAndItsEntries) {
+  const TMeasuredParamCatalogue& catalogue = TMeasuredParamCatalogue::Instance();
+  const TMeasuredParamDesc& first = catalogue.Group(1)[0];
+  std::vector<uint8_t> bytes(190, 0);
+  const std::string name = Utf8ToCp1251("Главная");
+  std::memcpy(&bytes[160], name.data(), name.size());
+  // Two entries with an empty one between them, which is left out.
+  bytes[0] = 1, bytes[1] = 0, bytes[2] = static_cast<uint8_t>(first.Code), bytes[3] = static_cast<uint8_t>(first.Code >> 8);
+  bytes[8] = 1, bytes[9] = 1, bytes[10] = bytes[2], bytes[11] = bytes[3];
+  const TMeasuredParamRef a = catalogue.Lookup(1, 0, first.Code), b = catalogue.Lookup(1, 1, first.Code);
+  ASSERT_TRUE(a && b);
+  const std::string text = ParameterValueText(pi::DisplayGroupFirst, bytes);
+  EXPECT_EQ(text, "\"Главная\": " + IndexMarkupToUnicode(EnabledParamDisplayName(*a.Desc, a.PhaseOrZone)) + "; " +
+                      IndexMarkupToUnicode(EnabledParamDisplayName(*b.Desc, b.PhaseOrZone)));
+  EXPECT_EQ(text.find('~'), std::string::npos);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
     : QMainWindow(parent), commons_(commons), parameters_(commons.Parameters()) {
   setObjectName(QStringLiteral("TMainForm"));
   OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  WhatsNewPath = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
   notifications_ = new TGuiNotifications(this);
   notifications_->setObjectName(QStringLiteral("notifications"));
 
@@ -607,7 +608,7 @@ void TMainForm::SelectChapter(int chapter) {
 void TMainForm::ShowSettings() { ExecuteProgramSettings(this); }
 
 void TMainForm::ShowWhatsNew() {
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+  const QString& path = WhatsNewPath;
   if (!QFileInfo::exists(path)) {
     ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
     return;

@@ -98,6 +98,8 @@ class TMainForm : public QMainWindow {
   void TakeStoredConnectionChanges();
   // Opens a document with the desktop's default viewer ("Что нового"); replaceable for tests.
   std::function<bool(const QString& path)> OpenDocument;
+  // The notes "Что нового" shows: "release_notes.txt" beside the program.
+  QString WhatsNewPath;
 
   // The name proposed for saving data set `kind` when the current file is `current`.
   static QString ProposedFileName(const QString& current, int kind);

@@ -673,6 +673,16 @@ class MainFormTest : public QObject {
       window->ShowWhatsNew();
       QVERIFY(shown.last().contains(QStringLiteral("release_notes.txt")));
     }
+    // Notes there, but no viewer for them: the user is told.
+    const QTemporaryDir dir;
+    window->WhatsNewPath = dir.filePath(QStringLiteral("release_notes.txt"));
+    QFile written(window->WhatsNewPath);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.close();
+    window->OpenDocument = [](const QString&) { return false; };
+    AnswerMessage(mrOk, &shown);
+    window->ShowWhatsNew();
+    QVERIFY(shown.last().contains(QStringLiteral("Не найдена программа для просмотра")));
   }
 
   // Offline preparation: before any read every section holds the factory configuration, which
@@ -757,6 +767,8 @@ class MainFormTest : public QObject {
     QVERIFY(!time->isEnabled());
     QVERIFY(!window->SectionsMap()->Section(TSectionId::WorkRegime)->isEnabled());
     QVERIFY(window->ConnectionFrame()->isEnabled());
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    QVERIFY(!time->isEnabled());
     window->StopExchange();
     QVERIFY(time->isEnabled());
     // A group whose "Запись ..." box is cleared keeps its controls disabled.
