@@ -9,9 +9,9 @@
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"
+#include "model/Drivers.h"
 #include "names/IndexMarkup.h"
 #include "names/MeasuredParams.h"
-#include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 
 namespace {
