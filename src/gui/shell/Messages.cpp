@@ -133,6 +133,18 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
   layout->addLayout(top);
   layout->addLayout(row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+}
+
+void TMessageDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // A short message still leaves room for the whole title beside the window's buttons.
+  if (event->type() == QEvent::WindowTitleChange) {
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+      box->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 120);
+  }
 }
 
 void TMessageDialog::keyPressEvent(QKeyEvent* event) {
@@ -146,11 +158,6 @@ void TMessageDialog::keyPressEvent(QKeyEvent* event) {
 int ShowMessageDialog(const QString& text, const QString& caption, TMsgDlgType kind, TMsgDlgButtons buttons) {
   TMessageDialog dialog(text + QLatin1Char(' '), kind, buttons, QApplication::activeWindow());
   dialog.setWindowTitle(caption.isEmpty() ? QString::fromUtf8(kApplicationTitle) : caption);
-  // A short message still leaves room for the whole title beside the window's buttons.
-  QFont titleFont = dialog.font();
-  titleFont.setBold(true);
-  if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout()))
-    box->addStrut(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 120);
   return TModalSeam::Exec(dialog);
 }
 
