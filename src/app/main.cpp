@@ -14,17 +14,17 @@ int main(int argc, char** argv) {
   TCommons& commons = TCommons::Instance();
   RegisterStandardDrivers(commons.Parameters().Drivers());
   int result = 0;
+  // A missing file ends the run before the window exists: nothing of the user's settings (the
+  // connection list, its widths) is touched.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1 && !QFileInfo(arguments[1]).isFile()) {
+    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(arguments[1]));
+    TCommons::FreeInstance();
+    return 1;
+  }
   {
     TMainForm window(commons);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-      const QString& path = arguments[1];
-      if (!QFileInfo(path).isFile()) {
-        ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
-        return 1;
-      }
-      window.LoadFile(path);
-    }
+    if (arguments.size() > 1) window.LoadFile(arguments[1]);
     window.show();
     result = app.exec();
   }

@@ -1,5 +1,8 @@
 #include "cli/Cli.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +18,8 @@
 #include "lum/LumCommandsSystem.h"
 #include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
+#include "names/IndexMarkup.h"
+#include "settings/SharedConnectionList.h"
 
 namespace {
 
@@ -39,6 +44,10 @@ constexpr const char* kNotReadText = "Параметр #%d не считывае
 constexpr const char* kNotWrittenText = "Параметр #%d не записывается ни одной командой прибора";
 constexpr const char* kNotInFileText = "Параметр #%d отсутствует в файле \"%s\"";
 constexpr const char* kAbsentValue = "-";
+constexpr const char* kVerifiedText = "Верификация пройдена: все значения файла (%d) в допустимых пределах";
+constexpr const char* kUnwritableText = "Файл \"%s\" не может быть записан: %s";
+constexpr const char* kBadValueOfText = "Параметр #%d: %s";
+constexpr const char* kSetDoneText = "Файл \"%s\" сохранен: изменено значений: %d";
 
 // The link check's parameters: software versions, build dates and times, modification and design
 // variant, current input.
@@ -57,6 +66,33 @@ bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
   for (TProtocolCommand* command : *list)
     if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command); lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
       return false;
+  return true;
+}
+
+// Whether a file can be written at `path` (replaced, or created in its folder); the reason when not.
+bool WritablePath(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      why = "это папка";
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      why = "нет прав на запись в файл";
+      return false;
+    }
+    return true;
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "папка \"" + folder + "\" не существует";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    why = "нет прав на запись в папку \"" + folder + "\"";
+    return false;
+  }
   return true;
 }
 
@@ -85,11 +121,13 @@ class TCliRun {
       case TCliCommand::Show: code = Show(); break;
       case TCliCommand::Diff: code = Diff(); break;
       case TCliCommand::Verify: code = Verify(); break;
+      case TCliCommand::Set: code = Set(); break;
       default: break;
     }
     if (!session_->FinishLog() && code == kCliDone) code = kCliUsage;
     // The final message comes last, after everything the run logged.
     for (const std::string& message : finalMessages_) output_.Message(message);
+    if (code == kCliDone && !doneMessage_.empty()) output_.Message(doneMessage_);
     return code;
   }
 
@@ -123,6 +161,8 @@ class TCliRun {
   }
 
   int ConnectionsAdd() {
+    // The window may be saving the same list: the whole cycle holds the settings file's lock.
+    const TSettingsFileLock lock(Settings().Path());
     TccnConnectionList list;
     // A stored list that cannot be read is never replaced by one with just the new connection.
     if (!LoadList(list)) return kCliUsage;
@@ -137,6 +177,7 @@ class TCliRun {
   }
 
   int ConnectionsRemove() {
+    const TSettingsFileLock lock(Settings().Path());
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
     if (!list.DeleteConnection(a_.ConnectionId)) {
@@ -160,6 +201,7 @@ class TCliRun {
   }
 
   int ConnectionsImport() {
+    const TSettingsFileLock lock(Settings().Path());
     TccnConnectionList list;
     const std::string& path = a_.Files[0];
     std::string error;
@@ -257,6 +299,12 @@ class TCliRun {
   }
 
   int Read() {
+    // Nothing is asked of the meter when its answer could not be kept.
+    std::string why;
+    if (!WritablePath(*a_.Out, why)) {
+      output_.Message(Format(kUnwritableText, {*a_.Out, why}));
+      return kCliUsage;
+    }
     auto connection = Connection();
     if (!connection) return kCliUsage;
     std::vector<int> indexes;
@@ -419,6 +467,12 @@ class TCliRun {
     return StorageValueText(StorageKindOf(index), element->Bytes());
   }
   std::string NameOf(int index) { return session_->Parameters().Drivers().Names()->Name(index); }
+  // The name as a terminal shows it: indexes and Greek letters as Unicode characters.
+  std::string PlainNameOf(int index) { return IndexMarkupToUnicode(NameOf(index)); }
+  std::string ReaderValueOf(int index) {
+    const TDriverElementStorage* element = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
+    return ParameterValueText(index, element->Bytes());
+  }
 
   int Show() {
     TParametersList list;
@@ -427,7 +481,7 @@ class TCliRun {
     if (a_.Params) wanted.insert(a_.Params->begin(), a_.Params->end());
     for (const TIndexedParameter* p : list) {
       if (a_.Params && !wanted.count(p->Index)) continue;
-      output_.Line(std::to_string(p->Index) + '\t' + NameOf(p->Index) + '\t' + ValueOf(p->Index));
+      output_.Line(std::to_string(p->Index) + '\t' + PlainNameOf(p->Index) + '\t' + ReaderValueOf(p->Index));
     }
     return kCliDone;
   }
@@ -445,17 +499,22 @@ class TCliRun {
       for (const TIndexedParameter* p : list) {
         const auto bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(p->Index)->Bytes();
         if (!values[0].count(p->Index) && !values[1].count(p->Index)) order.push_back(p->Index);
-        values[f][p->Index] = {std::vector<uint8_t>(bytes.begin(), bytes.end()), ValueOf(p->Index)};
+        values[f][p->Index] = {std::vector<uint8_t>(bytes.begin(), bytes.end()), ReaderValueOf(p->Index)};
       }
     }
+    bool differ = false;
     for (int i : order) {
+      // What the meter measures differs from one read to the next; compared only when asked.
+      if (!a_.All && MeasuredByMeter(i)) continue;
       const auto a = values[0].find(i), b = values[1].find(i);
       const bool inA = a != values[0].end(), inB = b != values[1].end();
       if (inA && inB && a->second.Bytes == b->second.Bytes) continue;
-      output_.Line(std::to_string(i) + '\t' + NameOf(i) + '\t' + (inA ? a->second.Text : kAbsentValue) + '\t' +
+      differ = true;
+      output_.Line(std::to_string(i) + '\t' + PlainNameOf(i) + '\t' + (inA ? a->second.Text : kAbsentValue) + '\t' +
                    (inB ? b->second.Text : kAbsentValue));
     }
-    return kCliDone;
+    // As diff programs do: 0 equal, 1 different.
+    return differ ? kCliErrors : kCliDone;
   }
 
   int Verify() {
@@ -463,7 +522,54 @@ class TCliRun {
     if (!LoadFile(a_.Files[0], list, true)) return kCliUsage;
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();
-    return session_->VerificationFailed() || !finalMessages_.empty() ? kCliErrors : kCliDone;
+    if (session_->VerificationFailed() || !finalMessages_.empty()) return kCliErrors;
+    doneMessage_ = Format(kVerifiedText, {list.Count()});
+    return kCliDone;
+  }
+
+  // Changes values of a file: each new value must convert and pass its verifier before the file
+  // is written again, under its data-set name, with every parameter it held.
+  int Set() {
+    const std::string& path = a_.Files[0];
+    TParametersList list;
+    std::string description;
+    if (!session_->DriversManager().ReadDataFromFile(path, &list, description)) {
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+      return kCliUsage;
+    }
+    std::unordered_set<int> inFile;
+    for (const TIndexedParameter* p : list) inFile.insert(p->Index);
+    TParametersList changed;
+    for (const std::string& assignment : a_.Assignments) {
+      const size_t eq = assignment.find('=');
+      const int index = std::stoi(assignment.substr(0, eq));
+      if (!inFile.count(index)) {
+        output_.Message(Format(kNotInFileText, {index, path}));
+        return kCliUsage;
+      }
+      std::span<uint8_t> bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index)->Bytes();
+      std::string error;
+      if (!StorageValueFromText(index, std::string_view(assignment).substr(eq + 1), bytes, error)) {
+        output_.Message(Format(kBadValueOfText, {index, error}));
+        return kCliErrors;
+      }
+      changed.Add(session_->Parameters()[index]);
+    }
+    if (!session_->DriversManager().TakeAndVerifyBeforeWriting(&changed)) {
+      session_->ProcessPending();
+      return Outcome({true, false, std::nullopt});
+    }
+    std::string why;
+    if (!WritablePath(path, why)) {
+      output_.Message(Format(kUnwritableText, {path, why}));
+      return kCliUsage;
+    }
+    if (!session_->DriversManager().WriteDataToFile(path, &list, description)) {
+      output_.Message(kFileWriteErrorText);
+      return kCliUsage;
+    }
+    doneMessage_ = Format(kSetDoneText, {path, changed.Count()});
+    return kCliDone;
   }
 
   const TCliArguments& a_;
@@ -471,6 +577,8 @@ class TCliRun {
   TCliOutput& output_;
   std::unique_ptr<TCliSession> session_;
   std::vector<std::string> finalMessages_;
+  // Said last, and only when the run ends without errors.
+  std::string doneMessage_;
 };
 
 }  // namespace

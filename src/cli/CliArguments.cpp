@@ -22,6 +22,7 @@ enum TOptionGroup : unsigned {
   ogPassword = 64,
   ogAdd = 128,
   ogLog = 256,
+  ogDiff = 512,
 };
 
 struct TOptionDesc {
@@ -39,7 +40,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--password2", true, ogExchange},  {"--log", true, ogLog},           {"--set", true, ogRead},
     {"--out", true, ogRead},            {"--in", true, ogWrite},          {"--params", true, ogParams},
     {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
-    {"--comment", true, ogAdd},
+    {"--comment", true, ogAdd},         {"--all", false, ogDiff},         {"--log-encoding", true, ogLog},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -55,6 +56,7 @@ struct TCommandDesc {
   std::string_view Name;
   unsigned Groups;
   int Positionals;  // after the command's own words
+  bool MorePositionals = false;  // at least `Positionals`
 };
 
 constexpr TCommandDesc kCommands[] = {
@@ -64,8 +66,9 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
-    {TCliCommand::Diff, "diff", 0, 2},
+    {TCliCommand::Diff, "diff", ogDiff, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
+    {TCliCommand::Set, "set", 0, 2, true},
     {TCliCommand::Connections, "connections", 0, 0},
     {TCliCommand::ConnectionsList, "connections list", 0, 0},
     {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
@@ -105,6 +108,8 @@ constexpr const char* kNotIndexText = "\"%s\" не является индекс
 constexpr const char* kOutOfRangeText = "индекс %d вне диапазона 0..%d";
 constexpr const char* kBackwardRangeText = "диапазон %d-%d задан в обратном порядке";
 constexpr const char* kEmptyItemText = "пустой элемент списка";
+constexpr const char* kLogEncodingOnlyText = "Параметр --log-encoding задаётся только вместе с --log";
+constexpr const char* kBadAssignmentText = "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -263,7 +268,7 @@ class TParser {
       const TOptionDesc* desc = FindOption(name);
       if ((desc->Group & command.Groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
     }
-    if (static_cast<int>(positionals_.size()) > command.Positionals)
+    if (!command.MorePositionals && static_cast<int>(positionals_.size()) > command.Positionals)
       return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
     if (static_cast<int>(positionals_.size()) < command.Positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
@@ -291,6 +296,16 @@ class TParser {
       case TCliCommand::ConnectionsRemove:
         if (!ParseNumber(std::string_view(positionals_[0]), a.ConnectionId))
           return Error(Format(kBadValueText, {"ID", positionals_[0]}));
+        break;
+      case TCliCommand::Set:
+        a.Files = {positionals_[0]};
+        a.Assignments.assign(positionals_.begin() + 1, positionals_.end());
+        for (const std::string& assignment : a.Assignments) {
+          const size_t eq = assignment.find('=');
+          int index = 0;
+          if (eq == std::string::npos || !ParseRanged(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
+            return Error(Format(kBadAssignmentText, {assignment}));
+        }
         break;
       case TCliCommand::Show:
       case TCliCommand::Diff:
@@ -399,6 +414,12 @@ class TParser {
       if (Value("--log").empty()) return BadValue("--log");
       a.LogFile = Value("--log");
     }
+    if (Has("--log-encoding")) {
+      if (Value("--log-encoding") != "cp1251" && Value("--log-encoding") != "utf-8") return BadValue("--log-encoding");
+      if (!Has("--log")) return Error(kLogEncodingOnlyText);
+      a.LogUtf8 = Value("--log-encoding") == "utf-8";
+    }
+    a.All = Has("--all");
     if (Has("--set")) {
       if (DataSetKindOfName(Value("--set")) < 0) return Error(Format(kUnknownSetText, {Value("--set")}));
       a.Set = Value("--set");
@@ -525,7 +546,8 @@ constexpr const char* kConnectionHelp =
     "                           Если прибор требует пароль, а он не задан, пароль запрашивается\n"
     "                           без отображения, когда стандартный ввод - терминал; иначе\n"
     "                           ввод пароля считается отменённым.\n"
-    "  --log FILE               сохранить протокол работы в файл (формат файла протокола)\n";
+    "  --log FILE               сохранить протокол работы в файл (формат файла протокола, cp1251)\n"
+    "  --log-encoding ENC       кодировка файла протокола: cp1251 (по умолчанию) или utf-8\n";
 
 constexpr const char* kToolHelp =
     "konfigurator-cli - Конфигуратор Tarvik-8.80L(Vorn) без окна: для сценариев, пусконаладки\n"
@@ -540,8 +562,9 @@ constexpr const char* kToolHelp =
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
-    "  diff FILE_A FILE_B                             параметры, значения которых различаются\n"
+    "  diff FILE_A FILE_B [--all]                     параметры, значения которых различаются\n"
     "  verify FILE                                    верификация параметров файла\n"
+    "  set FILE INDEX=VALUE...                        изменить значения в файле (с верификацией)\n"
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
@@ -553,8 +576,8 @@ constexpr const char* kToolHelp =
     "на терминале в стандартный поток ошибок выводится строка хода выполнения.\n"
     "\n"
     "Коды завершения: 0 - выполнено; 1 - при обмене или верификации обнаружены ошибки (итоговое\n"
-    "сообщение выводится последним); 2 - ошибка в командной строке, файл не читается, подключение\n"
-    "не найдено.\n"
+    "сообщение выводится последним), у diff - файлы различаются; 2 - ошибка в командной строке,\n"
+    "файл не читается, подключение не найдено.\n"
     "\n"
     "Справка по команде: konfigurator-cli КОМАНДА --help\n"
     "\n";
@@ -614,19 +637,33 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Show:
       return "Использование: konfigurator-cli show FILE [--params LIST]\n"
              "\n"
-             "Выводит параметры файла конфигурации, по одному в строке: индекс, имя параметра (в\n"
-             "индексной разметке, как хранится) и значение, через табуляцию.\n"
+             "Выводит параметры файла конфигурации, по одному в строке: индекс, имя параметра (индексы\n"
+             "и греческие буквы - символами Юникода) и значение, через табуляцию. Числа - в формате\n"
+             "программы, варианты выбора - названием и числом (\"Всегда летнее (0)\").\n"
              "  --params LIST только эти параметры\n";
     case TCliCommand::Diff:
-      return "Использование: konfigurator-cli diff FILE_A FILE_B\n"
+      return "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
              "\n"
              "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
-             "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n";
+             "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"
+             "Значения, которые прибор измеряет, а не хранит как настройку (часы, температура,\n"
+             "максимумы мощности и их время), не сравниваются без --all.\n"
+             "Код 0 - файлы совпадают, 1 - различаются, 2 - ошибка.\n"
+             "  --all         сравнивать и измеряемые значения\n";
     case TCliCommand::Verify:
       return "Использование: konfigurator-cli verify FILE [--log FILE]\n"
              "\n"
              "Проверяет значения параметров файла конфигурации верификаторами программы. Код 1 и\n"
              "сообщение верификатора, если проверка не пройдена.\n";
+    case TCliCommand::Set:
+      return "Использование: konfigurator-cli set FILE INDEX=VALUE [INDEX=VALUE ...]\n"
+             "\n"
+             "Изменяет значения параметров в файле конфигурации, например, чтобы сделать файлы для\n"
+             "нескольких приборов из одного шаблона. Значение записывается так, как его выводит show\n"
+             "(число с запятой или точкой, текст, IP-адрес, дата \"дд.мм.гггг чч:мм:сс\", для\n"
+             "записей - байты в шестнадцатеричном виде). Каждое новое значение проверяется\n"
+             "верификатором; файл перезаписывается, только если все проверки пройдены (иначе код 1\n"
+             "и сообщение верификатора). Параметр должен быть в файле.\n";
     case TCliCommand::Connections:
       return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
              "                                import FILE.ccnn\n"

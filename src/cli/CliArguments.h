@@ -17,6 +17,7 @@ enum class TCliCommand {
   Show,
   Diff,
   Verify,
+  Set,
   Connections,  // "connections" without a known sub-command (only with --help)
   ConnectionsList,
   ConnectionsAdd,
@@ -54,6 +55,8 @@ struct TCliArguments {
   std::optional<std::string> Password1;
   std::optional<std::string> Password2;
   std::optional<std::string> LogFile;
+  // --log-encoding: the work-log file in UTF-8 instead of cp1251.
+  bool LogUtf8 = false;
 
   // read, write, show
   std::optional<std::string> Set;          // a data-set name
@@ -65,8 +68,12 @@ struct TCliArguments {
   // set-password
   int Level = 0;
   std::optional<std::string> NewPassword;
-  // show, diff, verify, connections export/import: the files named
+  // show, diff, verify, set, connections export/import: the files named
   std::vector<std::string> Files;
+  // diff: the values the meter measures too (--all)
+  bool All = false;
+  // set: "INDEX=VALUE" after the file
+  std::vector<std::string> Assignments;
   // connections add / remove
   std::optional<int32_t> FactoryNum;
   std::optional<std::string> Comment;

@@ -22,6 +22,8 @@ class TCliSettings {
       : folders_(folders), migration_(migration) {}
 
   TProgramIniFile Open() const { return TProgramIniFile(folders_, kWindowExecutableName, migration_); }
+  // The settings file's path, for the lock a load-change-save cycle holds (the window shares it).
+  std::string Path() const { return ProgramIniPath(folders_, kWindowExecutableName); }
   // Loads the saved list; false with the message when the stored list cannot be read.
   bool LoadList(TccnConnectionList& list, std::string& error) const;
   // Writes the list back, keeping the rest of the file; false with the message.

@@ -250,7 +250,7 @@ bool TCliSession::FinishLog() {
   printer_.Flush();
   if (!arguments_.LogFile) return true;
   try {
-    log_.SaveToFile(*arguments_.LogFile);
+    log_.SaveToFile(*arguments_.LogFile, arguments_.LogUtf8);
   } catch (const Exception& e) {
     output_.Message(e.what());
     return false;

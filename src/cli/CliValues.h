@@ -8,3 +8,16 @@
 #include "params/ParameterLayout.h"
 
 std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes);
+
+// The value of parameter `index` for a reader: a choice as its name with the stored number
+// ("Всегда летнее (0)"), anything else as StorageValueText.
+std::string ParameterValueText(int index, std::span<const uint8_t> bytes);
+
+// The reverse of StorageValueText for `set`: the text into the value's bytes (numbers with a comma
+// or a point, texts, "a.b.c.d", "dd.mm.yyyy hh:mm:ss", records in hexadecimal of their exact
+// size; a choice also by its name). False with the reason when the text is no value of the kind.
+bool StorageValueFromText(int index, std::string_view text, std::span<uint8_t> bytes, std::string& error);
+
+// Values that the meter measures or keeps by itself rather than holds as its configuration: its
+// clock, its temperature, the maximum-power values and their times. "diff" leaves them out.
+bool MeasuredByMeter(int index);

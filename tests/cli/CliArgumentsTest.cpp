@@ -197,6 +197,12 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"show"}, "Команде show не хватает аргументов"},
       {{"diff", "a"}, "Команде diff не хватает аргументов"},
       {{"verify", "a", "b"}, "Лишний аргумент команды verify: b"},
+      {{"set", "a"}, "Команде set не хватает аргументов"},
+      {{"set", "a", "9"}, "Неверное присваивание \"9\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
+      {{"set", "a", "30000=1"}, "Неверное присваивание \"30000=1\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
+      {{"show", "a", "--all"}, "Параметр --all не применяется в команде show"},
+      {{"verify", "a", "--log-encoding", "utf-8"}, "Параметр --log-encoding задаётся только вместе с --log"},
+      {{"verify", "a", "--log", "l", "--log-encoding", "koi8"}, "Неверное значение параметра --log-encoding: \"koi8\""},
       {{tcp, "show", "a"}, "Параметр --tcp не применяется в команде show"},
       {{"show", "a", "--out", "b"}, "Параметр --out не применяется в команде show"},
       {{"connections", "list", "--comment", "x"}, "Параметр --comment не применяется в команде connections list"},
@@ -226,13 +232,15 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
   EXPECT_EQ(tool.Out.rfind("konfigurator-cli - Конфигуратор Tarvik-8.80L(Vorn) без окна", 0), 0u);
   for (const char* word : {"check-link", "read", "write", "restart", "set-password", "show", "diff", "verify",
                            "connections list", "connections add", "connections remove", "export FILE.ccnn",
-                           "import FILE.ccnn", "--tcp HOST:PORT", "--connection ID", "--password1", "--log FILE"})
+                           "import FILE.ccnn", "--tcp HOST:PORT", "--connection ID", "--password1", "--log FILE",
+                           "--log-encoding", "set FILE INDEX=VALUE", "--all"})
     EXPECT_NE(tool.Out.find(word), std::string::npos) << word;
 
   const std::vector<Args> commands = {{"check-link"},          {"read"},
                                       {"write"},               {"restart"},
                                       {"set-password"},        {"show"},
                                       {"diff"},                {"verify"},
+                                      {"set"},
                                       {"connections"},         {"connections", "list"},
                                       {"connections", "add"},  {"connections", "remove"},
                                       {"connections", "export"}, {"connections", "import"}};

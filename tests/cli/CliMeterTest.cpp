@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "names/IndexMarkup.h"
 #include "CliTestSupport.h"
 #include "MeterSim.h"
 #include "common/Cp1251.h"
@@ -149,9 +150,12 @@ TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
   EXPECT_FALSE(FileExists(file));
 
   ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
+  // A file that could not be written is refused before the meter is asked.
   r = Run({"read", "--params", "9-11", "--out", home_ / "missing-folder/x.tarvik880c"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err, "Ошибка при записи данных в файл\n");
+  EXPECT_EQ(r.Err, "Файл \"" + std::string(home_ / "missing-folder/x.tarvik880c") + "\" не может быть записан: папка \"" +
+                       std::string(home_ / "missing-folder") + "\" не существует\n");
+  EXPECT_EQ(r.Out, "");
 }
 
 // An edited file goes to the meter; read back, it equals what was written.
@@ -186,10 +190,12 @@ TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out, "");
   r = cli_.Run({"diff", before, after});
+  EXPECT_EQ(r.Code, 1);
   auto line = [this](int index, const std::string& was, const std::string& now) {
-    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + was + "\t" + now;
+    return std::to_string(index) + "\t" + IndexMarkupToUnicode(files_.Parameters().Drivers().Names()->Name(index)) +
+           "\t" + was + "\t" + now;
   };
-  EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "1", "3"),
+  EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "Понедельник (1)", "Среда (3)"),
                                  line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "0", "1"),
                                  line(pi::NtpServerAddress, "192.168.0.1", "10.0.0.7"),
                                  line(pi::NtpPort, "123", "1123")}));
@@ -311,7 +317,9 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   port_ = port;
   TCliResult r = Run({"check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n");
+  // The program's text, then where and why.
+  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n127.0.0.1:" + std::to_string(port) +
+                       ": соединение отклонено (порт закрыт)\n");
   EXPECT_EQ(LogLines(r).at(1), A("Удаленный сервер не найден.", 5));
 
   StartMeter();

@@ -69,7 +69,7 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   stopped.Stop();
   const TCliResult r = RunCliProcess(home, {"--tcp", tcp, "check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n");
+  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n" + tcp + ": соединение отклонено (порт закрыт)\n");
   EXPECT_EQ(LastLine(r.Out), "      ");
 }
 

@@ -54,17 +54,25 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   params_.Port = 0;
   port_ = port ? std::move(port) : NewSerialPort();
 
-  switch (port_->Open(SerialPortPath(params_.PortName))) {
+  const std::string path = SerialPortPath(params_.PortName);
+  switch (port_->Open(path)) {
     case ISerialPort::TOpenResult::Ok: break;
     case ISerialPort::TOpenResult::Busy:
       SetLastError(pcePortBusy);
+      SetLastErrorDetail(path + ": порт занят другой программой");
+      return;
+    case ISerialPort::TOpenResult::NotFound:
+      SetLastError(pceComPortNotFound);
+      SetLastErrorDetail(path + ": устройство не найдено");
       return;
     default:
       SetLastError(pceComPortNotFound);
+      SetLastErrorDetail(path + ": порт не открывается");
       return;
   }
   if (!port_->Configure(params_.BaudRate)) {
     SetLastError(pcePortInitFailed);
+    SetLastErrorDetail(path + ": не удалось установить скорость " + std::to_string(params_.BaudRate) + " бод");
     port_->Close();
     return;
   }

@@ -76,6 +76,9 @@ class TPCACustom {
 
   int LastError() const { return lastError_; }
   std::string LastErrorText() const { return PCAErrorText(lastError_); }
+  // Where and why the last failure happened, for the user: the address or device and the cause
+  // ("127.0.0.1:5001: соединение отклонено"); empty when nothing more is known.
+  const std::string& LastErrorDetail() const { return lastErrorDetail_; }
 
  protected:
   enum class TIoOutcome {
@@ -91,10 +94,15 @@ class TPCACustom {
   // How long a write of `count` bytes may take.
   virtual int WriteWaitMs(size_t /*count*/) const { return 2000; }
 
-  void SetLastError(int code) { lastError_ = code; }
+  void SetLastError(int code) {
+    lastError_ = code;
+    if (code == 0) lastErrorDetail_.clear();
+  }
+  void SetLastErrorDetail(std::string detail) { lastErrorDetail_ = std::move(detail); }
   IClock& Clock() const { return clock_; }
 
  private:
   IClock& clock_;
   int lastError_ = pceNotImplemented;
+  std::string lastErrorDetail_;
 };

@@ -12,6 +12,19 @@
 
 #include "channels/PollWait.h"
 
+std::string ConnectFailureCause(int err) {
+  switch (err) {
+    case ECONNREFUSED: return "соединение отклонено (порт закрыт)";
+    case ETIMEDOUT: return "время ожидания соединения истекло";
+    case EHOSTUNREACH:
+    case EHOSTDOWN: return "узел не найден (недоступен)";
+    case ENETUNREACH: return "сеть недоступна";
+    case ECONNRESET: return "соединение сброшено";
+    case EADDRNOTAVAIL: return "адрес недоступен";
+    default: return "ошибка соединения (код " + std::to_string(err) + ")";
+  }
+}
+
 bool IsValidIPv4Address(const std::string& address) {
   in_addr a{};
   return inet_pton(AF_INET, address.c_str(), &a) == 1;
@@ -67,17 +80,20 @@ int TPCAEthernetTCP::Open() {
   const int flags = ::fcntl(socket_, F_GETFL, 0);
   ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK);
   bool ok = ::connect(socket_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
-  if (!ok && errno == EINPROGRESS) {
+  int err = ok ? 0 : errno;
+  if (!ok && err == EINPROGRESS) {
+    err = ETIMEDOUT;
     if (PollWait(socket_, POLLOUT, connectTimeoutMs_) > 0) {
-      int err = 0;
       socklen_t len = sizeof err;
-      ok = ::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+      if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+      ok = err == 0;
     }
   }
   if (!ok) {
     // A socket whose connect failed cannot connect again: the next Open builds a fresh one.
     CloseSocket();
     SetLastError(pceServerNotFound);
+    SetLastErrorDetail(address_ + ":" + std::to_string(port_) + ": " + ConnectFailureCause(err));
     return -1;
   }
   connected_ = true;

@@ -6,6 +6,9 @@
 
 #include "channels/PCACustom.h"
 
+// Why a connect failed, for the user, from its errno (refused, timed out, host not reachable...).
+std::string ConnectFailureCause(int err);
+
 class TPCAEthernetTCP : public TPCACustom {
  public:
   // The longest a connect may take; the time the device object waits for a reply header on TCP.

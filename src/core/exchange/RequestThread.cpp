@@ -162,6 +162,8 @@ void TRequestThreadLum::Execute() {
 
 bool TRequestThreadLum::OpenChannel() {
   bool opened = false;
+  // The last cause known, said on the final message's second line.
+  std::string detail;
   try {
     device_ = std::make_unique<TVorn>(ChannelParams().Params, Clock());
     device_->SetDeviceAddress(orbis_->DeviceAddress);
@@ -174,6 +176,7 @@ bool TRequestThreadLum::OpenChannel() {
       Log(TLogLineKind::Failure, Format(kUnknownChannelText, {device_->ClassName()}));
     } else if (channel->LastError() != pceOK) {
       Log(TLogLineKind::Failure, channel->LastErrorText());
+      detail = channel->LastErrorDetail();
     } else {
       const int attempts = std::max<int>(1, ChannelParams().MaxAttemptCountOnConnect);
       for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
@@ -183,13 +186,18 @@ bool TRequestThreadLum::OpenChannel() {
           break;
         }
         Log(TLogLineKind::Attempt, channel->LastErrorText());
+        detail = channel->LastErrorDetail();
       }
     }
   } catch (const std::exception& e) {
     Log(TLogLineKind::Failure, Format(kOpenExceptionText, {kNoChannelName}) + e.what());
     opened = false;
   }
-  if (!opened) SetFinalMessage(Format(kChannelInitFailedText, {kNoChannelName}));
+  if (!opened) {
+    std::string message = Format(kChannelInitFailedText, {kNoChannelName});
+    if (!detail.empty()) message += "\r\n" + detail;
+    SetFinalMessage(message);
+  }
   return opened;
 }
 

@@ -78,6 +78,38 @@ std::string IndexMarkupToPlainText(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// Unicode's subscript and superscript forms of the characters that have them.
+std::string_view IndexForm(TIndexMode mode, std::string_view ch) {
+  struct TForm {
+    std::string_view Plain, Down, Up;
+  };
+  static constexpr TForm kForms[] = {
+      {"0", "₀", "⁰"}, {"1", "₁", "¹"}, {"2", "₂", "²"}, {"3", "₃", "³"}, {"4", "₄", "⁴"},
+      {"5", "₅", "⁵"}, {"6", "₆", "⁶"}, {"7", "₇", "⁷"}, {"8", "₈", "⁸"}, {"9", "₉", "⁹"},
+      {"+", "₊", "⁺"}, {"-", "₋", "⁻"}, {"=", "₌", "⁼"}, {"(", "₍", "⁽"}, {")", "₎", "⁾"},
+      {"a", "ₐ", "ᵃ"}, {"e", "ₑ", "ᵉ"}, {"o", "ₒ", "ᵒ"}, {"x", "ₓ", "ˣ"}, {"h", "ₕ", "ʰ"},
+      {"k", "ₖ", "ᵏ"}, {"l", "ₗ", "ˡ"}, {"m", "ₘ", "ᵐ"}, {"n", "ₙ", "ⁿ"}, {"p", "ₚ", "ᵖ"},
+      {"s", "ₛ", "ˢ"}, {"t", "ₜ", "ᵗ"}, {"i", "ᵢ", "ⁱ"}, {"r", "ᵣ", "ʳ"}, {"u", "ᵤ", "ᵘ"},
+      {"v", "ᵥ", "ᵛ"}, {"j", "ⱼ", "ʲ"},
+  };
+  for (const TForm& form : kForms)
+    if (form.Plain == ch) return mode == TIndexMode::Down ? form.Down : form.Up;
+  return ch;
+}
+
+}  // namespace
+
+std::string IndexMarkupToUnicode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() * 2);
+  ForEachIndexedChar(s, U'^', U'~', U'@', [&](TIndexMode mode, std::string_view ch) {
+    out.append(mode == TIndexMode::Up || mode == TIndexMode::Down ? IndexForm(mode, ch) : ch);
+  });
+  return out;
+}
+
 int IndexShift(int value) {
   // Exact integer rounding of 3 * value / 10, so that halves (value ending in 5) go to the even side.
   long long n = 3LL * value;

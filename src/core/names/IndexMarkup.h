@@ -61,6 +61,11 @@ void ForEachIndexedChar(std::string_view s, char32_t up, char32_t down, char32_t
 // The text without markers, Greek letters as Unicode: for places that cannot show indexes.
 std::string IndexMarkupToPlainText(std::string_view s);
 
+// The text as plain Unicode: Greek letters as letters, subscripts and superscripts as their Unicode
+// forms where Unicode has one (digits, signs, brackets, some Latin letters), else as the plain
+// character; no markers. For terminals and other plain-text output.
+std::string IndexMarkupToUnicode(std::string_view s);
+
 // 0.3 * value rounded to the nearest integer, a half to the even neighbour: the shift of an index.
 int IndexShift(int value);
 

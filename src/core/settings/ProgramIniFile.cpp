@@ -89,6 +89,10 @@ std::string PreviousNameSettingsPath(const std::string& path) {
   return result;
 }
 
+std::string ProgramIniPath(const TKnownFoldersWrapper& folders, const std::string& executableName) {
+  return folders.SettingsFolder() + ChangeFileExt(executableName, ".ini");
+}
+
 TProgramIniFile::TProgramIniFile()
     : TProgramIniFile(KnownFolders(), ExecutableFileName(), ProcessSettingsMigration()) {}
 
@@ -145,6 +149,7 @@ int32_t TConnectionListSettings::LoadAtStart(TProgramIniFile& ini, TccnConnectio
   const int32_t last = ini.ReadLastConnection();
   loadError_.clear();
   unreadable_ = !ini.ReadConnectionList(list, &loadError_);
+  base_ = list.SaveToBytes(sfBinary);
   return last;
 }
 

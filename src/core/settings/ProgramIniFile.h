@@ -49,6 +49,9 @@ extern const char* const kSettingsMigrationLockName;
 // regard to case, by "Конфигуратор Tarvik-8.80(Vorn)".
 std::string PreviousNameSettingsPath(const std::string& path);
 
+// The settings file's path for these folders and executable name (the file is not opened).
+std::string ProgramIniPath(const TKnownFoldersWrapper& folders, const std::string& executableName);
+
 class TProgramIniFile {
  public:
   // The program-wide folders, the running executable's name and the run's migration state.
@@ -94,10 +97,21 @@ class TConnectionListSettings {
   bool SaveAtExit(TProgramIniFile& ini, const TccnConnectionList& list, int32_t lastConID,
                   std::string* error = nullptr) const;
 
+  // Saves the list as it is now, with the last connection. Call it holding the settings file's
+  // lock (TSettingsFileLock), with `ini` opened after the lock was taken. When the stored list
+  // changed since it was read or saved here (the command-line configurator changed it), `list`
+  // first takes in those changes together with its own (MergeConnectionLists) and `merged` is set.
+  bool SaveShared(TProgramIniFile& ini, TccnConnectionList& list, int32_t lastConID, bool* merged,
+                  std::string* error = nullptr);
+  // Takes in a stored list that changed since it was read or saved here; true when `list` changed.
+  bool TakeStoredChanges(TProgramIniFile& ini, TccnConnectionList& list);
+
   bool StoredListUnreadable() const { return unreadable_; }
   const std::string& LoadError() const { return loadError_; }
 
  private:
   bool unreadable_ = false;
   std::string loadError_;
+  // The stored form of the list as last read or saved here.
+  std::string base_;
 };

@@ -92,11 +92,12 @@ void TProtocolManager::RegisterStatusPanel(std::function<void(const std::string&
   statusPanel_ = std::move(panel);
 }
 
-void TProtocolManager::SaveToFile(const std::string& fileName) const {
+void TProtocolManager::SaveToFile(const std::string& fileName, bool utf8) const {
   std::error_code ec;
   std::filesystem::path target(fileName);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string text;
-  for (const TOneProtocolRecord& r : protocol_.Records()) text += Utf8ToCp1251(ProtocolFileLine(r)) + "\r\n";
+  for (const TOneProtocolRecord& r : protocol_.Records())
+    text += (utf8 ? ProtocolFileLine(r) : Utf8ToCp1251(ProtocolFileLine(r))) + "\r\n";
   if (!WriteFileReplacing(fileName, text)) throw EPreConditions(std::string(ClassName()) + ".SaveToFile");
 }

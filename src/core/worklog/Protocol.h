@@ -63,9 +63,10 @@ class TProtocolManager : public TObject {
   void AddLine(TLogLineKind kind, const std::string& text);
   void AddLine(int kind, const std::string& text);
   void Clear();
-  // Writes the records as cp1251 text with CRLF line ends, replacing the file. A target that
-  // cannot be written raises EPreConditions("TProtocolManager.SaveToFile"); the log is unchanged.
-  void SaveToFile(const std::string& fileName) const;
+  // Writes the records as cp1251 text with CRLF line ends (UTF-8 with `utf8`, for tools that expect
+  // it), replacing the file. A target that cannot be written raises
+  // EPreConditions("TProtocolManager.SaveToFile"); the log is unchanged.
+  void SaveToFile(const std::string& fileName, bool utf8 = false) const;
 
   // The status-bar panel that echoes each new row's text. An empty one raises
   // "TProtocolManager.RegisterStatusPanel. Предусловия не выполнены.".

@@ -194,9 +194,76 @@ TccnDeviceNode* TccnConnectionListFrame::FindNode(int deviceType, int64_t factor
   return nullptr;
 }
 
+namespace {
+
+// Widths nobody has set yet: the list's own defaults.
+bool DefaultWidths(const TccnConnectionListUIParams& ui) {
+  const TccnConnectionListUIParams d;
+  const TccnConnectionGridParams& g = ui.ConnectionGridParams;
+  const TccnConnectionGridParams& dg = d.ConnectionGridParams;
+  return ui.DeviceTreeViewParams.Width == d.DeviceTreeViewParams.Width && g.DevTypeColWidth == dg.DevTypeColWidth &&
+         g.DevProtocolColWidth == dg.DevProtocolColWidth && g.ConModeColWidth == dg.ConModeColWidth &&
+         g.ConModeParamColWidth == dg.ConModeParamColWidth;
+}
+
+}  // namespace
+
+void TccnConnectionListFrame::FitWidthsToContent() {
+  TccnConnectionListUIParams& ui = list_->UIParams;
+  const QFontMetrics metrics(grid_->font());
+  QFont boldFont = grid_->font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont);
+  int widths[5] = {0, 0, 0, 0, 0};
+  for (int col = 1; col < 5; ++col) {
+    // A title may take two lines.
+    const QString title = QString::fromUtf8(kColumnTitles[col]);
+    int titleWidth = metrics.horizontalAdvance(title);
+    if (const int blank = title.indexOf(QLatin1Char(' ')); blank > 0)
+      titleWidth = std::max(metrics.horizontalAdvance(title.left(blank)), metrics.horizontalAdvance(title.mid(blank + 1)));
+    widths[col] = titleWidth + 8;
+  }
+  for (int i = 0; i < list_->Count(); ++i) {
+    const TccnConnection& c = *list_->Items(i);
+    int device = metrics.horizontalAdvance(DeviceCellText(c));
+    if (c.CustomDevice && !c.CustomDevice->Comment.empty())
+      device = std::max(device, bold.horizontalAdvance(Q(c.CustomDevice->Comment)));
+    widths[1] = std::max(widths[1], device + 8);
+    if (c.CustomDeviceProtocol) {
+      QStringList lines;
+      for (const std::string& line : c.CustomDeviceProtocol->DescriptionLines()) lines << Q(line);
+      widths[2] = std::max({widths[2], metrics.horizontalAdvance(Q(DeviceProtocolTypeName(c.CustomDeviceProtocol->ProtocolType()))) + 8,
+                            NameValueLinesWidth(metrics, lines) + 4});
+    }
+    if (c.CustomConMode)
+      widths[3] = std::max(widths[3], metrics.horizontalAdvance(Q(ConModeTypeName(c.CustomConMode->ConModeType()))) + 8);
+    const QStringList lines = ConModeCellLines(c);
+    const int parameters = lines.size() > 2 ? std::max(80, NameValueLinesWidth(metrics, lines.mid(0, 2))) + 3 +
+                                                  NameValueLinesWidth(metrics, lines.mid(2))
+                                            : NameValueLinesWidth(metrics, lines);
+    widths[4] = std::max(widths[4], parameters + 4);
+  }
+  TccnConnectionGridParams& g = ui.ConnectionGridParams;
+  g.DevTypeColWidth = std::max(g.DevTypeColWidth, widths[1]);
+  g.DevProtocolColWidth = std::max(g.DevProtocolColWidth, widths[2]);
+  g.ConModeColWidth = std::max(g.ConModeColWidth, widths[3]);
+  g.ConModeParamColWidth = std::max(g.ConModeParamColWidth, widths[4]);
+  // The tree: its widest node name at its depth, with the branch marks, not wider than 300.
+  const QFontMetrics treeMetrics(tree_->font());
+  int tree = 0;
+  std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
+    tree = std::max(tree, (depth + 1) * tree_->indentation() + treeMetrics.horizontalAdvance(item->text(0)) + 12);
+    for (int i = 0; i < item->childCount(); ++i) measure(item->child(i), depth + 1);
+  };
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) measure(tree_->topLevelItem(i), 0);
+  ui.DeviceTreeViewParams.Width = std::clamp(tree, ui.DeviceTreeViewParams.Width, 300);
+}
+
 void TccnConnectionListFrame::BindList() {
   list_->Sort();
   BuildTree();
+  // Until the user has set them, the widths follow the content: no factory number is cut.
+  if (DefaultWidths(list_->UIParams)) FitWidthsToContent();
   const TccnConnectionListUIParams& ui = list_->UIParams;
   const int total = std::max(splitter_->width(), 670);
   splitter_->setSizes({ui.DeviceTreeViewParams.Width, std::max(100, total - ui.DeviceTreeViewParams.Width)});
@@ -346,7 +413,10 @@ void TccnConnectionListFrame::TreeRemoved(int deviceType, int64_t factoryNum) {
   }
 }
 
-void TccnConnectionListFrame::Changed() { grid_->setFocus(); }
+void TccnConnectionListFrame::Changed() {
+  grid_->setFocus();
+  if (OnListChanged) OnListChanged();
+}
 
 // Commands ---------------------------------------------------------------------------------------
 
@@ -490,6 +560,7 @@ void TccnConnectionListFrame::LoadFromFile() {
     ShowEditorMessage(Q(error));
     return;
   }
+  if (OnListChanged) OnListChanged();
   ShowInformation(QStringLiteral("Загрузка списка подключений из файла ") + path +
                   QStringLiteral(" выполнена"));
 }

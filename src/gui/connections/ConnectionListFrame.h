@@ -5,6 +5,7 @@
 // one. The list itself belongs to the caller.
 #include <QFrame>
 #include <QTreeWidgetItem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class TccnConnectionListFrame : public QFrame {
   QAction* DeleteAction() const { return actDelete_; }
   QAction* SaveAction() const { return actSaveToFile_; }
   QAction* LoadAction() const { return actLoadFromFile_; }
+  // Called after every change of the list made here (added, copied, edited, removed, loaded).
+  std::function<void()> OnListChanged;
+
   // The connection shown in a grid row (1 ...); null outside the rows shown.
   TccnConnection* RowConnection(int row) const;
 
@@ -86,6 +90,8 @@ class TccnConnectionListFrame : public QFrame {
 
  private:
   void BuildTree();
+  // Widths of the grid's columns and of the tree that show every connection and node name whole.
+  void FitWidthsToContent();
   void FillGrid();
   void ClearGrid();
   TccnDeviceNode* Root() const;

@@ -1,6 +1,10 @@
 // Renders every control, dialog and section frame of the window library into PNG files, so that
 // their look can be checked without a display: konfigurator-screenshots DIR.
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "shell/Application.h"
 #include "MeterSim.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
 #include "connections/ConnectionListFrame.h"
@@ -44,6 +49,7 @@
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
+#include "shell/ModalSeam.h"
 #include "shell/PasswordForm.h"
 #include "shell/ProtokolFrame.h"
 
@@ -593,6 +599,26 @@ void MainWindow() {
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);
+    // A link check over a closed port: the error says where and why.
+    {
+      TccnConnectionList& list = window.ConnectionFrame()->ConnectionList();
+      TccnConnection* first = list.FindItem(0);
+      auto& tcp = static_cast<TccnDirectTCPIPConMode&>(*first->CustomConMode);
+      const uint16_t open = tcp.TCPIP().IpPort;
+      tcp.TCPIP().IpPort = 1;
+      tcp.MaxAttemptCountOnConnect = 1;
+      window.SelectChapter(0);
+      window.ConnectionFrame()->SelectConnection(first->ConID);
+      TModalSeam::SetNextHandler([](QDialog& dialog) {
+        Save(&dialog, QStringLiteral("message_channel_error"));
+        return int(mrOk);
+      });
+      window.CheckLink();
+      WaitForExchange(window);
+      tcp.TCPIP().IpPort = open;
+    }
+    // Leaving after the screenshots' edits: nothing to keep.
+    if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
     window.close();
   }
 }
@@ -618,7 +644,24 @@ void MainWindowOddContents() {
   window.OpenDocument = [](const QString&) { return true; };
   window.show();
   SelectionTabsAfterRead(window, QStringLiteral("_odd"));
+  if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
   window.close();
+}
+
+// Qt's own dialogs and menus in Russian: the file dialog, an edit field's context menu, the
+// calendar of a date field.
+void QtDialogsInRussian() {
+  QFileDialog open(nullptr, QStringLiteral("Открыть файл с данными..."), QDir::homePath(),
+                   QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn) (*.tarvik880c)"));
+  open.setOption(QFileDialog::DontUseNativeDialog);
+  open.resize(760, 460);
+  Save(&open, QStringLiteral("qt_file_dialog"));
+  QLineEdit edit(QStringLiteral("Ввод 1"));
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  Save(menu.get(), QStringLiteral("qt_edit_context_menu"));
+  QCalendarWidget calendar;
+  calendar.setSelectedDate(QDate(2024, 3, 14));
+  Save(&calendar, QStringLiteral("qt_calendar"));
 }
 
 }  // namespace
@@ -630,6 +673,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
   qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
   QApplication app(argc, argv);
+  InstallRussianTranslations(app);
   if (argc != 2) {
     std::fprintf(stderr, "usage: konfigurator-screenshots DIR\n");
     return 2;
@@ -650,6 +694,7 @@ int main(int argc, char** argv) {
   WorkLog();
   SectionFrames(parameters);
   ConnectionEditors();
+  QtDialogsInRussian();
   MainWindow();
   MainWindowOddContents();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());

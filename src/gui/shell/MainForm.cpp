@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -18,10 +19,14 @@
 #include <QUrl>
 
 #include "connections/ConfigConnectionSettingsFrame.h"
+#include "connections/ConnectionListFrame.h"
 #include "exchange/Commons.h"
 #include "ix/TextCanvas.h"
 #include "model/Drivers.h"
+#include "params/ParameterIndexes.h"
+#include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
+#include "sections/system/DataDateTimeFrame.h"
 #include "sections/SectionsMap.h"
 #include "settings/KnownFolders.h"
 #include "shell/GuiNotifications.h"
@@ -60,6 +65,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
     : QMainWindow(parent), commons_(commons), parameters_(commons.Parameters()) {
   setObjectName(QStringLiteral("TMainForm"));
   OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+  WhatsNewPath = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
   notifications_ = new TGuiNotifications(this);
   notifications_->setObjectName(QStringLiteral("notifications"));
 
@@ -96,17 +102,19 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   WorkLog()->RegisterStatusPanel(panels_[0]);
   RefreshActions();
   LoadSettings();
-  setWindowTitle(caption_ + QStringLiteral("  v %1.%2.%3")
-                                .arg(KONFIG_VERSION_MAJOR)
-                                .arg(KONFIG_VERSION_MINOR)
-                                .arg(KONFIG_VERSION_PATCH));
-  fileName_ = Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c");
+  fileName_ = UntitledFileName();
+  // Before any read the sections hold what a new meter holds, so a configuration can be prepared
+  // and saved without a meter.
+  FillFactoryConfigurationIntoControls();
+  MarkClean();
+  qApp->installEventFilter(this);
   if (const QScreen* screen = QGuiApplication::primaryScreen();
       screen && qRound(screen->logicalDotsPerInch()) != 96)
     resize(width() + 10, height() + 15);
 }
 
 TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
   // Nothing goes while an exchange still uses it: the thread is stopped and joined first.
   if (ExchangeRunning()) {
     notifications_->Stop();
@@ -116,7 +124,8 @@ TMainForm::~TMainForm() {
   commons_.SetMainWindow(nullptr);
   if (!settingsSaved_) {
     try {
-      SaveSettings();
+      settingsSaved_ = true;
+      SaveConnectionList();
     } catch (const std::exception&) {
       // Nobody is left to tell.
     }
@@ -133,15 +142,17 @@ QAction* TMainForm::NewAction(const QString& caption, const char* name, std::fun
 
 void TMainForm::CreateActions() {
   QStyle* s = style();
-  actNew_ = NewAction(QStringLiteral("Новый"), "actNew", [] {});
-  actNew_->setVisible(false);
-  actNew_->setEnabled(false);
+  actNew_ = NewAction(QStringLiteral("Новая конфигурация"), "actNew", [this] { NewConfiguration(); });
+  actNew_->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+  actNew_->setShortcut(QKeySequence::New);
   actOpen_ = NewAction(QStringLiteral("Открыть"), "actOpen", [this] { OpenFile(); });
   actOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+  actOpen_->setShortcut(QKeySequence::Open);
   for (int k = 0; k < 5; ++k)
     actSave_[k] =
         NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+  actSave_[0]->setShortcut(QKeySequence::Save);
   actExit_ = NewAction(QStringLiteral("Выход"), "actExit", [this] { close(); });
   actExit_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -169,6 +180,7 @@ void TMainForm::CreateActions() {
   }
   actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
   actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
+  actStop_->setShortcut(Qt::Key_Escape);
   actRestartDevice_ =
       NewAction(QStringLiteral("Перезагрузить прибор"), "actRestartDevice", [this] { RestartDevice(); });
   actRestartInterfaces_ = NewAction(QStringLiteral("Перезагрузить интерфейсы и протоколы"),
@@ -177,10 +189,23 @@ void TMainForm::CreateActions() {
   actSettings_ = NewAction(QStringLiteral("Настройки"), "actSettings", [this] { ShowSettings(); });
   actWhatsNew_ = NewAction(QStringLiteral("Что нового"), "actWhatsNew", [this] { ShowWhatsNew(); });
   actWhatsNew_->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+  // F5 and F9 read and write the first scope there is, as the tool bar's buttons do; the menus
+  // show them beside that scope's action.
+  actReadDefault_ = NewAction(QStringLiteral("Считать"), "actReadDefault", [this] { tbRead_->click(); });
+  actReadDefault_->setShortcut(Qt::Key_F5);
+  actWriteDefault_ = NewAction(QStringLiteral("Записать"), "actWriteDefault", [this] { tbWrite_->click(); });
+  actWriteDefault_->setShortcut(Qt::Key_F9);
+  addAction(actReadDefault_);
+  addAction(actWriteDefault_);
+  // Every action's hint names its shortcut.
+  for (QAction* action : findChildren<QAction*>())
+    if (!action->shortcut().isEmpty())
+      action->setToolTip(action->text() + QStringLiteral(" (") +
+                         action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
 }
 
 void TMainForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
   file->setObjectName(QStringLiteral("mnuFile"));
   file->addAction(actNew_);
   file->addAction(actOpen_);
@@ -189,11 +214,11 @@ void TMainForm::CreateMenus() {
   file->addSeparator();
   file->addAction(actExit_);
 
-  QMenu* chapters = menuBar()->addMenu(QStringLiteral("Разделы"));
+  QMenu* chapters = menuBar()->addMenu(QStringLiteral("&Разделы"));
   chapters->setObjectName(QStringLiteral("mnuChapters"));
   for (QAction* chapter : actChapter_) chapters->addAction(chapter);
 
-  QMenu* control = menuBar()->addMenu(QStringLiteral("Управление"));
+  QMenu* control = menuBar()->addMenu(QStringLiteral("&Управление"));
   control->setObjectName(QStringLiteral("mnuControl"));
   control->addAction(actLinkCheck_);
   control->addAction(actWritePassword_);
@@ -209,10 +234,10 @@ void TMainForm::CreateMenus() {
   control->addSeparator();
   control->addAction(actWorkLog_);
 
-  QMenu* service = menuBar()->addMenu(QStringLiteral("Сервис"));
+  QMenu* service = menuBar()->addMenu(QStringLiteral("С&ервис"));
   service->setObjectName(QStringLiteral("mnuService"));
   service->addAction(actSettings_);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   help->addAction(actWhatsNew_);
 }
@@ -289,12 +314,13 @@ void TMainForm::CreateStatusBar() {
     panel->setObjectName(QStringLiteral("stbPanel%1").arg(i));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
+    // Permanent, so that a hint shown for a tool button or a menu item never hides them.
     if (kWidths[i] > 0) {
       panel->setFixedWidth(kWidths[i]);
-      statusBar()->addWidget(panel);
+      statusBar()->addPermanentWidget(panel);
     } else {
       panel->setMinimumWidth(40);
-      statusBar()->addWidget(panel, 1);
+      statusBar()->addPermanentWidget(panel, 1);
     }
     panels_[i] = panel;
   }
@@ -328,15 +354,19 @@ void TMainForm::LoadSettings() {
   if (listSettings_.StoredListUnreadable())
     WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error), listSettings_.LoadError());
   connectionFrame_->CreateConnectionsGUI(&options_);
+  // The command-line configurator may change the same list: every change is saved when made.
+  connectionFrame_->ListView()->OnListChanged = [this] {
+    try {
+      SaveConnectionList();
+    } catch (const std::exception& e) {
+      ShowError(QString::fromUtf8(e.what()));
+    }
+  };
 }
 
 void TMainForm::SaveSettings() {
   settingsSaved_ = true;
-  connectionFrame_->StoreUIParams();
-  TProgramIniFile ini;
-  std::string error;
-  if (!listSettings_.SaveAtExit(ini, connectionFrame_->ConnectionList(), lastConnection_, &error))
-    throw Exception(error);
+  SaveConnectionList();
 }
 
 TProtokolFrame* TMainForm::WorkLog() const { return LogOf(map_); }
@@ -356,6 +386,17 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   if (!filePanelPath_.isEmpty()) ShowFilePanel(filePanelPrefix_, filePanelPath_);
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    try {
+      TakeStoredConnectionChanges();
+    } catch (const std::exception&) {
+      // Looked at again at the next change or activation.
+    }
+  }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (ExchangeRunning()) {
     if (AskYesNo(QString::fromUtf8(kExitDuringExchange)) != mrYes) {
@@ -369,6 +410,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
       notifications_->Stop();
       commons_.ThreadManager().WaitForThread();
     }
+  }
+  if (!ConfirmLosingChanges()) {
+    event->ignore();
+    return;
   }
   try {
     SaveSettings();
@@ -389,6 +434,9 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
     case TExchangeState::StopRequested:
       break;
     case TExchangeState::Idle:
+      exchangeInFlight_ = false;
+      // A read into a configuration without changes leaves it without changes.
+      if (pendingClean_) MarkClean();
       if (finalMessage)
         SetResult(QStringLiteral("Ошибки"), kRed);
       else if (lblResult_->text() == QStringLiteral("Выполнение..."))
@@ -444,7 +492,17 @@ int TMainForm::PasswordRequested(int level) {
 }
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
+  const bool keepClean = pendingClean_ || !isWindowModified();
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
+  // Values read from the meter just now: its clock against the computer's.
+  if (exchangeInFlight_ && list.Contains(parameters_.Param(pi::CurrentDateTime)))
+    static_cast<TConfigDateTimeFrame*>(map_->Section(TSectionId::DateTime))->DataFrame()->ShowClockOffset();
+  if (!keepClean) return;
+  // While the exchange still runs the storage is not looked at; its end marks the values clean.
+  if (exchangeInFlight_)
+    pendingClean_ = true;
+  else
+    MarkClean();
 }
 
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
@@ -468,8 +526,10 @@ bool TMainForm::ExchangeRunning() const { return commons_.ThreadManager().State(
 
 void TMainForm::RefreshActions() {
   const bool running = ExchangeRunning();
+  // A value typed while a read runs would be overwritten by it: the sections are read-only then.
+  SetSectionsEditable(!running);
   for (QAction* action :
-       {actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
+       {actNew_, actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
   actStop_->setEnabled(running);
@@ -511,7 +571,16 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
       first = scope;
       break;
     }
-  button->setToolTip(first ? first->text() : button->text());
+  // The menus show the key beside the scope it runs.
+  QAction* keyAction = button == tbRead_ ? actReadDefault_ : actWriteDefault_;
+  const QKeySequence key = keyAction ? keyAction->shortcut() : QKeySequence();
+  for (QAction* scope : scopes) {
+    // Shown only: the key itself belongs to the window's action.
+    scope->setShortcut(scope == first ? key : QKeySequence());
+    scope->setShortcutContext(Qt::WidgetShortcut);
+  }
+  const QString keyText = key.isEmpty() ? QString() : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");
+  button->setToolTip((first ? first->text() : button->text()) + keyText);
   button->setEnabled(first != nullptr && first->isEnabled());
 }
 
@@ -539,10 +608,13 @@ void TMainForm::SelectChapter(int chapter) {
 void TMainForm::ShowSettings() { ExecuteProgramSettings(this); }
 
 void TMainForm::ShowWhatsNew() {
-  const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+  const QString& path = WhatsNewPath;
   if (!QFileInfo::exists(path)) {
     ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
     return;
   }
-  if (OpenDocument) OpenDocument(path);
+  if (OpenDocument && !OpenDocument(path))
+    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для просмотра "
+                             "текстовых файлов.")
+                  .arg(path));
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "connections/ConnectionListUIOptions.h"
 #include "settings/ProgramIniFile.h"
@@ -47,6 +48,11 @@ class TMainForm : public QMainWindow {
 
   // Loads a configuration file into the working storage, logs it, verifies and shows its values.
   bool LoadFile(const QString& path);
+  // "Новая конфигурация": after asking about unsaved changes, every section shows the factory
+  // configuration (which passes every check) and the file is untitled again.
+  void NewConfiguration();
+  // Whether the controls hold values that differ from the file or read last (looked at now).
+  bool HasUnsavedChanges();
 
   // The flows of the menus and the tool bar.
   void SelectChapter(int chapter);
@@ -85,8 +91,15 @@ class TMainForm : public QMainWindow {
 
   // How long a stop waits for each sign of the exchange thread (60 s).
   void SetStopTimeout(int ms) { stopTimeoutMs_ = ms; }
+  // Saves the connection list now, under the settings file's lock, taking in what the
+  // command-line configurator changed meanwhile; raises Exception when the file cannot be written.
+  void SaveConnectionList();
+  // Takes in a saved list that another program changed (when the window becomes active).
+  void TakeStoredConnectionChanges();
   // Opens a document with the desktop's default viewer ("Что нового"); replaceable for tests.
   std::function<bool(const QString& path)> OpenDocument;
+  // The notes "Что нового" shows: "release_notes.txt" beside the program.
+  QString WhatsNewPath;
 
   // The name proposed for saving data set `kind` when the current file is `current`.
   static QString ProposedFileName(const QString& current, int kind);
@@ -97,6 +110,8 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -125,6 +140,20 @@ class TMainForm : public QMainWindow {
   void ShowFilePanel(const QString& prefix, const QString& path);
   void Restart(bool device);
 
+  static QString UntitledFileName();
+  void FillFactoryConfigurationIntoControls();
+  QByteArray TakenConfiguration();
+  void MarkClean();
+  void ScheduleModifiedCheck();
+  // Asks whether to save unsaved changes first; false when the user cancels (or the save failed).
+  bool ConfirmLosingChanges();
+  void RefreshTitle();
+  void SetSectionsEditable(bool editable);
+  int32_t CurrentConnectionID() const;
+  void RebindConnectionList(int32_t currentConID);
+  // A file that cannot be opened: missing, not readable, or not a configuration file.
+  void ShowFileReadError(const QString& path);
+
   TCommons& commons_;
   TParameters& parameters_;
   TGuiNotifications* notifications_;
@@ -145,6 +174,16 @@ class TMainForm : public QMainWindow {
   QString caption_;
   QString filePanelPrefix_;
   QString filePanelPath_;
+  // What the controls held when the configuration was last new, opened, saved or read.
+  QByteArray clean_;
+  std::vector<int> tracked_;
+  bool pendingClean_ = false;
+  // An exchange this window started has not yet reported its end (its thread may be idle already).
+  bool exchangeInFlight_ = false;
+  bool untitled_ = true;
+  class QTimer* modifiedTimer_ = nullptr;
+  QAction* actReadDefault_ = nullptr;
+  QAction* actWriteDefault_ = nullptr;
 
   QAction* actNew_;
   QAction* actOpen_;

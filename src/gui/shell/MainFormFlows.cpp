@@ -101,6 +101,8 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
   panels_[1]->setText(ConnectionPanelText(*connection));
   commons_.DevSoftVersionInfo().RememberConnection(*connection);
   lastConnection_ = connection->ConID;
+  // Whether the values were changed is settled before a read may bring new ones.
+  HasUnsavedChanges();
   const int32_t attempts = orbis->MaxAttemptCount;
   if (restartAttempts) orbis->MaxAttemptCount = 2;
   bool started = false;
@@ -112,6 +114,7 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
     throw;
   }
   orbis->MaxAttemptCount = attempts;
+  if (started) exchangeInFlight_ = true;
   RefreshActions();
   return started;
 }
@@ -265,8 +268,14 @@ void TMainForm::SaveDataSet(int kind) {
   log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
   if (parameters_.DriversManager().WriteDataToFile(path.toStdString(), &list, setName.toStdString())) {
     fileName_ = path;
+    untitled_ = false;
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
+    // Only the whole set saves every change; after a part the rest may still be unsaved.
+    if (kind == 0)
+      MarkClean();
+    else
+      RefreshTitle();
   } else {
     ShowError("Ошибка при записи данных в файл");
   }
@@ -283,12 +292,13 @@ void TMainForm::OpenFile() {
   const QString path = dialog.selectedFiles().first();
   std::string description;
   if (!parameters_.DriversManager().ReadFileDescription(path.toStdString(), description)) {
-    ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path));
+    ShowFileReadError(path);
     return;
   }
   if (AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?")
                    .arg(Q(description), path)) != mrYes)
     return;
+  if (!ConfirmLosingChanges()) return;
   LoadFile(path);
 }
 
@@ -301,12 +311,30 @@ bool TMainForm::LoadFile(const QString& path) {
   const bool loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
   if (loaded) {
     fileName_ = path;
+    untitled_ = false;
+    // The values arrive in the controls with the display that follows; then they are clean.
+    pendingClean_ = true;
+    RefreshTitle();
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
   } else {
-    ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path));
+    ShowFileReadError(path);
   }
   log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
   return loaded;
+}
+
+void TMainForm::ShowFileReadError(const QString& path) {
+  const QFileInfo info(path);
+  QString why;
+  if (!info.exists())
+    why = QStringLiteral("Файл не найден.");
+  else if (info.isDir())
+    why = QStringLiteral("Это папка, а не файл.");
+  else if (!info.isReadable())
+    why = QStringLiteral("Нет прав на чтение файла.");
+  else
+    why = QStringLiteral("Файл поврежден или не является файлом конфигурации.");
+  ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"\r\n%2").arg(path, why));
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,6 +133,18 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
   layout->addLayout(top);
   layout->addLayout(row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+}
+
+void TMessageDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // A short message still leaves room for the whole title beside the window's buttons.
+  if (event->type() == QEvent::WindowTitleChange) {
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+      box->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 120);
+  }
 }
 
 void TMessageDialog::keyPressEvent(QKeyEvent* event) {

@@ -60,6 +60,7 @@ class TMessageDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  public:
   // The close box: no choice was made.

@@ -98,7 +98,11 @@ void TProtokolFrame::AddLine(TLogLineKind kind, const QString& text) { manager_-
 
 void TProtokolFrame::RegisterStatusPanel(QLabel* panel) {
   manager_->RegisterStatusPanel(
-      panel ? std::function<void(const std::string&)>([panel](const std::string& text) { panel->setText(QStr(text)); })
+      // A heading's closing line is blank: the panel keeps the last thing that happened.
+      panel ? std::function<void(const std::string&)>([panel](const std::string& text) {
+        const size_t start = text.find_first_not_of(' ');
+        if (start != std::string::npos) panel->setText(QStr(text.substr(start)));
+      })
             : std::function<void(const std::string&)>());
 }
 
@@ -184,8 +188,9 @@ void TProtokolFrame::resizeEvent(QResizeEvent* event) {
 
 void TProtokolFrame::SaveWithDialog() {
   if (!documentsFolder_.isEmpty()) QDir().mkpath(documentsFolder_);
+  // The first filter is the work log's own code page; UTF-8 suits Linux tools.
   QFileDialog dialog(window(), QStringLiteral("Сохранение протокола работы программы"), documentsFolder_,
-                     QStringLiteral("Текстовый файл (*.txt)"));
+                     QStringLiteral("Текстовый файл (*.txt);;Текстовый файл UTF-8 (*.txt)"));
   dialog.setObjectName(QStringLiteral("SaveProtokolDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -193,12 +198,12 @@ void TProtokolFrame::SaveWithDialog() {
   if (TModalSeam::Exec(dialog) != QDialog::Accepted) return;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return;
-  SaveTo(files.first());
+  SaveTo(files.first(), dialog.selectedNameFilter().contains(QStringLiteral("UTF-8")));
 }
 
-bool TProtokolFrame::SaveTo(const QString& fileName) {
+bool TProtokolFrame::SaveTo(const QString& fileName, bool utf8) {
   try {
-    manager_->SaveToFile(StdStr(fileName));
+    manager_->SaveToFile(StdStr(fileName), utf8);
     return true;
   } catch (const Exception& e) {
     ShowError(QStr(e.what()));

@@ -37,7 +37,7 @@ class TProtokolFrame : public QFrame, public IProtocolView {
   // Asks for a file and saves the log into it; a file that cannot be written is reported.
   void SaveWithDialog();
   // Saves into `fileName`; false (after the error message) when it cannot be written.
-  bool SaveTo(const QString& fileName);
+  bool SaveTo(const QString& fileName, bool utf8 = false);
 
   TStringGrid* Grid() const { return grid_; }
   QCheckBox* WatchBox() const { return chkWatch_; }

@@ -626,7 +626,8 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
                                          {K::Event, "Канал доступа  освобожден."},
                                          {K::Heading, "Процесс обмена данными завершён."},
                                          {K::Heading, ""}}));
-  EXPECT_EQ(FinalMessage(), "Ошибка при инициализации канала доступа .");
+  EXPECT_EQ(FinalMessage(), "Ошибка при инициализации канала доступа .\r\n127.0.0.1:" +
+                                std::to_string(closedPort) + ": соединение отклонено (порт закрыт)");
 }
 
 TEST_F(ExchangeTest, DeviceModelsOtherThanTheTwoAreRefused) {

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,8 +32,11 @@
 #include "params/ParameterIndexes.h"
 #include "model/StandardDrivers.h"
 #include "sections/ConfigSections.h"
+#include "sections/system/ConfigDateTimeFrame.h"
+#include "sections/system/DataDateTimeFrame.h"
 #include "sections/SectionsMap.h"
 #include "settings/ProgramIniFile.h"
+#include "settings/SharedConnectionList.h"
 #include "shell/GuiNotifications.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
@@ -91,6 +98,10 @@ QStringList LogTexts(TProtokolFrame* log) {
 
 QAction* Act(const TMainForm& window, const char* name) {
   return window.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+TDataDateTimeFrame& DateTimeData(const TMainForm& window) {
+  return *static_cast<TConfigDateTimeFrame*>(window.SectionsMap()->Section(TSectionId::DateTime))->DataFrame();
 }
 
 }  // namespace
@@ -159,7 +170,9 @@ class MainFormTest : public QObject {
     QFile::remove(IniPath());
     auto window = Window();
     window->show();
-    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn)  v ")));
+    // The file's name, the mark of unsaved changes, the program and its version.
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Безымянный.tarvik880c[*] — Конфигуратор Tarvik-8.80L(Vorn)  v ")));
+    QVERIFY(!window->isWindowModified());
     QCOMPARE(window->CurrentChapter(), 0);
     QCOMPARE(window->ResultLabel()->text(), QString());
     QCOMPARE(window->FileName(),
@@ -167,7 +180,8 @@ class MainFormTest : public QObject {
     QVERIFY(Act(*window, "actOpen")->isEnabled());
     QVERIFY(Act(*window, "actLinkCheck")->isEnabled());
     QVERIFY(!Act(*window, "actStop")->isEnabled());
-    QVERIFY(!Act(*window, "actNew")->isVisible());
+    QVERIFY(Act(*window, "actNew")->isVisible());
+    QVERIFY(Act(*window, "actNew")->isEnabled());
     for (const char* name : {"actReadTab", "actReadSection", "actReadChapter", "actWriteChapter"})
       QVERIFY2(!Act(*window, name)->isVisible(), name);
     QVERIFY(!window->ReadButton()->isEnabled());
@@ -514,7 +528,16 @@ class MainFormTest : public QObject {
     });
     AnswerMessage(mrOk, &errors);
     window->OpenFile();
-    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"").arg(junk)});
+    // The program's text, then why: a damaged file and a missing one say different things.
+    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл поврежден или не является "
+                                                "файлом конфигурации.")
+                                     .arg(junk)});
+    QCOMPARE(window->FileName(), path);
+    errors.clear();
+    const QString missing = dir.filePath(QStringLiteral("missing.tarvik880c"));
+    AnswerMessage(mrOk, &errors);
+    QVERIFY(!window->LoadFile(missing));
+    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл не найден.").arg(missing)});
     QCOMPARE(window->FileName(), path);
   }
 
@@ -574,7 +597,7 @@ class MainFormTest : public QObject {
     QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: ") + tab);
     QCOMPARE(Act(*window, "actWriteSection")->text(), QStringLiteral("Записать данные секции: Системные"));
     QCOMPARE(Act(*window, "actReadChapter")->text(), QStringLiteral("Считать данные раздела: Конфигурация"));
-    QCOMPARE(window->ReadButton()->toolTip(), Act(*window, "actReadTab")->text());
+    QCOMPARE(window->ReadButton()->toolTip(), Act(*window, "actReadTab")->text() + QStringLiteral(" (F5)"));
     QVERIFY(window->ReadButton()->isEnabled());
     // A plain section has no tab.
     window->SectionsMap()->ChapterPages(1)->setCurrentIndex(3);
@@ -582,7 +605,7 @@ class MainFormTest : public QObject {
     QVERIFY(window->CurrentTabFrame() == nullptr);
     QVERIFY(!Act(*window, "actReadTab")->isVisible());
     QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки"));
-    QCOMPARE(window->WriteButton()->toolTip(), QStringLiteral("Записать данные секции: Мониторинг"));
+    QCOMPARE(window->WriteButton()->toolTip(), QStringLiteral("Записать данные секции: Мониторинг (F9)"));
     window->SelectChapter(6);
     QVERIFY(window->CurrentSectionFrame() == nullptr);
     QVERIFY(!Act(*window, "actReadChapter")->isVisible());
@@ -650,6 +673,197 @@ class MainFormTest : public QObject {
       window->ShowWhatsNew();
       QVERIFY(shown.last().contains(QStringLiteral("release_notes.txt")));
     }
+    // Notes there, but no viewer for them: the user is told.
+    const QTemporaryDir dir;
+    window->WhatsNewPath = dir.filePath(QStringLiteral("release_notes.txt"));
+    QFile written(window->WhatsNewPath);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.close();
+    window->OpenDocument = [](const QString&) { return false; };
+    AnswerMessage(mrOk, &shown);
+    window->ShowWhatsNew();
+    QVERIFY(shown.last().contains(QStringLiteral("Не найдена программа для просмотра")));
+  }
+
+  // Offline preparation: before any read every section holds the factory configuration, which
+  // a save takes as it is; "Новая конфигурация" brings it back after asking about changes.
+  void aConfigurationIsPreparedWithoutAMeter() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("office.tarvik880c"));
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    window->SaveDataSet(0);  // no verification message: an error box would be left unanswered
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("office.tarvik880c[*] — ")));
+    QVERIFY(!window->HasUnsavedChanges());
+
+    // An edit marks the window; the new configuration asks first and, on "Нет", starts over.
+    TDataDateTimeFrame& time = DateTimeData(*window);
+    time.gbIntervals->setChecked(true);
+    const int factoryHour = time.seDayStartHour->value();
+    time.seDayStartHour->setValue(factoryHour == 5 ? 6 : 5);
+    QVERIFY(window->HasUnsavedChanges());
+    QVERIFY(window->isWindowModified());
+    QStringList asked;
+    AnswerMessage(mrCancel, &asked);
+    Act(*window, "actNew")->trigger();
+    QCOMPARE(asked, QStringList{QStringLiteral("Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?")});
+    QVERIFY(time.seDayStartHour->value() != factoryHour);
+    AnswerMessage(mrNo);
+    Act(*window, "actNew")->trigger();
+    QCOMPARE(time.seDayStartHour->value(), factoryHour);
+    QVERIFY(!window->HasUnsavedChanges());
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Безымянный.tarvik880c[*]")));
+  }
+
+  void leavingWithUnsavedChangesAsksFirst() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    TDataDateTimeFrame& time = DateTimeData(*window);
+    time.gbIntervals->setChecked(true);
+    time.seDayStartHour->setValue(time.seDayStartHour->value() == 7 ? 8 : 7);
+    // "Отмена" keeps the window; "Да" saves, then leaves.
+    AnswerMessage(mrCancel);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.tarvik880c"));
+    AnswerMessage(mrYes);
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    QVERIFY(window->close());
+    QVERIFY(QFileInfo::exists(path));
+    // A file just opened has no changes: closing asks nothing.
+    window.reset();
+    auto again = Window();
+    again->show();
+    QVERIFY(again->LoadFile(path));
+    QCoreApplication::processEvents();
+    QVERIFY(!again->HasUnsavedChanges());
+    QVERIFY(again->close());
+  }
+
+  void sectionsAreReadOnlyDuringAnExchange() {
+    TMeterSimOptions options;
+    options.Faults.Silent = true;
+    StartSim(options);
+    TccnConnection demo = TcpConnection(port_, 880001, 100000);
+    WriteProfile({&demo});
+    auto window = Window(300);
+    window->show();
+    TConfigAncestorFrame* time = window->SectionsMap()->Section(TSectionId::DateTime);
+    QVERIFY(time->isEnabled());
+    window->CheckLink();
+    QVERIFY(window->ExchangeRunning());
+    // Nothing typed now could be overwritten by what the read brings; the connections stay usable.
+    QVERIFY(!time->isEnabled());
+    QVERIFY(!window->SectionsMap()->Section(TSectionId::WorkRegime)->isEnabled());
+    QVERIFY(window->ConnectionFrame()->isEnabled());
+    QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
+    QVERIFY(!time->isEnabled());
+    window->StopExchange();
+    QVERIFY(time->isEnabled());
+    // A group whose "Запись ..." box is cleared keeps its controls disabled.
+    QVERIFY(!DateTimeData(*window).seDayStartHour->isEnabled());
+  }
+
+  // The command line changes the saved list while the window runs: nothing either saved is lost.
+  void theConnectionListIsSharedWithTheCommandLine() {
+    TccnConnection first = TcpConnection(1001, 1);
+    WriteProfile({&first});
+    auto window = Window();
+    window->show();
+    // What "konfigurator-cli connections add" does, under the same lock.
+    {
+      const TSettingsFileLock lock(Q(TProgramIniFile().Path()).toStdString());
+      TccnConnectionList list;
+      TProgramIniFile ini;
+      QVERIFY(ini.ReadConnectionList(list));
+      TccnConnection cli = TcpConnection(1002, 2);
+      list.AddConnection(cli);
+      ini.WriteConnectionList(list);
+      QVERIFY(ini.UpdateFile());
+    }
+    // The window adds one of its own: saved at once, with the command line's kept.
+    TModalSeam::SetNextHandler([](QDialog& d) {
+      auto& form = static_cast<TccnEditConnectionForm&>(d);
+      form.Editor()->DeviceEditor()->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))->SetValue(3);
+      form.Editor()->ConModeTypeBox()->setCurrentIndex(
+          form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
+      form.Editor()->ConModeEditor()->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))->setText(QStringLiteral("10.0.0.3"));
+      form.OkButton()->click();
+      return form.result();
+    });
+    window->ConnectionFrame()->ListView()->AddConnection();
+    auto storedNumbers = [] {
+      TccnConnectionList stored;
+      TProgramIniFile().ReadConnectionList(stored);
+      QList<int> numbers;
+      for (int i = 0; i < stored.Count(); ++i) numbers << stored.Items(i)->CustomDevice->FactoryNum;
+      std::sort(numbers.begin(), numbers.end());
+      return numbers;
+    };
+    QCOMPARE(storedNumbers(), (QList<int>{1, 2, 3}));
+    QCOMPARE(window->ConnectionFrame()->ConnectionList().Count(), 3);
+    QVERIFY(window->close());
+    QCOMPARE(storedNumbers(), (QList<int>{1, 2, 3}));
+  }
+
+  // A window that was never shown (a missing file named at start ends the run) keeps the widths.
+  void aWindowNeverShownKeepsTheListsLayout() {
+    TccnConnection first = TcpConnection(1001, 1);
+    WriteProfile({&first});
+    {
+      TccnConnectionList list;
+      TProgramIniFile ini;
+      QVERIFY(ini.ReadConnectionList(list));
+      list.UIParams.DeviceTreeViewParams.Width = 211;
+      ini.WriteConnectionList(list);
+      QVERIFY(ini.UpdateFile());
+    }
+    Window().reset();
+    TccnConnectionList stored;
+    QVERIFY(TProgramIniFile().ReadConnectionList(stored));
+    QCOMPARE(stored.UIParams.DeviceTreeViewParams.Width, 211);
+  }
+
+  void theUsualKeysAreThereAndShown() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"actNew", QKeySequence::New},        {"actOpen", QKeySequence::Open},
+        {"actSaveAll", QKeySequence::Save},   {"actReadDefault", QKeySequence(Qt::Key_F5)},
+        {"actWriteDefault", QKeySequence(Qt::Key_F9)}, {"actStop", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const auto& [name, key] : keys) {
+      QCOMPARE(Act(*window, name)->shortcut(), key);
+      if (QString::fromLatin1(name) != QStringLiteral("actReadDefault") &&
+          QString::fromLatin1(name) != QStringLiteral("actWriteDefault"))
+        QVERIFY2(Act(*window, name)->toolTip().endsWith(QStringLiteral(")")), name);
+    }
+    // Menus have mnemonics.
+    QCOMPARE(window->menuBar()->actions().size(), 5);
+    for (QAction* menu : window->menuBar()->actions())
+      QVERIFY2(menu->text().contains(QLatin1Char('&')), qPrintable(menu->text()));
+    // F5 reads the first scope there is: on the connection section, with no connection, it says so.
+    window->SelectChapter(1);
+    QStringList said;
+    AnswerMessage(mrOk, &said);
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});
+    // Ctrl+N, with nothing changed, asks nothing.
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!window->isWindowModified());
   }
 };
 

@@ -112,7 +112,8 @@ class ProtokolFrameTest : public QObject {
       KCOMPARE(dialog.windowTitle(), QStringLiteral("Сохранение протокола работы программы"));
       KCOMPARE(dialog.directory().absolutePath(), QDir(dir.path() + "/Lum/docs").absolutePath());
       KCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
-      KCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Текстовый файл (*.txt)")});
+      KCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Текстовый файл (*.txt)"),
+                                                  QStringLiteral("Текстовый файл UTF-8 (*.txt)")}));
       KCHECK(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/протокол.txt")));
       dialog.setDirectory(dir.path() + "/out");
       dialog.selectFile(QStringLiteral("протокол.txt"));
@@ -127,6 +128,21 @@ class ProtokolFrameTest : public QObject {
     const std::string expected =
         Utf8ToCp1251("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n");
     QCOMPARE(bytes, QByteArray::fromStdString(expected));
+
+    // The second filter writes UTF-8 for Linux tools.
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& dialog = static_cast<QFileDialog&>(d);
+      dialog.setDirectory(dir.path() + "/out");
+      dialog.selectNameFilter(QStringLiteral("Текстовый файл UTF-8 (*.txt)"));
+      dialog.selectFile(QStringLiteral("протокол.txt"));
+      return int(QDialog::Accepted);
+    });
+    frame.SaveAction()->trigger();
+    CHECK_HANDLERS();
+    QVERIFY(file.isOpen());
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray::fromStdString("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n"));
 
     // Cancelling writes nothing.
     TModalSeam::SetNextAnswer(QDialog::Rejected);

@@ -77,6 +77,12 @@ void TConfigDateTimeFrame::BindDisplayers() {
     takeNow(d);
   };
   TakeOnlyWhileTicked(now, f.gbDateTime);
+  // A value from a file or a new configuration says nothing about the meter's clock now.
+  TGUIDisplayerHandler putNow = now->OnPutValue;
+  now->OnPutValue = [putNow, data = data_](TGUIDisplayer& d) {
+    putNow(d);
+    data->ClearClockOffset();
+  };
   auto* zone = BindHandlers<TGUIDisplayerShortint>(
       CreateDisplayer<TGUIDisplayerShortint>(pi::TimeZone), f.cbTimeZone,
       [data = data_](TGUIDisplayerShortint& d) { d.Value().SetValue(static_cast<int8_t>(data->TimeZoneHours())); },

@@ -6,12 +6,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
 #include <cstring>
 
 #include "binding/DisplayerBindings.h"
 #include "common/Cp1251.h"
 #include "common/Format.h"
+#include "common/MeterDates.h"
 #include "ix/IxLabel.h"
 #include "ix/IxStringGrid.h"
 #include "ix/TextCanvas.h"
@@ -40,9 +42,18 @@ uint16_t Word(std::span<const uint8_t> block, size_t at) {
   return static_cast<uint16_t>(block[at] | (block[at + 1] << 8));
 }
 
+// A field the user cannot change looks it: the window's colour instead of the white of an entry.
+void LookReadOnly(QWidget* widget) {
+  QPalette palette = widget->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
+  widget->setPalette(palette);
+}
+
 QLineEdit* NewReadOnlyEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
+  LookReadOnly(edit);
   return edit;
 }
 
@@ -115,6 +126,7 @@ TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget*
   // Shown, not edited.
   cbCalibrationForbidden->setAttribute(Qt::WA_TransparentForMouseEvents);
   cbCalibrationForbidden->setFocusPolicy(Qt::NoFocus);
+  LookReadOnly(cbCalibrationForbidden);
   auto* state = new QGridLayout;
   state->addWidget(caption(pi::DeviceModification), 0, 0);
   state->addWidget(edModification, 0, 1);
@@ -190,7 +202,11 @@ void TConfigDeviceInfoFrame::BindDisplayers() {
   };
   showText(CreateDisplayer<TGUIDisplayerChars5>(pi::SoftwareVersion), edVersions[0]);
   showText(CreateDisplayer<TGUIDisplayerChars5>(pi::DspSoftwareVersion), edVersions[1]);
-  showText(CreateDisplayer<TGUIDisplayerChars11>(pi::SoftwareBuildDate), edVersions[2]);
+  // The build date as the compiler wrote it ("Mar 14 2024"), shown as the program writes dates.
+  BindHandlers<TGUIDisplayerChars11>(CreateDisplayer<TGUIDisplayerChars11>(pi::SoftwareBuildDate), edVersions[2], {},
+                                     [edit = edVersions[2]](TGUIDisplayerChars11& d) {
+                                       edit->setText(QString::fromStdString(MeterDateText(d.Value().Text())));
+                                     });
   showText(CreateDisplayer<TGUIDisplayerChars8>(pi::SoftwareBuildTime), edVersions[3]);
   showText(CreateDisplayer<TGUIDisplayerChars8>(pi::DspSoftwareBuildDate), edVersions[4]);
 

@@ -99,6 +99,8 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   cbTimeZone = new QComboBox(gbDateTime);
   for (const char* name : kTimeZoneNames) cbTimeZone->addItem(QString::fromUtf8(name));
   cbTimeZone->setCurrentIndex(DefaultTimeZone);
+  // Outside the group: readable whether or not the clock is to be written.
+  lblClockOffset = new QLabel(this);
   {
     auto* grid = new QGridLayout(gbDateTime);
     grid->addWidget(new QLabel(QStringLiteral("Дата"), gbDateTime), 0, 0);
@@ -185,6 +187,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   KONFIG_NAME(gbDateTime);
   KONFIG_NAME(dtpDate);
   KONFIG_NAME(dtpTime);
+  KONFIG_NAME(lblClockOffset);
   KONFIG_NAME(cbUseComputerTime);
   KONFIG_NAME(cbTimeZone);
   KONFIG_NAME(tmComputerTime);
@@ -215,6 +218,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   // Two columns under the note: the clock, the starts and the corrections; the seasons and NTP.
   auto* left = new QVBoxLayout;
   left->addWidget(gbDateTime);
+  left->addWidget(lblClockOffset);
   left->addWidget(gbIntervals);
   left->addWidget(gbCorrection);
   left->addStretch(1);
@@ -270,6 +274,29 @@ QDateTime TDataDateTimeFrame::ComputerLocalNow() const {
   const QDateTime shifted = utc.addSecs(*offset);
   return QDateTime(shifted.date(), shifted.time());
 }
+
+QString TDataDateTimeFrame::ClockOffsetText(qint64 seconds) {
+  if (seconds == 0) return QStringLiteral("Часы прибора совпадают с часами компьютера");
+  const qint64 a = seconds < 0 ? -seconds : seconds;
+  QStringList parts;
+  if (a >= 86400) parts << QStringLiteral("%1 сут").arg(a / 86400);
+  if (a % 86400 >= 3600) parts << QStringLiteral("%1 ч").arg(a % 86400 / 3600);
+  if (a % 3600 >= 60) parts << QStringLiteral("%1 мин").arg(a % 3600 / 60);
+  if (a % 60 != 0) parts << QStringLiteral("%1 с").arg(a % 60);
+  return seconds > 0
+             ? QStringLiteral("Часы прибора спешат на %1 относительно часов компьютера").arg(parts.join(QLatin1Char(' ')))
+             : QStringLiteral("Часы прибора отстают на %1 от часов компьютера").arg(parts.join(QLatin1Char(' ')));
+}
+
+void TDataDateTimeFrame::ShowClockOffset() {
+  const QDateTime meter(dtpDate->date(), dtpTime->time());
+  const QDateTime now = ComputerLocalNow();
+  const QDateTime computer(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+  if (!meter.isValid()) return ClearClockOffset();
+  lblClockOffset->setText(ClockOffsetText(computer.secsTo(meter)));
+}
+
+void TDataDateTimeFrame::ClearClockOffset() { lblClockOffset->clear(); }
 
 void TDataDateTimeFrame::CopyComputerTime() {
   const QDateTime now = ComputerLocalNow();

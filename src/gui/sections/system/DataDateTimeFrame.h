@@ -61,6 +61,13 @@ class TDataDateTimeFrame : public QFrame {
   bool TakeComputerTimeZone();
   bool FollowsComputerTime() const;
 
+  // After a read: how far the meter's clock (the two pickers) is from the computer's local clock,
+  // in the label under the zone. Cleared when the pickers get values from elsewhere.
+  void ShowClockOffset();
+  void ClearClockOffset();
+  // "Часы прибора спешат на 1 мин 5 с относительно часов компьютера" and the like.
+  static QString ClockOffsetText(qint64 meterMinusComputerSeconds);
+
   // The ticked "Запись ..." boxes, bit i for the i-th group.
   TSectionSwitches WriteSwitches() const;
 
@@ -70,6 +77,7 @@ class TDataDateTimeFrame : public QFrame {
   QTimeEdit* dtpTime;
   QCheckBox* cbUseComputerTime;
   QComboBox* cbTimeZone;
+  QLabel* lblClockOffset;
   QTimer* tmComputerTime;
 
   QGroupBox* gbSeasonTime;

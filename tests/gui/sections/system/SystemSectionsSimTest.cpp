@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -316,9 +317,13 @@ class SystemSectionsSimTest : public QObject {
     QVERIFY(sim_->Engine().SetBlock({10, 59, 0}, Bytes({1})));
     auto* info = Tab<TConfigDeviceInfoFrame>(TSectionId::DeviceInfo);
     QVERIFY(info);
-    QVERIFY(info->grdCalibration->Cells(1, 1).isEmpty());
+    // Shown only, and looking it: no entry's white.
+    for (QWidget* shown : {static_cast<QWidget*>(info->edVersions[0]), static_cast<QWidget*>(info->cbCalibrationForbidden)})
+      QCOMPARE(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(info->edVersions[0]->text(), QStringLiteral("06.00"));
+    // The compiler's "Mar 14 2024" in the program's date format.
+    QCOMPARE(info->edVersions[2]->text(), QStringLiteral("14.03.2024"));
     for (QLineEdit* edit : info->edVersions) QVERIFY(!edit->text().isEmpty());
     QCOMPARE(info->edModification->text(), QString::fromStdString(DeviceTypeShortName(dtTarvik880)) + "-5-1-1");
     QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Пуск"));

@@ -1,0 +1,110 @@
+#include "settings/SharedConnectionList.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "settings/ProgramIniFile.h"
+
+TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeoutMs) {
+  const std::string path = settingsPath + ".lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(fd);
+}
+
+TSettingsFileLock::~TSettingsFileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::string ConnectionListBytes(const TccnConnectionList& list) { return list.SaveToBytes(sfBinary); }
+
+std::string ConnectionBytes(const TccnConnection& connection) {
+  TccnConnectionList one;
+  TccnConnection copy(connection);
+  one.AddConnection(copy);
+  return std::to_string(connection.ConID) + ':' + one.SaveToBytes(sfBinary);
+}
+
+void MergeConnectionLists(const TccnConnectionList& base, const TccnConnectionList& ours,
+                          TccnConnectionList& stored) {
+  std::map<int32_t, std::string> baseBytes;
+  for (int i = 0; i < base.Count(); ++i) baseBytes[base.Items(i)->ConID] = ConnectionBytes(*base.Items(i));
+  // Removed here: in the base, not in ours.
+  for (const auto& [id, bytes] : baseBytes)
+    if (ours.FindItem(id) == nullptr) stored.DeleteConnection(id);
+  for (int i = 0; i < ours.Count(); ++i) {
+    const TccnConnection& mine = *ours.Items(i);
+    const auto known = baseBytes.find(mine.ConID);
+    if (known == baseBytes.end()) {
+      // Added here: the stored list numbers it (its own additions may have taken our number).
+      TccnConnection copy(mine);
+      stored.AddConnection(copy);
+    } else if (known->second != ConnectionBytes(mine)) {
+      if (!stored.UpdateConnection(mine)) {
+        TccnConnection copy(mine);
+        stored.AddConnection(copy);
+      }
+    }
+  }
+  stored.UIParams.Assign(ours.UIParams);
+  stored.Sort();
+}
+
+// The window's side of the shared list ------------------------------------------------------------
+
+bool TConnectionListSettings::SaveShared(TProgramIniFile& ini, TccnConnectionList& list, int32_t lastConID,
+                                         bool* merged, std::string* error) {
+  if (merged) *merged = false;
+  TccnConnectionList stored;
+  if (ini.ReadConnectionList(stored)) {
+    const std::string now = ConnectionListBytes(stored);
+    if (now != base_) {
+      TccnConnectionList base;
+      if (!base_.empty()) base.LoadFromBytes(base_, sfBinary);
+      MergeConnectionLists(base, list, stored);
+      list.Swap(stored);
+      if (merged) *merged = true;
+      // What was unreadable at start has since been replaced by a readable list.
+      unreadable_ = false;
+    }
+  }
+  const bool skipList = unreadable_ && list.Count() == 0;
+  if (!skipList) ini.WriteConnectionList(list);
+  ini.WriteLastConnection(lastConID);
+  if (!ini.UpdateFile(error)) return false;
+  if (!skipList) {
+    base_ = ConnectionListBytes(list);
+    unreadable_ = false;
+  }
+  return true;
+}
+
+bool TConnectionListSettings::TakeStoredChanges(TProgramIniFile& ini, TccnConnectionList& list) {
+  TccnConnectionList stored;
+  if (!ini.ReadConnectionList(stored)) return false;
+  const std::string now = ConnectionListBytes(stored);
+  if (now == base_) return false;
+  TccnConnectionList base;
+  if (!base_.empty()) base.LoadFromBytes(base_, sfBinary);
+  base_ = now;
+  unreadable_ = false;
+  MergeConnectionLists(base, list, stored);
+  list.Swap(stored);
+  return true;
+}

@@ -1,0 +1,203 @@
+// The main window's document: the configuration it holds (the factory configuration at start and
+// after "Новая конфигурация", else what was opened or read), the file it belongs to, the title
+// and whether there are changes not yet saved; and the saved connection list, which is saved as
+// soon as it changes because the command-line configurator may change it too.
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include "connections/ConfigConnectionSettingsFrame.h"
+#include "connections/ConnectionListFrame.h"
+#include "domain/FactoryConfiguration.h"
+#include "exchange/Commons.h"
+#include "model/Drivers.h"
+#include "params/DriverGUI.h"
+#include "sections/ConfigAncestorFrame.h"
+#include "sections/SectionsMap.h"
+#include "settings/KnownFolders.h"
+#include "settings/SharedConnectionList.h"
+#include "shell/MainForm.h"
+#include "shell/Messages.h"
+#include "shell/ProtokolFrame.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kUnsavedQuestion =
+    "Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?";
+
+}  // namespace
+
+// The configuration --------------------------------------------------------------------------------
+
+QString TMainForm::UntitledFileName() {
+  return Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный.tarvik880c");
+}
+
+void TMainForm::FillFactoryConfigurationIntoControls() {
+  TCustomDriverStorage& working = *parameters_.Drivers().WorkingStorage();
+  FillFactoryConfiguration(working);
+  TParametersList all;
+  for (int i = 0; i < ParameterCount; ++i) all.Add(parameters_.Param(i));
+  parameters_.Drivers().GUI()->SetValuesIntoControls(&all);
+}
+
+void TMainForm::NewConfiguration() {
+  if (ExchangeRunning() || !ConfirmLosingChanges()) return;
+  FillFactoryConfigurationIntoControls();
+  fileName_ = UntitledFileName();
+  untitled_ = true;
+  panels_[2]->clear();
+  panels_[2]->setToolTip(QString());
+  filePanelPath_.clear();
+  WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), "Новая конфигурация: заводские значения");
+  MarkClean();
+}
+
+// What the controls hold, as the bytes a save would take from them, over every parameter that a
+// control shows. The working storage is left as it was. A control whose content cannot be taken
+// counts as a change (its marker byte differs from any value); one whose section takes nothing
+// (its "Запись ..." box cleared) gives the same zeros every time, as a save would store nothing new.
+QByteArray TMainForm::TakenConfiguration() {
+  TDrivers& drivers = parameters_.Drivers();
+  TCustomDriverGUI& gui = *drivers.GUI();
+  TCustomDriverStorage& working = *drivers.WorkingStorage();
+  if (tracked_.empty()) {
+    TParametersList list;
+    CollectDataSet(0, list);
+    for (const TIndexedParameter* p : list)
+      if (!gui.ReturnDriverElement(p)->Displayers().empty()) tracked_.push_back(p->Index);
+  }
+  QByteArray taken;
+  for (int index : tracked_) {
+    TIndexedParameter* p = parameters_.Param(index);
+    std::span<uint8_t> bytes = working.ReturnDriverElement(p)->Bytes();
+    const QByteArray kept(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    try {
+      std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+      gui.ReturnDriverElement(p)->TakeValuesFromControls();
+      taken.append('\1');
+      taken.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::exception&) {
+      taken.append('\2');
+    }
+    std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
+  }
+  return taken;
+}
+
+void TMainForm::MarkClean() {
+  pendingClean_ = false;
+  clean_ = TakenConfiguration();
+  setWindowModified(false);
+  RefreshTitle();
+}
+
+bool TMainForm::HasUnsavedChanges() {
+  if (!ExchangeRunning()) setWindowModified(TakenConfiguration() != clean_);
+  return isWindowModified();
+}
+
+void TMainForm::ScheduleModifiedCheck() {
+  if (modifiedTimer_ == nullptr) {
+    modifiedTimer_ = new QTimer(this);
+    modifiedTimer_->setSingleShot(true);
+    modifiedTimer_->setInterval(300);
+    connect(modifiedTimer_, &QTimer::timeout, this, [this] {
+      if (!ExchangeRunning()) HasUnsavedChanges();
+    });
+  }
+  modifiedTimer_->start();
+}
+
+bool TMainForm::ConfirmLosingChanges() {
+  if (!HasUnsavedChanges()) return true;
+  switch (ShowMessageDialog(QString::fromUtf8(kUnsavedQuestion), QString(), TMsgDlgType::mtConfirmation,
+                            mbYes | mbNo | mbCancel)) {
+    case mrYes:
+      SaveDataSet(0);
+      return !isWindowModified();
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainForm::RefreshTitle() {
+  const QString version = QStringLiteral("v %1.%2.%3")
+                              .arg(KONFIG_VERSION_MAJOR)
+                              .arg(KONFIG_VERSION_MINOR)
+                              .arg(KONFIG_VERSION_PATCH);
+  setWindowTitle(QFileInfo(fileName_).fileName() + QStringLiteral("[*] — ") + caption_ + QStringLiteral("  ") +
+                 version);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+    case QEvent::FocusOut:
+      // Something in a section may have changed: look again once the user pauses.
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget && map_->isAncestorOf(widget))
+        ScheduleModifiedCheck();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// Section controls while an exchange runs ----------------------------------------------------------
+
+void TMainForm::SetSectionsEditable(bool editable) {
+  // The innermost frames only: a frame that holds pages of frames keeps its tabs usable, so the
+  // values stay readable while they cannot be changed.
+  for (TConfigAncestorFrame* frame : map_->findChildren<TConfigAncestorFrame*>()) {
+    if (frame == connectionFrame_ || connectionFrame_->isAncestorOf(frame)) continue;
+    if (!frame->findChildren<TConfigAncestorFrame*>().isEmpty()) continue;
+    frame->setEnabled(editable);
+  }
+}
+
+// The shared connection list ----------------------------------------------------------------------
+
+int32_t TMainForm::CurrentConnectionID() const {
+  const TccnConnectionListFrame* view = connectionFrame_->ListView();
+  const TccnConnection* current = view ? view->CurrentConnection() : nullptr;
+  return current ? current->ConID : lastConnection_;
+}
+
+void TMainForm::SaveConnectionList() {
+  // A window never shown has no widths of its own to keep (its splitter never had a size).
+  if (shownOnce_) connectionFrame_->StoreUIParams();
+  TccnConnectionList& list = connectionFrame_->ConnectionList();
+  const int32_t current = CurrentConnectionID();
+  const TSettingsFileLock lock(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  TProgramIniFile ini;
+  bool merged = false;
+  std::string error;
+  const bool saved = listSettings_.SaveShared(ini, list, lastConnection_, &merged, &error);
+  if (merged) RebindConnectionList(current);
+  if (!saved) throw Exception(error);
+}
+
+void TMainForm::TakeStoredConnectionChanges() {
+  if (!shownOnce_ || connectionFrame_->ListView() == nullptr) return;
+  connectionFrame_->StoreUIParams();
+  const int32_t current = CurrentConnectionID();
+  const TSettingsFileLock lock(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  TProgramIniFile ini;
+  if (listSettings_.TakeStoredChanges(ini, connectionFrame_->ConnectionList())) RebindConnectionList(current);
+}
+
+void TMainForm::RebindConnectionList(int32_t id) {
+  TccnConnectionListFrame* view = connectionFrame_->ListView();
+  if (view == nullptr) return;
+  view->BindList();
+  view->SelectConnectionRow(id);
+}
