@@ -14,6 +14,7 @@
 
 #include "ix/StringGrid.h"
 #include "schedule/ConfigScheduleFrames.h"
+#include "schedule/Schedule.h"
 #include "schedule/ScheduleChangeForms.h"
 #include "sections/SectionsMap.h"
 #include "shell/Messages.h"
@@ -159,6 +160,8 @@ class ScheduleSimTest : public QObject {
 
   void fortyEightZonesFillTheList() {
     TSimWindow& s = Start();
+    // An empty schedule: the factory one's day patterns use its zones, which keeps "Удалить все" off.
+    TSchedule::Instance().ClearAll();
     QVERIFY(s.ShowTab(TSectionId::ScheduleZones));
     auto& zones = *Page<TConfigScheduleZonesFrame>(TSectionId::ScheduleZones).Form();
     for (int i = 0; i < 48; ++i) zones.btnAdd->click();
