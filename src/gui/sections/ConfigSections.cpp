@@ -7,6 +7,10 @@
 #include "sections/ConfigDateTimeFrame.h"
 #include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/quality/ConfigAnharmonicityFrame.h"
+#include "sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "sections/quality/LimitFields.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -40,16 +44,10 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     TConfigAncestorFrame::GetParameters(list, operation);                                             \
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
-KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
 KONFIG_X(TConfigIndicatorFrame, Indicator)
 KONFIG_X(TConfigInterfacesFrame, Interfaces)
-KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
-KONFIG_X(TConfigFrequencyFrame, Frequency)
-KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
-KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
 KONFIG_X(TConfigMaxLoadZonesFrame, MaxLoadZones)
 KONFIG_X(TConfigQualityArchiveFrame, QualityArchive)
-KONFIG_X(TConfigFlickerFrame, Flicker)
 KONFIG_X(TConfigMeasuringCalcExtParamsFrame, MeasuringCalcExtParams)
 KONFIG_X(TConfigMeterConstantFrame, MeterConstant)
 KONFIG_X(TConfigPowerResetFrame, PowerReset)
