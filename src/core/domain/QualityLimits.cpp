@@ -48,13 +48,13 @@ const std::vector<TLimitGroup>& VoltageDeviationGroups() {
                  {"@dUу^I^I~н~д  ~н, %", "@dUу^I^I~н~д  ~в, %", "@dUу^I^I~п~р~е~д  ~н, %",
                   "@dUу^I^I~п~р~е~д  ~в, %"});
     g.push_back(steady);
-    g.push_back({"Положительное отклонение напряжения",
+    g.push_back({"Положительное отклонение",
                  {Voltage(kLevelI + kPlus + kNormal, "@dU~+^I~н~д, %", 0, 50),
                   Voltage(kLevelI + kPlus + kMax, "@dU~+^I~п~р~е~д, %", 0, 50),
                   Voltage(kPlus + kNormal, "@dU~+^I^I~н~д, %", 0, 50),
                   Voltage(kPlus + kMax, "@dU~+^I^I~п~р~е~д, %", 0, 50)},
                  2});
-    g.push_back({"Отрицательное отклонение напряжения",
+    g.push_back({"Отрицательное отклонение",
                  {Voltage(kLevelI + kMinus + kNormal, "@dU~-^I~н~д, %", 0, 90),
                   Voltage(kLevelI + kMinus + kMax, "@dU~-^I~п~р~е~д, %", 0, 90),
                   Voltage(kMinus + kNormal, "@dU~-^I^I~н~д, %", 0, 90),
@@ -63,7 +63,8 @@ const std::vector<TLimitGroup>& VoltageDeviationGroups() {
     g.push_back({"Провалы, перенапряжения и прерывания",
                  {Voltage(kDip, "Уровень провала напряжения, %", -100, 0),
                   Voltage(kSwell, "Уровень перенапряжения, %", 0, 40),
-                  Voltage(kInterruption, "Уровень прерывания напряжения, %", -100, 0)}});
+                  Voltage(kInterruption, "Уровень прерывания напряжения, %", -100, 0)},
+                 3});
     return g;
   }();
   return groups;

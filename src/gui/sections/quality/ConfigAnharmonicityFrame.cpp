@@ -63,6 +63,12 @@ TIxStringGrid* TConfigAnharmonicityFrame::NewGrid(const THarmonicGridDesc& desc,
   grid->SetOptions(grid->Options() | goEditing);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The headings are greyed like the grid's other fixed cells elsewhere.
+  TAboutCell fixed;
+  fixed.FontColor = Qt::black;
+  fixed.BrushColor = QColor(212, 208, 200);
+  for (int r = 0; r < grid->RowCount(); ++r) grid->SetAboutCells(0, r, fixed);
+  for (int c = 1; c < grid->ColCount(); ++c) grid->SetAboutCells(c, 0, fixed);
   grid->SetCells(0, 0, QStr(desc.Heading));
   grid->SetCells(0, 1, QStr(desc.NormalCaption));
   grid->SetCells(0, 2, QStr(desc.MaximumCaption));

@@ -33,16 +33,17 @@ TConfigVoltageDeviationsFrame::TConfigVoltageDeviationsFrame(TParameters* parame
     page->setObjectName(set == vsPhase ? QStringLiteral("tsPhase") : QStringLiteral("tsLine"));
     auto* grid = new QGridLayout(page);
     std::map<int, TIxEdit*> edits;
-    // The deviation and steady-state groups across; the rest below them, side by side.
+    // The deviation and steady-state groups across, the positive and negative deviations side by
+    // side, the thresholds across.
     QGroupBox* boxes[5];
     for (int g = 0; g < 5; ++g) boxes[g] = NewLimitGroup(groups[g], page, edits, kSetFirst[set]);
-    grid->addWidget(boxes[0], 0, 0, 1, 4);
-    grid->addWidget(boxes[1], 1, 0, 1, 4);
-    grid->addWidget(boxes[2], 2, 0, Qt::AlignTop);
-    grid->addWidget(boxes[3], 2, 1, Qt::AlignTop);
-    grid->addWidget(boxes[4], 2, 2, Qt::AlignTop);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(boxes[0], 0, 0, 1, 3);
+    grid->addWidget(boxes[1], 1, 0, 1, 3);
+    grid->addWidget(boxes[2], 2, 0);
+    grid->addWidget(boxes[3], 2, 1);
+    grid->addWidget(boxes[4], 3, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
     for (auto [parameter, edit] : edits) edits_[set][parameter - kSetFirst[set]] = edit;
     tcSets->addTab(page, QString::fromUtf8(kSetCaptions[set]));
   }

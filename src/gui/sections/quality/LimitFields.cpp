@@ -14,7 +14,7 @@
 #include "sections/ConfigSections.h"
 
 namespace {
-constexpr int kEditWidth = 72;
+constexpr int kEditWidth = 62;
 }  // namespace
 
 TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent) {
@@ -46,7 +46,7 @@ QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int
     grid->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(edit, row, col + 1);
     // A gap between the pairs of a row.
-    if (i % columns + 1 < static_cast<size_t>(columns)) grid->setColumnMinimumWidth(col + 2, 16);
+    if (i % columns + 1 < static_cast<size_t>(columns)) grid->setColumnMinimumWidth(col + 2, 10);
     edits[base + field.Parameter] = edit;
   }
   grid->setColumnStretch(3 * columns, 1);

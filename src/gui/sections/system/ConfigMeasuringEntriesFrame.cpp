@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kFieldWidth = 140;
+constexpr int kFieldWidth = 170;
 
 QComboBox* NewList(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
   auto* box = new QComboBox(parent);
