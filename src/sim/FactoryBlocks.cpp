@@ -154,7 +154,7 @@ TDevByteArray DisplayGroups() {
   };
   const std::vector<TGroup> groups = {
       {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
-                      {mpgVoltage, phNone, 109}}},
+                      {mpgVoltage, 0, 109}}},
       {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
       {"Мощность", {{mpgPower, phNone, 1}, {mpgPower, phNone, 3}, {mpgPower, phNone, 5}}},
   };
@@ -194,6 +194,119 @@ TDevByteArray MaxPower(double intervalStart, double now, float scale) {
     b.Float(98 + 12 * q, value * 0.8f).DateTime8(98 + 12 * q + 4, at);
   }
   return b.Take();
+}
+
+
+// ---- the odd contents of a meter from the field ----
+
+void Entry4(TBlockWriter& b, size_t at, uint8_t measurer, uint8_t phase, uint16_t code) {
+  b.Byte(at, measurer).Byte(at + 1, phase).Word(at + 2, code);
+}
+
+// Display groups as a meter with newer firmware may hold them: codes that lie in their measurer's
+// range but that the configurator's catalogue does not list, between known ones.
+TDevByteArray OddDisplayGroups() {
+  struct TEntry {
+    uint8_t Measurer, Phase;
+    uint16_t Code;
+  };
+  struct TGroup {
+    const char* Name;
+    std::vector<TEntry> Entries;
+  };
+  const std::vector<TGroup> groups = {
+      {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
+                      {mpgVoltage, phA, 111}, {mpgVoltage, 0, 109}}},
+      {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
+      {"Мощность", {{mpgPower, 0, 1}, {mpgPowerProfileA, 0, 8}, {mpgPower, 0, 3}, {mpgPower, 0, 5}}},
+      {"Прочее", {{mpgVoltage, phC, 112}, {mpgEnergyTotal, 0, 0}, {mpgPowerProfileB, 0, 8}}},
+  };
+  TBlockWriter b(1520);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const size_t base = 190 * g;
+    for (size_t e = 0; e < groups[g].Entries.size(); ++e) {
+      const TEntry& entry = groups[g].Entries[e];
+      Entry4(b, base + 4 * e, entry.Measurer, entry.Phase, entry.Code);
+    }
+    b.Chars(base + 160, 30, groups[g].Name);
+  }
+  return b.Take();
+}
+
+// Archived quantities of the monitoring archive, voltage code 111 (not in the catalogue) among them.
+TDevByteArray OddMonitoringPartOne() {
+  const uint8_t entries[][3] = {
+      {mpgVoltage, phA, 114}, {mpgVoltage, phA, 8},   {mpgVoltage, phB, 114}, {mpgVoltage, phB, 8},
+      {mpgVoltage, phC, 114}, {mpgVoltage, phC, 8},   {mpgVoltage, phA, 111}, {mpgVoltage, 0, 109},
+      {mpgCurrent, phA, 0},   {mpgCurrent, phB, 0},   {mpgCurrent, phC, 0},   {mpgPower, 0, 1}};
+  TBlockWriter b(4000);
+  size_t at = 0;
+  for (const auto& e : entries) {
+    Entry4(b, at, e[0], e[1], e[2]);
+    at += 4;
+  }
+  return b.Take();
+}
+
+// The four archive flag sets: cells ticked here and there, and the bits that have no cell (63 and
+// 121-127) set as well.
+TDevByteArray OddArchiving() {
+  TBlockWriter b(464);
+  auto flags = [&b](size_t record, std::initializer_list<int> bits) {
+    TDevByteArray bytes(16, 0);
+    for (int bit : bits) bytes[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
+    for (size_t i = 0; i < 16; ++i) b.Byte(400 + 16 * record + i, bytes[i]);
+  };
+  flags(0, {0, 1, 2, 6, 10, 11, 12, 60, 63, 121, 122, 123, 124, 125, 126, 127});
+  flags(1, {0, 1, 2, 6, 7, 113, 63, 121, 127});
+  flags(2, {0, 1, 2, 114, 63});
+  flags(3, {0, 1, 2, 6, 7, 8, 9, 10, 115, 116, 117, 118, 119, 120, 127});
+  return b.Take();
+}
+
+// Deviations: two quantities, an entry of no measurer that still carries limits, then two more.
+TDevByteArray OddDeviations() {
+  TBlockWriter b(240);
+  auto entry = [&b](size_t i, uint8_t measurer, uint8_t phase, uint16_t code, float upper, float lower) {
+    Entry4(b, 12 * i, measurer, phase, code);
+    b.Float(12 * i + 4, upper).Float(12 * i + 8, lower);
+  };
+  entry(0, mpgVoltage, phA, 1, 10.0f, -10.0f);
+  entry(1, mpgCurrent, phB, 0, 5.5f, 0.0f);
+  entry(2, 0, 0, 0, 2.0f, 1.0f);
+  entry(3, mpgPower, 0, 1, 1000.0f, -1000.0f);
+  entry(4, mpgAngle, phC, 0, 90.0f, -90.0f);
+  return b.Take();
+}
+
+void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
+  blocks[{10, 3, 0}] = OddArchiving();
+  blocks[{10, 7, 0}] = OddDisplayGroups();
+  blocks[{10, 8, 0}] = {15, 35, 0};  // show time, contrast (-15), no backlight
+  // Output 1 sends energy pulses with bit 7 of its purpose set; output 2 is the meter's own with
+  // bit 7 set. The two further bytes of an energy setting hold values the configurator hides.
+  blocks[{10, 11, 0}] = {0x81, 0x80, 0, 0, 0, 0, 0, 0};
+  blocks[{10, 12, 0}] = TBlockWriter(32).Byte(0, 9).Byte(1, 0x10).Byte(2, 0x20).Byte(5, 3).Take();
+  blocks[{10, 14, 0}] = OddDeviations();
+  blocks[{10, 16, 0}] = {0, 0x82, 15, 30};  // monitoring interval 2 minutes
+  {
+    TBlockWriter b(192);  // peak zones 08:15-11:00 and 17:00-20:45
+    b.Byte(0, 8).Byte(1, 15).Byte(2, 11).Byte(4, 17).Byte(6, 20).Byte(7, 45);
+    blocks[{10, 21, 0}] = b.Take();
+  }
+  // Union one minute, statistics over a week, mixed statistics intervals; the byte after them is
+  // not used and holds something; marked values in some calculations.
+  blocks[{10, 41, 0}] = {0, 1, 1, 3, 5, 3, 1, 5, 3, 1, 5, 0xA5, 0x5A, 0x0A};
+  blocks[{10, 61, 0}] = OddMonitoringPartOne();
+  for (uint8_t interval : {kSimIntervalDay, kSimIntervalMonth}) {
+    TDevByteArray& maxima = blocks.at({1, 7, interval});
+    maxima[96] = 0x3C, maxima[97] = 0xC3, maxima[194] = 0x5A, maxima[195] = 0xA5;  // not used
+  }
+}
+
+// Bytes the system-data and modification blocks do not use, filled as a meter may fill them.
+void FillUnused(TDevByteArray& block, size_t from, size_t count, uint8_t seed) {
+  for (size_t i = 0; i < count; ++i) block.at(from + i) = static_cast<uint8_t>(seed + 7 * i) | 1;
 }
 
 }  // namespace
@@ -307,6 +420,7 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   const double monthStart = Encode(today.Year, today.Month, 1);
   blocks[{1, 7, kSimIntervalDay}] = MaxPower(dayStart, now, 1.0f);
   blocks[{1, 7, kSimIntervalMonth}] = MaxPower(monthStart, now, 1.2f);
+  if (identity.Content == TSimContent::Odd) ApplyOddContent(blocks);
   return blocks;
 }
 
@@ -319,11 +433,19 @@ TDevByteArray SimSystemDataBlock(const TSimIdentity& identity, double startTime,
       .Chars(48, 11, kSimBuildDate)
       .Chars(59, 8, kSimDspBuildDate)
       .Chars(79, 2, SimModification(identity.Model));
-  return b.Take();
+  TDevByteArray block = b.Take();
+  if (identity.Content == TSimContent::Odd) {
+    FillUnused(block, 12, 18, 0x11);
+    FillUnused(block, 67, 12, 0x42);
+    FillUnused(block, 81, 24, 0x73);
+  }
+  return block;
 }
 
-TDevByteArray SimModificationExtBlock(const TSimIdentity&) {
-  return TBlockWriter(10).Chars(9, 1, "1").Take();
+TDevByteArray SimModificationExtBlock(const TSimIdentity& identity) {
+  TDevByteArray block = TBlockWriter(10).Chars(9, 1, "1").Take();
+  if (identity.Content == TSimContent::Odd) FillUnused(block, 0, 9, 0x20);
+  return block;
 }
 
 TDevByteArray SimModificationFullBlock(const TSimIdentity& identity) {

@@ -13,6 +13,7 @@ struct TSimIdentity {
   TSimModel Model = TSimModel::Tarvik880;
   uint16_t Address = 1;
   TFirmwareVersion Firmware{6, 40};
+  TSimContent Content = TSimContent::Factory;
 };
 
 // The blocks that the meter keeps and that writes change, for the meter's clock at `now` (a

@@ -90,7 +90,7 @@ bool ParseSimPasswordPayload(const uint8_t* payload, size_t size, std::string& p
 
 TMeterEngine::TMeterEngine(const TMeterSimOptions& options, IClock& clock)
     : options_(options),
-      identity_{options.Model, options.Address, options.Firmware},
+      identity_{options.Model, options.Address, options.Firmware, options.Content},
       clock_(clock) {
   clockOffsetSeconds_ = LocalUtcOffsetSeconds();
   passwords_[0] = options.Password1;

@@ -105,6 +105,13 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
            return "--firmware takes two digits, a point and two digits (06.40), not \"" + v + "\"";
          return {};
        }},
+      {"--content",
+       [&](const std::string& v) -> std::string {
+         if (v == "factory") o.Content = TSimContent::Factory;
+         else if (v == "odd") o.Content = TSimContent::Odd;
+         else return "--content is factory or odd, not \"" + v + "\"";
+         return {};
+       }},
       {"--password1",
        [&](const std::string& v) -> std::string {
          if (!IsValidSimPassword(v)) return "--password1: at most 8 characters of 0-9, A-Z, a-z";
@@ -252,6 +259,11 @@ Who it is:
   --model NAME          tarvik880 (type code 10, default) or vornas (type code 11)
   --firmware VV.VV      firmware version it reports (default 06.40); commands newer than it
                         are refused with status 21
+  --content factory|odd what it holds without a state file: a new meter's contents (default),
+                        or odd but valid contents from the field: display-group and monitoring
+                        entries the catalogue does not list, archive-flag bits without a cell,
+                        a load zone off the half-hour grid, a deviations record with entries
+                        after an empty one, non-zero bytes where values are unused or kept
 
 Passwords:
   --password1 TEXT      first-level password (default empty); up to 8 of 0-9, A-Z, a-z

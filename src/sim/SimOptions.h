@@ -17,6 +17,12 @@ enum class TSimProtect : uint8_t { None, Write, All };
 
 enum class TSimModem : uint8_t { None, Phone, Radio };
 
+// What the meter holds when it starts without a state file: a new meter's contents, or the odd but
+// valid contents a meter in the field may hold (entries the configurator's catalogue does not
+// know, bits and bytes it has no control for, times off the half-hour grid), which the
+// configurator must carry through untouched.
+enum class TSimContent : uint8_t { Factory, Odd };
+
 // The reply header field that the wrong-header fault spoils.
 enum class TSimHeaderField : uint8_t { None, Word0, Module, Command, Address, TypeCode };
 
@@ -53,6 +59,7 @@ struct TMeterSimOptions {
   uint16_t Address = 1;
   TSimModel Model = TSimModel::Tarvik880;
   TFirmwareVersion Firmware{6, 40};
+  TSimContent Content = TSimContent::Factory;
 
   // Access.
   std::string Password1;

@@ -27,9 +27,10 @@ namespace {
 using TBytes = TDevByteArray;
 using TRequestKey = std::tuple<int, int, int>;  // module, code, interval code
 
-TMeterSimOptions Options() {
+TMeterSimOptions Options(TSimContent content = TSimContent::Factory) {
   TMeterSimOptions o;
   o.FrameGapMs = 100;
+  o.Content = content;
   return o;
 }
 
@@ -37,7 +38,7 @@ class ConfigurationSimTest : public ::testing::Test {
  protected:
   static constexpr int kTimeoutMs = 2000;
 
-  ConfigurationSimTest() : sim_(Options()) {
+  explicit ConfigurationSimTest(TSimContent content = TSimContent::Factory) : sim_(Options(content)) {
     RegisterStandardDrivers(commons_.Parameters().Drivers());
     commons_.SetMainWindow(&notes_);
     commons_.SetExchangeOptions({&clock_, kTimeoutMs, kTimeoutMs});
@@ -298,6 +299,37 @@ TEST_F(ConfigurationSimTest, WriteOfAllWritableParameters) {
   const TBytes maxima = sim_.Engine().ReadBlock(1, 7, kSimIntervalDay);
   EXPECT_EQ(TBytes(maxima.begin(), maxima.begin() + 4), TBytes(4, 0));  // reset
   EXPECT_EQ(TBytes(maxima.begin() + 12, maxima.end()), TBytes(dayMaxima.begin() + 12, dayMaxima.end()));
+}
+
+// A meter from the field whose contents are odd but valid: everything read passes its checks, and
+// everything written back untouched leaves every kept block as it was, byte for byte.
+class OddContentSimTest : public ConfigurationSimTest {
+ protected:
+  OddContentSimTest() : ConfigurationSimTest(TSimContent::Odd) {}
+};
+
+TEST_F(OddContentSimTest, ReadPassesItsChecksAndAnUntouchedWriteChangesNoByte) {
+  Run(cmRead, Registered(cesRead));
+  EXPECT_EQ(notes_.states().back().finalMessage, std::nullopt);
+  for (const auto& v : notes_.verifications()) ADD_FAILURE() << v.text;
+  // The odd bits reached the working storage as the meter holds them.
+  EXPECT_EQ(WorkingBytes(pi::DisplayGroupFirst)[4 * 3 + 2], 111);
+  EXPECT_EQ(WorkingBytes(pi::DisplayGroupFirst)[4 * 3 + 1], 0);  // phase A
+  const std::map<TSimBlockKey, TBytes> before = KeptBlocks();
+  ASSERT_EQ(before.at({10, 21, 0})[1], 15);  // 08:15
+
+  notes_.clear();
+  TParametersList writable = Registered(cesWrite);
+  writable.Remove(commons_.Parameters()[pi::WorkRegime]);
+  Run(cmWrite, writable);
+  EXPECT_EQ(notes_.states().back().finalMessage, std::nullopt);
+  for (const auto& line : notes_.lines())
+    if (line.kind == TLogLineKind::Error) ADD_FAILURE() << line.text;
+  for (const auto& v : notes_.verifications()) ADD_FAILURE() << v.text;
+  for (const auto& [key, block] : before) {
+    SCOPED_TRACE(static_cast<int>(key.Code));
+    EXPECT_EQ(*sim_.Engine().Block(key), block);
+  }
 }
 
 }  // namespace

@@ -317,6 +317,9 @@ TEST_F(MeterEngine, RestartRenewsTheStartTime) {
 // Factory contents that hold together: layouts the configurator reads without complaint.
 TEST_F(MeterEngine, FactoryContentsAreConsistent) {
   const auto blocks = SimFactoryBlocks({}, engine_->MeterNow(), 3);
+  TSimIdentity odd;
+  odd.Content = TSimContent::Odd;
+  const auto oddBlocks = SimFactoryBlocks(odd, engine_->MeterNow(), 3);
   for (const TSimCommandSpec& cmd : SimCommandTable()) {
     if (cmd.Kind != TSimBlockKind::Stored && cmd.Kind != TSimBlockKind::Calibration &&
         cmd.Kind != TSimBlockKind::WorkMode)
@@ -324,7 +327,10 @@ TEST_F(MeterEngine, FactoryContentsAreConsistent) {
     const auto it = blocks.find(SimBlockKey(cmd, 1));
     ASSERT_NE(it, blocks.end()) << int(cmd.Code);
     EXPECT_EQ(it->second.size(), cmd.ReadSize) << int(cmd.Code);
+    EXPECT_EQ(oddBlocks.at(SimBlockKey(cmd, 1)).size(), cmd.ReadSize) << int(cmd.Code);
   }
+  EXPECT_NE(oddBlocks.at({10, 7, 0}), blocks.at({10, 7, 0}));
+  EXPECT_EQ(SimSystemDataBlock(odd, 0, 0).size(), SimSystemDataBlock({}, 0, 0).size());
   // The measurement settings: 50 Hz as 50000, limits ordered maximally beyond normally.
   const TDevByteArray& m = blocks.at({10, 15, 0});
   auto word = [&](size_t at) { return static_cast<int16_t>(m[at] | m[at + 1] << 8); };

@@ -19,7 +19,7 @@ namespace {
 
 // Every option of the program.
 const char* const kOptions[] = {
-    "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",
+    "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",  "--content",
     "--password1", "--password2", "--protect", "--state",        "--baud",   "--latency",
     "--modem",     "--optical",  "--log",      "--busy",         "--fault-status", "--stray",
     "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--help"};
@@ -28,7 +28,7 @@ TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLin
 
 TEST(SimCommandLine, ReadsEveryOption) {
   const TSimCommandLine c = Parse({"--tcp", "0.0.0.0:5020", "--address", "7", "--model", "vornas",
-                                   "--firmware", "05.13", "--password1", "abc", "--password2=XY9",
+                                   "--firmware", "05.13", "--content", "odd", "--password1", "abc", "--password2=XY9",
                                    "--protect", "all", "--state", "/tmp/s", "--baud", "9600",
                                    "--latency", "30", "--log", "/tmp/l", "--busy", "3",
                                    "--fault-status", "1:7:26", "--fault-status", "48:18",
@@ -42,6 +42,8 @@ TEST(SimCommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.Address, 7);
   EXPECT_EQ(o.Model, TSimModel::VornAS);
   EXPECT_EQ(o.Firmware, (TFirmwareVersion{5, 13}));
+  EXPECT_EQ(o.Content, TSimContent::Odd);
+  EXPECT_EQ(Parse({"--tcp", "0"}).Options.Content, TSimContent::Factory);
   EXPECT_EQ(o.Password1, "abc");
   EXPECT_EQ(o.Password2, "XY9");
   EXPECT_EQ(o.Protect, TSimProtect::All);
@@ -75,6 +77,7 @@ TEST(SimCommandLine, RefusesBadOptionsWithAReason) {
       {{"--tcp", ":5"}, "the host before ':' is empty"},
       {{"--tcp", "0", "--address", "x"}, "--address must be a number"},
       {{"--tcp", "0", "--model", "vorn"}, "--model is tarvik880 or vornas"},
+      {{"--tcp", "0", "--content", "weird"}, "--content is factory or odd"},
       {{"--tcp", "0", "--firmware", "6.4"}, "--firmware takes two digits"},
       {{"--tcp", "0", "--password1", "a-b"}, "--password1: at most 8 characters"},
       {{"--tcp", "0", "--password2", "123456789"}, "--password2: at most 8 characters"},
