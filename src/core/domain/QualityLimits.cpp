@@ -88,7 +88,7 @@ const std::vector<TLimitGroup>& FrequencyGroups() {
   constexpr int f = pi::FrequencyDeviationFirst;
   static const std::vector<TLimitGroup> groups = {
       {"Частота",
-       {{pi::NominalFrequency, "Номинальная частота, Гц", 0, 0, 3},
+       {{pi::NominalFrequency, "Номинальная частота, Гц", 0, 0, 3, false, 50},
         {f + kNormalLower, "@DF~н~д  ~н, Гц", -7.5f, 7.5f},
         {f + kNormalUpper, "@DF~н~д  ~в, Гц", -7.5f, 7.5f},
         {f + kMaxLower, "@DF~п~р~е~д  ~н, Гц", -7.5f, 7.5f},

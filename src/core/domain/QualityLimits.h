@@ -20,6 +20,7 @@ struct TLimitField {
   float Max;
   int Decimals = 2;
   bool PlusSign = false;  // "+" before positive values
+  float Initial = 0;      // what the box shows before anything is read
 };
 
 // A group of fields under one caption, laid out Columns fields to a row.

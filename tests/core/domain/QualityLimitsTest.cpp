@@ -67,6 +67,8 @@ TEST(QualityLimits, OtherSectionsFieldsAndGrids) {
     return p;
   };
   EXPECT_EQ(parameters(FrequencyGroups()), (std::set<int>{114, 115, 116, 117, 118}));
+  // A nominal frequency of 0 would be refused: the box starts at 50 Hz.
+  EXPECT_EQ(FrequencyGroups()[0].Fields[0].Initial, 50);
   EXPECT_EQ(parameters(AsymmetryGroups()), (std::set<int>{119, 120, 121, 122}));
   EXPECT_EQ(parameters(FlickerGroups()), (std::set<int>{325, 326, 327, 328}));
   EXPECT_EQ(parameters(TotalDistortionGroups()), (std::set<int>{123, 124}));

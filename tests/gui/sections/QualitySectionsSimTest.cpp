@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "MeterSim.h"
 #include "common/Format.h"
@@ -108,8 +109,8 @@ class QualitySectionsSimTest : public QObject {
   std::unique_ptr<TCommons> commons_;
   std::unique_ptr<TMainForm> window_;
 
-  void Start() {
-    sim_ = std::make_unique<TMeterSim>(TMeterSimOptions{});
+  void Start(const TMeterSimOptions& options = {}) {
+    sim_ = std::make_unique<TMeterSim>(options);
     const uint16_t port = sim_->ListenTcp(0);
     QVERIFY(port != 0);
     WriteProfile(port);
@@ -146,6 +147,13 @@ class QualitySectionsSimTest : public QObject {
     return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
   }
 
+  // Every configuration block the meter keeps.
+  std::map<int, TDevByteArray> AllKept() const {
+    std::map<int, TDevByteArray> blocks;
+    for (int code = 0; code < 256; ++code)
+      if (auto block = sim_->Engine().Block({10, static_cast<uint8_t>(code), 0})) blocks[code] = *block;
+    return blocks;
+  }
   TDevByteArray Kept() const { return sim_->Engine().Block(kSettings).value_or(TDevByteArray{}); }
   // Requests received since the log was at `from` records.
   int Received(size_t from) const {
@@ -435,6 +443,27 @@ class QualitySectionsSimTest : public QObject {
     // Leaving the box is touching it: the value is clamped to the box's range.
     flicker->Edit(pi::FlickerFirst)->SetValue(flicker->Edit(pi::FlickerFirst)->Value());
     QCOMPARE(flicker->Edit(pi::FlickerFirst)->text(), QStringLiteral("2,00"));
+  }
+
+  void oddContentWrittenBackUntouched() {
+    TMeterSimOptions options;
+    options.Content = TSimContent::Odd;
+    Start(options);
+    const std::map<int, TDevByteArray> before = AllKept();
+    // The measuring inputs tab, then the whole "ПКЭ" section (its other tabs included).
+    QVERIFY(Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries));
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    size_t frames = sim_->Log().Records().size();
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QVERIFY(Received(frames) > 0);
+    QVERIFY(Tab<TConfigAncestorFrame>(TSectionId::Anharmonicity));
+    QCOMPARE(Exchange(0, esSection), QStringLiteral("Успешно"));
+    frames = sim_->Log().Records().size();
+    QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
+    QVERIFY(Received(frames) > 0);
+    const std::map<int, TDevByteArray> after = AllKept();
+    QCOMPARE(after.size(), before.size());
+    for (const auto& [code, block] : before) QVERIFY2(after.at(code) == block, qPrintable(QString::number(code)));
   }
 };
 

@@ -24,6 +24,7 @@ TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent) {
   edit->SetMaxValue(field.Max);
   edit->SetPositiveValueSign(field.PlusSign);
   edit->SetSymbolsAfterDecimal(static_cast<uint8_t>(field.Decimals));
+  edit->SetValue(field.Initial);
   edit->setFixedWidth(kEditWidth);
   edit->setAlignment(Qt::AlignRight);
   edit->setAccessibleName(QStr(field.Caption));
