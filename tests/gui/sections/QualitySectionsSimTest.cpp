@@ -298,6 +298,57 @@ class QualitySectionsSimTest : public QObject {
     QVERIFY(list.Contains(commons_->Parameters().Param(pi::CurrentInput)));
   }
 
+  void schemeQuestionRatioKeysAndStoredValuesOutOfContract() {
+    Start();
+    TConfigMeasuringEntriesFrame* f = Inputs();
+    std::vector<bool> told;
+    const int id = f->Observers().RegisterPhaseChange([&](bool fourWire) { told.push_back(fourWire); });
+    // The scheme changes either way; only a yes reaches the observers.
+    QStringList asked;
+    AnswerMessage(mrNo, &asked);
+    f->cbScheme->setCurrentIndex(0);
+    AnswerMessage(mrYes, &asked);
+    f->cbScheme->setCurrentIndex(1);
+    QCOMPARE(asked, (QStringList{QStringLiteral("Отключить архивирование параметров ПКЭ по фазам А,В,С?"),
+                                 QStringLiteral("Включить архивирование параметров ПКЭ по фазам А,В,С?")}));
+    QCOMPARE(told, std::vector<bool>{true});
+    QCOMPARE(f->cbScheme->currentIndex(), 1);
+    f->Observers().Unregister(id);
+
+    // Ratio boxes take digits and the decimal separator only; a point is the separator.
+    QLineEdit* ratio = f->cbCurrentRatio->lineEdit();
+    ratio->setFocus();
+    ratio->selectAll();
+    Type(ratio, QStringLiteral("-2a0Ж0.2+5 "));
+    QCOMPARE(ratio->text(), QStringLiteral("200,25"));
+
+    // Stored values the section cannot show break its preconditions, with its class in the text.
+    TParameters& parameters = commons_->Parameters();
+    auto* storage = parameters.Drivers().WorkingStorage();
+    const struct {
+      int parameter;
+      uint8_t value;
+      const char* message;
+    } rows[] = {
+        {pi::CurrentInput, 3, "TConfigMeasuringEntriesFrame.SetConfigCurrentEntry. Предусловия не выполнены."},
+        {pi::VoltageInput, 2, "TConfigMeasuringEntriesFrame.SetConfigVoltageEntry. Предусловия не выполнены."},
+        {pi::CurrentInputSignals, 4, "Неизвестный вариант входных сигналов тока в хранилище (4)"},
+    };
+    for (const auto& row : rows) {
+      storage->ReturnDriverElement(parameters.Param(row.parameter))->Bytes()[0] = row.value;
+      TParametersList list;
+      list.Add(parameters.Param(row.parameter));
+      QString error;
+      try {
+        parameters.Drivers().GUI()->SetValuesIntoControls(&list);
+      } catch (const Exception& e) {
+        error = QString::fromUtf8(e.what());
+      }
+      QCOMPARE(error, QString::fromUtf8(row.message));
+      storage->ReturnDriverElement(parameters.Param(row.parameter))->Bytes()[0] = row.parameter == pi::CurrentInput ? 5 : 0;
+    }
+  }
+
   void standardButtonsFillTheHarmonics() {
     Start();
     auto* inputs = Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries);
