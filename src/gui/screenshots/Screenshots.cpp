@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -421,6 +422,9 @@ void QualityTabsAfterRead(TMainForm& window) {
   deviations->tcSets->setCurrentIndex(1);
   Save(&window, QStringLiteral("main_window_voltage_deviations_line_after_read"));
   deviations->tcSets->setCurrentIndex(0);
+  // The "Действия" menu and its phase-voltage submenu.
+  Save(deviations->mnuActions, QStringLiteral("voltage_deviations_actions_menu"));
+  Save(deviations->mnuActions->actions().value(0)->menu(), QStringLiteral("voltage_deviations_actions_phase"));
   auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(window.SectionsMap()->Section(TSectionId::MeasuringEntries));
   // Behind a 10 kV transformer with the ratios used, then each standard's limits.
   inputs->cbVoltageInput->setCurrentIndex(1);
