@@ -60,7 +60,8 @@ void TMeasuringVoltages::SetRatiosUsed(bool used) {
 bool TMeasuringVoltages::EnterLine(double shown) {
   const double x = shown / EffectiveRatio();
   const double line = Defaults().Line;
-  const bool accepted = x >= (1 - kNominalVoltageTolerance) * line && x <= (1 + kNominalVoltageTolerance) * line;
+  const bool accepted =
+      x >= (1 - kNominalVoltageTolerance) * line && x <= (1 + kNominalVoltageTolerance) * line;
   ApplyLine(accepted ? x : line);
   return accepted;
 }
@@ -68,7 +69,8 @@ bool TMeasuringVoltages::EnterLine(double shown) {
 bool TMeasuringVoltages::EnterPhase(double shown) {
   const double x = shown / EffectiveRatio();
   const double phase = Defaults().Phase;
-  const bool accepted = x >= (1 - kNominalVoltageTolerance) * phase && x <= (1 + kNominalVoltageTolerance) * phase;
+  const bool accepted =
+      x >= (1 - kNominalVoltageTolerance) * phase && x <= (1 + kNominalVoltageTolerance) * phase;
   ApplyPhase(accepted ? x : phase);
   return accepted;
 }
@@ -118,9 +120,7 @@ const std::array<double, CurrentRatioCount>& CurrentRatios() {
   return ratios;
 }
 
-std::string RatioText(double ratio) {
-  return FormatFloat(ratio == std::trunc(ratio) ? "0" : "0.000", ratio);
-}
+std::string RatioText(double ratio) { return FormatFloat(ratio == std::trunc(ratio) ? "0" : "0.000", ratio); }
 
 bool ParseDecimal(std::string_view text, double& value) {
   std::string t;
@@ -160,7 +160,8 @@ bool ParseRatio(std::string_view text, double& ratio) {
 }
 
 bool IsNumberInputChar(char32_t ch) {
-  return ch < 32 || (ch >= U'0' && ch <= U'9') || ch == static_cast<char32_t>(kDecimalSeparator) || ch == U'.';
+  return ch < 32 || (ch >= U'0' && ch <= U'9') || ch == static_cast<char32_t>(kDecimalSeparator) ||
+         ch == U'.';
 }
 
 // --- current phases ---
@@ -194,7 +195,8 @@ int TMeasuringInputsObservers::RegisterPhaseChange(TPhaseChangeObserver observer
   return next_++;
 }
 
-int TMeasuringInputsObservers::RegisterStandardCalculation(TStandardObserver observer, TStandardCalculation current) {
+int TMeasuringInputsObservers::RegisterStandardCalculation(TStandardObserver observer,
+                                                           TStandardCalculation current) {
   const int id = next_++;
   standard_[id] = std::move(observer);
   current.Standard = StandardGost321442013;

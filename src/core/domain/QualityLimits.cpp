@@ -23,7 +23,8 @@ TLimitField Voltage(int offset, std::string_view caption, float min, float max) 
 
 // The four values of a quadruple at one level: normal lower, normal upper, maximum lower, maximum
 // upper, as the screen shows them.
-void AddQuadruple(std::vector<TLimitField>& fields, int first, const std::array<std::string_view, 4>& captions) {
+void AddQuadruple(std::vector<TLimitField>& fields, int first,
+                  const std::array<std::string_view, 4>& captions) {
   fields.push_back(Voltage(first + kNormalLower, captions[0], -20, 20));
   fields.push_back(Voltage(first + kNormalUpper, captions[1], -20, 20));
   fields.push_back(Voltage(first + kMaxLower, captions[2], -20, 20));
@@ -38,15 +39,17 @@ const std::vector<TLimitGroup>& VoltageDeviationGroups() {
     TLimitGroup deviation{"Отклонение напряжения", {}, 4};
     AddQuadruple(deviation.Fields, kLevelI + kDeviation,
                  {"@dU^I~н~д  ~н, %", "@dU^I~н~д  ~в, %", "@dU^I~п~р~е~д  ~н, %", "@dU^I~п~р~е~д  ~в, %"});
-    AddQuadruple(deviation.Fields, kDeviation,
-                 {"@dU^I^I~н~д  ~н, %", "@dU^I^I~н~д  ~в, %", "@dU^I^I~п~р~е~д  ~н, %", "@dU^I^I~п~р~е~д  ~в, %"});
+    AddQuadruple(
+        deviation.Fields, kDeviation,
+        {"@dU^I^I~н~д  ~н, %", "@dU^I^I~н~д  ~в, %", "@dU^I^I~п~р~е~д  ~н, %", "@dU^I^I~п~р~е~д  ~в, %"});
     g.push_back(deviation);
     TLimitGroup steady{"Установившееся отклонение напряжения", {}, 4};
-    AddQuadruple(steady.Fields, kLevelI + kSteady,
-                 {"@dUу^I~н~д  ~н, %", "@dUу^I~н~д  ~в, %", "@dUу^I~п~р~е~д  ~н, %", "@dUу^I~п~р~е~д  ~в, %"});
-    AddQuadruple(steady.Fields, kSteady,
-                 {"@dUу^I^I~н~д  ~н, %", "@dUу^I^I~н~д  ~в, %", "@dUу^I^I~п~р~е~д  ~н, %",
-                  "@dUу^I^I~п~р~е~д  ~в, %"});
+    AddQuadruple(
+        steady.Fields, kLevelI + kSteady,
+        {"@dUу^I~н~д  ~н, %", "@dUу^I~н~д  ~в, %", "@dUу^I~п~р~е~д  ~н, %", "@dUу^I~п~р~е~д  ~в, %"});
+    AddQuadruple(
+        steady.Fields, kSteady,
+        {"@dUу^I^I~н~д  ~н, %", "@dUу^I^I~н~д  ~в, %", "@dUу^I^I~п~р~е~д  ~н, %", "@dUу^I^I~п~р~е~д  ~в, %"});
     g.push_back(steady);
     g.push_back({"Положительное отклонение",
                  {Voltage(kLevelI + kPlus + kNormal, "@dU~+^I~н~д, %", 0, 50),
@@ -99,13 +102,12 @@ const std::vector<TLimitGroup>& FrequencyGroups() {
 const std::vector<TLimitGroup>& AsymmetryGroups() {
   // K0 is the first pair of the block, K2 the second.
   constexpr int k0 = pi::AsymmetryFirst, k2 = pi::AsymmetryFirst + 2;
-  static const std::vector<TLimitGroup> groups = {
-      {"Несимметрия",
-       {{k2 + kNormal, "K~2 ~н~д, %", 0, 20},
-        {k2 + kMax, "K~2 ~п~р~е~д, %", 0, 20},
-        {k0 + kNormal, "K~0 ~н~д, %", 0, 20},
-        {k0 + kMax, "K~0 ~п~р~е~д, %", 0, 20}},
-       2}};
+  static const std::vector<TLimitGroup> groups = {{"Несимметрия",
+                                                   {{k2 + kNormal, "K~2 ~н~д, %", 0, 20},
+                                                    {k2 + kMax, "K~2 ~п~р~е~д, %", 0, 20},
+                                                    {k0 + kNormal, "K~0 ~н~д, %", 0, 20},
+                                                    {k0 + kMax, "K~0 ~п~р~е~д, %", 0, 20}},
+                                                   2}};
   return groups;
 }
 
@@ -129,14 +131,14 @@ const std::vector<TLimitGroup>& TotalDistortionGroups() {
 }
 
 const THarmonicGridDesc& HarmonicsGrid() {
-  static const THarmonicGridDesc desc{"№ гармоники", "K~(~n~) ~н~д, %", "K~(~n~) ~п~р~е~д, %", 2, 49,
+  static const THarmonicGridDesc desc{"№ гармоники",         "K~(~n~) ~н~д, %", "K~(~n~) ~п~р~е~д, %", 2, 49,
                                       pi::HarmonicPairsFirst};
   return desc;
 }
 
 const THarmonicGridDesc& InterharmonicsGrid() {
-  static const THarmonicGridDesc desc{"№ интергармоники", "K~(~m~) ~н~д, %", "K~(~m~) ~п~р~е~д, %", 1, 49,
-                                      pi::InterharmonicPairsFirst};
+  static const THarmonicGridDesc desc{
+      "№ интергармоники", "K~(~m~) ~н~д, %", "K~(~m~) ~п~р~е~д, %", 1, 49, pi::InterharmonicPairsFirst};
   return desc;
 }
 

@@ -23,7 +23,8 @@ bool TDecimalPointFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->text() == QStringLiteral(".")) {
-      QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QString(QLatin1Char(kDecimalSeparator)));
+      QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(),
+                      QString(QLatin1Char(kDecimalSeparator)));
       QApplication::sendEvent(watched, &comma);
       return true;
     }

@@ -24,9 +24,9 @@ TEST(MeasuringVoltages, EnteringALineVoltageBehindATransformer) {
   };
   // Ratio 100: 10000 shown, 8000 .. 12000 accepted, anything else gives the default (not the
   // previous value).
-  const TRow rows[] = {{11000, true, 11000}, {8000, true, 8000},       {12000, true, 12000},
+  const TRow rows[] = {{11000, true, 11000},  {8000, true, 8000},   {12000, true, 12000},
                        {15000, false, 10000}, {7999, false, 10000}, {12001, false, 10000},
-                       {0, false, 10000},      {-9000, false, 10000}};
+                       {0, false, 10000},     {-9000, false, 10000}};
   for (const TRow& row : rows) {
     TMeasuringVoltages v = Transformer(100);
     EXPECT_DOUBLE_EQ(v.ShownLine(), 10000);
@@ -79,8 +79,10 @@ TEST(MeasuringVoltages, RatioAndItsUseChangeOnlyWhatIsShown) {
 TEST(MeasuringVoltages, LoadedValuesGoBackUnchangedUntilTheUserChangesThem) {
   // Whatever the meter holds, odd or not, is what is stored back untouched.
   const std::vector<std::tuple<TVoltageInputKind, double, bool, float, float>> loads = {
-      {vikTransformer, 100, true, 5773.5f, 10000.1f}, {vikTransformer, 157.5, true, 9093.27f, 15750.3f},
-      {vikDirect, 100, false, 57.735f, 100.0f},        {vikTransformer, 13800, true, 1.0f, 3.0e-7f},
+      {vikTransformer, 100, true, 5773.5f, 10000.1f},
+      {vikTransformer, 157.5, true, 9093.27f, 15750.3f},
+      {vikDirect, 100, false, 57.735f, 100.0f},
+      {vikTransformer, 13800, true, 1.0f, 3.0e-7f},
       {vikTransformer, 0.3, true, 17.3f, 30.0f}};
   for (const auto& [kind, ratio, used, phase, line] : loads) {
     TMeasuringVoltages v;
@@ -111,7 +113,8 @@ TEST(MeasuringInputs, RatioTexts) {
     EXPECT_TRUE(ParseRatio(text, r)) << text;
     EXPECT_DOUBLE_EQ(r, value) << text;
   }
-  for (const char* bad : {"", "abc", "0", "0,0", "-5", "+5", "1,2,3", ",", "1e3"}) EXPECT_FALSE(ParseRatio(bad, r)) << bad;
+  for (const char* bad : {"", "abc", "0", "0,0", "-5", "+5", "1,2,3", ",", "1e3"})
+    EXPECT_FALSE(ParseRatio(bad, r)) << bad;
   EXPECT_EQ(VoltageRatios().size(), 22u);
   EXPECT_EQ(VoltageRatios()[9], 157.5);
   EXPECT_EQ(CurrentRatios().back(), 12000);
@@ -135,8 +138,10 @@ TEST(MeasuringInputs, CurrentPhasesMapBothWays) {
     return std::string();
   };
   EXPECT_EQ(message([] { CurrentPhasesCode(4); }), "Неизвестный вариант входных сигналов тока в списке (4)");
-  EXPECT_EQ(message([] { CurrentPhasesPosition(7); }), "Неизвестный вариант входных сигналов тока в хранилище (7)");
-  EXPECT_EQ(message([] { CurrentPhasesPosition(-1); }), "Неизвестный вариант входных сигналов тока в хранилище (-1)");
+  EXPECT_EQ(message([] { CurrentPhasesPosition(7); }),
+            "Неизвестный вариант входных сигналов тока в хранилище (7)");
+  EXPECT_EQ(message([] { CurrentPhasesPosition(-1); }),
+            "Неизвестный вариант входных сигналов тока в хранилище (-1)");
 }
 
 TEST(MeasuringInputs, ObserversHearUntilTheyUnregister) {

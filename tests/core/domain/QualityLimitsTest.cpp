@@ -86,9 +86,9 @@ TEST(QualityLimits, HarmonicCells) {
     float value;
     const char* shown;
   };
-  const TRow rows[] = {{"45", 30, "30,00"},    {"30", 30, "30,00"}, {"abc", 0, "0,00"}, {"", 0, "0,00"},
-                       {"1,5", 1.5f, "1,50"},  {"1.25", 1.25f, "1,25"}, {"-3", 0, "0,00"}, {"0,004", 0.004f, "0,00"},
-                       {"12,346", 12.346f, "12,35"}};
+  const TRow rows[] = {{"45", 30, "30,00"}, {"30", 30, "30,00"},       {"abc", 0, "0,00"},
+                       {"", 0, "0,00"},     {"1,5", 1.5f, "1,50"},     {"1.25", 1.25f, "1,25"},
+                       {"-3", 0, "0,00"},   {"0,004", 0.004f, "0,00"}, {"12,346", 12.346f, "12,35"}};
   for (const TRow& row : rows) {
     EXPECT_FLOAT_EQ(HarmonicCellValue(row.text), row.value) << row.text;
     EXPECT_EQ(HarmonicCellText(HarmonicCellValue(row.text)), row.shown) << row.text;

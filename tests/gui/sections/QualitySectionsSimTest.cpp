@@ -82,7 +82,8 @@ void PutWord(TDevByteArray& block, size_t at, int v) {
 }
 
 void Type(QWidget* widget, const QString& text) {
-  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  for (QChar ch : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 // Types into a grid: the first character opens the cell's editor, the rest go to the editor.
@@ -129,7 +130,8 @@ class QualitySectionsSimTest : public QObject {
     window_->SelectChapter(1);
     window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(owner == TSectionId::System ? 0 : 1);
     auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    auto* tabs = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(owner))->MemberPageControl();
+    auto* tabs = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(owner))
+                     ->MemberPageControl();
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
     return window_->CurrentTabFrame() == section ? section : nullptr;
@@ -140,7 +142,8 @@ class QualitySectionsSimTest : public QObject {
     window_->ReadWriteScope(scope, direction);
     const bool ended = QTest::qWaitFor(
         [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+          return !window_->ExchangeRunning() &&
+                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
         },
         10000);
     QCoreApplication::processEvents();
@@ -164,10 +167,12 @@ class QualitySectionsSimTest : public QObject {
   }
 
   TConfigMeasuringEntriesFrame* Inputs() {
-    return static_cast<TConfigMeasuringEntriesFrame*>(window_->SectionsMap()->Section(TSectionId::MeasuringEntries));
+    return static_cast<TConfigMeasuringEntriesFrame*>(
+        window_->SectionsMap()->Section(TSectionId::MeasuringEntries));
   }
   TConfigAnharmonicityFrame* Harmonics() {
-    return static_cast<TConfigAnharmonicityFrame*>(window_->SectionsMap()->Section(TSectionId::Anharmonicity));
+    return static_cast<TConfigAnharmonicityFrame*>(
+        window_->SectionsMap()->Section(TSectionId::Anharmonicity));
   }
 
  private slots:
@@ -239,7 +244,8 @@ class QualitySectionsSimTest : public QObject {
     expected[550] = 3;
     const TDevByteArray after = Kept();
     QCOMPARE(after.size(), expected.size());
-    for (size_t i = 0; i < after.size(); ++i) QVERIFY2(after[i] == expected[i], qPrintable(QString::number(i)));
+    for (size_t i = 0; i < after.size(); ++i)
+      QVERIFY2(after[i] == expected[i], qPrintable(QString::number(i)));
     QCOMPARE(FloatAt(after, 58), 16000.0f);
     QVERIFY(std::fabs(FloatAt(after, 0) - 16000 / std::sqrt(3.0)) < 1e-3);
 
@@ -268,7 +274,7 @@ class QualitySectionsSimTest : public QObject {
       const char* typed;
       const char* line;
       const char* phase;
-    } rows[] = {{"9000", "9000", "5196,2"},  {"8000", "8000", "4618,8"}, {"12000", "12000", "6928,2"},
+    } rows[] = {{"9000", "9000", "5196,2"},   {"8000", "8000", "4618,8"},    {"12000", "12000", "6928,2"},
                 {"15000", "10000", "5773,5"}, {"7999,9", "10000", "5773,5"}, {"11000.4", "11000", "6351,1"},
                 {"abc", "10000", "5773,5"}};
     for (const auto& row : rows) {
@@ -287,7 +293,8 @@ class QualitySectionsSimTest : public QObject {
     f->GetParameters(list, 1);
     commons_->Parameters().Drivers().GUI()->GetValuesFromControls(&list);
     auto* storage = commons_->Parameters().Drivers().WorkingStorage();
-    QCOMPARE(storage->ReturnDriverElement(commons_->Parameters().Param(pi::TransformationUse))->Bytes()[0], uint8_t(1));
+    QCOMPARE(storage->ReturnDriverElement(commons_->Parameters().Param(pi::TransformationUse))->Bytes()[0],
+             uint8_t(1));
     // A ratio that is no number becomes 1 when the box is left.
     f->cbVoltageRatio->setEditText(QStringLiteral("abc"));
     emit f->cbVoltageRatio->lineEdit()->editingFinished();
@@ -330,8 +337,10 @@ class QualitySectionsSimTest : public QObject {
       uint8_t value;
       const char* message;
     } rows[] = {
-        {pi::CurrentInput, 3, "TConfigMeasuringEntriesFrame.SetConfigCurrentEntry. Предусловия не выполнены."},
-        {pi::VoltageInput, 2, "TConfigMeasuringEntriesFrame.SetConfigVoltageEntry. Предусловия не выполнены."},
+        {pi::CurrentInput, 3,
+         "TConfigMeasuringEntriesFrame.SetConfigCurrentEntry. Предусловия не выполнены."},
+        {pi::VoltageInput, 2,
+         "TConfigMeasuringEntriesFrame.SetConfigVoltageEntry. Предусловия не выполнены."},
         {pi::CurrentInputSignals, 4, "Неизвестный вариант входных сигналов тока в хранилище (4)"},
     };
     for (const auto& row : rows) {
@@ -345,7 +354,8 @@ class QualitySectionsSimTest : public QObject {
         error = QString::fromUtf8(e.what());
       }
       QCOMPARE(error, QString::fromUtf8(row.message));
-      storage->ReturnDriverElement(parameters.Param(row.parameter))->Bytes()[0] = row.parameter == pi::CurrentInput ? 5 : 0;
+      storage->ReturnDriverElement(parameters.Param(row.parameter))->Bytes()[0] =
+          row.parameter == pi::CurrentInput ? 5 : 0;
     }
   }
 
@@ -381,7 +391,8 @@ class QualitySectionsSimTest : public QObject {
       // The 3-wire values of GOST 13109-97; harmonics above 40 are left alone.
       QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 3), 1),
                c.standard == 0 ? QStringLiteral("1,50") : QStringLiteral("3,00"));
-      QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 45), 1), QStringLiteral("7,77"));
+      QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 45), 1),
+               QStringLiteral("7,77"));
     }
     // A ratio no voltage class holds: the standard's message, nothing changed.
     h->grdHarmonics->SetCells(TConfigAnharmonicityFrame::Column(grid, 5), 1, QStringLiteral("9,99"));
@@ -390,7 +401,8 @@ class QualitySectionsSimTest : public QObject {
     AnswerMessage(mrOk, &shown);
     inputs->btnGost1310997->click();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(QStringLiteral("Неизвестный коэффициент трансформации: 101,")), qPrintable(shown[0]));
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Неизвестный коэффициент трансформации: 101,")),
+             qPrintable(shown[0]));
     QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 5), 1), QStringLiteral("9,99"));
     // An unknown standard changes nothing.
     h->CalculateStandard({true, true, 2, 100});
@@ -428,8 +440,9 @@ class QualitySectionsSimTest : public QObject {
     window_->ReadWriteScope(esTab, 1);
     QCoreApplication::processEvents();
     QVERIFY(!window_->ExchangeRunning());
-    QCOMPARE(shown, QStringList{QStringLiteral(
-                        "Параметр \"K~(~2~) ~п~р~е~д\". Значение = 30,00. Допустимый диапазон: от 0,00 до 20,00.")});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral(
+                 "Параметр \"K~(~2~) ~п~р~е~д\". Значение = 30,00. Допустимый диапазон: от 0,00 до 20,00.")});
     QCOMPARE(Received(frames), 0);
     QCOMPARE(Kept(), before);
   }
@@ -485,7 +498,8 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(Kept(), odd);
     QVERIFY(Tab<TConfigAncestorFrame>(TSectionId::Flicker));
     QCOMPARE(Exchange(0, esSection), QStringLiteral("Успешно"));
-    auto* flicker = static_cast<TConfigLimitFieldsFrame*>(window_->SectionsMap()->Section(TSectionId::Flicker));
+    auto* flicker =
+        static_cast<TConfigLimitFieldsFrame*>(window_->SectionsMap()->Section(TSectionId::Flicker));
     QCOMPARE(flicker->Edit(pi::FlickerFirst)->text(), QStringLiteral("5,00"));
     frames = sim_->Log().Records().size();
     QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
@@ -514,7 +528,8 @@ class QualitySectionsSimTest : public QObject {
     QVERIFY(Received(frames) > 0);
     const std::map<int, TDevByteArray> after = AllKept();
     QCOMPARE(after.size(), before.size());
-    for (const auto& [code, block] : before) QVERIFY2(after.at(code) == block, qPrintable(QString::number(code)));
+    for (const auto& [code, block] : before)
+      QVERIFY2(after.at(code) == block, qPrintable(QString::number(code)));
   }
 };
 

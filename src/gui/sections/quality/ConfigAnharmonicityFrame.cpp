@@ -2,8 +2,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "ix/IxEdit.h"
 #include "ix/IxStringGrid.h"
@@ -97,7 +97,9 @@ void TConfigAnharmonicityFrame::ListenTo(TConfigMeasuringEntriesFrame& inputs) {
   });
 }
 
-QString TConfigAnharmonicityFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Anharmonicity).Name); }
+QString TConfigAnharmonicityFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::Anharmonicity).Name);
+}
 
 void TConfigAnharmonicityFrame::AfterCreate() {
   TConfigAncestorSeparateFrame::AfterCreate();
@@ -110,7 +112,8 @@ void TConfigAnharmonicityFrame::AfterCreate() {
 void TConfigAnharmonicityFrame::BindDisplayers() {
   TConfigAncestorSeparateFrame::BindDisplayers();
   for (auto [parameter, edit] : edits_) BindLimitEdit(*this, parameter, edit);
-  for (auto [grid, desc] : {std::pair{grdHarmonics, &HarmonicsGrid()}, std::pair{grdInterharmonics, &InterharmonicsGrid()}})
+  for (auto [grid, desc] :
+       {std::pair{grdHarmonics, &HarmonicsGrid()}, std::pair{grdInterharmonics, &InterharmonicsGrid()}})
     for (int number = desc->FirstNumber; number < desc->FirstNumber + desc->Columns; ++number) {
       BindLimitCell(*this, desc->NormalParameter(number), grid, Column(*desc, number), 1);
       BindLimitCell(*this, desc->MaximumParameter(number), grid, Column(*desc, number), 2);
@@ -125,7 +128,8 @@ void TConfigAnharmonicityFrame::GetParameters(TParametersList& list, int operati
 void TConfigAnharmonicityFrame::CalculateStandard(const TStandardCalculation& c) {
   TAnharmonicityTable table;
   try {
-    if (!CalculateHarmonicLimits(c.Standard, c.Transformer, c.FourWire, static_cast<float>(c.Ratio), table)) return;
+    if (!CalculateHarmonicLimits(c.Standard, c.Transformer, c.FourWire, static_cast<float>(c.Ratio), table))
+      return;
   } catch (const EUnregisteredTranformationCoefficient& e) {
     ShowError(QString::fromUtf8(e.what()));
     return;

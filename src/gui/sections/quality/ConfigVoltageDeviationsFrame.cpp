@@ -54,17 +54,20 @@ TConfigVoltageDeviationsFrame::TConfigVoltageDeviationsFrame(TParameters* parame
   mnuActions->setObjectName(QStringLiteral("mnuActions"));
   for (int set = 0; set < 2; ++set) {
     QMenu* sub = mnuActions->addMenu(QString::fromUtf8(kSetCaptions[set]));
-    actCopy[set][0] = sub->addAction(QStringLiteral("Копировать уставки dU -> dUу"), this, [this, set] { CopyToSteady(set); });
-    actCopy[set][1] =
-        sub->addAction(QStringLiteral("Копировать уставки dU -> dU+, dU-"), this, [this, set] { CopyToPlusMinus(set); });
-    actCopy[set][2] = sub->addAction(QStringLiteral("Копировать уставки dU -> dUу, dU+, dU-"), this, [this, set] {
-      CopyToSteady(set);
-      CopyToPlusMinus(set);
-    });
+    actCopy[set][0] = sub->addAction(QStringLiteral("Копировать уставки dU -> dUу"), this,
+                                     [this, set] { CopyToSteady(set); });
+    actCopy[set][1] = sub->addAction(QStringLiteral("Копировать уставки dU -> dU+, dU-"), this,
+                                     [this, set] { CopyToPlusMinus(set); });
+    actCopy[set][2] =
+        sub->addAction(QStringLiteral("Копировать уставки dU -> dUу, dU+, dU-"), this, [this, set] {
+          CopyToSteady(set);
+          CopyToPlusMinus(set);
+        });
   }
   mnuActions->addSeparator();
-  actPhaseToLine = mnuActions->addAction(QStringLiteral("Копировать уставки фазного напряжения в междуфазное"), this,
-                                         [this] { CopyPhaseToLine(); });
+  actPhaseToLine =
+      mnuActions->addAction(QStringLiteral("Копировать уставки фазного напряжения в междуфазное"), this,
+                            [this] { CopyPhaseToLine(); });
   btnActions->setMenu(mnuActions);
 
   auto* layout = new QGridLayout(panel);

@@ -32,7 +32,8 @@ TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent) {
   return edit;
 }
 
-QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits, int base) {
+QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits,
+                         int base) {
   auto* box = new QGroupBox(QStr(group.Caption), parent);
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(6);
@@ -69,7 +70,8 @@ TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TI
       });
 }
 
-TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col, int row) {
+TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col,
+                                  int row) {
   auto shown = std::make_shared<QString>();
   return BindHandlers<TGUIDisplayerFloat>(
       frame.CreateDisplayer<TGUIDisplayerFloat>(parameter), grid,

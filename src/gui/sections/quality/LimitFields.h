@@ -16,14 +16,16 @@ class TStringGrid;
 TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent);
 // A group box of captioned boxes, group.Columns to a row; the boxes are added to `edits` by the
 // field's Parameter plus `base`.
-QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits, int base = 0);
+QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits,
+                         int base = 0);
 
 // Put shows the stored value as it is, even outside the box's range; take stores the box's
 // (clamped) value only when its text changed since, so that a value nobody touched goes back to
 // the meter exactly as it came.
 TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TIxEdit* edit);
 // The same for a grid cell, read with the cell rule.
-TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col, int row);
+TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col,
+                                  int row);
 
 // A section made of limit groups only: "Отклонение частоты", "Несимметрия", the flicker doses.
 class TConfigLimitFieldsFrame : public TConfigAncestorSeparateFrame {

@@ -173,7 +173,8 @@ void TConfigMeasuringEntriesFrame::AfterCreate() {
   ShowVoltages();
 }
 
-int TConfigMeasuringEntriesFrame::RegisterStandardObserver(TMeasuringInputsObservers::TStandardObserver observer) {
+int TConfigMeasuringEntriesFrame::RegisterStandardObserver(
+    TMeasuringInputsObservers::TStandardObserver observer) {
   return observers_.RegisterStandardCalculation(std::move(observer), Calculation(StandardGost321442013));
 }
 
@@ -246,7 +247,8 @@ void TConfigMeasuringEntriesFrame::LoadVoltages() {
   CheckPreConditions(kind <= vikTransformer, StdStr(ClassName()) + ".SetConfigVoltageEntry");
   const bool used = RatiosUsedFromCode(use_->Value().Value());
   const float ratio = ratio_->Value().Value();
-  voltages_.Load(static_cast<TVoltageInputKind>(kind), ratio, used, phase_->Value().Value(), line_->Value().Value());
+  voltages_.Load(static_cast<TVoltageInputKind>(kind), ratio, used, phase_->Value().Value(),
+                 line_->Value().Value());
   showing_ = true;
   cbVoltageInput->setCurrentIndex(kind);
   cbUseRatios->setChecked(used);
@@ -290,8 +292,9 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
         Gather();
         // A ratio nobody changed goes back as the meter holds it.
         if (cbVoltageRatio->currentText() == storedVoltageRatio_) return;
-        d.Value().SetValue(TakeRatio(cbVoltageRatio, "Ошибка вычисления коэффициента трасформации напряжения. "
-                                                     "Обратитесь к разработчикам."));
+        d.Value().SetValue(TakeRatio(cbVoltageRatio,
+                                     "Ошибка вычисления коэффициента трасформации напряжения. "
+                                     "Обратитесь к разработчикам."));
         storedVoltageRatio_ = cbVoltageRatio->currentText();
       },
       load);
@@ -329,20 +332,20 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
       });
   BindComboBox(CreateDisplayer<TGUIDisplayerByte>(pi::NominalVoltageForDips), cbReferenceVoltage);
 
-  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInput), edCurrentInput, {},
-                                  [this](TGUIDisplayerByte& d) {
-                                    const uint8_t nominal = d.Value().Value();
-                                    CheckPreConditions(nominal == 1 || nominal == 5,
-                                                       StdStr(ClassName()) + ".SetConfigCurrentEntry");
-                                    currentNominal_ = nominal;
-                                    edCurrentInput->setText(QStringLiteral("%1 A").arg(nominal));
-                                  });
+  BindHandlers<TGUIDisplayerByte>(
+      CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInput), edCurrentInput, {}, [this](TGUIDisplayerByte& d) {
+        const uint8_t nominal = d.Value().Value();
+        CheckPreConditions(nominal == 1 || nominal == 5, StdStr(ClassName()) + ".SetConfigCurrentEntry");
+        currentNominal_ = nominal;
+        edCurrentInput->setText(QStringLiteral("%1 A").arg(nominal));
+      });
   currentRatio_ = BindHandlers<TGUIDisplayerFloat>(
       CreateDisplayer<TGUIDisplayerFloat>(pi::CurrentTransformerRatio), cbCurrentRatio,
       [this](TGUIDisplayerFloat& d) {
         if (cbCurrentRatio->currentText() == storedCurrentRatio_) return;
-        d.Value().SetValue(TakeRatio(cbCurrentRatio, "Ошибка вычисления коэффициента трасформации тока. "
-                                                     "Обратитесь к разработчикам."));
+        d.Value().SetValue(TakeRatio(cbCurrentRatio,
+                                     "Ошибка вычисления коэффициента трасформации тока. "
+                                     "Обратитесь к разработчикам."));
         storedCurrentRatio_ = cbCurrentRatio->currentText();
       },
       [this](TGUIDisplayerFloat& d) {
@@ -351,8 +354,12 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
       });
   BindHandlers<TGUIDisplayerByte>(
       CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInputSignals), cbCurrentPhases,
-      [this](TGUIDisplayerByte& d) { d.Value().SetValue(CurrentPhasesCode(cbCurrentPhases->currentIndex())); },
-      [this](TGUIDisplayerByte& d) { cbCurrentPhases->setCurrentIndex(CurrentPhasesPosition(d.Value().Value())); });
+      [this](TGUIDisplayerByte& d) {
+        d.Value().SetValue(CurrentPhasesCode(cbCurrentPhases->currentIndex()));
+      },
+      [this](TGUIDisplayerByte& d) {
+        cbCurrentPhases->setCurrentIndex(CurrentPhasesPosition(d.Value().Value()));
+      });
 }
 
 void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, int operation) {
