@@ -4,13 +4,13 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
-#include "sections/ConfigDateTimeFrame.h"
-#include "sections/ConfigDeviceInfoFrame.h"
-#include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/quality/ConfigAnharmonicityFrame.h"
 #include "sections/quality/ConfigVoltageDeviationsFrame.h"
 #include "sections/quality/LimitFields.h"
+#include "sections/system/ConfigDateTimeFrame.h"
+#include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigMeasuringEntriesFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
 
