@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,8 @@
 #include "model/StandardDrivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
+#include "sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
 #include "sections/system/ConfigWorkRegimeFrame.h"
 #include "sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "schedule/ConfigScheduleFrames.h"
@@ -563,6 +567,60 @@ void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
   Save(&window, QStringLiteral("main_window_calculation_after_read") + suffix);
 }
 
+// Shows the tab of a union of "Конфигурация" that holds the section.
+void ShowUnionTab(TMainForm& window, TSectionId unionId, TSectionId id) {
+  window.SelectChapter(1);
+  auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(unionId));
+  QTabWidget* pages = window.SectionsMap()->ChapterPages(1);
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->widget(i)->isAncestorOf(owner)) pages->setCurrentIndex(i);
+  QTabWidget* tabs = owner->MemberPageControl();
+  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+}
+
+// The measuring inputs and the power-quality limits, each read from the stand-in meter; the
+// harmonics after each standard's "Установить".
+void QualityTabsAfterRead(TMainForm& window) {
+  const struct {
+    TSectionId Union, Id;
+    const char* Name;
+  } tabs[] = {{TSectionId::System, TSectionId::MeasuringEntries, "measuring_inputs"},
+              {TSectionId::Quality, TSectionId::VoltageDeviations, "voltage_deviations"},
+              {TSectionId::Quality, TSectionId::Frequency, "frequency"},
+              {TSectionId::Quality, TSectionId::Asymmetry, "asymmetry"},
+              {TSectionId::Quality, TSectionId::Anharmonicity, "anharmonicity"},
+              {TSectionId::Quality, TSectionId::Flicker, "flicker"}};
+  for (const auto& tab : tabs) {
+    ShowUnionTab(window, tab.Union, tab.Id);
+    window.ReadWriteScope(esTab, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
+  }
+  ShowUnionTab(window, TSectionId::Quality, TSectionId::VoltageDeviations);
+  auto* deviations =
+      static_cast<TConfigVoltageDeviationsFrame*>(window.SectionsMap()->Section(TSectionId::VoltageDeviations));
+  deviations->tcSets->setCurrentIndex(1);
+  Save(&window, QStringLiteral("main_window_voltage_deviations_line_after_read"));
+  deviations->tcSets->setCurrentIndex(0);
+  // The "Действия" menu and its phase-voltage submenu.
+  Save(deviations->mnuActions, QStringLiteral("voltage_deviations_actions_menu"));
+  Save(deviations->mnuActions->actions().value(0)->menu(), QStringLiteral("voltage_deviations_actions_phase"));
+  auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(window.SectionsMap()->Section(TSectionId::MeasuringEntries));
+  // Behind a 10 kV transformer with the ratios used, then each standard's limits.
+  inputs->cbVoltageInput->setCurrentIndex(1);
+  inputs->cbUseRatios->setChecked(true);
+  ShowUnionTab(window, TSectionId::System, TSectionId::MeasuringEntries);
+  Save(&window, QStringLiteral("main_window_measuring_inputs_transformer"));
+  for (auto [button, name] : {std::pair{inputs->btnGost1310997, "gost_13109_97"},
+                              std::pair{inputs->btnGost321442013, "gost_32144_2013"}}) {
+    button->click();
+    ShowUnionTab(window, TSectionId::Quality, TSectionId::Anharmonicity);
+    Save(&window, QStringLiteral("main_window_anharmonicity_%1").arg(QString::fromLatin1(name)));
+  }
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -596,6 +654,7 @@ void MainWindow() {
     window.SelectChapter(6);
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
     SystemTabsAfterRead(window);
+    QualityTabsAfterRead(window);
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);

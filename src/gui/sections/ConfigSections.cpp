@@ -8,8 +8,12 @@
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/monitoring/ConfigTelemeasuringFrame.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
+#include "sections/quality/ConfigAnharmonicityFrame.h"
+#include "sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "sections/quality/LimitFields.h"
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
 #include "sections/system/ConfigWorkRegimeFrame.h"
 #include "sections/meter/ConfigMeterConstantFrame.h"
 #include "sections/meter/ConfigPowerResetFrame.h"
@@ -50,13 +54,7 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     TConfigAncestorFrame::GetParameters(list, operation);                                             \
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
-KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
 KONFIG_X(TConfigInterfacesFrame, Interfaces)
-KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
-KONFIG_X(TConfigFrequencyFrame, Frequency)
-KONFIG_X(TConfigAsymmetryFrame, Asymmetry)
-KONFIG_X(TConfigAnharmonicityFrame, Anharmonicity)
-KONFIG_X(TConfigFlickerFrame, Flicker)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)

@@ -66,15 +66,15 @@ class TConfigQualityArchiveFrame;
 class TConfigDeviationsDetectorFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
-KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
 KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
-KONFIG_CATALOGUED_SECTION(TConfigVoltageDeviationsFrame, TConfigAncestorSeparateFrame, VoltageDeviations)
-KONFIG_CATALOGUED_SECTION(TConfigFrequencyFrame, TConfigAncestorSeparateFrame, Frequency)
-KONFIG_CATALOGUED_SECTION(TConfigAsymmetryFrame, TConfigAncestorSeparateFrame, Asymmetry)
-KONFIG_CATALOGUED_SECTION(TConfigAnharmonicityFrame, TConfigAncestorSeparateFrame, Anharmonicity)
-KONFIG_CATALOGUED_SECTION(TConfigFlickerFrame, TConfigAncestorSeparateFrame, Flicker)
+class TConfigMeasuringEntriesFrame;
+class TConfigVoltageDeviationsFrame;
+class TConfigFrequencyFrame;
+class TConfigAsymmetryFrame;
+class TConfigAnharmonicityFrame;
+class TConfigFlickerFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
 

@@ -6,6 +6,8 @@
 
 #include "ix/TextCanvas.h"
 #include "sections/ConfigSections.h"
+#include "sections/quality/ConfigAnharmonicityFrame.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
 #include "shell/ProtokolFrame.h"
 
 namespace {
@@ -86,6 +88,10 @@ TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageCo
     }
     AddQuietTab(this, PageWith(content, QStringLiteral("tsChapter") + QString::number(c)), QStr(chapter.Caption));
   }
+  // Sections that listen to others register once every section exists.
+  auto* inputs = qobject_cast<TConfigMeasuringEntriesFrame*>(Section(TSectionId::MeasuringEntries));
+  auto* harmonics = qobject_cast<TConfigAnharmonicityFrame*>(Section(TSectionId::Anharmonicity));
+  if (inputs && harmonics) harmonics->ListenTo(*inputs);
 }
 
 void TSectionsMap::Register(TConfigAncestorFrame* frame, int channel) {

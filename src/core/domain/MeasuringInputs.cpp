@@ -1,0 +1,221 @@
+#include "domain/MeasuringInputs.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/Exceptions.h"
+#include "common/Format.h"
+#include "domain/QualityStandards.h"
+
+namespace {
+const double kSqrt3 = std::sqrt(3.0);
+}  // namespace
+
+TNominalVoltages DefaultNominalVoltages(TVoltageInputKind kind) {
+  if (kind == vikDirect) return {220.0, 220.0 * kSqrt3};
+  return {100.0 / kSqrt3, 100.0};
+}
+
+TMeasuringVoltages::TMeasuringVoltages() : secondary_(DefaultNominalVoltages(vikTransformer)) {}
+
+double TMeasuringVoltages::EffectiveRatio() const {
+  // A ratio that is no positive number (a meter holding nonsense) divides nothing.
+  const bool usable = ratio_ > 0 && std::isfinite(ratio_);
+  return usable && ratiosUsed_ && kind_ == vikTransformer ? ratio_ : 1.0;
+}
+
+void TMeasuringVoltages::Load(TVoltageInputKind kind, double ratio, bool ratiosUsed, float storedPhase,
+                              float storedLine) {
+  kind_ = kind;
+  ratio_ = ratio;
+  ratiosUsed_ = ratiosUsed;
+  const double k = EffectiveRatio();
+  secondary_ = {storedPhase / k, storedLine / k};
+  loaded_ = true;
+  loadedPhase_ = storedPhase;
+  loadedLine_ = storedLine;
+}
+
+void TMeasuringVoltages::SetKind(TVoltageInputKind kind) {
+  kind_ = kind;
+  const TNominalVoltages defaults = Defaults();
+  if (LineEditable())
+    ApplyLine(defaults.Line);
+  else
+    ApplyPhase(defaults.Phase);
+}
+
+void TMeasuringVoltages::SetRatio(double ratio) {
+  if (ratio == ratio_) return;
+  ratio_ = ratio;
+  if (kind_ == vikTransformer && ratiosUsed_) loaded_ = false;
+}
+
+void TMeasuringVoltages::SetRatiosUsed(bool used) {
+  if (used == ratiosUsed_) return;
+  ratiosUsed_ = used;
+  if (kind_ == vikTransformer && ratio_ != 1) loaded_ = false;
+}
+
+bool TMeasuringVoltages::EnterLine(double shown) {
+  const double x = shown / EffectiveRatio();
+  const double line = Defaults().Line;
+  const bool accepted =
+      x >= (1 - kNominalVoltageTolerance) * line && x <= (1 + kNominalVoltageTolerance) * line;
+  ApplyLine(accepted ? x : line);
+  return accepted;
+}
+
+bool TMeasuringVoltages::EnterPhase(double shown) {
+  const double x = shown / EffectiveRatio();
+  const double phase = Defaults().Phase;
+  const bool accepted =
+      x >= (1 - kNominalVoltageTolerance) * phase && x <= (1 + kNominalVoltageTolerance) * phase;
+  ApplyPhase(accepted ? x : phase);
+  return accepted;
+}
+
+void TMeasuringVoltages::ApplyPhase(double secondary) {
+  secondary_ = {secondary, secondary * kSqrt3};
+  loaded_ = false;
+}
+
+void TMeasuringVoltages::ApplyLine(double secondary) {
+  secondary_ = {secondary / kSqrt3, secondary};
+  loaded_ = false;
+}
+
+TVoltageRange TMeasuringVoltages::AllowedRange() const {
+  const double k = EffectiveRatio();
+  const double nominal = LineEditable() ? Defaults().Line : Defaults().Phase;
+  return {k * (1 - kNominalVoltageTolerance) * nominal, k * (1 + kNominalVoltageTolerance) * nominal};
+}
+
+float TMeasuringVoltages::StoredPhase() const {
+  return loaded_ ? loadedPhase_ : static_cast<float>(ShownPhase());
+}
+
+float TMeasuringVoltages::StoredLine() const {
+  return loaded_ ? loadedLine_ : static_cast<float>(ShownLine());
+}
+
+// --- ratios ---
+
+const std::array<double, VoltageRatioCount>& VoltageRatios() {
+  static const std::array<double, VoltageRatioCount> ratios = [] {
+    std::array<double, VoltageRatioCount> r{};
+    // The same ratios the standards' voltage classes register.
+    static_assert(VoltageRatioCount == VornTransformationCoefficientCount);
+    for (int i = 0; i < VoltageRatioCount; ++i) r[i] = kVornTransformationCoefficients[i];
+    return r;
+  }();
+  return ratios;
+}
+
+const std::array<double, CurrentRatioCount>& CurrentRatios() {
+  static const std::array<double, CurrentRatioCount> ratios = {
+      1,    2,    3,    4,    6,    8,    10,   15,   16,   20,   30,   40,   60,   80,
+      100,  120,  150,  160,  200,  240,  300,  400,  600,  800,  1000, 1200, 1600, 2000,
+      2400, 2800, 3200, 3600, 4000, 5000, 5600, 6000, 6400, 7000, 8000, 12000};
+  return ratios;
+}
+
+std::string RatioText(double ratio) { return FormatFloat(ratio == std::trunc(ratio) ? "0" : "0.000", ratio); }
+
+bool ParseDecimal(std::string_view text, double& value) {
+  std::string t;
+  for (char c : text) {
+    if (c == ' ') continue;
+    t.push_back(c == kDecimalSeparator ? '.' : c);
+  }
+  size_t at = 0;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) at = 1;
+  size_t digits = 0, points = 0;
+  for (size_t i = at; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
+      ++digits;
+    else if (t[i] == '.')
+      ++points;
+    else
+      return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  const double v = std::strtod(t.c_str(), nullptr);
+  if (!std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+std::string NominalVoltageText(double volts) {
+  int wholeDigits = 1;
+  for (double a = std::fabs(volts); a >= 10 && wholeDigits < 5; a /= 10) ++wholeDigits;
+  return FormatFloat(wholeDigits >= 5 ? std::string("0") : "0." + std::string(5 - wholeDigits, '#'), volts);
+}
+
+bool ParseRatio(std::string_view text, double& ratio) {
+  double v = 0;
+  if (!ParseDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
+  ratio = v;
+  return true;
+}
+
+bool IsNumberInputChar(char32_t ch) {
+  return ch < 32 || (ch >= U'0' && ch <= U'9') || ch == static_cast<char32_t>(kDecimalSeparator) ||
+         ch == U'.';
+}
+
+// --- current phases ---
+
+const std::array<std::string_view, CurrentPhasesCount>& CurrentPhasesTexts() {
+  static const std::array<std::string_view, CurrentPhasesCount> texts = {"A B C", "A _ C", "A B _", "_ B C"};
+  return texts;
+}
+
+namespace {
+// List position -> stored code; the meter numbers the pairs A-B, B-C, A-C.
+constexpr std::array<uint8_t, CurrentPhasesCount> kCurrentPhasesCodes = {0, 3, 1, 2};
+}  // namespace
+
+uint8_t CurrentPhasesCode(int position) {
+  if (position < 0 || position >= CurrentPhasesCount)
+    throw Exception(Format("Неизвестный вариант входных сигналов тока в списке (%d)", {position}));
+  return kCurrentPhasesCodes[position];
+}
+
+int CurrentPhasesPosition(int code) {
+  for (int p = 0; p < CurrentPhasesCount; ++p)
+    if (kCurrentPhasesCodes[p] == code) return p;
+  throw Exception(Format("Неизвестный вариант входных сигналов тока в хранилище (%d)", {code}));
+}
+
+// --- observers ---
+
+int TMeasuringInputsObservers::RegisterPhaseChange(TPhaseChangeObserver observer) {
+  phase_[next_] = std::move(observer);
+  return next_++;
+}
+
+int TMeasuringInputsObservers::RegisterStandardCalculation(TStandardObserver observer,
+                                                           TStandardCalculation current) {
+  const int id = next_++;
+  standard_[id] = std::move(observer);
+  current.Standard = StandardGost321442013;
+  standard_[id](current);
+  return id;
+}
+
+void TMeasuringInputsObservers::Unregister(int id) {
+  phase_.erase(id);
+  standard_.erase(id);
+}
+
+void TMeasuringInputsObservers::NotifyPhaseChange(bool fourWire) const {
+  // A copy: an observer may unregister while being told.
+  const auto observers = phase_;
+  for (const auto& [id, observer] : observers) observer(fourWire);
+}
+
+void TMeasuringInputsObservers::NotifyStandardCalculation(const TStandardCalculation& calculation) const {
+  const auto observers = standard_;
+  for (const auto& [id, observer] : observers) observer(calculation);
+}

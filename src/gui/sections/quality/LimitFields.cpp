@@ -1,0 +1,138 @@
+#include "sections/quality/LimitFields.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "binding/DisplayerBindings.h"
+#include "ix/DecimalPointFilter.h"
+#include "ix/IxEdit.h"
+#include "ix/IxLabel.h"
+#include "ix/StringGrid.h"
+#include "ix/TextCanvas.h"
+#include "sections/ConfigSections.h"
+
+namespace {
+constexpr int kEditWidth = 62;
+}  // namespace
+
+TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent) {
+  auto* edit = new TIxEdit(parent);
+  edit->setObjectName(QStringLiteral("edLimit%1").arg(field.Parameter));
+  edit->SetMinValue(field.Min);
+  edit->SetMaxValue(field.Max);
+  edit->SetPositiveValueSign(field.PlusSign);
+  edit->SetSymbolsAfterDecimal(static_cast<uint8_t>(field.Decimals));
+  edit->SetValue(field.Initial);
+  edit->setFixedWidth(kEditWidth);
+  edit->setAlignment(Qt::AlignRight);
+  edit->setAccessibleName(QStr(field.Caption));
+  TDecimalPointFilter::Install(edit);
+  return edit;
+}
+
+QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits,
+                         int base) {
+  auto* box = new QGroupBox(QStr(group.Caption), parent);
+  auto* grid = new QGridLayout(box);
+  grid->setHorizontalSpacing(6);
+  const int columns = std::max(1, group.Columns);
+  for (size_t i = 0; i < group.Fields.size(); ++i) {
+    const TLimitField& field = group.Fields[i];
+    const int row = static_cast<int>(i) / columns, col = 3 * (static_cast<int>(i) % columns);
+    auto* label = new TIxLabel(QStr(field.Caption), box);
+    TIxEdit* edit = NewLimitEdit(field, box);
+    edit->setObjectName(QStringLiteral("edLimit%1").arg(base + field.Parameter));
+    label->setBuddy(edit);
+    grid->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(edit, row, col + 1);
+    // A gap between the pairs of a row.
+    if (i % columns + 1 < static_cast<size_t>(columns)) grid->setColumnMinimumWidth(col + 2, 10);
+    edits[base + field.Parameter] = edit;
+  }
+  grid->setColumnStretch(3 * columns, 1);
+  return box;
+}
+
+TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TIxEdit* edit) {
+  auto shown = std::make_shared<QString>();
+  return BindHandlers<TGUIDisplayerFloat>(
+      frame.CreateDisplayer<TGUIDisplayerFloat>(parameter), edit,
+      [edit, shown](TGUIDisplayerFloat& d) {
+        if (edit->text() == *shown) return;
+        d.Value().SetValue(edit->Value());
+        *shown = edit->text();
+      },
+      [edit, shown](TGUIDisplayerFloat& d) {
+        edit->setText(edit->FormatValue(d.Value().Value()));
+        *shown = edit->text();
+      });
+}
+
+TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col,
+                                  int row) {
+  auto shown = std::make_shared<QString>();
+  return BindHandlers<TGUIDisplayerFloat>(
+      frame.CreateDisplayer<TGUIDisplayerFloat>(parameter), grid,
+      [grid, col, row, shown](TGUIDisplayerFloat& d) {
+        const QString text = grid->Cells(col, row);
+        if (text == *shown) return;
+        const float value = HarmonicCellValue(StdStr(text));
+        d.Value().SetValue(value);
+        grid->SetCells(col, row, QStr(HarmonicCellText(value)));
+        *shown = grid->Cells(col, row);
+      },
+      [grid, col, row, shown](TGUIDisplayerFloat& d) {
+        grid->SetCells(col, row, QStr(HarmonicCellText(d.Value().Value())));
+        *shown = grid->Cells(col, row);
+      });
+}
+
+// Sections of limit groups -------------------------------------------------------------------------
+
+TConfigLimitFieldsFrame::TConfigLimitFieldsFrame(TParameters* parameters, QWidget* parent, TSectionId id,
+                                                 const std::vector<TLimitGroup>& groups)
+    : TConfigAncestorSeparateFrame(parameters, parent), id_(id) {
+  auto* layout = new QVBoxLayout(ControlsPanel());
+  layout->setContentsMargins(0, 0, 0, 0);
+  for (const TLimitGroup& group : groups) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(NewLimitGroup(group, ControlsPanel(), edits_));
+    row->addStretch(1);
+    layout->addLayout(row);
+  }
+  layout->addStretch(1);
+}
+
+QString TConfigLimitFieldsFrame::GetSectionName() const { return QStr(SectionDesc(id_).Name); }
+
+void TConfigLimitFieldsFrame::BindDisplayers() {
+  TConfigAncestorSeparateFrame::BindDisplayers();
+  for (auto [parameter, edit] : edits_) BindLimitEdit(*this, parameter, edit);
+}
+
+void TConfigLimitFieldsFrame::GetParameters(TParametersList& list, int operation) {
+  TConfigAncestorSeparateFrame::GetParameters(list, operation);
+  AddCatalogueParameters(*this, list, id_, operation);
+}
+
+TIxEdit* TConfigLimitFieldsFrame::Edit(int parameter) const {
+  const auto it = edits_.find(parameter);
+  return it == edits_.end() ? nullptr : it->second;
+}
+
+TConfigFrequencyFrame::TConfigFrequencyFrame(TParameters* parameters, QWidget* parent)
+    : TConfigLimitFieldsFrame(parameters, parent, TSectionId::Frequency, FrequencyGroups()) {
+  setObjectName(QStringLiteral("TConfigFrequencyFrame"));
+}
+
+TConfigAsymmetryFrame::TConfigAsymmetryFrame(TParameters* parameters, QWidget* parent)
+    : TConfigLimitFieldsFrame(parameters, parent, TSectionId::Asymmetry, AsymmetryGroups()) {
+  setObjectName(QStringLiteral("TConfigAsymmetryFrame"));
+}
+
+TConfigFlickerFrame::TConfigFlickerFrame(TParameters* parameters, QWidget* parent)
+    : TConfigLimitFieldsFrame(parameters, parent, TSectionId::Flicker, FlickerGroups()) {
+  setObjectName(QStringLiteral("TConfigFlickerFrame"));
+}

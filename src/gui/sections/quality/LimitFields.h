@@ -1,0 +1,69 @@
+#pragma once
+// The numeric limit fields of the "ПКЭ" sections: captioned boxes built from the core's field
+// tables, and the binding that shows a limit as the meter holds it and stores it back only when
+// the user changed it.
+#include <map>
+#include <vector>
+
+#include "domain/QualityLimits.h"
+#include "sections/ConfigAncestorFrame.h"
+
+class QGroupBox;
+class TIxEdit;
+class TStringGrid;
+
+// A box for one limit: its range, decimals and sign; a typed point becomes the decimal comma.
+TIxEdit* NewLimitEdit(const TLimitField& field, QWidget* parent);
+// A group box of captioned boxes, group.Columns to a row; the boxes are added to `edits` by the
+// field's Parameter plus `base`.
+QGroupBox* NewLimitGroup(const TLimitGroup& group, QWidget* parent, std::map<int, TIxEdit*>& edits,
+                         int base = 0);
+
+// Put shows the stored value as it is, even outside the box's range; take stores the box's
+// (clamped) value only when its text changed since, so that a value nobody touched goes back to
+// the meter exactly as it came.
+TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TIxEdit* edit);
+// The same for a grid cell, read with the cell rule.
+TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col,
+                                  int row);
+
+// A section made of limit groups only: "Отклонение частоты", "Несимметрия", the flicker doses.
+class TConfigLimitFieldsFrame : public TConfigAncestorSeparateFrame {
+  Q_OBJECT
+
+ public:
+  TConfigLimitFieldsFrame(TParameters* parameters, QWidget* parent, TSectionId id,
+                          const std::vector<TLimitGroup>& groups);
+
+  QString GetSectionName() const override;
+  void BindDisplayers() override;
+  void GetParameters(TParametersList& list, int operation) override;
+
+  // The box of a parameter (null when the section has none).
+  TIxEdit* Edit(int parameter) const;
+
+ private:
+  TSectionId id_;
+  std::map<int, TIxEdit*> edits_;
+};
+
+class TConfigFrequencyFrame : public TConfigLimitFieldsFrame {
+  Q_OBJECT
+ public:
+  explicit TConfigFrequencyFrame(TParameters* parameters, QWidget* parent = nullptr);
+  QString ClassName() const override { return QStringLiteral("TConfigFrequencyFrame"); }
+};
+
+class TConfigAsymmetryFrame : public TConfigLimitFieldsFrame {
+  Q_OBJECT
+ public:
+  explicit TConfigAsymmetryFrame(TParameters* parameters, QWidget* parent = nullptr);
+  QString ClassName() const override { return QStringLiteral("TConfigAsymmetryFrame"); }
+};
+
+class TConfigFlickerFrame : public TConfigLimitFieldsFrame {
+  Q_OBJECT
+ public:
+  explicit TConfigFlickerFrame(TParameters* parameters, QWidget* parent = nullptr);
+  QString ClassName() const override { return QStringLiteral("TConfigFlickerFrame"); }
+};

@@ -1,0 +1,80 @@
+#pragma once
+// "Измерительные входы" of "Системные": how the voltage and current inputs are wired (direct or
+// through transformers, the ratios, the nominal phase and line voltages kept tied together, the
+// scheme, the reference voltage for dips and swells, the current phases present), and the two
+// "Установить" buttons that ask the harmonics section for a standard's limits.
+#include "domain/MeasuringInputs.h"
+#include "sections/ConfigAncestorFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TGUIDisplayerByte;
+class TGUIDisplayerFloat;
+
+class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConfigMeasuringEntriesFrame(TParameters* parameters, QWidget* parent = nullptr);
+
+  QString ClassName() const override { return QStringLiteral("TConfigMeasuringEntriesFrame"); }
+  QString GetSectionName() const override;
+  void AfterCreate() override;
+  void BindDisplayers() override;
+  void GetParameters(TParametersList& list, int operation) override;
+
+  // Other sections listen here: the archive to a confirmed scheme change, the harmonics to a
+  // standard's limits (told the current state at once).
+  TMeasuringInputsObservers& Observers() { return observers_; }
+  int RegisterStandardObserver(TMeasuringInputsObservers::TStandardObserver observer);
+  // What a standard's observers are told now.
+  TStandardCalculation Calculation(int standard) const;
+
+  const TMeasuringVoltages& Voltages() const { return voltages_; }
+  // Takes what is typed into the editable voltage field (Enter or leaving it does the same).
+  void EnterVoltage();
+
+  QComboBox* cbVoltageInput;
+  QComboBox* cbVoltageRatio;
+  QLineEdit* edPhaseVoltage;
+  QLineEdit* edLineVoltage;
+  QComboBox* cbScheme;
+  QComboBox* cbReferenceVoltage;
+  QLineEdit* edCurrentInput;
+  QComboBox* cbCurrentRatio;
+  QComboBox* cbCurrentPhases;
+  QCheckBox* cbUseRatios;
+  QPushButton* btnGost1310997;
+  QPushButton* btnGost321442013;
+
+ private:
+  void ShowVoltages();
+  void KindChosen(int index);
+  void SchemeChosen(int index);
+  // A ratio box left: a text that is no positive number becomes "1"; the voltage ratio's change
+  // reaches the voltages.
+  void RatioLeft(QComboBox* box);
+  // The voltages anew from the storage (every put of one of their parameters).
+  void LoadVoltages();
+  // The pending edits before the values are taken.
+  void Gather();
+  float TakeRatio(QComboBox* box, const char* error);
+
+  TMeasuringVoltages voltages_;
+  TMeasuringInputsObservers observers_;
+  uint8_t currentNominal_ = 5;
+  int scheme_ = 1;
+  bool showing_ = false;  // controls being filled: their signals are not the user's
+  // The voltage texts ShowVoltages wrote; the ratio text the voltages were last computed with; the
+  // ratio texts as the storage put them.
+  QString shownPhase_, shownLine_, appliedVoltageRatio_, storedVoltageRatio_, storedCurrentRatio_;
+
+  TGUIDisplayerByte* kind_ = nullptr;
+  TGUIDisplayerFloat* ratio_ = nullptr;
+  TGUIDisplayerFloat* phase_ = nullptr;
+  TGUIDisplayerFloat* line_ = nullptr;
+  TGUIDisplayerByte* use_ = nullptr;
+  TGUIDisplayerFloat* currentRatio_ = nullptr;
+};

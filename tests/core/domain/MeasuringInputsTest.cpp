@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/Exceptions.h"
+#include "domain/MeasuringInputs.h"
+
+namespace {
+
+// A transformer input with the ratio given and the ratios used, on the transformer defaults.
+TMeasuringVoltages Transformer(double ratio) {
+  TMeasuringVoltages v;
+  v.SetRatio(ratio);
+  v.SetKind(vikTransformer);
+  return v;
+}
+
+TEST(MeasuringVoltages, EnteringALineVoltageBehindATransformer) {
+  struct TRow {
+    double entered;
+    bool accepted;
+    double shownLine;
+  };
+  // Ratio 100: 10000 shown, 8000 .. 12000 accepted, anything else gives the default (not the
+  // previous value).
+  const TRow rows[] = {{11000, true, 11000},  {8000, true, 8000},   {12000, true, 12000},
+                       {15000, false, 10000}, {7999, false, 10000}, {12001, false, 10000},
+                       {0, false, 10000},     {-9000, false, 10000}};
+  for (const TRow& row : rows) {
+    TMeasuringVoltages v = Transformer(100);
+    EXPECT_DOUBLE_EQ(v.ShownLine(), 10000);
+    v.EnterLine(9000);  // a previous value that must not come back
+    EXPECT_EQ(v.EnterLine(row.entered), row.accepted) << row.entered;
+    EXPECT_NEAR(v.ShownLine(), row.shownLine, 1e-9) << row.entered;
+    EXPECT_NEAR(v.ShownPhase(), row.shownLine / std::sqrt(3.0), 1e-9) << row.entered;
+  }
+  TMeasuringVoltages v = Transformer(100);
+  v.EnterLine(15000);
+  EXPECT_EQ(NominalVoltageText(v.ShownPhase()), "5773,5");
+  EXPECT_EQ(NominalVoltageText(v.ShownLine()), "10000");
+  const TVoltageRange range = v.AllowedRange();
+  EXPECT_DOUBLE_EQ(range.Min, 8000);
+  EXPECT_DOUBLE_EQ(range.Max, 12000);
+}
+
+TEST(MeasuringVoltages, DirectInputEditsThePhaseVoltage) {
+  TMeasuringVoltages v = Transformer(100);
+  v.SetKind(vikDirect);
+  // The ratio does not count on a direct input.
+  EXPECT_DOUBLE_EQ(v.EffectiveRatio(), 1);
+  EXPECT_FALSE(v.LineEditable());
+  EXPECT_DOUBLE_EQ(v.ShownPhase(), 220);
+  EXPECT_NEAR(v.ShownLine(), 381.05118, 1e-5);
+  EXPECT_DOUBLE_EQ(v.AllowedRange().Min, 176);
+  EXPECT_DOUBLE_EQ(v.AllowedRange().Max, 264);
+  EXPECT_TRUE(v.EnterPhase(230));
+  EXPECT_NEAR(v.ShownLine(), 230 * std::sqrt(3.0), 1e-9);
+  EXPECT_FALSE(v.EnterPhase(57.7));
+  EXPECT_DOUBLE_EQ(v.ShownPhase(), 220);
+  // Back to the transformer: its line default.
+  v.SetKind(vikTransformer);
+  EXPECT_DOUBLE_EQ(v.ShownLine(), 10000);
+}
+
+TEST(MeasuringVoltages, RatioAndItsUseChangeOnlyWhatIsShown) {
+  TMeasuringVoltages v = Transformer(100);
+  v.SetRatiosUsed(false);
+  EXPECT_EQ(RatiosUsedCode(v.RatiosUsed()), 1);
+  EXPECT_EQ(NominalVoltageText(v.ShownLine()), "100");
+  EXPECT_EQ(NominalVoltageText(v.ShownPhase()), "57,735");
+  EXPECT_FLOAT_EQ(v.StoredLine(), 100);
+  v.SetRatiosUsed(true);
+  v.SetRatio(157.5);
+  EXPECT_DOUBLE_EQ(v.ShownLine(), 15750);
+  EXPECT_FLOAT_EQ(v.StoredLine(), 15750);
+}
+
+TEST(MeasuringVoltages, LoadedValuesGoBackUnchangedUntilTheUserChangesThem) {
+  // Whatever the meter holds, odd or not, is what is stored back untouched.
+  const std::vector<std::tuple<TVoltageInputKind, double, bool, float, float>> loads = {
+      {vikTransformer, 100, true, 5773.5f, 10000.1f},
+      {vikTransformer, 157.5, true, 9093.27f, 15750.3f},
+      {vikDirect, 100, false, 57.735f, 100.0f},
+      {vikTransformer, 13800, true, 1.0f, 3.0e-7f},
+      {vikTransformer, 0.3, true, 17.3f, 30.0f}};
+  for (const auto& [kind, ratio, used, phase, line] : loads) {
+    TMeasuringVoltages v;
+    v.Load(kind, ratio, used, phase, line);
+    EXPECT_EQ(v.StoredPhase(), phase);
+    EXPECT_EQ(v.StoredLine(), line);
+    EXPECT_NEAR(v.ShownPhase(), phase, std::fabs(phase) * 1e-12);
+  }
+  // Secondary values are what the ratio divides out of the stored ones, and a changed ratio then
+  // scales what is stored.
+  TMeasuringVoltages v;
+  v.Load(vikTransformer, 100, true, 5773.5f, 10000);
+  EXPECT_DOUBLE_EQ(v.Secondary().Line, 100);
+  v.SetRatio(60);
+  EXPECT_FLOAT_EQ(v.StoredLine(), 6000);
+  // Loading a kind never resets the voltages to its defaults.
+  v.Load(vikDirect, 100, true, 57.735f, 100);
+  EXPECT_FLOAT_EQ(v.StoredPhase(), 57.735f);
+}
+
+TEST(MeasuringInputs, RatioTexts) {
+  EXPECT_EQ(RatioText(100), "100");
+  EXPECT_EQ(RatioText(157.5), "157,500");
+  EXPECT_EQ(RatioText(13800), "13800");
+  double r = 0;
+  for (auto [text, value] : std::vector<std::pair<const char*, double>>{
+           {"100", 100}, {"157,5", 157.5}, {"157.5", 157.5}, {" 2 000 ", 2000}, {"0,1", 0.1}}) {
+    EXPECT_TRUE(ParseRatio(text, r)) << text;
+    EXPECT_DOUBLE_EQ(r, value) << text;
+  }
+  for (const char* bad : {"", "abc", "0", "0,0", "-5", "+5", "1,2,3", ",", "1e3"})
+    EXPECT_FALSE(ParseRatio(bad, r)) << bad;
+  EXPECT_EQ(VoltageRatios().size(), 22u);
+  EXPECT_EQ(VoltageRatios()[9], 157.5);
+  EXPECT_EQ(CurrentRatios().back(), 12000);
+  for (char32_t ok : {U'0', U'9', U',', U'.', U'\b'}) EXPECT_TRUE(IsNumberInputChar(ok));
+  for (char32_t bad : {U'a', U'-', U'+', U'ж', U' '}) EXPECT_FALSE(IsNumberInputChar(bad));
+}
+
+TEST(MeasuringInputs, CurrentPhasesMapBothWays) {
+  const int codes[] = {0, 3, 1, 2};
+  for (int position = 0; position < CurrentPhasesCount; ++position) {
+    EXPECT_EQ(CurrentPhasesCode(position), codes[position]);
+    EXPECT_EQ(CurrentPhasesPosition(codes[position]), position);
+  }
+  EXPECT_EQ(CurrentPhasesTexts()[1], "A _ C");
+  auto message = [](auto f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message([] { CurrentPhasesCode(4); }), "Неизвестный вариант входных сигналов тока в списке (4)");
+  EXPECT_EQ(message([] { CurrentPhasesPosition(7); }),
+            "Неизвестный вариант входных сигналов тока в хранилище (7)");
+  EXPECT_EQ(message([] { CurrentPhasesPosition(-1); }),
+            "Неизвестный вариант входных сигналов тока в хранилище (-1)");
+}
+
+TEST(MeasuringInputs, ObserversHearUntilTheyUnregister) {
+  TMeasuringInputsObservers observers;
+  std::vector<TStandardCalculation> heard;
+  std::vector<bool> phases;
+  const int standard = observers.RegisterStandardCalculation(
+      [&](const TStandardCalculation& c) { heard.push_back(c); }, {false, false, 0, 60});
+  // Told at once, with GOST 32144-2013 whatever was asked before.
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].Standard, 1);
+  EXPECT_FALSE(heard[0].Transformer);
+  EXPECT_EQ(heard[0].Ratio, 60);
+  const int phase = observers.RegisterPhaseChange([&](bool fourWire) { phases.push_back(fourWire); });
+  observers.NotifyStandardCalculation({true, true, 0, 100});
+  observers.NotifyPhaseChange(false);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1].Standard, 0);
+  EXPECT_EQ(phases, std::vector<bool>{false});
+  observers.Unregister(standard);
+  observers.Unregister(phase);
+  observers.NotifyStandardCalculation({true, true, 0, 100});
+  observers.NotifyPhaseChange(true);
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(phases.size(), 1u);
+  EXPECT_EQ(observers.Count(), 0);
+}
+
+}  // namespace
