@@ -4,11 +4,11 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
-#include "sections/ConfigDateTimeFrame.h"
-#include "sections/ConfigDeviceInfoFrame.h"
-#include "sections/ConfigWorkRegimeFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "sections/system/ConfigDateTimeFrame.h"
+#include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
 
