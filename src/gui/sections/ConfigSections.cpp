@@ -8,6 +8,7 @@
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
+#include "sections/system/ConfigInterfacesFrame.h"
 #include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
@@ -43,7 +44,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
 KONFIG_X(TConfigMeasuringEntriesFrame, MeasuringEntries)
-KONFIG_X(TConfigInterfacesFrame, Interfaces)
 KONFIG_X(TConfigVoltageDeviationsFrame, VoltageDeviations)
 KONFIG_X(TConfigFrequencyFrame, Frequency)
 KONFIG_X(TConfigAsymmetryFrame, Asymmetry)

@@ -65,12 +65,12 @@ class TConfigConnectionSettingsFrame;
 class TConfigDateTimeFrame;
 class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
+class TConfigInterfacesFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
-KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
 KONFIG_CATALOGUED_SECTION(TConfigVoltageDeviationsFrame, TConfigAncestorSeparateFrame, VoltageDeviations)
