@@ -4,6 +4,8 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
+#include "sections/protocols/ConfigModbusFrame.h"
+#include "sections/protocols/ConfigWebFrame.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
@@ -73,8 +75,6 @@ KONFIG_X(TConfigIECParamsSurgeFrame, IECParamsSurge)
 KONFIG_X(TConfigIECParamsEnergyFrame, IECParamsEnergy)
 KONFIG_X(TConfigIECParamsPowerFrame, IECParamsPower)
 KONFIG_X(TConfigIECParamsFlickersFrame, IECParamsFlickers)
-KONFIG_X(TConfigModbusFrame, Modbus)
-KONFIG_X(TConfigWebFrame, Web)
 #undef KONFIG_X
 
 #define KONFIG_X(CLASS, ID)                                                                   \

@@ -66,6 +66,8 @@ class TConfigDateTimeFrame;
 class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
 class TConfigInterfacesFrame;
+class TConfigModbusFrame;
+class TConfigWebFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
 
@@ -110,5 +112,3 @@ KONFIG_CATALOGUED_SECTION(TConfigIECParamsEnergyFrame, TConfigIECParamsAncestorS
 KONFIG_CATALOGUED_SECTION(TConfigIECParamsPowerFrame, TConfigIECParamsAncestorSectionFrame, IECParamsPower)
 KONFIG_CATALOGUED_SECTION(TConfigIECParamsFlickersFrame, TConfigIECParamsAncestorSectionFrame, IECParamsFlickers)
 
-KONFIG_CATALOGUED_SECTION(TConfigModbusFrame, TConfigAncestorSectionFrame, Modbus)
-KONFIG_CATALOGUED_SECTION(TConfigWebFrame, TConfigAncestorSectionFrame, Web)
