@@ -359,7 +359,8 @@ void SystemTabsAfterRead(TMainForm& window) {
   } tabs[] = {{TSectionId::DateTime, "time"},
               {TSectionId::WorkRegime, "work_mode"},
               {TSectionId::DeviceInfo, "device_info"},
-              {TSectionId::Indicator, "indicator"}};
+              {TSectionId::Indicator, "indicator"},
+              {TSectionId::Interfaces, "interfaces"}};
   for (const auto& tab : tabs) {
     ShowSystemTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
@@ -383,6 +384,20 @@ void SystemTabsAfterRead(TMainForm& window) {
       parameters.Drivers().GUI()->SetValuesIntoControls(&mode);
       Save(&window, QStringLiteral("main_window_work_mode_unknown"));
     }
+  }
+}
+
+// "Настройки Modbus" and "Описание web-страниц", each its chapter's one section, read from a meter.
+void ProtocolChaptersAfterRead(TMainForm& window) {
+  const struct {
+    int Chapter;
+    const char* Name;
+  } chapters[] = {{4, "modbus"}, {5, "web_pages"}};
+  for (const auto& c : chapters) {
+    window.SelectChapter(c.Chapter);
+    window.ReadWriteScope(esSection, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(c.Name)));
   }
 }
 
@@ -444,6 +459,7 @@ void MainWindow() {
     window.SelectChapter(6);
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
     SystemTabsAfterRead(window);
+    ProtocolChaptersAfterRead(window);
     SelectionTabsAfterRead(window, QString());
     window.close();
   }

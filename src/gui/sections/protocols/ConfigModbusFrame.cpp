@@ -23,6 +23,10 @@ TConfigModbusFrame::TConfigModbusFrame(TParameters* parameters, QWidget* parent)
   seAddress->setObjectName(QStringLiteral("seAddress"));
   seAddress->setRange(1, 255);
   auto* form = new QFormLayout;
+  // Two short values: the fields keep their own width.
+  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  cbMode->setMinimumWidth(120);
+  seAddress->setMinimumWidth(120);
   form->addRow(QStringLiteral("Режим"), cbMode);
   form->addRow(QStringLiteral("Адрес устройства"), seAddress);
   auto* layout = new QVBoxLayout(panel);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "binding/DisplayerBindings.h"
 #include "ix/TextCanvas.h"
@@ -45,10 +46,16 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     p.Box = new QGroupBox(QString::fromUtf8(kPanels[i].Caption), panel);
     p.Box->setObjectName(QStringLiteral("gbPort%1").arg(i));
     auto* form = new QFormLayout(p.Box);
+    // Four panels share the width: the captions keep theirs, the lists take what is left.
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setContentsMargins(6, 6, 6, 6);
+    form->setHorizontalSpacing(4);
     const auto combo = [&](QComboBox*& box, const char* name, const char* caption) {
       box = new QComboBox(p.Box);
       box->setObjectName(QStringLiteral("cb%1%2").arg(QLatin1String(name)).arg(i));
       box->setAccessibleName(QString::fromUtf8(caption));
+      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      box->setMinimumContentsLength(5);
       form->addRow(QString::fromUtf8(caption), box);
     };
     combo(p.Equipment, "Equipment", "Тип оборудования");
@@ -64,7 +71,7 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     FillCodeBox(p.StopBits, ports::StopBits(), 1);
     ShowProtocol(p, kPanelKinds[i], ports::ProtocolOrbis);
     connect(p.Protocol, &QComboBox::currentIndexChanged, this, [this, i] { UpdateFraming(panels_[i], !showing_); });
-    portsGrid->addWidget(p.Box, i / 2, i % 2);
+    portsGrid->addWidget(p.Box, 0, i);
   }
 
   gbEthernet = NewWriteGroup(QStringLiteral("Запись настроек Ethernet"), panel);
@@ -93,10 +100,16 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
       tblPorts->setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(EthernetPorts()[r].Protocol)));
       tblPorts->setItem(r, 1, new QTableWidgetItem(QString::number(EthernetPorts()[r].Port)));
     }
+    tblPorts->verticalHeader()->setDefaultSectionSize(tblPorts->fontMetrics().height() + 6);
+    tblPorts->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tblPorts->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tblPorts->resizeColumnsToContents();
     tblPorts->horizontalHeader()->setStretchLastSection(true);
-    tblPorts->setMinimumHeight(tblPorts->horizontalHeader()->height() +
-                               tblPorts->rowHeight(0) * tblPorts->rowCount() + 4);
+    // The whole table shows: five rows under the heading.
+    tblPorts->setFixedHeight(tblPorts->horizontalHeader()->sizeHint().height() +
+                             tblPorts->verticalHeader()->defaultSectionSize() * tblPorts->rowCount() +
+                             2 * tblPorts->frameWidth());
+    tblPorts->setMinimumWidth(tblPorts->columnWidth(0) + tblPorts->columnWidth(1) + 2 * tblPorts->frameWidth() + 20);
   }
   // The fixed ports are shown, not chosen: outside the write group they stay readable while it is
   // cleared.
@@ -112,6 +125,10 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
   gbPPP->setObjectName(QStringLiteral("gbPPP"));
   {
     auto* form = new QFormLayout(gbPPP);
+    // The long captions go above their fields, which take the group's width.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(2);
     const auto edit = [&](QLineEdit*& e, const char* name, const char* caption, int length) {
       e = new QLineEdit(gbPPP);
       e->setObjectName(QString::fromLatin1(name));
@@ -139,16 +156,20 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     form->addRow(QStringLiteral("Адрес в сети"), seOrbisAddress);
   }
 
-  auto* layout = new QGridLayout(panel);
+  // The four ports side by side above; Ethernet with the native address, the fixed ports and PPP below.
+  auto* left = new QVBoxLayout;
+  left->addWidget(gbEthernet);
+  left->addWidget(gbOrbis);
+  left->addStretch(1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addLayout(left);
+  bottom->addWidget(gbEthernetPorts, 0, Qt::AlignTop);
+  bottom->addWidget(gbPPP, 1, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addLayout(portsGrid, 0, 0, 3, 1);
-  layout->addWidget(gbEthernet, 0, 1);
-  layout->addWidget(gbEthernetPorts, 1, 1);
-  layout->addWidget(gbOrbis, 2, 1, Qt::AlignTop);
-  layout->addWidget(gbPPP, 3, 0, 1, 2);
-  layout->setRowStretch(4, 1);
-  layout->setColumnStretch(0, 2);
-  layout->setColumnStretch(1, 1);
+  layout->addLayout(portsGrid);
+  layout->addLayout(bottom);
+  layout->addStretch(1);
 }
 
 QString TConfigInterfacesFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Interfaces).Name); }
