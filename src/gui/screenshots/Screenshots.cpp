@@ -375,7 +375,8 @@ void SystemTabsAfterRead(TMainForm& window) {
   } tabs[] = {{TSectionId::DateTime, "time"},
               {TSectionId::WorkRegime, "work_mode"},
               {TSectionId::DeviceInfo, "device_info"},
-              {TSectionId::Indicator, "indicator"}};
+              {TSectionId::Indicator, "indicator"},
+              {TSectionId::Interfaces, "interfaces"}};
   for (const auto& tab : tabs) {
     ShowSystemTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
@@ -621,6 +622,20 @@ void QualityTabsAfterRead(TMainForm& window) {
   }
 }
 
+// "Настройки Modbus" and "Описание web-страниц", each its chapter's one section, read from a meter.
+void ProtocolChaptersAfterRead(TMainForm& window) {
+  const struct {
+    int Chapter;
+    const char* Name;
+  } chapters[] = {{4, "modbus"}, {5, "web_pages"}};
+  for (const auto& c : chapters) {
+    window.SelectChapter(c.Chapter);
+    window.ReadWriteScope(esSection, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(c.Name)));
+  }
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -655,6 +670,7 @@ void MainWindow() {
     Save(&window, QStringLiteral("main_window_after_link_check_work_log"));
     SystemTabsAfterRead(window);
     QualityTabsAfterRead(window);
+    ProtocolChaptersAfterRead(window);
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);

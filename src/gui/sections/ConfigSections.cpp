@@ -21,6 +21,9 @@
 #include "schedule/ConfigScheduleFrames.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
+#include "sections/protocols/ConfigModbusFrame.h"
+#include "sections/protocols/ConfigWebFrame.h"
+#include "sections/system/ConfigInterfacesFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -54,7 +57,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
     TConfigAncestorFrame::GetParameters(list, operation);                                             \
     AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
   }
-KONFIG_X(TConfigInterfacesFrame, Interfaces)
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
@@ -67,8 +69,6 @@ KONFIG_X(TConfigIECParamsSurgeFrame, IECParamsSurge)
 KONFIG_X(TConfigIECParamsEnergyFrame, IECParamsEnergy)
 KONFIG_X(TConfigIECParamsPowerFrame, IECParamsPower)
 KONFIG_X(TConfigIECParamsFlickersFrame, IECParamsFlickers)
-KONFIG_X(TConfigModbusFrame, Modbus)
-KONFIG_X(TConfigWebFrame, Web)
 #undef KONFIG_X
 
 #define KONFIG_X(CLASS, ID)                                                                   \

@@ -58,6 +58,9 @@ class TConfigScheduleWeeksFrame;
 class TConfigScheduleEspecialsFrame;
 class TConfigScheduleDaysFrame;
 class TConfigScheduleZonesFrame;
+class TConfigInterfacesFrame;
+class TConfigModbusFrame;
+class TConfigWebFrame;
 class TConfigIndicatorFrame;
 class TConfigMeasuringCalcExtParamsFrame;
 class TConfigMonitoringFrame;
@@ -66,7 +69,6 @@ class TConfigQualityArchiveFrame;
 class TConfigDeviationsDetectorFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
-KONFIG_CATALOGUED_SECTION(TConfigInterfacesFrame, TConfigAncestorSeparateFrame, Interfaces)
 
 KONFIG_CATALOGUED_UNION(TConfigQualityFrame, Quality)
 class TConfigMeasuringEntriesFrame;
@@ -95,5 +97,3 @@ KONFIG_CATALOGUED_SECTION(TConfigIECParamsEnergyFrame, TConfigIECParamsAncestorS
 KONFIG_CATALOGUED_SECTION(TConfigIECParamsPowerFrame, TConfigIECParamsAncestorSectionFrame, IECParamsPower)
 KONFIG_CATALOGUED_SECTION(TConfigIECParamsFlickersFrame, TConfigIECParamsAncestorSectionFrame, IECParamsFlickers)
 
-KONFIG_CATALOGUED_SECTION(TConfigModbusFrame, TConfigAncestorSectionFrame, Modbus)
-KONFIG_CATALOGUED_SECTION(TConfigWebFrame, TConfigAncestorSectionFrame, Web)

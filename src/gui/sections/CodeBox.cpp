@@ -1,0 +1,21 @@
+#include "sections/CodeBox.h"
+
+#include "binding/DisplayerBindings.h"
+#include "ix/TextCanvas.h"
+
+void FillCodeBox(QComboBox* box, const TCodeList& list, int code, const QString& unknownCaption) {
+  const QSignalBlocker quiet(box);
+  box->clear();
+  for (const TCodeName& e : list) box->addItem(QString::fromUtf8(e.Name), e.Code);
+  if (!ports::Contains(list, code)) box->addItem(unknownCaption, code);
+  box->setCurrentIndex(box->findData(code));
+}
+
+void FillCodeBox(QComboBox* box, const TCodeList& list, int code) {
+  FillCodeBox(box, list, code, QStr(ports::CodeCaption({}, code)));
+}
+
+int ChosenCode(const QComboBox* box) {
+  if (box->currentIndex() < 0) throw Exception(InvalidValueText(box->accessibleName()));
+  return box->currentData().toInt();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// "Настройки Modbus": the meter's Modbus framing mode and its address.
+#include "sections/ConfigAncestorFrame.h"
+
+class QComboBox;
+class QSpinBox;
+
+class TConfigModbusFrame : public TConfigAncestorSectionFrame {
+  Q_OBJECT
+
+ public:
+  explicit TConfigModbusFrame(TParameters* parameters, QWidget* parent = nullptr);
+
+  QString ClassName() const override { return QStringLiteral("TConfigModbusFrame"); }
+  QString GetSectionName() const override;
+  void BindDisplayers() override;
+  void GetParameters(TParametersList& list, int operation) override;
+
+  QComboBox* cbMode;
+  QSpinBox* seAddress;
+};

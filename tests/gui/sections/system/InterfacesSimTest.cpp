@@ -1,0 +1,347 @@
+// The "Интерфейсы" tab of the main window against the stand-in meter in-process: read, change the
+// ports' protocols and framing, the PPP texts and the Ethernet address, write, and the blocks the
+// meter then holds; codes the program does not know shown as unknown and written back unchanged.
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+
+#include "MeterSim.h"
+#include "exchange/Commons.h"
+#include "lum/LumFrame.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
+#include "sections/CodeBox.h"
+#include "sections/IPAddressEdit.h"
+#include "sections/SectionsMap.h"
+#include "sections/system/ConfigInterfacesFrame.h"
+#include "settings/ProgramIniFile.h"
+#include "shell/MainForm.h"
+#include "shell/ModalSeam.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+QTemporaryDir& Profile() {
+  static QTemporaryDir dir;
+  return dir;
+}
+const bool kProfileSet = [] {
+  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
+  return true;
+}();
+
+void WriteProfile(uint16_t port) {
+  TccnConnection c;
+  c.CustomDevice = NewDevice(dtTarvik880);
+  c.CustomDevice->FactoryNum = 880001;
+  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
+  mode->MaxAttemptCountOnConnect = 1;
+  mode->TCPIP().IpAddress = "127.0.0.1";
+  mode->TCPIP().IpPort = port;
+  c.CustomConMode = std::move(mode);
+  TccnConnectionList list;
+  const int32_t id = list.AddConnection(c).ConID;
+  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(id);
+  ini.WriteConfirmRead(false);
+  ini.WriteConfirmWrite(false);
+  QVERIFY(ini.UpdateFile());
+}
+
+TDevByteArray Slice(const TDevByteArray& block, size_t offset, size_t size) {
+  return TDevByteArray(block.begin() + offset, block.begin() + offset + size);
+}
+
+TDevByteArray Bytes(std::initializer_list<int> values) {
+  TDevByteArray bytes;
+  for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+  return bytes;
+}
+
+// Block codes of the section: ports, additional port settings, PPP, Ethernet, native address.
+constexpr uint8_t kPorts = 9, kPortsAdd = 36, kPpp = 37, kEthernet = 51, kOrbis = 42;
+
+void Choose(QComboBox* box, int code) {
+  const int position = box->findData(code);
+  QVERIFY2(position >= 0, qPrintable(QString::number(code)));
+  box->setCurrentIndex(position);
+}
+
+QStringList Items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
+}
+
+struct TRequest {
+  int Code;
+  bool Write;
+  TDevByteArray Payload;
+};
+
+}  // namespace
+
+class InterfacesSimTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMeterSim> sim_;
+  std::unique_ptr<TCommons> commons_;
+  std::unique_ptr<TMainForm> window_;
+
+  void Start(TSimContent content = TSimContent::Factory) {
+    TMeterSimOptions options;
+    options.Content = content;
+    sim_ = std::make_unique<TMeterSim>(options);
+    const uint16_t port = sim_->ListenTcp(0);
+    QVERIFY(port != 0);
+    WriteProfile(port);
+    commons_ = std::make_unique<TCommons>();
+    RegisterStandardDrivers(commons_->Parameters().Drivers());
+    commons_->SetExchangeOptions({nullptr, 2000, 2000});
+    window_ = std::make_unique<TMainForm>(*commons_);
+    window_->OpenDocument = [](const QString&) { return true; };
+    window_->resize(1100, 750);
+    window_->show();
+  }
+
+  TConfigInterfacesFrame* Section() {
+    window_->SelectChapter(1);
+    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(0);
+    auto* section = static_cast<TConfigInterfacesFrame*>(window_->SectionsMap()->Section(TSectionId::Interfaces));
+    auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::System));
+    QTabWidget* tabs = owner->MemberPageControl();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    return window_->CurrentTabFrame() == section ? section : nullptr;
+  }
+
+  QString Exchange(int direction) {
+    window_->ReadWriteScope(esTab, direction);
+    const bool ended = QTest::qWaitFor(
+        [this] {
+          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+        },
+        10000);
+    QCoreApplication::processEvents();
+    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+  }
+
+  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+  void SetKept(uint8_t code, const TDevByteArray& block) { QVERIFY(sim_->Engine().SetBlock({10, code, 0}, block)); }
+
+  // The requests the meter received (module 10) from record `from` on; a read's payload is its reply's data.
+  std::vector<TRequest> Requests(size_t from) const {
+    std::vector<TRequest> out;
+    const auto records = sim_->Log().Records();
+    for (size_t i = from; i < records.size(); ++i) {
+      const TSimFrameRecord& r = records[i];
+      if (r.Kind != TSimLogKind::Received) continue;
+      const TLumHeader h = DecodeLumHeader(r.Bytes.data());
+      if (h.Module != 10) continue;
+      const TSimFrameRecord* frame = &r;
+      if (!h.IsWrite())
+        for (size_t j = i + 1; j < records.size(); ++j)
+          if (records[j].Kind == TSimLogKind::Sent) {
+            frame = &records[j];
+            break;
+          }
+      out.push_back({h.Code(), h.IsWrite(), TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
+    }
+    return out;
+  }
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+
+  void cleanup() {
+    window_.reset();
+    commons_.reset();
+    sim_.reset();
+    const QStringList unanswered = TModalSeam::TakeUnanswered();
+    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
+    CHECK_HANDLERS();
+  }
+
+  void readChangeProtocolsFramingAndPppWrite() {
+    Start();
+    TConfigInterfacesFrame* section = Section();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    TConfigInterfacesFrame::TPortPanel& rs232 = section->Panel(0);
+    TConfigInterfacesFrame::TPortPanel& rs485 = section->Panel(1);
+    QCOMPARE(rs232.Box->title(), QStringLiteral("RS-232"));
+    QCOMPARE(section->Panel(3).Box->title(), QStringLiteral("IrDA / Bluetooth"));
+    // The meter's code 7 is 9600 baud; RS-485 offers no PPP, RS-232 and IrDA do.
+    QCOMPARE(rs232.Baud->currentText(), QStringLiteral("9600"));
+    QCOMPARE(rs232.Protocol->currentText(), QStringLiteral("Орбис"));
+    const QStringList withPpp = {QStringLiteral("Орбис"), QStringLiteral("МЭК-101(1)"), QStringLiteral("МЭК-101(2)"),
+                                 QStringLiteral("MODBUS"), QStringLiteral("PPP")};
+    QCOMPARE(Items(rs232.Protocol), withPpp);
+    QCOMPARE(Items(section->Panel(3).Protocol), withPpp);
+    QCOMPARE(Items(rs485.Protocol), withPpp.mid(0, 4));
+    QVERIFY(!rs232.DataBits->isEnabled());
+    QCOMPARE(section->tblPorts->item(4, 0)->text(), QStringLiteral("Орбис(2)"));
+    QCOMPARE(section->tblPorts->item(4, 1)->text(), QStringLiteral("3001"));
+    QCOMPARE(section->edIPAddress->text(), QStringLiteral("192.168.0.2"));
+    QCOMPARE(section->seConnectTime->value(), 60);
+
+    // MODBUS opens the framing fields.
+    Choose(rs232.Protocol, 6);
+    QVERIFY(rs232.DataBits->isEnabled() && rs232.Parity->isEnabled() && rs232.StopBits->isEnabled());
+    Choose(rs232.DataBits, 7);
+    Choose(rs232.Parity, 1);
+    Choose(rs232.StopBits, 2);
+    Choose(rs232.Baud, 11);
+    Choose(rs232.Equipment, 2);
+    // The native protocol closes them again at 8, none, 1.
+    Choose(rs485.Protocol, 2);
+    Choose(rs485.Parity, 2);
+    Choose(rs485.DataBits, 7);
+    Choose(rs485.Protocol, 1);
+    QVERIFY(!rs485.Parity->isEnabled());
+    QCOMPARE(rs485.Parity->currentText(), QStringLiteral("Нет"));
+    QCOMPARE(rs485.DataBits->currentText(), QStringLiteral("8"));
+    // The IEC-101 link on RS-485 (2) keeps its own framing.
+    TConfigInterfacesFrame::TPortPanel& second = section->Panel(2);
+    Choose(second.Protocol, 3);
+    Choose(second.Parity, 2);
+
+    section->edLogin->clear();
+    TypeText(section->edLogin, QStringLiteral("абв"));
+    section->edPassword->setText(QStringLiteral("secret12"));
+    section->edModemInit->setText(QStringLiteral("AT&F"));
+    section->edPhoneNumber->setText(QStringLiteral("+79001234567"));
+    section->seConnectTime->setValue(120);
+    const TDevByteArray ethernet = Kept(kEthernet), orbis = Kept(kOrbis);
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+
+    const TDevByteArray ports = Kept(kPorts);
+    QCOMPARE(Slice(ports, 10, 5), Bytes({0, 2, 11, 0, 6}));  // RS-232
+    QCOMPARE(Slice(ports, 0, 5), Bytes({1, 0, 7, 0, 1}));    // RS-485 (1)
+    QCOMPARE(Slice(ports, 5, 5), Bytes({1, 0, 7, 0, 3}));    // RS-485 (2)
+    QCOMPARE(Kept(kPortsAdd), Bytes({8, 0, 1, 8, 2, 1, 7, 1, 2, 8, 0, 1}));
+    const TDevByteArray ppp = Kept(kPpp);
+    QCOMPARE(Slice(ppp, 0, 9), Bytes({0xE0, 0xE1, 0xE2, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(Slice(ppp, 9, 9), Bytes({'s', 'e', 'c', 'r', 'e', 't', '1', '2', 0}));
+    QCOMPARE(Slice(ppp, 18, 5), Bytes({'A', 'T', '&', 'F', 0}));
+    QCOMPARE(Slice(ppp, 146, 13), Bytes({'+', '7', '9', '0', '0', '1', '2', '3', '4', '5', '6', '7', 0}));
+    QCOMPARE(Slice(ppp, 162, 2), Bytes({120, 0}));
+    // Ethernet and the native address go only when their "Запись ..." box is ticked.
+    QCOMPARE(Kept(kEthernet), ethernet);
+    QCOMPARE(Kept(kOrbis), orbis);
+
+    section->gbEthernet->setChecked(true);
+    section->gbOrbis->setChecked(true);
+    section->edIPAddress->setText(QStringLiteral("10.0.0.5"));
+    section->edGateway->setText(QStringLiteral("10.0.0.1"));
+    section->seOrbisAddress->setValue(513);
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    // The gateway comes before the mask on the wire.
+    QCOMPARE(Kept(kEthernet), Bytes({10, 0, 0, 5, 10, 0, 0, 1, 255, 255, 255, 0}));
+    QCOMPARE(Kept(kOrbis), Bytes({1, 2}));
+  }
+
+  // The odd contents of a meter from the field, with a port whose spare byte is set and a native-protocol
+  // port that keeps an unusual framing: read and written back untouched, every block goes back as it came.
+  void oddContentsWrittenBackUntouched() {
+    Start(TSimContent::Odd);
+    TDevByteArray ports = Kept(kPorts);
+    ports[18] = 0x55;  // IrDA: the byte that should be 0
+    SetKept(kPorts, ports);
+    TDevByteArray add = Kept(kPortsAdd);
+    add[9] = 7;  // IrDA, native protocol: 7 data bits, even parity, 2 stop bits
+    add[10] = 1;
+    add[11] = 2;
+    SetKept(kPortsAdd, add);
+    const TDevByteArray ppp = Kept(kPpp), ethernet = Kept(kEthernet), orbis = Kept(kOrbis);
+
+    TConfigInterfacesFrame* section = Section();
+    QVERIFY(section);
+    const size_t before = sim_->Log().Records().size();
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(section->Panel(3).Parity->currentText(), QStringLiteral("Чёт"));
+    QVERIFY(!section->Panel(3).Parity->isEnabled());
+    section->gbEthernet->setChecked(true);
+    section->gbOrbis->setChecked(true);
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+
+    std::map<int, TDevByteArray> read;
+    int writes = 0;
+    for (const TRequest& r : Requests(before)) {
+      if (!r.Write) {
+        read[r.Code] = r.Payload;
+        continue;
+      }
+      ++writes;
+      QVERIFY2(read.count(r.Code), qPrintable(QString::number(r.Code)));
+      QCOMPARE(r.Payload, read.at(r.Code));
+    }
+    QCOMPARE(writes, 5);
+    QCOMPARE(Kept(kPorts), ports);
+    QCOMPARE(Kept(kPortsAdd), add);
+    QCOMPARE(Kept(kPpp), ppp);
+    QCOMPARE(Kept(kEthernet), ethernet);
+    QCOMPARE(Kept(kOrbis), orbis);
+  }
+
+  // Codes a port's list lacks (newer firmware, a file) show as unknown with their number and are
+  // kept until another entry is chosen.
+  void unknownCodesShownAndKept() {
+    struct Case {
+      TCodeList List;
+      int Code;
+      QString Unknown;
+      const char* Text;
+    };
+    const Case cases[] = {
+        {ports::ProtocolsOfKind(ports::KindRS485), 7, QStringLiteral("Неизвестный протокол (7)"), "Неизвестный протокол (7)"},
+        {ports::ProtocolsOfKind(ports::KindRS232), 9, QStringLiteral("Неизвестный протокол (9)"), "Неизвестный протокол (9)"},
+        {ports::BaudRates(), 3, QString(), "Неизвестное значение (3)"},
+        {ports::BaudRates(), 7, QString(), "9600"},
+    };
+    for (const Case& c : cases) {
+      QComboBox box;
+      if (c.Unknown.isEmpty())
+        FillCodeBox(&box, c.List, c.Code);
+      else
+        FillCodeBox(&box, c.List, c.Code, c.Unknown);
+      QCOMPARE(box.currentText(), QString::fromUtf8(c.Text));
+      QCOMPARE(ChosenCode(&box), c.Code);
+      box.setCurrentIndex(0);
+      QCOMPARE(ChosenCode(&box), c.List.front().Code);
+    }
+  }
+
+  // A port whose kind changes gets its kind's list: PPP gone from RS-485, the first protocol chosen
+  // and the framing fixed; a protocol still offered stays.
+  void rebuildingTheListForAnotherKind() {
+    Start();
+    TConfigInterfacesFrame* section = Section();
+    QVERIFY(section);
+    TConfigInterfacesFrame::TPortPanel& p = section->Panel(0);
+    Choose(p.Protocol, 7);
+    section->SetPortKind(0, 1);
+    QCOMPARE(p.Protocol->currentText(), QStringLiteral("Орбис"));
+    QCOMPARE(p.Protocol->findData(7), -1);
+    Choose(p.Protocol, 6);
+    Choose(p.Parity, 1);
+    section->SetPortKind(0, 0);
+    QCOMPARE(p.Protocol->currentText(), QStringLiteral("MODBUS"));
+    QCOMPARE(p.Parity->currentText(), QStringLiteral("Чёт"));
+    QCOMPARE(p.Protocol->findData(7), 4);
+  }
+};
+
+KONFIG_GUI_TEST(InterfacesSimTest)
+#include "InterfacesSimTest.moc"
