@@ -49,6 +49,9 @@ class TCustomIxStringGrid : public TStringGrid {
 
   void SetColCount(int count) override;
   void SetRowCount(int count) override;
+  // Described cells move with their rows; a union must not be cut.
+  void InsertRows(int row, int count) override;
+  void DeleteRows(int row, int count) override;
   void SetFixedCols(int count) override;
   void SetFixedRows(int count) override;
 

@@ -4,6 +4,7 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
+#include "iec/ConfigIECFrames.h"
 #include "sections/ConfigDateTimeFrame.h"
 #include "sections/ConfigDeviceInfoFrame.h"
 #include "sections/ConfigWorkRegimeFrame.h"
@@ -64,15 +65,6 @@ KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
 KONFIG_X(TConfigDeviationsDetectorFrame, DeviationsDetector)
-KONFIG_X(TConfigIEC101SettingsFrame, IEC101Settings)
-KONFIG_X(TConfigIEC104SettingsFrame, IEC104Settings)
-KONFIG_X(TConfigIECParamsMSecFrame, IECParamsMSec)
-KONFIG_X(TConfigIECParamsSecFrame, IECParamsSec)
-KONFIG_X(TConfigIECParamsDayFrame, IECParamsDay)
-KONFIG_X(TConfigIECParamsSurgeFrame, IECParamsSurge)
-KONFIG_X(TConfigIECParamsEnergyFrame, IECParamsEnergy)
-KONFIG_X(TConfigIECParamsPowerFrame, IECParamsPower)
-KONFIG_X(TConfigIECParamsFlickersFrame, IECParamsFlickers)
 KONFIG_X(TConfigModbusFrame, Modbus)
 KONFIG_X(TConfigWebFrame, Web)
 #undef KONFIG_X

@@ -36,7 +36,7 @@ TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters,
     void RegisterMembers() override;                                                  \
   };
 
-// Bases of the schedule sections and of the IEC parameter-list sections.
+// Bases of the schedule sections.
 class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
   Q_OBJECT
  public:
@@ -52,19 +52,15 @@ class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAnces
   QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame"); }
 };
 
-class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame {
-  Q_OBJECT
- public:
-  using TConfigAncestorSectionFrame::TConfigAncestorSectionFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigIECParamsAncestorSectionFrame"); }
-};
-
 // The connection section lives with the connection list view; the sections with controls of their
 // own have their own files.
 class TConfigConnectionSettingsFrame;
 class TConfigDateTimeFrame;
 class TConfigWorkRegimeFrame;
 class TConfigDeviceInfoFrame;
+// The IEC channel pages' sections live with the IEC pages.
+class TConfigIEC101SettingsFrame;
+class TConfigIEC104SettingsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 KONFIG_CATALOGUED_SECTION(TConfigMeasuringEntriesFrame, TConfigAncestorSeparateFrame, MeasuringEntries)
@@ -100,15 +96,6 @@ KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparat
 
 KONFIG_CATALOGUED_SECTION(TConfigDeviationsDetectorFrame, TConfigAncestorSectionFrame, DeviationsDetector)
 
-KONFIG_CATALOGUED_SECTION(TConfigIEC101SettingsFrame, TConfigAncestorSectionFrame, IEC101Settings)
-KONFIG_CATALOGUED_SECTION(TConfigIEC104SettingsFrame, TConfigAncestorSectionFrame, IEC104Settings)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsMSecFrame, TConfigIECParamsAncestorSectionFrame, IECParamsMSec)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsSecFrame, TConfigIECParamsAncestorSectionFrame, IECParamsSec)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsDayFrame, TConfigIECParamsAncestorSectionFrame, IECParamsDay)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsSurgeFrame, TConfigIECParamsAncestorSectionFrame, IECParamsSurge)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsEnergyFrame, TConfigIECParamsAncestorSectionFrame, IECParamsEnergy)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsPowerFrame, TConfigIECParamsAncestorSectionFrame, IECParamsPower)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsFlickersFrame, TConfigIECParamsAncestorSectionFrame, IECParamsFlickers)
 
 KONFIG_CATALOGUED_SECTION(TConfigModbusFrame, TConfigAncestorSectionFrame, Modbus)
 KONFIG_CATALOGUED_SECTION(TConfigWebFrame, TConfigAncestorSectionFrame, Web)
