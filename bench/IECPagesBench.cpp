@@ -50,14 +50,16 @@ std::unique_ptr<TConfigIECParamsAncestorSectionFrame> SecSection() {
 static void BM_SecRootOn(benchmark::State& state) {
   auto section = SecSection();
   TIECParamTreeView* tree = section->DataFrame()->Tree();
+  int rows = 0;
   for (auto _ : state) {
     tree->ToggleNode(section->Root());
     QApplication::processEvents();
     state.PauseTiming();
+    rows = section->DataFrame()->Grid()->Order().Count();
     tree->ToggleNode(section->Root());
     state.ResumeTiming();
   }
-  state.counters["rows"] = section->DataFrame()->Grid()->RowCount() - 1;
+  state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SecRootOn)->Unit(benchmark::kMillisecond);
 

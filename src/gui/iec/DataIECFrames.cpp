@@ -34,6 +34,7 @@ void TDataCustomIECFrame::Build() {
   splitter->addWidget(grid_);
   splitter->setStretchFactor(0, 2);
   splitter->setStretchFactor(1, 3);
+  splitter->setSizes({380, 560});
   tree_->SetRoots(folders_);
   grid_->Setup(*list_, folders_);
   // A folder switches its parameters as one change of the grid.

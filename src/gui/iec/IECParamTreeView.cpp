@@ -1,6 +1,7 @@
 #include "iec/IECParamTreeView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,6 +94,8 @@ TIECParamTreeView::TIECParamTreeView(QWidget* parent) : QTreeView(parent) {
   setItemDelegate(new TIECParamTreeDelegate(this));
   setUniformRowHeights(true);
   setExpandsOnDoubleClick(true);
+  // Long folder names scroll sideways rather than being cut.
+  header()->setStretchLastSection(false);
 }
 
 void TIECParamTreeView::SetRoots(const std::vector<TFolderParam*>& roots) {
@@ -100,6 +103,7 @@ void TIECParamTreeView::SetRoots(const std::vector<TFolderParam*>& roots) {
   model_ = new TIECParamTreeModel(roots, this);
   setModel(model_);
   delete old;
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   for (int r = 0; r < model_->rowCount(); ++r) expand(model_->index(r, 0));
 }
 
