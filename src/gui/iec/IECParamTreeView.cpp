@@ -175,8 +175,13 @@ void TIECParamTreeView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TIECParamTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double-click on the icon toggles again and leaves the node as it was.
-  if (event->button() == Qt::LeftButton && ToggleAt(event->position().toPoint())) return;
+  // The second press of a double-click arrives as a press of its own, which has toggled the node
+  // again; on the icon the double-click neither expands nor collapses.
+  if (event->button() == Qt::LeftButton) {
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (index.isValid() && IconRect(index).contains(pos)) return;
+  }
   QTreeView::mouseDoubleClickEvent(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "params/DriverStorage.h"
 #include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
+#include "sections/ConfigSections.h"
 #include "sections/SectionsMap.h"
 #include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
@@ -325,6 +327,53 @@ class IECPagesSimTest : public QObject {
     QCOMPARE(grid->Order().Count(), 61);
     QCOMPARE(grid->Cells(2, 2), QStringLiteral("По приращению"));
     QCOMPARE(grid->Cells(2, 1), QStringLiteral("По времени"));
+  }
+
+  // Without a meter: the data frame's lists, the pop-up menu, a double-click on an icon.
+  void dataFrameTreeAndMenuWithoutAMeter() {
+    TParameters parameters;
+    RegisterStandardDrivers(parameters.Drivers());
+    const TCustomIECParamList list;
+    const std::vector<TFolderParam*> folders;
+    auto failure = [](auto make) {
+      try {
+        make();
+      } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+      }
+      return QString();
+    };
+    QCOMPARE(failure([&] { TDataIECSimpleFrame frame(nullptr, &folders); }), QStringLiteral("Не задан список пар-ров"));
+    QCOMPARE(failure([&] { TDataIECSimpleFrame frame(&list, nullptr); }),
+             QStringLiteral("Не задана структура папок и пар-ров"));
+
+    std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(TSectionId::IECParamsFlickers, &parameters, 2));
+    auto* section = static_cast<TConfigIECParamsAncestorSectionFrame*>(frame.get());
+    frame->resize(800, 500);
+    frame->show();
+    TIECParamTreeView* tree = section->DataFrame()->Tree();
+    TIECActiveParamGrid* grid = section->DataFrame()->Grid();
+    QCOMPARE(tree->Model()->data(tree->Model()->index(0, 0)).toString(), QStringLiteral("Доза фликера (0/12)"));
+    // One empty row, no menu.
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->Cells(1, 1), QString());
+    const QModelIndex pst = tree->Model()->index(0, 0, tree->Model()->index(0, 0));
+    QCOMPARE(tree->Model()->data(pst).toString(), QStringLiteral("P~S~t (0/6)"));
+    QVERIFY(!tree->Model()->data(pst, Qt::ToolTipRole).isValid());
+    QCOMPARE(tree->Model()->data(tree->Model()->index(0, 0), Qt::ToolTipRole).toString(),
+             QStringLiteral("Доза фликера (0/12)"));
+    tree->collapse(pst);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->IconRect(pst).center());
+    QCOMPARE(grid->Order().Count(), 0);
+    QVERIFY(!tree->isExpanded(pst));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->IconRect(pst).center());
+    QCOMPARE(grid->Order().Count(), 6);
+    QCOMPARE(grid->Cells(0, 1), QStringLiteral("4207"));  // type 1, phase A, code 111
+    // The menu offers the common values; the common mode stays hidden.
+    const QList<QAction*> actions = grid->PopupMenu()->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Задать общие значения"));
+    QVERIFY(!actions[1]->isVisible());
   }
 
   void linkSettingsShowAndWrite() {
