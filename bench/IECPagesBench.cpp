@@ -119,3 +119,14 @@ static void BM_GridInsertions(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_GridInsertions)->RangeMultiplier(2)->Range(128, 1024)->Arg(1741)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A channel page as the main window builds it: the description table, the seven lists with their
+// trees, grids and one displayer per record.
+static void BM_BuildChannelPage(benchmark::State& state) {
+  TParameters& parameters = *App().parameters;
+  for (auto _ : state) {
+    TIECSocket2Frame page(&parameters);
+    benchmark::DoNotOptimize(&page);
+  }
+}
+BENCHMARK(BM_BuildChannelPage)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 #include "MeterSim.h"
 #include "exchange/Commons.h"
@@ -254,6 +255,18 @@ class IECPagesSimTest : public QObject {
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     const TBlocks written = Blocks();
     QVERIFY(written != read);
+    // The float records' upper limit 3.4e38 travels as itself.
+    auto occurrences = [](const TBlocks& blocks, float value) {
+      uint8_t bytes[4];
+      std::memcpy(bytes, &value, 4);
+      int n = 0;
+      for (const auto& [code, block] : blocks)
+        for (size_t i = 0; i + 4 <= block.size(); ++i)
+          if (std::equal(bytes, bytes + 4, block.begin() + static_cast<std::ptrdiff_t>(i))) ++n;
+      return n;
+    };
+    QCOMPARE(occurrences(read, 3.4e38f), 0);
+    QCOMPARE(occurrences(written, 3.4e38f), floats);
     for (int code : kIECCodes)
       if (code != 27 && code != 28 && code != 52 && code != 56) QVERIFY2(written.at(code) == read.at(code), qPrintable(QString::number(code)));
     window_.reset();
