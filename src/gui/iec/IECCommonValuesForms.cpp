@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,17 +13,20 @@
 #include "ix/TextCanvas.h"
 #include "shell/Messages.h"
 
-QValidator::State TIECNumberValidator::validate(QString& input, int&) const {
-  for (const QChar ch : input)
-    if (!IECNumberCharAccepted(ch.unicode())) return Invalid;
-  return Acceptable;
+bool TIECNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    for (const QChar ch : text)
+      if (!IECNumberCharAccepted(ch.unicode())) return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 QLineEdit* NewIECNumberEdit(QWidget* parent, const QString& name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setMaxLength(IECNumberBoxMaxLength);
-  edit->setValidator(new TIECNumberValidator(edit));
+  edit->installEventFilter(new TIECNumberKeyFilter(edit));
   return edit;
 }
 

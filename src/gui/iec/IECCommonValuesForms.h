@@ -2,7 +2,6 @@
 // The dialogs that give every active parameter of a list the same send mode and limits (or
 // increment), and the number box's character filter they share with the grid's cell editor.
 #include <QDialog>
-#include <QValidator>
 #include <vector>
 
 class QComboBox;
@@ -10,15 +9,18 @@ class QLabel;
 class QLineEdit;
 class TCustomIECParam;
 
-// Lets through control characters, digits, "-", "." and ",".
-class TIECNumberValidator : public QValidator {
+// Lets through the keys of control characters, digits, "-", "." and ","; a text already in the
+// box (a value shown as "3,4E38") stays editable.
+class TIECNumberKeyFilter : public QObject {
   Q_OBJECT
  public:
-  using QValidator::QValidator;
-  State validate(QString& input, int& pos) const override;
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// A number box as the IEC pages use it.
+// A number box as the IEC pages use it: at most 10 characters, keys filtered.
 QLineEdit* NewIECNumberEdit(QWidget* parent, const QString& name);
 
 class TIECCommonLimitsForm : public QDialog {
