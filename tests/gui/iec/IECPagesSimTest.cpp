@@ -389,6 +389,64 @@ class IECPagesSimTest : public QObject {
     QVERIFY(!actions[1]->isVisible());
   }
 
+  // The limit grid's editors without a meter: Enter opens, leaving or scrolling drops the edit, the
+  // mode list checks "По приращению".
+  void limitEditorsOpenCloseAndModeCheck() {
+    TParameters parameters;
+    RegisterStandardDrivers(parameters.Drivers());
+    std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(TSectionId::IECParamsMSec, &parameters, 1));
+    auto* section = static_cast<TConfigIECParamsAncestorSectionFrame*>(frame.get());
+    frame->resize(900, 300);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    TIECParamTreeView* tree = section->DataFrame()->Tree();
+    auto* grid = static_cast<TIECActiveParamLimitGrid*>(section->DataFrame()->Grid());
+    tree->ToggleNode(section->Root());
+    QCOMPARE(grid->Order().Count(), 55);
+    // Folder order: the 10T tree's own, "P" first.
+    QCOMPARE(grid->Cells(1, 1), QStringLiteral("P"));
+    QCOMPARE(grid->Cells(3, 1), QStringLiteral("0,000"));
+    QCOMPARE(grid->Cells(4, 1), QStringLiteral("10,000"));
+
+    grid->setFocus();
+    grid->FocusCell(3, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(grid->NumberEditor()->isVisible());
+    grid->NumberEditor()->setText(QStringLiteral("2"));
+    tree->setFocus();
+    QTRY_VERIFY(!grid->EditorOpen());
+    QCOMPARE(grid->Cells(3, 1), QStringLiteral("0,000"));
+
+    QVERIFY(grid->OpenEditor(4, 1));
+    grid->SetTopRow(10);
+    QVERIFY(!grid->EditorOpen());
+
+    // "По приращению" wants a positive lower limit first.
+    QVERIFY(grid->OpenEditor(2, 1));
+    QVERIFY(grid->ModeEditor()->isVisible());
+    QStringList texts;
+    AnswerMessage(mrOk, &texts);
+    QVERIFY(!grid->CommitMode(2));
+    QCOMPARE(texts, QStringList{QStringLiteral("Некорректный ввод данных. Для режима передачи \"По приращению\" значение "
+                                               "приращения должно быть > 0")});
+    QVERIFY(grid->ModeEditor()->isVisible());
+    grid->CloseEditor();
+    QVERIFY(grid->OpenEditor(3, 1));
+    grid->NumberEditor()->setText(QStringLiteral("1.5"));
+    QVERIFY(grid->CommitNumber());
+    QVERIFY(grid->OpenEditor(2, 1));
+    QVERIFY(grid->CommitMode(2));
+    QCOMPARE(grid->Cells(2, 1), QStringLiteral("По приращению"));
+    QCOMPARE(grid->Cells(3, 1), QStringLiteral("1,500"));
+    QCOMPARE(grid->Cells(4, 1), QStringLiteral("н/д"));
+    QCOMPARE(static_cast<TIECParamLimit*>(grid->ParamAt(1))->UpperLimit, 3.4e38f);
+    // Switching a record off takes its row out; the rows below move up.
+    const QString second = grid->Cells(1, 2);
+    grid->ParamAt(1)->SetActive(false);
+    QCOMPARE(grid->Cells(1, 1), second);
+    QCOMPARE(grid->Order().Count(), 54);
+  }
+
   void linkSettingsShowAndWrite() {
     Start();
     auto* iec101 = Tab<TConfigIEC101SettingsFrame>(TSectionId::IEC101Settings);
