@@ -41,7 +41,8 @@ std::unique_ptr<TConfigIECParamsAncestorSectionFrame> SecSection() {
   auto* frame = CreateSectionFrame(TSectionId::IECParamsSec, App().parameters.get(), 1);
   frame->resize(1000, 600);
   frame->show();
-  return std::unique_ptr<TConfigIECParamsAncestorSectionFrame>(static_cast<TConfigIECParamsAncestorSectionFrame*>(frame));
+  return std::unique_ptr<TConfigIECParamsAncestorSectionFrame>(
+      static_cast<TConfigIECParamsAncestorSectionFrame*>(frame));
 }
 
 }  // namespace
@@ -118,7 +119,12 @@ static void BM_GridInsertions(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_GridInsertions)->RangeMultiplier(2)->Range(128, 1024)->Arg(1741)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridInsertions)
+    ->RangeMultiplier(2)
+    ->Range(128, 1024)
+    ->Arg(1741)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // A channel page as the main window builds it: the description table, the seven lists with their
 // trees, grids and one displayer per record.

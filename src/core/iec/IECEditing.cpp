@@ -58,7 +58,8 @@ namespace {
 
 std::string RangeMessage(uint8_t sword, uint8_t scaleKind) {
   return std::string(kIECNotANumber) +
-         Format("в диапазоне %3.2f .. %3.2f", {IECValueMinimum(sword, scaleKind), IECValueMaximum(sword, scaleKind)});
+         Format("в диапазоне %3.2f .. %3.2f",
+                {IECValueMinimum(sword, scaleKind), IECValueMaximum(sword, scaleKind)});
 }
 
 bool InRange(double value, uint8_t sword, uint8_t scaleKind) {
@@ -82,7 +83,8 @@ TIECCheck Refuse(std::string message) { return {false, 0, std::move(message)}; }
 TIECCheck IECCheckLimitCell(const TIECParamLimit& param, bool upper, std::string_view text) {
   const std::optional<double> number = IECParseNumber(text);
   if (!number) return Refuse(kIECNotANumber);
-  if (param.Sword && !InRange(*number, param.Sword, param.ScaleKind)) return Refuse(RangeMessage(param.Sword, param.ScaleKind));
+  if (param.Sword && !InRange(*number, param.Sword, param.ScaleKind))
+    return Refuse(RangeMessage(param.Sword, param.ScaleKind));
   const float value = Rounded(*number, param.Sword, param.ScaleKind);
   const bool incrementMode = param.SendMode == IECLimitModeIncrement;
   if (!incrementMode) {
@@ -146,10 +148,12 @@ TIECCommonLimitsCheck IECCheckCommonLimits(const std::vector<TCustomIECParam*>& 
     if (limit->Sword && !(InRange(check.Lower, limit->Sword, limit->ScaleKind) &&
                           InRange(check.Upper, limit->Sword, limit->ScaleKind))) {
       check.Question =
-          Format("Заданные значения пределов выходят за границы SWORD-диапазона [%3.2f .. %3.2f], который "
-                 "используется для некоторых параметров МЭК. Возможно нарушены допустимые границы других "
-                 "SWORD-диапазонов. Для таких параметров заданные значения не смогут быть применены.",
-                 {IECValueMinimum(limit->Sword, limit->ScaleKind), IECValueMaximum(limit->Sword, limit->ScaleKind)}) +
+          Format(
+              "Заданные значения пределов выходят за границы SWORD-диапазона [%3.2f .. %3.2f], который "
+              "используется для некоторых параметров МЭК. Возможно нарушены допустимые границы других "
+              "SWORD-диапазонов. Для таких параметров заданные значения не смогут быть применены.",
+              {IECValueMinimum(limit->Sword, limit->ScaleKind),
+               IECValueMaximum(limit->Sword, limit->ScaleKind)}) +
           "\r\nПродолжить выполнение операции?";
       break;
     }
@@ -157,18 +161,21 @@ TIECCommonLimitsCheck IECCheckCommonLimits(const std::vector<TCustomIECParam*>& 
   return check;
 }
 
-std::string IECApplyCommonLimits(const std::vector<TCustomIECParam*>& active, uint8_t mode, float lower, float upper) {
+std::string IECApplyCommonLimits(const std::vector<TCustomIECParam*>& active, uint8_t mode, float lower,
+                                 float upper) {
   int changed = 0;
   for (TCustomIECParam* p : active) {
     auto* limit = static_cast<TIECParamLimit*>(p);
-    if (limit->Sword && !(InRange(lower, limit->Sword, limit->ScaleKind) && InRange(upper, limit->Sword, limit->ScaleKind)))
+    if (limit->Sword &&
+        !(InRange(lower, limit->Sword, limit->ScaleKind) && InRange(upper, limit->Sword, limit->ScaleKind)))
       continue;
     limit->LowerLimit = lower;
     limit->UpperLimit = upper;
     IECSetLimitMode(*limit, mode);
     ++changed;
   }
-  return Format("Изменены режимы и пределы активных параметров: %d из %d", {changed, static_cast<int>(active.size())});
+  return Format("Изменены режимы и пределы активных параметров: %d из %d",
+                {changed, static_cast<int>(active.size())});
 }
 
 std::string IECCheckCommonIncrement(std::string_view text, float& value) {
@@ -178,7 +185,8 @@ std::string IECCheckCommonIncrement(std::string_view text, float& value) {
   return {};
 }
 
-std::string IECApplyCommonIncrement(const std::vector<TCustomIECParam*>& active, uint8_t mode, float increment) {
+std::string IECApplyCommonIncrement(const std::vector<TCustomIECParam*>& active, uint8_t mode,
+                                    float increment) {
   for (TCustomIECParam* p : active) {
     auto* param = static_cast<TIECParamIncrement*>(p);
     param->SendMode = mode;

@@ -59,11 +59,13 @@ TIECCommonLimitsCheck IECCheckCommonLimits(const std::vector<TCustomIECParam*>& 
                                            std::string_view lowerText, std::string_view upperText);
 // Gives the mode and limits to every active parameter whose coding holds both values; the
 // message with the numbers changed and active.
-std::string IECApplyCommonLimits(const std::vector<TCustomIECParam*>& active, uint8_t mode, float lower, float upper);
+std::string IECApplyCommonLimits(const std::vector<TCustomIECParam*>& active, uint8_t mode, float lower,
+                                 float upper);
 
 // Common values for the active parameters of an increment list: a refusal, or empty and `value`.
 std::string IECCheckCommonIncrement(std::string_view text, float& value);
-std::string IECApplyCommonIncrement(const std::vector<TCustomIECParam*>& active, uint8_t mode, float increment);
+std::string IECApplyCommonIncrement(const std::vector<TCustomIECParam*>& active, uint8_t mode,
+                                    float increment);
 
 // The active parameters of a tree in folder order (the folder iterator's order), kept as
 // parameters switch on and off: a position is found by a binary search over the folder ranks, so

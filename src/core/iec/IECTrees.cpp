@@ -13,9 +13,10 @@ namespace {
 using TPath = std::vector<std::string>;
 
 // Phase suffixes in markup: a and c Latin, в Cyrillic; the seventh is all three phases.
-constexpr std::array<std::string_view, 7> kPhaseSuffixes = {"~a", "~в", "~c", "~a~в", "~в~c", "~c~a", "~a~в~c"};
+constexpr std::array<std::string_view, 7> kPhaseSuffixes = {"~a",   "~в",   "~c",    "~a~в",
+                                                            "~в~c", "~c~a", "~a~в~c"};
 
-constexpr std::string_view kMinLoads = "Время мин. нагрузок";  // the "^I^I" forms, variant 0
+constexpr std::string_view kMinLoads = "Время мин. нагрузок";   // the "^I^I" forms, variant 0
 constexpr std::string_view kMaxLoads = "Время макс. нагрузок";  // the "^I" forms, variant 1
 
 std::string S(std::string_view s) { return std::string(s); }
@@ -37,7 +38,9 @@ struct TFolderSpec {
 };
 
 TFolderSpec Leafless(std::string name) { return {std::move(name), {}}; }
-TFolderSpec Folder(std::string name, std::vector<TFolderSpec> children) { return {std::move(name), std::move(children)}; }
+TFolderSpec Folder(std::string name, std::vector<TFolderSpec> children) {
+  return {std::move(name), std::move(children)};
+}
 std::vector<TFolderSpec> Names(std::initializer_list<std::string_view> names) {
   std::vector<TFolderSpec> list;
   for (std::string_view n : names) list.push_back(Leafless(S(n)));
@@ -47,7 +50,8 @@ std::vector<TFolderSpec> Names(std::initializer_list<std::string_view> names) {
 std::vector<TFolderSpec> PerPhase(std::string_view symbol, std::string_view tail = {}, bool allPhases = false,
                                   std::vector<TFolderSpec> inside = {}) {
   std::vector<TFolderSpec> list;
-  for (int p = 0; p < (allPhases ? 7 : 6); ++p) list.push_back({S(symbol) + S(kPhaseSuffixes[p]) + S(tail), inside});
+  for (int p = 0; p < (allPhases ? 7 : 6); ++p)
+    list.push_back({S(symbol) + S(kPhaseSuffixes[p]) + S(tail), inside});
   return list;
 }
 std::vector<TFolderSpec> LoadTimes() { return Names({kMinLoads, kMaxLoads}); }
@@ -75,9 +79,11 @@ const std::vector<TTenTFolder>& TenTFolders() {
 }
 
 TFolderSpec TenTTree() {
-  return Folder("10T", {Folder("Сигнал", Names({"Мощность", "Напряжение", "Ток", "Искажение синусоидальности напряжения",
-                                                 "Искажение синусоидальности тока", "Маркеры"})),
-                        Folder("Симметричные составляющие", Names({"Мощность", "Напряжение", "Ток"}))});
+  return Folder(
+      "10T",
+      {Folder("Сигнал", Names({"Мощность", "Напряжение", "Ток", "Искажение синусоидальности напряжения",
+                               "Искажение синусоидальности тока", "Маркеры"})),
+       Folder("Симметричные составляющие", Names({"Мощность", "Напряжение", "Ток"}))});
 }
 
 TPath TenTPath(const TCustomIECParam& param, int record) {
@@ -99,18 +105,20 @@ TFolderSpec SecTree() {
   std::vector<TFolderSpec> harmonics, interharmonics;
   for (int n = 2; n <= 50; ++n) harmonics.push_back(Leafless(Harmonic(n)));
   for (int m = 1; m <= 49; ++m) interharmonics.push_back(Leafless(Interharmonic(m)));
-  return Folder("1с-2ч", {
-                             Folder(S(kSignal), {Leafless("Мощность"), Leafless("Напряжение"),
-                                                 Folder(S(kDeviation), Names({"@dU", "@dU~+", "@dU~-"})), Leafless("Ток"),
-                                                 Leafless("Искажение синусоидальности напряжения"),
-                                                 Leafless("Искажение синусоидальности тока"), Leafless("Маркеры")}),
-                             Folder(S(kFundamental),
-                                    {Leafless("Мощность"), Leafless("Напряжение"), Folder(S(kDeviation), Names({"@dU(1)"})),
-                                     Leafless("Ток"), Leafless("Частота"), Leafless("Угол фазового сдвига"),
-                                     Leafless("Несимметрия напряжений"), Leafless("Несимметрия токов")}),
-                             Folder(S(kHarmonics), harmonics),
-                             Folder(S(kInterharmonics), interharmonics),
-                         });
+  return Folder(
+      "1с-2ч",
+      {
+          Folder(S(kSignal), {Leafless("Мощность"), Leafless("Напряжение"),
+                              Folder(S(kDeviation), Names({"@dU", "@dU~+", "@dU~-"})), Leafless("Ток"),
+                              Leafless("Искажение синусоидальности напряжения"),
+                              Leafless("Искажение синусоидальности тока"), Leafless("Маркеры")}),
+          Folder(S(kFundamental),
+                 {Leafless("Мощность"), Leafless("Напряжение"), Folder(S(kDeviation), Names({"@dU(1)"})),
+                  Leafless("Ток"), Leafless("Частота"), Leafless("Угол фазового сдвига"),
+                  Leafless("Несимметрия напряжений"), Leafless("Несимметрия токов")}),
+          Folder(S(kHarmonics), harmonics),
+          Folder(S(kInterharmonics), interharmonics),
+      });
 }
 
 // The record's quantity comes from its address (type = catalogue group, code = catalogue code);
@@ -123,16 +131,20 @@ TPath SecPath(const TCustomIECParam& param) {
   const std::string_view symbol = desc->Symbol;
   if (desc->NumberShown && symbol.find(" ig ") != std::string_view::npos)
     return {"1с-2ч", S(kInterharmonics), Interharmonic(desc->HarmonicOrder)};
-  if (desc->NumberShown && desc->HarmonicOrder >= 2) return {"1с-2ч", S(kHarmonics), Harmonic(desc->HarmonicOrder)};
+  if (desc->NumberShown && desc->HarmonicOrder >= 2)
+    return {"1с-2ч", S(kHarmonics), Harmonic(desc->HarmonicOrder)};
   const bool fundamental = desc->HarmonicOrder == 1;
-  auto in = [](std::string_view branch, std::string_view folder) -> TPath { return {"1с-2ч", S(branch), S(folder)}; };
+  auto in = [](std::string_view branch, std::string_view folder) -> TPath {
+    return {"1с-2ч", S(branch), S(folder)};
+  };
   switch (type) {
     case mpgPower:
       return in(fundamental ? kFundamental : kSignal, "Мощность");
     case mpgAngle:
       return in(kFundamental, "Угол фазового сдвига");
     case mpgVoltage:
-      if (StartsWith(symbol, "K~0") || StartsWith(symbol, "K~2")) return in(kFundamental, "Несимметрия напряжений");
+      if (StartsWith(symbol, "K~0") || StartsWith(symbol, "K~2"))
+        return in(kFundamental, "Несимметрия напряжений");
       // The distortion coefficient is a property of the whole signal.
       if (StartsWith(symbol, "K~U")) return in(kSignal, "Искажение синусоидальности напряжения");
       if (symbol == "F" || symbol == "@DF") return in(kFundamental, "Частота");
@@ -149,7 +161,8 @@ TPath SecPath(const TCustomIECParam& param) {
       if (StartsWith(symbol, "U")) return in(fundamental ? kFundamental : kSignal, "Напряжение");
       break;
     case mpgCurrent:
-      if (StartsWith(symbol, "K~0") || StartsWith(symbol, "K~2")) return in(kFundamental, "Несимметрия токов");
+      if (StartsWith(symbol, "K~0") || StartsWith(symbol, "K~2"))
+        return in(kFundamental, "Несимметрия токов");
       if (StartsWith(symbol, "K~I")) return in(kSignal, "Искажение синусоидальности тока");
       if (StartsWith(symbol, "I")) return in(fundamental ? kFundamental : kSignal, "Ток");
       break;
@@ -173,28 +186,30 @@ TFolderSpec DayTree() {
     deviation.push_back(Folder(S(symbol), phases));
   }
   std::vector<TFolderSpec> harmonics, interharmonics;
-  for (int n = 2; n <= 50; ++n) harmonics.push_back(Folder(Harmonic(n), PerPhase("K~U", "(" + std::to_string(n) + ")")));
+  for (int n = 2; n <= 50; ++n)
+    harmonics.push_back(Folder(Harmonic(n), PerPhase("K~U", "(" + std::to_string(n) + ")")));
   for (int m = 1; m <= 49; ++m)
     interharmonics.push_back(Folder(Interharmonic(m), PerPhase("K~U ig ", "(" + std::to_string(m) + ")")));
   std::vector<TFolderSpec> marked = PerPhase(kMarkedVoltage, {}, true);
-  return Folder("Статистика",
-                {
-                    Folder(S(kDeviation), deviation),
-                    Leafless("K0"),
-                    Leafless("K2"),
-                    Leafless("@DF"),
-                    Folder("Ku", PerPhase("K~U")),
-                    Folder("Ku(n)", harmonics),
-                    Folder("Ku(m)", interharmonics),
-                    Folder("Доза фликера", {Folder("Кратковременная доза фликера", PerPhase("P~s~t")),
-                                            Folder("Длительная доза фликера", PerPhase("P~l~t"))}),
-                    Folder("Провалы", LoadTimes()),
-                    Folder("Перенапряжения", LoadTimes()),
-                    Folder("Прерывания", LoadTimes()),
-                    Leafless("Работа"),
-                    Folder("Число маркированных данных", {Folder(S(kMarkedVoltage), marked), Leafless("N~м~а~р~к F"),
-                                                          Leafless("Непрерывность измерений")}),
-                });
+  return Folder(
+      "Статистика",
+      {
+          Folder(S(kDeviation), deviation),
+          Leafless("K0"),
+          Leafless("K2"),
+          Leafless("@DF"),
+          Folder("Ku", PerPhase("K~U")),
+          Folder("Ku(n)", harmonics),
+          Folder("Ku(m)", interharmonics),
+          Folder("Доза фликера", {Folder("Кратковременная доза фликера", PerPhase("P~s~t")),
+                                  Folder("Длительная доза фликера", PerPhase("P~l~t"))}),
+          Folder("Провалы", LoadTimes()),
+          Folder("Перенапряжения", LoadTimes()),
+          Folder("Прерывания", LoadTimes()),
+          Leafless("Работа"),
+          Folder("Число маркированных данных", {Folder(S(kMarkedVoltage), marked), Leafless("N~м~а~р~к F"),
+                                                Leafless("Непрерывность измерений")}),
+      });
 }
 
 // Statistics address: 65536 + kind × 8192 + phase × 1024 + variant × 256 + code.
@@ -206,7 +221,8 @@ TPath DayPath(const TCustomIECParam& param) {
   const std::string suffix = S(kPhaseSuffixes[phase]);
   const std::string loadTime = S(variant == 0 ? kMinLoads : kMaxLoads);
   const std::string root = "Статистика";
-  if (code <= 3) return {root, S(kDeviation), S(kDeviationSymbols[code]), S(kDeviationSymbols[code]) + suffix, loadTime};
+  if (code <= 3)
+    return {root, S(kDeviation), S(kDeviationSymbols[code]), S(kDeviationSymbols[code]) + suffix, loadTime};
   if (code == 4) return {root, S(kDeviation), "@dU(1)", S(kPositiveDeviation), loadTime};
   if (code == 5) return {root, "K0"};
   if (code == 6) return {root, "K2"};
@@ -240,7 +256,8 @@ constexpr std::array<std::string_view, 3> kEventKinds = {"Провалы", "Пе
 
 TFolderSpec SurgeTree() {
   std::vector<TFolderSpec> kinds;
-  for (std::string_view kind : kEventKinds) kinds.push_back(Folder(S(kind), PerPhase("Напряжение U", {}, true)));
+  for (std::string_view kind : kEventKinds)
+    kinds.push_back(Folder(S(kind), PerPhase("Напряжение U", {}, true)));
   return Folder("Динамические события", kinds);
 }
 
@@ -309,11 +326,13 @@ std::string Key(const TPath& path) {
   return key;
 }
 
-void Build(const TFolderSpec& spec, TFolderComposite& folder, TPath& path, std::map<std::string, TFolderComposite*>& index) {
+void Build(const TFolderSpec& spec, TFolderComposite& folder, TPath& path,
+           std::map<std::string, TFolderComposite*>& index) {
   path.push_back(spec.Name);
   index[Key(path)] = &folder;
   for (const TFolderSpec& child : spec.Children) {
-    auto* node = static_cast<TFolderComposite*>(folder.AddChild(std::make_unique<TFolderComposite>(child.Name)));
+    auto* node =
+        static_cast<TFolderComposite*>(folder.AddChild(std::make_unique<TFolderComposite>(child.Name)));
     Build(child, *node, path, index);
   }
   path.pop_back();
@@ -341,7 +360,8 @@ std::vector<std::string> IECFolderPath(TIECListSection section, const TCustomIEC
   throw ECaseOutOfBounds("IECFolderPath");
 }
 
-std::unique_ptr<TFolderComposite> BuildIECFolderTree(TIECListSection section, const TCustomIECParamList& list) {
+std::unique_ptr<TFolderComposite> BuildIECFolderTree(TIECListSection section,
+                                                     const TCustomIECParamList& list) {
   const TFolderSpec spec = TreeOf(section);
   auto root = std::make_unique<TFolderComposite>(spec.Name);
   std::map<std::string, TFolderComposite*> index;

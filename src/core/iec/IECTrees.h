@@ -21,4 +21,5 @@ std::vector<std::string> IECFolderPath(TIECListSection section, const TCustomIEC
 // The section's tree with every parameter of `list` as a leaf of its folder: one root folder,
 // the folders in their fixed order, the leaves in record order (in the 10T tree, in its own
 // order).
-std::unique_ptr<TFolderComposite> BuildIECFolderTree(TIECListSection section, const TCustomIECParamList& list);
+std::unique_ptr<TFolderComposite> BuildIECFolderTree(TIECListSection section,
+                                                     const TCustomIECParamList& list);

@@ -11,8 +11,8 @@
 #include "binding/DisplayerBindings.h"
 #include "iec/DataIECFrames.h"
 #include "ix/TextCanvas.h"
-#include "params/Drivers.h"
 #include "params/DriverStorage.h"
+#include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 
@@ -20,8 +20,8 @@ std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, 
   static std::map<std::pair<const void*, int>, std::weak_ptr<const TIECParamsDesc>> shared;
   auto& slot = shared[{&parameters, channel}];
   if (auto desc = slot.lock()) return desc;
-  auto desc = std::make_shared<const TIECParamsDesc>(parameters.Drivers().Names(),
-                                                     channel == 2 ? pi::IECChannel2First : pi::IECChannel1First);
+  auto desc = std::make_shared<const TIECParamsDesc>(
+      parameters.Drivers().Names(), channel == 2 ? pi::IECChannel2First : pi::IECChannel1First);
   slot = desc;
   return desc;
 }
@@ -86,7 +86,9 @@ TConfigIEC101SettingsFrame::TConfigIEC101SettingsFrame(TParameters* parameters, 
                  {"Базовый адрес ASDU", seASDUBase}});
 }
 
-QString TConfigIEC101SettingsFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::IEC101Settings).Name); }
+QString TConfigIEC101SettingsFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::IEC101Settings).Name);
+}
 
 void TConfigIEC101SettingsFrame::BindDisplayers() {
   TConfigAncestorSectionFrame::BindDisplayers();
@@ -128,7 +130,9 @@ TConfigIEC104SettingsFrame::TConfigIEC104SettingsFrame(TParameters* parameters, 
                  {"w", seW}});
 }
 
-QString TConfigIEC104SettingsFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::IEC104Settings).Name); }
+QString TConfigIEC104SettingsFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::IEC104Settings).Name);
+}
 
 void TConfigIEC104SettingsFrame::BindDisplayers() {
   TConfigAncestorSectionFrame::BindDisplayers();
@@ -160,7 +164,9 @@ TConfigIECParamsAncestorSectionFrame::~TConfigIECParamsAncestorSectionFrame() {
   data_ = nullptr;
 }
 
-QString TConfigIECParamsAncestorSectionFrame::GetSectionName() const { return QStr(SectionDesc(desc_.Id).Name); }
+QString TConfigIECParamsAncestorSectionFrame::GetSectionName() const {
+  return QStr(SectionDesc(desc_.Id).Name);
+}
 
 void TConfigIECParamsAncestorSectionFrame::BindDisplayers() {
   TConfigAncestorSectionFrame::BindDisplayers();
@@ -228,12 +234,12 @@ void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, 
   AddCatalogueParameters(*this, list, desc_.Id, operation);
 }
 
-#define KONFIG_X(CLASS, SECTION, ID, FIRST, RECORDS, KIND)                                                 \
-  CLASS::CLASS(TParameters* parameters, QWidget* parent)                                                   \
-      : TConfigIECParamsAncestorSectionFrame(                                                              \
-            parameters, {TIECListSection::SECTION, TSectionId::ID, FIRST, RECORDS, TIECListSectionDesc::KIND}, \
-            parent) {                                                                                      \
-    setObjectName(QStringLiteral(#CLASS));                                                                 \
+#define KONFIG_X(CLASS, SECTION, ID, FIRST, RECORDS, KIND)                                                   \
+  CLASS::CLASS(TParameters* parameters, QWidget* parent)                                                     \
+      : TConfigIECParamsAncestorSectionFrame(                                                                \
+            parameters,                                                                                      \
+            {TIECListSection::SECTION, TSectionId::ID, FIRST, RECORDS, TIECListSectionDesc::KIND}, parent) { \
+    setObjectName(QStringLiteral(#CLASS));                                                                   \
   }
 KONFIG_X(TConfigIECParamsMSecFrame, MSec, IECParamsMSec, iecsbMSec, 55, Limit)
 KONFIG_X(TConfigIECParamsSecFrame, Sec, IECParamsSec, iecsbSec, 1741, Limit)

@@ -94,11 +94,11 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
   bool loading_ = false;
 };
 
-#define KONFIG_IEC_LIST_SECTION(CLASS)                                                \
-  class CLASS : public TConfigIECParamsAncestorSectionFrame {                        \
-   public:                                                                           \
-    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr);              \
-    QString ClassName() const override { return QStringLiteral(#CLASS); }           \
+#define KONFIG_IEC_LIST_SECTION(CLASS)                                    \
+  class CLASS : public TConfigIECParamsAncestorSectionFrame {             \
+   public:                                                                \
+    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr);   \
+    QString ClassName() const override { return QStringLiteral(#CLASS); } \
   };
 KONFIG_IEC_LIST_SECTION(TConfigIECParamsMSecFrame)
 KONFIG_IEC_LIST_SECTION(TConfigIECParamsSecFrame)

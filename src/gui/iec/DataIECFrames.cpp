@@ -6,8 +6,8 @@
 
 #include "common/Exceptions.h"
 
-TDataCustomIECFrame::TDataCustomIECFrame(const TCustomIECParamList* list, const std::vector<TFolderParam*>* folders,
-                                         QWidget* parent)
+TDataCustomIECFrame::TDataCustomIECFrame(const TCustomIECParamList* list,
+                                         const std::vector<TFolderParam*>* folders, QWidget* parent)
     : QWidget(parent), list_(list) {
   if (list == nullptr) throw Exception("Не задан список пар-ров");
   if (folders == nullptr) throw Exception("Не задана структура папок и пар-ров");

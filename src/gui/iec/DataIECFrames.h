@@ -37,17 +37,18 @@ class TDataCustomIECFrame : public QWidget {
   TIECActiveParamGrid* grid_ = nullptr;
 };
 
-#define KONFIG_IEC_DATA_FRAME(CLASS, GRID)                                                                  \
-  class CLASS : public TDataCustomIECFrame {                                                                \
-   public:                                                                                                  \
-    CLASS(const TCustomIECParamList* list, const std::vector<TFolderParam*>* folders, QWidget* parent = nullptr) \
-        : TDataCustomIECFrame(list, folders, parent) {                                                      \
-      setObjectName(QStringLiteral(#CLASS));                                                                \
-      Build();                                                                                              \
-    }                                                                                                       \
-                                                                                                            \
-   protected:                                                                                               \
-    TIECActiveParamGrid* CreateIECActiveParamGridObj() override { return new GRID; }                         \
+#define KONFIG_IEC_DATA_FRAME(CLASS, GRID)                                            \
+  class CLASS : public TDataCustomIECFrame {                                          \
+   public:                                                                            \
+    CLASS(const TCustomIECParamList* list, const std::vector<TFolderParam*>* folders, \
+          QWidget* parent = nullptr)                                                  \
+        : TDataCustomIECFrame(list, folders, parent) {                                \
+      setObjectName(QStringLiteral(#CLASS));                                          \
+      Build();                                                                        \
+    }                                                                                 \
+                                                                                      \
+   protected:                                                                         \
+    TIECActiveParamGrid* CreateIECActiveParamGridObj() override { return new GRID; }  \
   };
 KONFIG_IEC_DATA_FRAME(TDataIECSimpleFrame, TIECActiveParamSimpleGrid)
 KONFIG_IEC_DATA_FRAME(TDataIECLimitFrame, TIECActiveParamLimitGrid)

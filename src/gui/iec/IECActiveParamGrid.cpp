@@ -134,9 +134,13 @@ void TIECActiveParamGrid::ParamChanged(TCustomIECParam* param) {
   }
 }
 
-TIECActiveParamGrid::TEditorKind TIECActiveParamGrid::EditorKind(const TCustomIECParam&, int) const { return ekNone; }
+TIECActiveParamGrid::TEditorKind TIECActiveParamGrid::EditorKind(const TCustomIECParam&, int) const {
+  return ekNone;
+}
 
-bool TIECActiveParamGrid::EditorOpen() const { return numberEditor_->isVisible() || modeEditor_->isVisible(); }
+bool TIECActiveParamGrid::EditorOpen() const {
+  return numberEditor_->isVisible() || modeEditor_->isVisible();
+}
 
 bool TIECActiveParamGrid::OpenEditor(int col, int row) {
   CloseEditor();
@@ -299,11 +303,13 @@ QStringList TIECActiveParamLimitGrid::Headings() const {
 
 QStringList TIECActiveParamLimitGrid::ModeNames() const {
   QStringList modes;
-  for (int m = 0; m < IECLimitModeCount; ++m) modes << QString::fromUtf8(IECLimitModeText(static_cast<uint8_t>(m)));
+  for (int m = 0; m < IECLimitModeCount; ++m)
+    modes << QString::fromUtf8(IECLimitModeText(static_cast<uint8_t>(m)));
   return modes;
 }
 
-TIECActiveParamGrid::TEditorKind TIECActiveParamLimitGrid::EditorKind(const TCustomIECParam& param, int col) const {
+TIECActiveParamGrid::TEditorKind TIECActiveParamLimitGrid::EditorKind(const TCustomIECParam& param,
+                                                                      int col) const {
   const auto& limit = static_cast<const TIECParamLimit&>(param);
   if (col == 2) return ekMode;
   if (col == 3) return ekNumber;
@@ -355,7 +361,8 @@ void TIECActiveParamLimitGrid::SetCommonValues() {
 void TIECActiveParamLimitGrid::SetCommonMode(int mode) {
   for (TCustomIECParam* p : Order().Active()) {
     auto& limit = static_cast<TIECParamLimit&>(*p);
-    if (IECCheckLimitMode(limit, static_cast<uint8_t>(mode)).empty()) IECSetLimitMode(limit, static_cast<uint8_t>(mode));
+    if (IECCheckLimitMode(limit, static_cast<uint8_t>(mode)).empty())
+      IECSetLimitMode(limit, static_cast<uint8_t>(mode));
     RefreshParam(p);
   }
 }
@@ -379,7 +386,8 @@ QStringList TIECActiveParamIncrementGrid::ModeNames() const {
   return modes;
 }
 
-TIECActiveParamGrid::TEditorKind TIECActiveParamIncrementGrid::EditorKind(const TCustomIECParam&, int col) const {
+TIECActiveParamGrid::TEditorKind TIECActiveParamIncrementGrid::EditorKind(const TCustomIECParam&,
+                                                                          int col) const {
   return col == 2 ? ekMode : col == 3 ? ekNumber : ekNone;
 }
 

@@ -70,7 +70,9 @@ TIECCommonLimitsForm::TIECCommonLimitsForm(std::vector<TCustomIECParam*> active,
   edLower->setText(QStringLiteral("-10"));
   edUpper = NewIECNumberEdit(this, QStringLiteral("edUpper"));
   edUpper->setText(QStringLiteral("-5"));
-  lblLower = new QLabel(QStringLiteral("Н. Предел \r\n(Приращение)").replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+  lblLower = new QLabel(
+      QStringLiteral("Н. Предел \r\n(Приращение)").replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+      this);
   lblUpper = new QLabel(QStringLiteral("В. Предел"), this);
   form->addRow(new QLabel(QStringLiteral("Режим передачи"), this), cbMode);
   form->addRow(lblLower, edLower);
@@ -120,6 +122,7 @@ bool TIECCommonIncrementForm::TryAccept() {
     ShowWarning(refusal);
     return false;
   }
-  report_ = QStr(IECApplyCommonIncrement(active_, static_cast<uint8_t>(std::max(0, cbMode->currentIndex())), increment));
+  report_ = QStr(
+      IECApplyCommonIncrement(active_, static_cast<uint8_t>(std::max(0, cbMode->currentIndex())), increment));
   return true;
 }

@@ -29,11 +29,13 @@ class TIECFrame : public TIxFrame {
 class TIECSocket1Frame : public TIECFrame {
   Q_OBJECT
  public:
-  explicit TIECSocket1Frame(TParameters* parameters, QWidget* parent = nullptr) : TIECFrame(parameters, 1, parent) {}
+  explicit TIECSocket1Frame(TParameters* parameters, QWidget* parent = nullptr)
+      : TIECFrame(parameters, 1, parent) {}
 };
 
 class TIECSocket2Frame : public TIECFrame {
   Q_OBJECT
  public:
-  explicit TIECSocket2Frame(TParameters* parameters, QWidget* parent = nullptr) : TIECFrame(parameters, 2, parent) {}
+  explicit TIECSocket2Frame(TParameters* parameters, QWidget* parent = nullptr)
+      : TIECFrame(parameters, 2, parent) {}
 };

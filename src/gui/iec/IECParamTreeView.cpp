@@ -200,7 +200,8 @@ TIECParamTreeDelegate::TIECParamTreeDelegate(QObject* parent)
 
 TIECParamTreeDelegate::~TIECParamTreeDelegate() = default;
 
-void TIECParamTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TIECParamTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
   const TFolderParam* node = TIECParamTreeModel::Node(index);
   if (node == nullptr) return;
   painter->save();
@@ -210,9 +211,10 @@ void TIECParamTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   TPainterTextCanvas canvas(*painter);
   const std::string markup = StdStr(text);
   const int textWidth = draw_->TextWidth(canvas, markup);
-  const QRect iconRect(option.rect.left() + 1, option.rect.top() + (option.rect.height() - IconSize) / 2, IconSize,
-                       IconSize);
-  painter->drawPixmap(iconRect, node->IsActive() ? TIECParamTreeView::ActiveImage() : TIECParamTreeView::InactiveImage());
+  const QRect iconRect(option.rect.left() + 1, option.rect.top() + (option.rect.height() - IconSize) / 2,
+                       IconSize, IconSize);
+  painter->drawPixmap(
+      iconRect, node->IsActive() ? TIECParamTreeView::ActiveImage() : TIECParamTreeView::InactiveImage());
   const QRect textRect(iconRect.right() + 4, option.rect.top(), textWidth + 4, option.rect.height());
   if (selected) painter->fillRect(textRect, option.palette.highlight());
   painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
@@ -225,5 +227,6 @@ QSize TIECParamTreeDelegate::sizeHint(const QStyleOptionViewItem& option, const 
   const TFolderParam* node = TIECParamTreeModel::Node(index);
   const TFontTextMetrics metrics(option.font);
   const std::string markup = node ? StdStr(TIECParamTreeModel::NodeText(*node)) : std::string();
-  return {IconSize + 10 + draw_->TextWidth(metrics, markup), std::max(IconSize + 4, draw_->TextHeight(metrics, markup) + 4)};
+  return {IconSize + 10 + draw_->TextWidth(metrics, markup),
+          std::max(IconSize + 4, draw_->TextHeight(metrics, markup) + 4)};
 }

@@ -12,8 +12,8 @@
 #include "iec/IECParamsDesc.h"
 #include "iec/IECTrees.h"
 #include "iec/IECWireOrders.h"
-#include "params/Drivers.h"
 #include "params/DriverStorage.h"
+#include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
 
@@ -26,9 +26,9 @@ struct TSectionList {
   char Kind;  // 'L' limits, 'I' increments, 'S' simple
 };
 constexpr TSectionList kSections[] = {
-    {TIECListSection::MSec, iecsbMSec, 55, 'L'},     {TIECListSection::Sec, iecsbSec, 1741, 'L'},
-    {TIECListSection::Day, iecsbDay, 2793, 'S'},     {TIECListSection::Surge, iecsbSurge, 49, 'S'},
-    {TIECListSection::Energy, iecsbEnergy, 122, 'I'}, {TIECListSection::Power, iecsbPowerA, 54, 'S'},
+    {TIECListSection::MSec, iecsbMSec, 55, 'L'},        {TIECListSection::Sec, iecsbSec, 1741, 'L'},
+    {TIECListSection::Day, iecsbDay, 2793, 'S'},        {TIECListSection::Surge, iecsbSurge, 49, 'S'},
+    {TIECListSection::Energy, iecsbEnergy, 122, 'I'},   {TIECListSection::Power, iecsbPowerA, 54, 'S'},
     {TIECListSection::Flickers, iecsbFlicker, 12, 'S'},
 };
 
@@ -75,8 +75,8 @@ TParameters* IECEditingTest::parameters = nullptr;
 TIECParamsDesc* IECEditingTest::desc = nullptr;
 
 // Every leaf once, and no folder left empty (an empty folder would betray a rule that misses).
-void Walk(const TFolderParam& node, std::map<const TCustomIECParam*, int>& seen, std::vector<std::string>& empty,
-          std::string path) {
+void Walk(const TFolderParam& node, std::map<const TCustomIECParam*, int>& seen,
+          std::vector<std::string>& empty, std::string path) {
   path += "/" + node.Name;
   if (auto* leaf = dynamic_cast<const TParamLeaf*>(&node)) {
     ++seen[leaf->Param()];
@@ -110,8 +110,10 @@ TEST_F(IECEditingTest, RulesPickTheFolderOfTheQuantity) {
     std::vector<std::string> Leaves;
   };
   const TCase cases[] = {
-      {{"Сигнал", "Маркеры"}, {"Маркер ~а", "Маркер ~в", "Маркер ~c", "Маркер ~а~в", "Маркер ~в~c", "Маркер ~c~а", "Маркер F"}},
-      {{"Сигнал", "Отклонение напряжения", "@dU~+"}, {"@dU~+ ~а", "@dU~+ ~в", "@dU~+ ~c", "@dU~+ ~а~в", "@dU~+ ~в~c", "@dU~+ ~c~а"}},
+      {{"Сигнал", "Маркеры"},
+       {"Маркер ~а", "Маркер ~в", "Маркер ~c", "Маркер ~а~в", "Маркер ~в~c", "Маркер ~c~а", "Маркер F"}},
+      {{"Сигнал", "Отклонение напряжения", "@dU~+"},
+       {"@dU~+ ~а", "@dU~+ ~в", "@dU~+ ~c", "@dU~+ ~а~в", "@dU~+ ~в~c", "@dU~+ ~c~а"}},
       {{"Основная частота и Симметричные составляющие", "Частота"}, {"F", "@DF"}},
       {{"Основная частота и Симметричные составляющие", "Несимметрия токов"}, {"K~0~i", "K~2~i"}},
       {{"Основная частота и Симметричные составляющие", "Ток"},
@@ -133,7 +135,8 @@ TEST_F(IECEditingTest, RulesPickTheFolderOfTheQuantity) {
   EXPECT_EQ(LeafNames(*h5).front(), "K~U~a(5)");
 
   const auto tenT = BuildIECFolderTree(TIECListSection::MSec, *List(kSections[0]));
-  EXPECT_EQ(LeafNames(*At(*tenT, {"Симметричные составляющие", "Ток"})), (std::vector<std::string>{"I~1", "I~0", "I~2"}));
+  EXPECT_EQ(LeafNames(*At(*tenT, {"Симметричные составляющие", "Ток"})),
+            (std::vector<std::string>{"I~1", "I~0", "I~2"}));
   EXPECT_EQ(LeafNames(*At(*tenT, {"Сигнал", "Мощность"})).front(), "P");
 
   const auto day = BuildIECFolderTree(TIECListSection::Day, *List(kSections[2]));
@@ -196,9 +199,15 @@ TEST(IECFormats, SignificanceAndCodings) {
     const char* Shown;
   };
   const TCase cases[] = {
-      {1234567.75, 0, 0, "1234567,8"}, {0, 0, 0, "0,000"},       {12345.6789, 0, 0, "12345,679"},
-      {123456.789, 0, 0, "123456,79"}, {12345678.9, 0, 0, "12345679"}, {-7.5, 0, 0, "-7,500"},
-      {3.4e38, 0, 0, "3,4E38"},        {1.5, 1, 0, "1,50"},      {1.5, 1, 1, "1,500"},
+      {1234567.75, 0, 0, "1234567,8"},
+      {0, 0, 0, "0,000"},
+      {12345.6789, 0, 0, "12345,679"},
+      {123456.789, 0, 0, "123456,79"},
+      {12345678.9, 0, 0, "12345679"},
+      {-7.5, 0, 0, "-7,500"},
+      {3.4e38, 0, 0, "3,4E38"},
+      {1.5, 1, 0, "1,50"},
+      {1.5, 1, 1, "1,500"},
       {65.535, 1, 2, "65,535"},
   };
   for (const TCase& c : cases) EXPECT_EQ(IECFormatValue(c.Value, c.Sword, c.Scale), c.Shown) << c.Value;
@@ -295,7 +304,8 @@ TEST(IECChecks, NumbersAndCells) {
 TEST(IECChecks, CommonLimitValues) {
   TIECParamLimit word(0, "K~U~а", 4096, 1, 0), freq(4, "F", 4205, 1, 2), flt(8, "U~а ~д", 4210, 0, 0);
   const std::vector<TCustomIECParam*> active{&word, &freq, &flt};
-  EXPECT_EQ(IECCheckCommonLimits(active, IECLimitModeIncrement, "0", "").Message, kIECIncrementModeNeedsPositive);
+  EXPECT_EQ(IECCheckCommonLimits(active, IECLimitModeIncrement, "0", "").Message,
+            kIECIncrementModeNeedsPositive);
   EXPECT_EQ(IECCheckCommonLimits(active, 0, "x", "1").Message, kIECNotANumber);
   EXPECT_EQ(IECCheckCommonLimits(active, 0, "-10", "-5").Message, "");
   EXPECT_EQ(IECCheckCommonLimits(active, 1, "3", "3").Message, kIECLowerNotBelowUpper);
@@ -323,7 +333,8 @@ TEST(IECChecks, CommonLimitValues) {
   EXPECT_EQ(IECCheckCommonIncrement("0", increment), kIECIncrementNotPositive);
   EXPECT_EQ(IECCheckCommonIncrement("2,5", increment), "");
   TIECParamIncrement e1(0, "W", 20480), e2(3, "W", 20481);
-  EXPECT_EQ(IECApplyCommonIncrement({&e1, &e2}, 1, increment), "Изменены режимы и приращения активных параметров: 2 из 2");
+  EXPECT_EQ(IECApplyCommonIncrement({&e1, &e2}, 1, increment),
+            "Изменены режимы и приращения активных параметров: 2 из 2");
   EXPECT_FLOAT_EQ(e2.Increment, 2.5f);
 }
 

@@ -17,8 +17,8 @@
 #include "iec/ConfigIECFrames.h"
 #include "iec/DataIECFrames.h"
 #include "iec/IECCommonValuesForms.h"
-#include "params/Drivers.h"
 #include "params/DriverStorage.h"
+#include "params/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "params/StandardDrivers.h"
 #include "sections/ConfigSections.h"
@@ -110,7 +110,8 @@ class IECPagesSimTest : public QObject {
     window_->ReadWriteScope(esSection, direction);
     const bool ended = QTest::qWaitFor(
         [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+          return !window_->ExchangeRunning() &&
+                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
         },
         20000);
     QCoreApplication::processEvents();
@@ -119,7 +120,8 @@ class IECPagesSimTest : public QObject {
 
   TBlocks Blocks() const {
     TBlocks blocks;
-    for (int code : kIECCodes) blocks[code] = sim_->Engine().Block({10, static_cast<uint8_t>(code), 0}).value_or(TDevByteArray{});
+    for (int code : kIECCodes)
+      blocks[code] = sim_->Engine().Block({10, static_cast<uint8_t>(code), 0}).value_or(TDevByteArray{});
     return blocks;
   }
 
@@ -196,8 +198,11 @@ class IECPagesSimTest : public QObject {
     edit->setText(QString::number(p5->UpperLimit + 1));
     AnswerMessage(mrOk, &texts);
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(texts, (QStringList{QStringLiteral("Некорректный ввод данных. Это должно быть число в диапазоне -327,68 .. 327,67"),
-                                 QStringLiteral("Некорректный ввод данных. Н.Предел должен быть меньше В.Предела")}));
+    QCOMPARE(
+        texts,
+        (QStringList{
+            QStringLiteral("Некорректный ввод данных. Это должно быть число в диапазоне -327,68 .. 327,67"),
+            QStringLiteral("Некорректный ввод данных. Н.Предел должен быть меньше В.Предела")}));
     edit->clear();
     TypeText(edit, QStringLiteral("x-1,2"));  // the letter is not let in
     QCOMPARE(edit->text(), QStringLiteral("-1,2"));
@@ -225,8 +230,9 @@ class IECPagesSimTest : public QObject {
       QStringList refusal;
       AnswerMessage(mrOk, &refusal);
       KCHECK(!form.TryAccept());
-      KCOMPARE(refusal.value(0), QStringLiteral("Некорректный ввод данных. Для режима передачи \"По приращению\" значение "
-                                                "приращения должно быть > 0"));
+      KCOMPARE(refusal.value(0),
+               QStringLiteral("Некорректный ввод данных. Для режима передачи \"По приращению\" значение "
+                              "приращения должно быть > 0"));
       form.edLower->setText(QStringLiteral("5"));
       // The report comes once the dialog has closed.
       AnswerMessage(mrOk, &report);
@@ -234,7 +240,9 @@ class IECPagesSimTest : public QObject {
     });
     grid->SetCommonValues();
     const int active = grid->Order().Count();
-    QCOMPARE(report, QStringList{QStringLiteral("Изменены режимы и пределы активных параметров: %1 из %1").arg(active)});
+    QCOMPARE(
+        report,
+        QStringList{QStringLiteral("Изменены режимы и пределы активных параметров: %1 из %1").arg(active)});
     int floats = 0;
     for (TCustomIECParam* p : grid->Order().Active()) {
       auto* limit = static_cast<TIECParamLimit*>(p);
@@ -268,7 +276,8 @@ class IECPagesSimTest : public QObject {
     QCOMPARE(occurrences(read, 3.4e38f), 0);
     QCOMPARE(occurrences(written, 3.4e38f), floats);
     for (int code : kIECCodes)
-      if (code != 27 && code != 28 && code != 52 && code != 56) QVERIFY2(written.at(code) == read.at(code), qPrintable(QString::number(code)));
+      if (code != 27 && code != 28 && code != 52 && code != 56)
+        QVERIFY2(written.at(code) == read.at(code), qPrintable(QString::number(code)));
     window_.reset();
     commons_.reset();
     commons_ = std::make_unique<TCommons>();
@@ -285,7 +294,8 @@ class IECPagesSimTest : public QObject {
     QCOMPARE(QString::fromStdString(again->Name), QStringLiteral("K~U~a(5)"));
     QCOMPARE(again->LowerLimit, 5.0f);
     QCOMPARE(again->SendMode, IECLimitModeIncrement);
-    QCOMPARE(Folder(*Folder(*section->Root(), "Гармонические составляющие"), "Гармоника 5")->ActiveLeaves(), 24);
+    QCOMPARE(Folder(*Folder(*section->Root(), "Гармонические составляющие"), "Гармоника 5")->ActiveLeaves(),
+             24);
     // And an untouched write of that sends the same bytes again.
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     QVERIFY(Blocks() == written);
@@ -315,7 +325,8 @@ class IECPagesSimTest : public QObject {
       return form.TryAccept() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     });
     grid->SetCommonValues();
-    QCOMPARE(report, QStringList{QStringLiteral("Изменены режимы и приращения активных параметров: 61 из 61")});
+    QCOMPARE(report,
+             QStringList{QStringLiteral("Изменены режимы и приращения активных параметров: 61 из 61")});
     QCOMPARE(grid->Cells(2, 1), QStringLiteral("По приращению"));
     QCOMPARE(grid->Cells(3, 1), QStringLiteral("2,500"));
     // The mode list in a cell, and the increment's own check.
@@ -356,17 +367,20 @@ class IECPagesSimTest : public QObject {
       }
       return QString();
     };
-    QCOMPARE(failure([&] { TDataIECSimpleFrame frame(nullptr, &folders); }), QStringLiteral("Не задан список пар-ров"));
+    QCOMPARE(failure([&] { TDataIECSimpleFrame frame(nullptr, &folders); }),
+             QStringLiteral("Не задан список пар-ров"));
     QCOMPARE(failure([&] { TDataIECSimpleFrame frame(&list, nullptr); }),
              QStringLiteral("Не задана структура папок и пар-ров"));
 
-    std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(TSectionId::IECParamsFlickers, &parameters, 2));
+    std::unique_ptr<TConfigAncestorFrame> frame(
+        CreateSectionFrame(TSectionId::IECParamsFlickers, &parameters, 2));
     auto* section = static_cast<TConfigIECParamsAncestorSectionFrame*>(frame.get());
     frame->resize(800, 500);
     frame->show();
     TIECParamTreeView* tree = section->DataFrame()->Tree();
     TIECActiveParamGrid* grid = section->DataFrame()->Grid();
-    QCOMPARE(tree->Model()->data(tree->Model()->index(0, 0)).toString(), QStringLiteral("Доза фликера (0/12)"));
+    QCOMPARE(tree->Model()->data(tree->Model()->index(0, 0)).toString(),
+             QStringLiteral("Доза фликера (0/12)"));
     // One empty row, no menu.
     QCOMPARE(grid->RowCount(), 2);
     QCOMPARE(grid->Cells(1, 1), QString());
@@ -394,7 +408,8 @@ class IECPagesSimTest : public QObject {
   void limitEditorsOpenCloseAndModeCheck() {
     TParameters parameters;
     RegisterStandardDrivers(parameters.Drivers());
-    std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(TSectionId::IECParamsMSec, &parameters, 1));
+    std::unique_ptr<TConfigAncestorFrame> frame(
+        CreateSectionFrame(TSectionId::IECParamsMSec, &parameters, 1));
     auto* section = static_cast<TConfigIECParamsAncestorSectionFrame*>(frame.get());
     frame->resize(900, 300);
     frame->show();
@@ -427,8 +442,9 @@ class IECPagesSimTest : public QObject {
     QStringList texts;
     AnswerMessage(mrOk, &texts);
     QVERIFY(!grid->CommitMode(2));
-    QCOMPARE(texts, QStringList{QStringLiteral("Некорректный ввод данных. Для режима передачи \"По приращению\" значение "
-                                               "приращения должно быть > 0")});
+    QCOMPARE(texts, QStringList{QStringLiteral(
+                        "Некорректный ввод данных. Для режима передачи \"По приращению\" значение "
+                        "приращения должно быть > 0")});
     QVERIFY(grid->ModeEditor()->isVisible());
     grid->CloseEditor();
     QVERIFY(grid->OpenEditor(3, 1));
