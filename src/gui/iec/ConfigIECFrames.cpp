@@ -12,7 +12,7 @@
 #include "iec/DataIECFrames.h"
 #include "ix/TextCanvas.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 

@@ -13,9 +13,9 @@
 #include "iec/IECTrees.h"
 #include "iec/IECWireOrders.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

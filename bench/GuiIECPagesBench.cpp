@@ -11,22 +11,17 @@
 #include "iec/IECFrame.h"
 #include "params/DriverGUI.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "sections/ConfigSections.h"
 
 namespace {
 
+// The model the pages bind to, built once the application exists.
 struct TApp {
-  int argc = 1;
-  char name[16] = "bench";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
   std::unique_ptr<TParameters> parameters;
   TApp() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
     parameters = std::make_unique<TParameters>();
     RegisterStandardDrivers(parameters->Drivers());
   }
@@ -136,3 +131,12 @@ static void BM_BuildChannelPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildChannelPage)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
