@@ -29,6 +29,11 @@ const char* IECLimitModeText(uint8_t mode) {
   }
 }
 
+uint8_t IECLimitModeFromStored(uint8_t stored) { return stored < IECLimitModeCount ? stored : 0; }
+uint8_t IECLimitModeToStored(uint8_t mode) { return mode < IECLimitModeCount ? mode : 0; }
+uint8_t IECIncrementModeFromStored(uint8_t stored) { return stored == 2 ? 1 : 0; }
+uint8_t IECIncrementModeToStored(uint8_t mode) { return mode == 1 ? 2 : 0; }
+
 TCustomIECParam::TCustomIECParam(int parameterIndex, std::string name, int32_t address)
     : ParameterIndex(parameterIndex), Name(std::move(name)), IECAddress(address) {}
 
@@ -71,13 +76,15 @@ void TCustomIECParam::SaveToStorage(TCustomDriverStorage& storage) const {
 
 void TIECParamIncrement::LoadFromStorage(const TCustomDriverStorage& storage) {
   TCustomIECParam::LoadFromStorage(storage);
-  SendMode = Typed(storage).Byte(ParameterIndex + 1).Value();
+  StoredMode = Typed(storage).Byte(ParameterIndex + 1).Value();
+  SendMode = IECIncrementModeFromStored(StoredMode);
   Increment = Typed(storage).Float(ParameterIndex + 2).Value();
 }
 
 void TIECParamIncrement::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage).Byte(ParameterIndex + 1).SetValue(SendMode);
+  Typed(storage).Byte(ParameterIndex + 1)
+      .SetValue(IECIncrementModeFromStored(StoredMode) == SendMode ? StoredMode : IECIncrementModeToStored(SendMode));
   Typed(storage).Float(ParameterIndex + 2).SetValue(Increment);
 }
 
@@ -87,14 +94,16 @@ TIECParamLimit::TIECParamLimit(int parameterIndex, std::string name, int32_t add
 
 void TIECParamLimit::LoadFromStorage(const TCustomDriverStorage& storage) {
   TCustomIECParam::LoadFromStorage(storage);
-  SendMode = Typed(storage).Byte(ParameterIndex + 1).Value();
+  StoredMode = Typed(storage).Byte(ParameterIndex + 1).Value();
+  SendMode = IECLimitModeFromStored(StoredMode);
   LowerLimit = Typed(storage).Float(ParameterIndex + 2).Value();
   UpperLimit = Typed(storage).Float(ParameterIndex + 3).Value();
 }
 
 void TIECParamLimit::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage).Byte(ParameterIndex + 1).SetValue(SendMode);
+  Typed(storage).Byte(ParameterIndex + 1)
+      .SetValue(IECLimitModeFromStored(StoredMode) == SendMode ? StoredMode : IECLimitModeToStored(SendMode));
   Typed(storage).Float(ParameterIndex + 2).SetValue(LowerLimit);
   Typed(storage).Float(ParameterIndex + 3).SetValue(UpperLimit);
 }

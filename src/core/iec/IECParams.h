@@ -22,6 +22,17 @@ class IIECParamObserver {
 // 1 "По отклонению", 2 "По приращению".
 const char* IECIncrementModeText(uint8_t mode);
 const char* IECLimitModeText(uint8_t mode);
+constexpr int IECIncrementModeCount = 2;
+constexpr int IECLimitModeCount = 3;
+constexpr uint8_t IECLimitModeIncrement = 2;
+
+// The send-mode byte of a record and the mode it means. Limit lists store the mode itself; the
+// increment list stores 0 for "По времени" and 2 for "По приращению". A byte that means no mode
+// reads as "По времени".
+uint8_t IECLimitModeFromStored(uint8_t stored);
+uint8_t IECLimitModeToStored(uint8_t mode);
+uint8_t IECIncrementModeFromStored(uint8_t stored);
+uint8_t IECIncrementModeToStored(uint8_t mode);
 
 class TCustomIECParam : public TObject {
   K_CLASS(TCustomIECParam, TObject)
@@ -62,8 +73,11 @@ class TIECParamIncrement : public TCustomIECParam {
   K_CLASS(TIECParamIncrement, TCustomIECParam)
  public:
   using TCustomIECParam::TCustomIECParam;
-  uint8_t SendMode = 0;
+  uint8_t SendMode = 0;  // the mode, not the stored byte
   float Increment = 10.0f;
+  // The byte as loaded: saved back unchanged while it still means SendMode, so a read written back
+  // untouched sends what the meter gave.
+  uint8_t StoredMode = 0;
 
   void LoadFromStorage(const TCustomDriverStorage& storage) override;
   void SaveToStorage(TCustomDriverStorage& storage) const override;
@@ -73,7 +87,8 @@ class TIECParamLimit : public TCustomIECParam {
   K_CLASS(TIECParamLimit, TCustomIECParam)
  public:
   TIECParamLimit(int parameterIndex, std::string name, int32_t address, uint8_t sword, uint8_t scaleKind);
-  uint8_t SendMode = 0;
+  uint8_t SendMode = 0;  // the mode, not the stored byte
+  uint8_t StoredMode = 0;  // as for the increment list
   float LowerLimit = 0.0f;
   float UpperLimit = 10.0f;
   const uint8_t Sword;      // 1: the limits travel as scaled 16-bit words

@@ -159,6 +159,28 @@ void TCustomIxStringGrid::SetRowCount(int count) {
   TStringGrid::SetRowCount(count);
 }
 
+void TCustomIxStringGrid::DenyMovingUnions(int fromRow) const {
+  // A covered cell names its head by position: rows that move would lose their union.
+  for (int r = std::max(0, fromRow); r < static_cast<int>(options_.size()); ++r)
+    for (int c = 0; c < static_cast<int>(options_[r].size()); ++c)
+      if (options_[r][c].CellType == ctDepend || options_[r][c].IsUnionHead()) DenyAffectingUnion(options_[r][c], c, r);
+}
+
+void TCustomIxStringGrid::InsertRows(int row, int count) {
+  if (count > 0) DenyMovingUnions(row);
+  if (count > 0 && row < static_cast<int>(options_.size()))
+    options_.insert(options_.begin() + std::max(0, row), count, std::vector<TAboutCell>());
+  TStringGrid::InsertRows(row, count);
+}
+
+void TCustomIxStringGrid::DeleteRows(int row, int count) {
+  if (count > 0) DenyMovingUnions(row);
+  if (count > 0 && row >= 0 && row < static_cast<int>(options_.size()))
+    options_.erase(options_.begin() + row, options_.begin() + std::min<int>(row + count, options_.size()));
+  Trim();
+  TStringGrid::DeleteRows(row, count);
+}
+
 void TCustomIxStringGrid::CheckAreaChange(bool columns, int from, int to) const {
   // The columns (or rows) that move between the fixed and the scrolling area must not hold a part
   // of a union: a covered cell, or a head whose union would then straddle the border.

@@ -49,6 +49,9 @@ class TCustomIxStringGrid : public TStringGrid {
 
   void SetColCount(int count) override;
   void SetRowCount(int count) override;
+  // Described cells move with their rows; rows holding a union, or below one, cannot move.
+  void InsertRows(int row, int count) override;
+  void DeleteRows(int row, int count) override;
   void SetFixedCols(int count) override;
   void SetFixedRows(int count) override;
 
@@ -67,6 +70,7 @@ class TCustomIxStringGrid : public TStringGrid {
   void Trim();
   // Refuses a change of the fixed or scrolling area that would cut through a union.
   void CheckAreaChange(bool columns, int from, int to) const;
+  void DenyMovingUnions(int fromRow) const;
   [[noreturn]] void DenyAffectingUnion(const TAboutCell& cell, int col, int row) const;
 
   std::unique_ptr<TStringWithIndexesDraw> draw_;

@@ -35,6 +35,32 @@ void TStringGrid::Resize(int cols, int rows) {
   viewport()->update();
 }
 
+void TStringGrid::InsertRows(int row, int count) {
+  row = std::clamp(row, 0, rowCount_);
+  if (count <= 0) return;
+  if (EditorVisible()) CancelEditor();
+  cells_.insert(cells_.begin() + row, count, std::vector<QString>(colCount_));
+  rowHeights_.insert(rowHeights_.begin() + row, count, defaultRowHeight_);
+  rowCount_ += count;
+  ClampCurrent();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TStringGrid::DeleteRows(int row, int count) {
+  if (row < 0 || row >= rowCount_) return;
+  count = std::min(count, rowCount_ - row);
+  if (count <= 0) return;
+  if (EditorVisible()) CancelEditor();
+  cells_.erase(cells_.begin() + row, cells_.begin() + row + count);
+  rowHeights_.erase(rowHeights_.begin() + row, rowHeights_.begin() + row + count);
+  rowCount_ -= count;
+  fixedRows_ = std::min(fixedRows_, rowCount_);
+  ClampCurrent();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
 void TStringGrid::SetColCount(int count) { Resize(count, rowCount_); }
 void TStringGrid::SetRowCount(int count) { Resize(colCount_, count); }
 

@@ -39,6 +39,10 @@ class TStringGrid : public QAbstractScrollArea {
   virtual void SetColCount(int count);
   int RowCount() const { return rowCount_; }
   virtual void SetRowCount(int count);
+  // Inserts `count` empty rows before `row`, or removes `count` rows from `row`; the rows below
+  // move (no cell text is copied, so a run of insertions stays cheap).
+  virtual void InsertRows(int row, int count);
+  virtual void DeleteRows(int row, int count);
   int FixedCols() const { return fixedCols_; }
   virtual void SetFixedCols(int count);
   int FixedRows() const { return fixedRows_; }

@@ -29,6 +29,9 @@
 #include "connections/EditConnectionForm.h"
 #include "domain/SectionCatalogue.h"
 #include "exchange/Commons.h"
+#include "iec/ConfigIECFrames.h"
+#include "iec/DataIECFrames.h"
+#include "iec/IECCommonValuesForms.h"
 #include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/ProgramSettingsForm.h"
@@ -636,6 +639,82 @@ void ProtocolChaptersAfterRead(TMainForm& window) {
   }
 }
 
+// Switches on the folder at `path` below the section's root (names in markup) and shows it.
+void ActivateFolder(TConfigIECParamsAncestorSectionFrame& section, std::initializer_list<const char*> path) {
+  TFolderParam* node = section.Root();
+  for (const char* name : path) {
+    TFolderParam* next = nullptr;
+    for (const auto& child : static_cast<TFolderComposite*>(node)->Children())
+      if (child->Name == name) next = child.get();
+    if (next == nullptr) {
+      std::fprintf(stderr, "no folder %s\n", name);
+      return;
+    }
+    node = next;
+  }
+  TIECParamTreeView* tree = section.DataFrame()->Tree();
+  if (!node->IsActive()) tree->ToggleNode(node);
+  const QModelIndex index = tree->Model()->IndexOf(node);
+  tree->expand(index);
+  tree->scrollTo(index);
+}
+
+// Every tab of both IEC channel pages read from the stand-in meter, the lists with some records
+// switched on; the cell editors and the common-values dialogs.
+void IECTabsAfterRead(TMainForm& window) {
+  struct TActivation {
+    TSectionId Id;
+    std::vector<std::initializer_list<const char*>> Folders;
+  };
+  const TActivation activations[] = {
+      {TSectionId::IECParamsMSec, {{"Сигнал", "Напряжение"}, {"Симметричные составляющие", "Ток"}}},
+      {TSectionId::IECParamsSec,
+       {{"Сигнал", "Напряжение"}, {"Основная частота и Симметричные составляющие", "Частота"},
+        {"Гармонические составляющие", "Гармоника 5"}}},
+      {TSectionId::IECParamsDay, {{"K0"}, {"Ku", "K~U~в"}, {"Отклонение напряжения", "@dU", "@dU~a"}}},
+      {TSectionId::IECParamsSurge, {{"Провалы", "Напряжение U~a"}, {"Прерывания"}}},
+      {TSectionId::IECParamsEnergy, {{"Основная величина", "С накоплением"}}},
+      {TSectionId::IECParamsPower, {{"Профиль A"}}},
+      {TSectionId::IECParamsFlickers, {{"P~S~t"}}},
+  };
+  for (int channel = 1; channel <= 2; ++channel) {
+    const int chapter = channel == 1 ? 2 : 3;
+    window.SelectChapter(chapter);
+    QTabWidget* tabs = window.SectionsMap()->ChapterPages(chapter);
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      window.ReadWriteScope(esSection, 0);
+      WaitForExchange(window);
+      auto* section = qobject_cast<TConfigIECParamsAncestorSectionFrame*>(window.CurrentSectionFrame());
+      if (section != nullptr)
+        for (const TActivation& a : activations)
+          if (a.Id == section->ListDesc().Id)
+            for (auto path : a.Folders) ActivateFolder(*section, path);
+      Save(&window, QStringLiteral("main_window_iec%1_tab%2_after_read").arg(channel).arg(t));
+      if (channel != 1 || section == nullptr) continue;
+      TIECActiveParamGrid* grid = section->DataFrame()->Grid();
+      if (section->ListDesc().Kind == TIECListSectionDesc::Limit) {
+        window.show();
+        grid->OpenEditor(3, 2);
+        Save(&window, QStringLiteral("main_window_iec1_tab%1_number_editor").arg(t));
+        window.show();
+        grid->OpenEditor(2, 3);
+        Save(&window, QStringLiteral("main_window_iec1_tab%1_mode_editor").arg(t));
+        grid->CloseEditor();
+        if (section->ListDesc().Id == TSectionId::IECParamsSec) {
+          TIECCommonLimitsForm form(grid->Order().Active());
+          Save(&form, QStringLiteral("dialog_iec_common_limits"));
+          form.cbMode->setCurrentIndex(2);
+          Save(&form, QStringLiteral("dialog_iec_common_limits_increment"));
+        }
+      } else if (section->ListDesc().Kind == TIECListSectionDesc::Increment) {
+        TIECCommonIncrementForm form(grid->Order().Active());
+        Save(&form, QStringLiteral("dialog_iec_common_increment"));
+      }
+    }
+  }
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -671,6 +750,7 @@ void MainWindow() {
     SystemTabsAfterRead(window);
     QualityTabsAfterRead(window);
     ProtocolChaptersAfterRead(window);
+    IECTabsAfterRead(window);
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);

@@ -11,6 +11,7 @@
 #include "sections/quality/ConfigAnharmonicityFrame.h"
 #include "sections/quality/ConfigVoltageDeviationsFrame.h"
 #include "sections/quality/LimitFields.h"
+#include "iec/ConfigIECFrames.h"
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigMeasuringEntriesFrame.h"
@@ -60,15 +61,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
 KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
 KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
 KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
-KONFIG_X(TConfigIEC101SettingsFrame, IEC101Settings)
-KONFIG_X(TConfigIEC104SettingsFrame, IEC104Settings)
-KONFIG_X(TConfigIECParamsMSecFrame, IECParamsMSec)
-KONFIG_X(TConfigIECParamsSecFrame, IECParamsSec)
-KONFIG_X(TConfigIECParamsDayFrame, IECParamsDay)
-KONFIG_X(TConfigIECParamsSurgeFrame, IECParamsSurge)
-KONFIG_X(TConfigIECParamsEnergyFrame, IECParamsEnergy)
-KONFIG_X(TConfigIECParamsPowerFrame, IECParamsPower)
-KONFIG_X(TConfigIECParamsFlickersFrame, IECParamsFlickers)
 #undef KONFIG_X
 
 #define KONFIG_X(CLASS, ID)                                                                   \

@@ -42,6 +42,15 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
  public:
   using TConfigAncestorSectionFrame::TConfigAncestorSectionFrame;
   QString ClassName() const override { return QStringLiteral("TConfigIECParamsAncestorSectionFrame"); }
+// Bases of the schedule sections.
+class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
+  using TConfigAncestorSeparateFrame::TConfigAncestorSeparateFrame;
+  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorFrame"); }
+  QString GetSectionName() const override { return QStringLiteral("Зоны"); }
+};
+class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAncestorFrame {
+  using TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame;
+  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame"); }
 };
 
 // The connection section lives with the connection list view; the sections with controls of their
@@ -67,6 +76,9 @@ class TConfigMonitoringFrame;
 class TConfigTelemeasuringFrame;
 class TConfigQualityArchiveFrame;
 class TConfigDeviationsDetectorFrame;
+// The IEC channel pages' sections live with the IEC pages.
+class TConfigIEC101SettingsFrame;
+class TConfigIEC104SettingsFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigSystemFrame, System)
 
@@ -87,13 +99,4 @@ KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelemetryFrame, TConfigAncestorSeparat
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparateFrame, ImpulseIOTelealarm)
 
 
-KONFIG_CATALOGUED_SECTION(TConfigIEC101SettingsFrame, TConfigAncestorSectionFrame, IEC101Settings)
-KONFIG_CATALOGUED_SECTION(TConfigIEC104SettingsFrame, TConfigAncestorSectionFrame, IEC104Settings)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsMSecFrame, TConfigIECParamsAncestorSectionFrame, IECParamsMSec)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsSecFrame, TConfigIECParamsAncestorSectionFrame, IECParamsSec)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsDayFrame, TConfigIECParamsAncestorSectionFrame, IECParamsDay)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsSurgeFrame, TConfigIECParamsAncestorSectionFrame, IECParamsSurge)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsEnergyFrame, TConfigIECParamsAncestorSectionFrame, IECParamsEnergy)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsPowerFrame, TConfigIECParamsAncestorSectionFrame, IECParamsPower)
-KONFIG_CATALOGUED_SECTION(TConfigIECParamsFlickersFrame, TConfigIECParamsAncestorSectionFrame, IECParamsFlickers)
 

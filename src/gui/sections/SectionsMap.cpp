@@ -32,20 +32,6 @@ void AddQuietTab(QTabWidget* tabs, QWidget* page, const QString& caption) {
 
 }  // namespace
 
-TIECFrame::TIECFrame(TParameters* parameters, int channel, QWidget* parent) : TIxFrame(parent), channel_(channel) {
-  setObjectName(channel == 1 ? QStringLiteral("TIECSocket1Frame") : QStringLiteral("TIECSocket2Frame"));
-  pages_ = new TIxPageControl(this);
-  pages_->setObjectName(QStringLiteral("pcIEC"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pages_);
-  const TChapterDesc& chapter = Chapters()[channel == 1 ? 2 : 3];
-  for (const TSectionPage& page : chapter.Pages) {
-    TConfigAncestorFrame* section = CreateSectionFrame(page.Section, parameters, channel);
-    AddQuietTab(pages_, PageWith(section, QStringLiteral("tab") + section->objectName()), QStr(page.Caption));
-  }
-}
-
 TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageControl(parent) {
   setObjectName(QStringLiteral("pcMain"));
   tabBar()->hide();

@@ -7,38 +7,11 @@
 #include <vector>
 
 #include "domain/SectionCatalogue.h"
+#include "iec/IECFrame.h"
 #include "ix/IxPageControl.h"
 #include "sections/ConfigAncestorFrame.h"
 
 class TProtokolFrame;
-
-// The page of one IEC channel: a page control with the link settings and the parameter lists of
-// that channel; the first tab is shown at creation.
-class TIECFrame : public TIxFrame {
-  Q_OBJECT
- public:
-  TIECFrame(TParameters* parameters, int channel, QWidget* parent = nullptr);
-  int Channel() const { return channel_; }
-  TIxPageControl* PageControl() const { return pages_; }
-  // Activation passes on to the section on the visible tab.
-  void FrameActivation() override { pages_->PageActivation(); }
-
- private:
-  int channel_;
-  TIxPageControl* pages_;
-};
-
-class TIECSocket1Frame : public TIECFrame {
-  Q_OBJECT
- public:
-  explicit TIECSocket1Frame(TParameters* parameters, QWidget* parent = nullptr) : TIECFrame(parameters, 1, parent) {}
-};
-
-class TIECSocket2Frame : public TIECFrame {
-  Q_OBJECT
- public:
-  explicit TIECSocket2Frame(TParameters* parameters, QWidget* parent = nullptr) : TIECFrame(parameters, 2, parent) {}
-};
 
 class TSectionsMap : public TIxPageControl {
   Q_OBJECT

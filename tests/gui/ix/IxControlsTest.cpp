@@ -196,6 +196,30 @@ class IxControlsTest : public QObject {
     QVERIFY(!grid.DefaultDrawing());
   }
 
+  void rowsInsertedAndDeletedCarryTheirCells() {
+    TIxStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    for (int r = 0; r < 4; ++r) grid.SetCells(1, r, QString::number(r));
+    grid.SetAboutCells(2, 3, Head(0, 0, Qt::green));
+    grid.InsertRows(2, 2);
+    QCOMPARE(grid.RowCount(), 6);
+    QStringList column;
+    for (int r = 0; r < grid.RowCount(); ++r) column << grid.Cells(1, r);
+    QCOMPARE(column, (QStringList{"0", "1", "", "", "2", "3"}));
+    QCOMPARE(grid.AboutCells(2, 5).BrushColor, QColor(Qt::green));
+    grid.DeleteRows(1, 3);
+    column.clear();
+    for (int r = 0; r < grid.RowCount(); ++r) column << grid.Cells(1, r);
+    QCOMPARE(column, (QStringList{"0", "2", "3"}));
+    QCOMPARE(grid.AboutCells(2, 2).BrushColor, QColor(Qt::green));
+    // A union would lose its head: rows at or above it stay.
+    grid.SetAboutCells(1, 1, Head(1, 0));
+    QVERIFY(!Refusal([&] { grid.InsertRows(0, 1); }).isEmpty());
+    QVERIFY(!Refusal([&] { grid.DeleteRows(1, 1); }).isEmpty());
+    QCOMPARE(grid.RowCount(), 3);
+  }
+
   void mergedHeadingsStayWholeWhenScrolled() {
     TIxStringGrid grid;
     grid.SetColCount(30);
