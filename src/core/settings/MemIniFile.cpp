@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <unordered_map>
 
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
@@ -71,7 +72,12 @@ void TMemIniFile::Parse(std::string_view bytes) {
   } else {
     text = Cp1251ToUtf8(bytes);
   }
+  // Sections and keys are found through indexes while reading, so that a file of many lines
+  // costs time in proportion to its size.
+  std::unordered_map<std::string, size_t> sectionIndex;
+  std::vector<std::unordered_map<std::string, size_t>> keyIndex;
   TSection* current = nullptr;
+  std::unordered_map<std::string, size_t>* currentKeys = nullptr;
   auto keep = [this, &current](std::string line) {
     if (current)
       current->Values.push_back({{}, std::move(line), true});
@@ -87,7 +93,14 @@ void TMemIniFile::Parse(std::string_view bytes) {
     pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (line.empty()) continue;
     if (line.front() == '[' && line.back() == ']') {
-      current = &FindOrAdd(Trim(line.substr(1, line.size() - 2)));
+      std::string name = Trim(line.substr(1, line.size() - 2));
+      const auto [it, added] = sectionIndex.try_emplace(FoldCase(name), sections_.size());
+      if (added) {
+        sections_.push_back({std::move(name), {}});
+        keyIndex.emplace_back();
+      }
+      current = &sections_[it->second];
+      currentKeys = &keyIndex[it->second];
       continue;
     }
     const size_t eq = line.find('=');
@@ -96,15 +109,12 @@ void TMemIniFile::Parse(std::string_view bytes) {
       keep(line);
       continue;
     }
-    const std::string value = Trim(line.substr(eq + 1));
-    bool replaced = false;
-    for (auto& kv : current->Values)
-      if (!kv.Verbatim && SameTextIgnoringCase(kv.Key, key)) {
-        kv.Value = value;
-        replaced = true;
-        break;
-      }
-    if (!replaced) current->Values.push_back({key, value});
+    std::string value = Trim(line.substr(eq + 1));
+    const auto [it, added] = currentKeys->try_emplace(FoldCase(key), current->Values.size());
+    if (added)
+      current->Values.push_back({key, std::move(value)});
+    else
+      current->Values[it->second].Value = std::move(value);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "SettingsTestDir.h"
@@ -199,6 +200,23 @@ TEST(MemIniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(std::filesystem::file_size(big), 10 + TMemIniFile::kMaxFileSize);
   EXPECT_NE(TMemIniFile(big).LoadError().find("Файл слишком велик"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file of many keys and sections reads in time proportional to its size (each key used
+// to be compared with every key before it).
+TEST(MemIniFile, ManyKeysAndSectionsReadInLinearTime) {
+  std::string text = "[S]\r\n";
+  for (int i = 0; i < 100000; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 50000; ++i) text += "[Section" + std::to_string(i) + "]\r\nK=1\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  const TMemIniFile ini = TMemIniFile::FromBytes(text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(ini.ReadInteger("s", "KEY99999", -1), 99999);
+  EXPECT_TRUE(ini.SectionExists("section49999"));
 }
 
 }  // namespace
