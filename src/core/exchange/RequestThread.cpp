@@ -10,7 +10,7 @@
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
 #include "lum/Vorn.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 
 namespace {
 
