@@ -14,8 +14,8 @@
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumFrame.h"
 #include "lum/Vorn.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 
