@@ -33,6 +33,10 @@ target_compile_definitions(konfig_options INTERFACE
   $<$<BOOL:${KONFIG_WITH_QT}>:KONFIG_WITH_QT=1>)
 if(KONFIG_SANITIZE)
   target_compile_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE} -fno-omit-frame-pointer)
+  if(NOT KONFIG_SANITIZE STREQUAL "thread")
+    # A sanitizer report stops the program, so that it fails its test.
+    target_compile_options(konfig_options INTERFACE -fno-sanitize-recover=all)
+  endif()
   target_link_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE})
 endif()
 if(KONFIG_FUZZ)

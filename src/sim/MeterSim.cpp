@@ -537,7 +537,10 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   log_.Sent(bytes, replyHeader, note);
   if (!Send(line, bytes)) return;
   ++line.Answered;
-  if (faults.DropAfter > 0 && line.Answered >= faults.DropAfter) Drop(line, line.Answered);
+  if (faults.DropAfter > 0 && line.Answered >= faults.DropAfter && !(faults.DropOnce && droppedOnce_)) {
+    droppedOnce_ = true;
+    Drop(line, line.Answered);
+  }
 }
 
 void TMeterSim::Drop(TLine& line, int frames) {

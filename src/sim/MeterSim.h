@@ -90,6 +90,7 @@ class TMeterSim {
   std::string error_;
   TSimFaults faults_;
   uint64_t faultsGeneration_ = 0;
+  std::atomic<bool> droppedOnce_{false};  // a connection has been dropped (DropOnce)
   std::vector<int> listeners_;
   std::vector<std::unique_ptr<TLine>> lines_;
 

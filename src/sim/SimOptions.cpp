@@ -190,6 +190,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--optical", [&] { o.Optical = true; }},
       {"--silent", [&] { o.Faults.Silent = true; }},
       {"--bad-checksum", [&] { o.Faults.BadChecksum = true; }},
+      {"--drop-once", [&] { o.Faults.DropOnce = true; }},
       {"--help", [&] { result.Help = true; }},
       {"-h", [&] { result.Help = true; }},
   };
@@ -304,6 +305,7 @@ Faults it plays:
   --bad-checksum        send every reply with a wrong checksum
   --drop-after N        drop the connection after answering N frames of it (on a serial line
                         the modem's carrier drops; a direct line goes deaf)
+  --drop-once           with --drop-after: drop only once, later connections stay up
 
 Other:
   --log FILE            log every frame received and sent (hex, module, code, direction,

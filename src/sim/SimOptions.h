@@ -44,6 +44,7 @@ struct TSimFaults {
   bool Silent = false;    // requests are taken in and never answered
   bool BadChecksum = false;
   int DropAfter = 0;  // the connection drops after answering N frames of it (0: never)
+  bool DropOnce = false;  // with DropAfter: only the first connection that reaches it drops
   bool operator==(const TSimFaults&) const = default;
 };
 

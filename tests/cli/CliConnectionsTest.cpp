@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "CliTestSupport.h"
 #include "common/Cp1251.h"
@@ -139,7 +144,7 @@ TEST_F(CliConnections, AnUnreadableListOrFileChangesNothing) {
         std::vector<std::string>{"--connection", "0", "check-link"}}) {
     r = cli_.Run(args);
     EXPECT_EQ(r.Code, 2) << args[1];
-    EXPECT_EQ(r.Err, "Список подключений. Ошибка загрузки данных. Неверный формат. Invalid hexadecimal text\n");
+    EXPECT_EQ(r.Err, "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является шестнадцатеричным текстом\n");
   }
   ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), after));
   EXPECT_EQ(after, before);
@@ -212,6 +217,182 @@ TEST_F(CliConnections, FreePascalReadsTheExportedFile) {
   TCliRunner other(otherHome);
   EXPECT_EQ(other.Run({"connections", "import", fpcCompact}).Code, 0);
   EXPECT_EQ(other.Run({"connections", "list"}).Out, cli_.Run({"connections", "list"}).Out);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's settings file as other editors and damaged disks leave it. Each one is read as
+// written (its connections listed, a new one added to them, every other line kept) or refused
+// with a message and left byte for byte as it was.
+TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
+  TccnConnectionList sample;
+  FillSampleConnectionList(sample);
+  SaveWindowList(sample);
+  std::string own;
+  ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), own));
+  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+      s.replace(at, from.size(), to);
+    return s;
+  };
+  const std::string foreign = Utf8ToCp1251("; заметки пользователя\r\n[Окно]\r\nШирина=800\r\nпросто строка\r\n") +
+                              own + Utf8ToCp1251("[Другое]\r\nКлюч=Значение\r\n");
+  const std::string path = cli_.SettingsFile();
+  const std::string target = home_ / "elsewhere.ini";
+
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool readable;
+    std::vector<std::string> kept;  // texts the file still holds after the save
+  } cases[] = {
+      {"utf-8 with a byte-order mark",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, "\xEF\xBB\xBF" + Cp1251ToUtf8(own))); }, true, {"\xEF\xBB\xBF["}},
+      {"CR line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\r"))); }, true, {}},
+      {"LF line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\n"))); }, true, {}},
+      {"unknown sections, keys and lines",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, foreign)); },
+       true,
+       {Utf8ToCp1251("; заметки пользователя"), Utf8ToCp1251("[Окно]\r\nШирина=800\r\nпросто строка\r\n"),
+        Utf8ToCp1251("[Другое]\r\nКлюч=Значение\r\n")}},
+      {"a symbolic link",
+       [&] {
+         ASSERT_TRUE(WriteFileReplacing(target, own));
+         ::unlink(path.c_str());
+         ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+       },
+       true,
+       {}},
+      {"a folder in its place",
+       [&] {
+         ::unlink(path.c_str());
+         ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+       },
+       false,
+       {}},
+      {"larger than a settings file can be",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, own + std::string(TMemIniFile::kMaxFileSize, ';'))); }, false,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.make();
+    std::string before;
+    const bool file = ReadFileBytes(path, before, nullptr, size_t{64} << 20);
+
+    TCliResult list = cli_.Run({"connections", "list"});
+    TCliResult add = cli_.Run({"connections", "add", "--tcp", "10.0.0.9:4001"});
+    if (!c.readable) {
+      EXPECT_EQ(list.Code, 2);
+      EXPECT_EQ(add.Code, 2);
+      EXPECT_NE(add.Err.find(path), std::string::npos) << add.Err;
+      std::string after;
+      if (file) {
+        ASSERT_TRUE(ReadFileBytes(path, after, nullptr, size_t{64} << 20));
+        EXPECT_TRUE(after == before);
+      } else {
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+      }
+      continue;
+    }
+    EXPECT_EQ(list.Code, 0) << list.Err;
+    EXPECT_EQ(static_cast<int>(list.OutLines().size()), sample.Count());
+    EXPECT_EQ(add.Code, 0) << add.Err;
+    TccnConnectionList back;
+    ASSERT_TRUE(WindowList(back));
+    EXPECT_EQ(back.Count(), sample.Count() + 1);
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(path, after));
+    for (const std::string& text : c.kept) EXPECT_NE(after.find(text), std::string::npos) << text;
+  }
+  // The link is still a link, and its target took the save.
+  std::filesystem::remove_all(path);
+  ASSERT_TRUE(WriteFileReplacing(target, own));
+  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+  EXPECT_EQ(cli_.Run({"connections", "add", "--tcp", "10.0.0.9:4001"}).Code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  std::string stored;
+  ASSERT_TRUE(ReadFileBytes(target, stored));
+  EXPECT_NE(stored, own);
+}
+
+// Damaged list files: `connections import` refuses each of them with a message in Russian (bytes
+// from the file escaped) and leaves the saved list as it was.
+TEST_F(CliConnections, ImportRefusesDamagedListsAndKeepsTheSavedOne) {
+  TccnConnectionList sample;
+  FillSampleConnectionList(sample);
+  const std::string compact = sample.SaveToBytes(sfBinary), text = sample.SaveToBytes(sfText);
+  Add({"--tcp", "10.0.0.1:4001"});
+  std::string saved;
+  ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), saved));
+
+  // The first nested stream: its 4-byte length follows the tag 10 right before "TPF0".
+  const size_t nested = compact.find("TPF0", 4);
+  ASSERT_NE(nested, std::string::npos);
+  std::string longer = compact;
+  uint32_t length;
+  std::memcpy(&length, &longer[nested - 4], 4);
+  length += 2;
+  std::memcpy(&longer[nested - 4], &length, 4);
+  longer.insert(nested - 4 + 4 + length - 2, std::string("\x00\x00", 2));
+
+  std::string foreignName = compact;
+  const size_t conId = foreignName.find("ConID");
+  ASSERT_NE(conId, std::string::npos);
+  foreignName.replace(conId, 5, "C\x01\xFF\x44\x21");
+  // Values no property of theirs takes, as a careless tool could write them.
+  auto withMode = [](const std::function<void(TccnConnection&)>& spoil) {
+    TccnConnectionList list;
+    TccnConnection c = SampleConnection(dtTarvik880, 5);
+    spoil(c);
+    list.AddConnection(c);
+    return list.SaveToBytes(sfBinary);
+  };
+  const std::string badBaud = withMode([](TccnConnection& c) {
+    c.CustomConMode = NewConMode(cmtDirect232);
+    c.CustomConMode->ComPort()->Baudrate = 3322003968u;
+  });
+  const std::string badPort = withMode([](TccnConnection& c) {
+    static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).TCPIP().IpPort = 65536;
+  });
+  auto textWith = [&text](const std::string& from, const std::string& to) {
+    std::string s = text;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string says;
+  } cases[] = {
+      {"bytes after the compact stream", compact + "tail", "после конца объекта"},
+      {"a nested stream two bytes too long", longer, "после конца объекта"},
+      {"a stray end after the text's first line", textWith("\r\n", "\r\nend\r\n"), "Лишний текст после конца объекта"},
+      {"text after the text's last end", text + "end\r\n", "Лишний текст после конца объекта"},
+      {"a baud rate out of range", badBaud, "Неверное значение свойства CustomConMode.CustomCommInterface.Baudrate"},
+      {"a port number out of range", badPort, "Неверное значение свойства CustomConMode.CustomCommInterface.IpPort"},
+      {"foreign bytes in a property name", foreignName, "C\\x01\\xFFD!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = home_ / "damaged.ccnn";
+    ASSERT_TRUE(WriteFileReplacing(file, c.bytes));
+    const TCliResult r = cli_.Run({"connections", "import", file});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err.rfind("Список подключений. Ошибка загрузки данных. Неверный формат.", 0), 0u) << r.Err;
+    EXPECT_NE(r.Err.find(c.says), std::string::npos) << r.Err;
+    for (const char* english : {"Invalid", "expected", "error", "offset", "Property"})
+      EXPECT_EQ(r.Err.find(english), std::string::npos) << r.Err;
+    for (char ch : r.Err) EXPECT_TRUE(static_cast<uint8_t>(ch) >= 0x20 || ch == '\n' || ch == '\r') << r.Err;
+    std::string after;
+    ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), after));
+    EXPECT_EQ(after, saved);
+  }
 }
 
 }  // namespace

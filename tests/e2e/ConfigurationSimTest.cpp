@@ -333,3 +333,47 @@ TEST_F(OddContentSimTest, ReadPassesItsChecksAndAnUntouchedWriteChangesNoByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// The meter drops the connection once, in the middle of a full read: the command that met the
+// dead connection is tried again over a connection opened anew, and the read completes with
+// everything the meter holds.
+TEST_F(ConfigurationSimTest, ReadCompletesAfterTheConnectionDropsOnce) {
+  TSimFaults faults;
+  faults.DropAfter = 5;
+  faults.DropOnce = true;
+  sim_.SetFaults(faults);
+  const TParametersList readable = Registered(cesRead);
+  Run(cmRead, readable);
+  EXPECT_EQ(notes_.states().back().finalMessage, std::nullopt);
+  int lost = 0, opened = 0;
+  for (const auto& line : notes_.lines()) {
+    if (line.text == "Соединение потеряно.") ++lost;
+    if (line.text == "Канал доступа  открыт.") ++opened;
+    if (line.kind == TLogLineKind::Error && line.text != "Соединение потеряно.") ADD_FAILURE() << line.text;
+  }
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(opened, 2);
+  int connections = 0, drops = 0;
+  for (const TSimFrameRecord& r : sim_.Log().Records()) {
+    if (r.Kind != TSimLogKind::Event) continue;
+    if (r.Text.find("connection from") != std::string::npos) ++connections;
+    if (r.Text.find("dropped") != std::string::npos) ++drops;
+  }
+  EXPECT_EQ(connections, 2);
+  EXPECT_EQ(drops, 1);
+  // Every readable command was answered at least once; the one the drop hit was asked twice.
+  std::set<TRequestKey> asked;
+  for (const auto& [key, write] : Requests()) asked.insert(key);
+  const std::multiset<TRequestKey> readableCommands = ReadableCatalogueCommands();
+  EXPECT_EQ(asked, std::set<TRequestKey>(readableCommands.begin(), readableCommands.end()));
+  EXPECT_EQ(Working().MeterConstant(pi::MeterConstant).Value(),
+            [&] {
+              uint32_t v;
+              std::memcpy(&v, sim_.Engine().Block({10, 47, 0})->data(), 4);
+              return v;
+            }());
+}
+
+}  // namespace

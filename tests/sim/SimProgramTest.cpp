@@ -22,7 +22,7 @@ const char* const kOptions[] = {
     "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",  "--content",
     "--password1", "--password2", "--protect", "--state",        "--baud",   "--latency",
     "--modem",     "--optical",  "--log",      "--busy",         "--fault-status", "--stray",
-    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--help"};
+    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--drop-once", "--help"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
@@ -33,7 +33,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
                                    "--latency", "30", "--log", "/tmp/l", "--busy", "3",
                                    "--fault-status", "1:7:26", "--fault-status", "48:18",
                                    "--stray", "5", "--bad-header", "command", "--truncate", "4",
-                                   "--silent", "--bad-checksum", "--drop-after", "9"});
+                                   "--silent", "--bad-checksum", "--drop-after", "9", "--drop-once"});
   ASSERT_EQ(c.Error, "");
   const TMeterSimOptions& o = c.Options;
   EXPECT_TRUE(o.Tcp);
@@ -60,6 +60,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
   f.Silent = true;
   f.BadChecksum = true;
   f.DropAfter = 9;
+  f.DropOnce = true;
   EXPECT_EQ(o.Faults, f);
 
   const TSimCommandLine serial = Parse({"--pty", "--modem", "radio"});

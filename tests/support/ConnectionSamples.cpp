@@ -35,7 +35,7 @@ void SetConMode(TccnCustomConMode& mode, int seed) {
   if (TccnComPortInterface* port = mode.ComPort()) {
     port->PortName =
         seed % 2 ? "ttyUSB" + std::to_string(seed) : "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0";
-    port->Baudrate = seed % 3 ? 9600u : 4000000000u;
+    port->Baudrate = seed % 3 ? 9600u : TccnComPortInterface::kMaxBaudrate;
   }
   if (auto* tcp = dynamic_cast<TccnTCPIPInterface*>(mode.CustomCommInterface())) {
     tcp->IpAddress = "192.168.100." + std::to_string(seed);

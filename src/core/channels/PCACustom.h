@@ -71,6 +71,9 @@ class TPCACustom {
 
   // 0 when the far device is present, else 24.
   virtual int LineState();
+  // Whether the last read or write found the link gone (the peer closed the connection, the
+  // carrier dropped): nothing more passes until the channel is opened again.
+  virtual bool LinkLost() const { return lastError_ == pceConnectionLost; }
   // Cancels pending input and output.
   virtual void CancelIo() = 0;
 

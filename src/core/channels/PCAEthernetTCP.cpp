@@ -62,6 +62,7 @@ void TPCAEthernetTCP::CloseSocket() {
 
 int TPCAEthernetTCP::Open() {
   SetLastError(pceOK);
+  lost_ = false;
   if (connected_) CloseSocket();  // a second Open starts over on a fresh connection
   if (socket_ < 0 && !CreateSocket()) {
     SetLastError(pceSocketCreateFailed);
@@ -164,10 +165,16 @@ TPCACustom::TIoOutcome TPCAEthernetTCP::DoRead(uint8_t* buffer, size_t count, in
       got = static_cast<size_t>(n);
       return TIoOutcome::Done;
     }
-    if (n == 0) return TIoOutcome::EndOfStream;
+    if (n == 0) {
+      lost_ = true;
+      return TIoOutcome::EndOfStream;
+    }
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-      return LinkBroken(errno) ? TIoOutcome::StartFailed : TIoOutcome::Failed;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      if (!LinkBroken(errno)) return TIoOutcome::Failed;
+      lost_ = true;
+      return TIoOutcome::StartFailed;
+    }
     const int r = PollWait(socket_, POLLIN, deadline.RemainingMs());
     if (r == 0) return TIoOutcome::TimedOut;
     if (r < 0) return TIoOutcome::Failed;
@@ -187,8 +194,9 @@ TPCACustom::TIoOutcome TPCAEthernetTCP::DoWrite(const uint8_t* data, size_t coun
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (written == 0 && LinkBroken(errno)) return TIoOutcome::StartFailed;
-      return TIoOutcome::Failed;
+      if (!LinkBroken(errno)) return TIoOutcome::Failed;
+      lost_ = true;
+      return written == 0 ? TIoOutcome::StartFailed : TIoOutcome::Failed;
     }
     const int r = PollWait(socket_, POLLOUT, deadline.RemainingMs());
     if (r == 0) return TIoOutcome::TimedOut;

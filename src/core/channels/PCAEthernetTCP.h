@@ -30,6 +30,9 @@ class TPCAEthernetTCP : public TPCACustom {
   // or port, 0 for the same.
   int SetParams(const TChannelParams& params) override;
   void CancelIo() override;
+  // True once the peer has closed the connection or the socket reported it broken, until the
+  // next Open.
+  bool LinkLost() const override { return lost_ || TPCACustom::LinkLost(); }
 
   int ConnectTimeoutMs() const { return connectTimeoutMs_; }
   void SetConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
@@ -47,6 +50,7 @@ class TPCAEthernetTCP : public TPCACustom {
   std::string address_;
   uint16_t port_ = 0;
   bool connected_ = false;
+  bool lost_ = false;
   int socket_ = -1;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
 };

@@ -13,15 +13,63 @@
 namespace {
 
 bool Fail(std::string* error, const char* what, const std::string& path, int err) {
-  if (error) *error = Format("%s \"%s\". %s", {what, path, std::strerror(err)});
+  if (error) *error = Format("%s \"%s\". %s", {what, path, SystemErrorText(err)});
   return false;
 }
 
 }  // namespace
 
+std::string SystemErrorText(int err) {
+  switch (err) {
+    case ENOENT: return "Файл или папка не найдены";
+    case EACCES:
+    case EPERM: return "Нет доступа";
+    case EISDIR: return "Это папка или устройство, а не файл";
+    case ENOTDIR: return "Часть пути не является папкой";
+    case EFBIG: return "Файл слишком велик";
+    case ENOSPC: return "Нет места на диске";
+    case EDQUOT: return "Превышена дисковая квота";
+    case EROFS: return "Файловая система доступна только для чтения";
+    case EIO: return "Ошибка ввода-вывода";
+    case ELOOP: return "Слишком много символических ссылок";
+    case ENAMETOOLONG: return "Слишком длинное имя файла";
+    case EMFILE:
+    case ENFILE: return "Открыто слишком много файлов";
+    case EBUSY:
+    case ETXTBSY: return "Файл занят";
+    case ENOMEM: return "Недостаточно памяти";
+    default: return Format("Системная ошибка %d", {err});
+  }
+}
+
+std::string SymlinkTarget(const std::string& path) {
+  std::string current = path;
+  // A bounded number of hops: a loop of links is left to the write to report.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
+    target.resize(static_cast<size_t>(n));
+    if (target[0] != '/') {
+      const size_t slash = current.find_last_of('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = target;
+  }
+  return current;
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error, size_t maxSize) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(error, "Не удалось открыть файл", path, errno);
+  // A file far larger than allowed is refused before anything is read.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxSize) {
+    ::close(fd);
+    return Fail(error, "Не удалось прочитать файл", path, EFBIG);
+  }
   std::string data;
   char buf[65536];
   for (;;) {
@@ -66,15 +114,17 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
-  if (path.empty()) return Fail(error, "Не удалось создать файл", path, ENOENT);
+bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
+  if (shownPath.empty()) return Fail(error, "Не удалось создать файл", shownPath, ENOENT);
+  // A link stays a link: the new content replaces the file it points to.
+  const std::string path = SymlinkTarget(shownPath);
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   // Never replace a folder or a device with a file.
-  if (exists && !S_ISREG(old.st_mode)) return Fail(error, "Не удалось создать файл", path, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) return Fail(error, "Не удалось создать файл", shownPath, EISDIR);
   std::string temp;
   const int fd = CreateTemporary(path, temp);
-  if (fd < 0) return Fail(error, "Не удалось создать файл", path, errno);
+  if (fd < 0) return Fail(error, "Не удалось создать файл", shownPath, errno);
   if (exists) ::fchmod(fd, old.st_mode & 07777);
   int err = 0;
   size_t done = 0;
@@ -88,7 +138,7 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    return Fail(error, "Не удалось записать файл", path, err);
+    return Fail(error, "Не удалось записать файл", shownPath, err);
   }
   // Make the rename itself durable; the new content is in place whatever this returns.
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

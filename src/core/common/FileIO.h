@@ -11,6 +11,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 // Writes the file through a temporary file in the same folder, flushed to the disk and only then
 // renamed over the target, so a failed save (full disk, lost permission, crash) keeps the old file
 // intact and leaves no temporary file. An existing target keeps its permission bits; a folder or
-// device is never replaced.
+// device is never replaced. A symbolic link is written through: its target gets the new content.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 bool FileExists(const std::string& path);
+// The text the user sees for a system error number (errno), in Russian.
+std::string SystemErrorText(int err);
+// The file a path names once symbolic links are followed (the path itself when it is no link;
+// a link to a missing file gives that file's path).
+std::string SymlinkTarget(const std::string& path);

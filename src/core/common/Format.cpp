@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Cp1251.h"
 #include "common/Exceptions.h"
 
 namespace {
@@ -472,4 +473,26 @@ bool SameText(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+std::string EscapedText(std::string_view bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    const char32_t c = NextUtf8(bytes, pos);
+    const bool valid = !(c == 0xFFFD && bytes.substr(start, pos - start) != "\xEF\xBF\xBD");
+    if (valid && c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)) {
+      out.append(bytes, start, pos - start);
+      continue;
+    }
+    for (size_t i = start; i < pos; ++i) {
+      const auto b = static_cast<uint8_t>(bytes[i]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
 }

@@ -268,6 +268,8 @@ bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly
   struct stat st {};
   if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
   uint64_t size = static_cast<uint64_t>(st.st_size);
+  // A file far larger than any configuration is refused before a byte of it is loaded.
+  if (size > kMaxConfigurationFileSize) return false;
 
   // The section headers are checked on the disk first, so that a file of another kind is refused
   // without being loaded, whatever its size.

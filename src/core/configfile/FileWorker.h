@@ -18,6 +18,9 @@
 // two's-complement arithmetic that wraps around, as the files written so far were summed.
 int32_t FileCheckSum(std::span<const uint8_t> fromOffset12);
 
+// The largest configuration file read: a full configuration takes well under a megabyte.
+constexpr uint64_t kMaxConfigurationFileSize = uint64_t{16} << 20;
+
 class TCustomFileWorker : public TObject {
   K_CLASS(TCustomFileWorker, TObject)
  public:

@@ -17,7 +17,7 @@ class TCompactReader {
 
   TStreamComponent Stream() {
     if (data_.substr(0, kSignature.size()) != kSignature)
-      throw EComponentStreamError("Invalid stream format: the signature TPF0 is missing");
+      throw EComponentStreamError("Неверный формат потока: нет подписи TPF0");
     pos_ = kSignature.size();
     return Component(0);
   }
@@ -30,12 +30,12 @@ class TCompactReader {
   size_t Remaining() const { return data_.size() - pos_; }
 
   [[noreturn]] void EndOfData() const {
-    throw EComponentStreamError(Format("Stream read error: the data ends at offset %d", {pos_}));
+    throw EComponentStreamError(Format("Ошибка чтения потока: данные обрываются на смещении %d", {pos_}));
   }
 
   void CheckNesting(int depth) const {
     if (depth >= kMaxStreamNesting)
-      throw EComponentStreamError(Format("Invalid stream format: nesting deeper than %d levels at offset %d",
+      throw EComponentStreamError(Format("Неверный формат потока: вложенность глубже %d уровней на смещении %d",
                                          {kMaxStreamNesting, pos_}));
   }
 
@@ -66,7 +66,7 @@ class TCompactReader {
     const uint64_t count = Unsigned(4);
     if (count * unit > Remaining())
       throw EComponentStreamError(
-          Format("Stream read error: the length %d at offset %d needs %d bytes but only %d remain",
+          Format("Ошибка чтения потока: длине %d на смещении %d нужно байт: %d, а осталось: %d",
                  {count, at, count * unit, Remaining()}));
     return static_cast<size_t>(count);
   }
@@ -84,7 +84,7 @@ class TCompactReader {
         TStreamValue pos = Value(depth);
         if (!pos.IsInteger())
           throw EComponentStreamError(
-              Format("Invalid stream format: child position expected at offset %d", {pos_}));
+              Format("Неверный формат потока: на смещении %d ожидалась позиция компонента", {pos_}));
         c.Position = pos.Int;
       }
     }
@@ -194,14 +194,14 @@ class TCompactReader {
           }
           if (Byte() != vaList)
             throw EComponentStreamError(
-                Format("Invalid stream format: collection item expected at offset %d", {pos_ - 1}));
+                Format("Неверный формат потока: на смещении %d ожидался элемент коллекции", {pos_ - 1}));
           item.Properties = Properties(depth + 1);
           v.Collection.push_back(std::move(item));
         }
         ++pos_;
         break;
       default:
-        throw EComponentStreamError(Format("Invalid stream format: unknown value tag %d at offset %d",
+        throw EComponentStreamError(Format("Неверный формат потока: неизвестный тип значения %d на смещении %d",
                                            {static_cast<int>(v.Type), at}));
     }
     return v;
@@ -224,7 +224,7 @@ class TCompactWriter {
     for (size_t i = 0; i < size; ++i) Byte(static_cast<uint8_t>(v >> (8 * i)));
   }
   void ShortString(std::string_view s) {
-    if (s.size() > 255) throw EComponentStreamError(Format("Name too long for the stream: %s", {s}));
+    if (s.size() > 255) throw EComponentStreamError(Format("Имя слишком длинное для потока: %s", {s}));
     Byte(static_cast<uint8_t>(s.size()));
     out_.append(s);
   }
@@ -243,7 +243,7 @@ class TCompactWriter {
 
   void Properties(const std::vector<TStreamProperty>& props) {
     for (const TStreamProperty& p : props) {
-      if (p.Name.empty()) throw EComponentStreamError("A property without a name cannot be written");
+      if (p.Name.empty()) throw EComponentStreamError("Свойство без имени не может быть записано");
       ShortString(p.Name);
       Value(p.Value);
     }
@@ -340,7 +340,7 @@ class TCompactWriter {
       case vaSet:
         Byte(vaSet);
         for (const std::string& n : v.Names) {
-          if (n.empty()) throw EComponentStreamError("An empty name cannot be written in a set");
+          if (n.empty()) throw EComponentStreamError("Пустое имя не может быть записано в множество");
           ShortString(n);
         }
         Byte(0);

@@ -102,8 +102,9 @@ constexpr int kMaxStreamNesting = 32;
 
 // The compact form of a component, signature included.
 std::string WriteComponentStream(const TStreamComponent& component);
-// Reads the signature and one component from the start of bytes; bytes after it are not examined.
-// `consumed` (when given) receives the number of bytes the component took.
+// Reads the signature and one component from the start of bytes; bytes after it are not examined
+// here. `consumed` (when given) receives the number of bytes the component took: readers of whole
+// streams check that it is all of them.
 TStreamComponent ReadComponentStream(std::string_view bytes, size_t* consumed = nullptr);
 
 // The tag the writer gives a text: vaString/vaLString for plain ASCII, else vaUTF8String when its

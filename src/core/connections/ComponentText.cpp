@@ -214,7 +214,13 @@ class TTextParser {
  public:
   explicit TTextParser(std::string_view text) : text_(text) { Next(); }
 
-  TStreamComponent Stream() { return Component(0); }
+  // The text must end with the component: a stray "end" or anything after the last one means the
+  // text is not the stream it claims to be.
+  TStreamComponent Stream() {
+    TStreamComponent c = Component(0);
+    if (tok_.Kind != tkEnd) Error("Лишний текст после конца объекта");
+    return c;
+  }
 
  private:
   std::string_view text_;
@@ -223,7 +229,7 @@ class TTextParser {
   TToken tok_;
 
   [[noreturn]] void Error(std::string_view what) const {
-    throw EComponentStreamError(Format("%s on line %d", {what, tok_.Line}));
+    throw EComponentStreamError(Format("%s в строке %d", {what, tok_.Line}));
   }
 
   void SkipBlanks() {
@@ -262,7 +268,7 @@ class TTextParser {
       tok_.Char = c;
       ++pos_;
     } else {
-      Error(Format("Invalid character %d", {static_cast<int>(static_cast<uint8_t>(c))}));
+      Error(Format("Недопустимый символ с кодом %d", {static_cast<int>(static_cast<uint8_t>(c))}));
     }
   }
 
@@ -273,7 +279,7 @@ class TTextParser {
         ++pos_;
         for (;;) {
           if (pos_ >= text_.size() || text_[pos_] == '\r' || text_[pos_] == '\n')
-            Error("Unterminated string");
+            Error("Незавершённая строка");
           const char ch = text_[pos_++];
           if (ch == '\'') {
             if (pos_ < text_.size() && text_[pos_] == '\'') {
@@ -301,7 +307,7 @@ class TTextParser {
             ++digits;
           }
         }
-        if (digits == 0 || code > 0xFFFF) Error("Invalid character code in a string");
+        if (digits == 0 || code > 0xFFFF) Error("Неверный код символа в строке");
         units.push_back(static_cast<char16_t>(code));
       }
     }
@@ -318,10 +324,10 @@ class TTextParser {
       uint64_t v = 0;
       size_t digits = 0;
       while (pos_ < text_.size() && HexDigit(text_[pos_]) >= 0) {
-        if (++digits > 16) Error("Invalid numeric value");
+        if (++digits > 16) Error("Неверное числовое значение");
         v = v * 16 + static_cast<uint64_t>(HexDigit(text_[pos_++]));
       }
-      if (digits == 0) Error("Invalid numeric value");
+      if (digits == 0) Error("Неверное числовое значение");
       tok_.Kind = tkInteger;
       tok_.Int = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
       return;
@@ -348,13 +354,13 @@ class TTextParser {
     if (isFloat) {
       long double v = 0;
       auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-      if (r.ec != std::errc() || r.ptr != number.data() + number.size()) Error("Invalid numeric value");
+      if (r.ec != std::errc() || r.ptr != number.data() + number.size()) Error("Неверное числовое значение");
       tok_.Kind = tkFloat;
       tok_.Float = v;
     } else {
       int64_t v = 0;
       auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-      if (r.ec != std::errc() || r.ptr != number.data() + number.size()) Error("Invalid numeric value");
+      if (r.ec != std::errc() || r.ptr != number.data() + number.size()) Error("Неверное числовое значение");
       tok_.Kind = tkInteger;
       tok_.Int = v;
     }
@@ -363,24 +369,24 @@ class TTextParser {
   bool IsChar(char c) const { return tok_.Kind == tkChar && tok_.Char == c; }
   bool IsSymbol(std::string_view s) const { return tok_.Kind == tkSymbol && SameText(tok_.Text, s); }
   void ExpectChar(char c) {
-    if (!IsChar(c)) Error(Format("'%s' expected", {std::string(1, c)}));
+    if (!IsChar(c)) Error(Format("Ожидалось '%s'", {std::string(1, c)}));
     Next();
   }
   std::string Symbol() {
-    if (tok_.Kind != tkSymbol) Error("Identifier expected");
+    if (tok_.Kind != tkSymbol) Error("Ожидался идентификатор");
     std::string s = std::move(tok_.Text);
-    if (s.size() > 255) Error("Identifier too long");
+    if (s.size() > 255) Error("Слишком длинный идентификатор");
     Next();
     return s;
   }
   int64_t Integer() {
-    if (tok_.Kind != tkInteger) Error("Integer expected");
+    if (tok_.Kind != tkInteger) Error("Ожидалось целое число");
     const int64_t v = tok_.Int;
     Next();
     return v;
   }
   void CheckNesting(int depth) const {
-    if (depth >= kMaxStreamNesting) Error(Format("Nesting deeper than %d levels", {kMaxStreamNesting}));
+    if (depth >= kMaxStreamNesting) Error(Format("Вложенность глубже %d уровней", {kMaxStreamNesting}));
   }
 
   TStreamComponent Component(int depth) {
@@ -391,7 +397,7 @@ class TTextParser {
     else if (IsSymbol("inline"))
       c.Flags = ffInline;
     else if (!IsSymbol("object"))
-      Error("'object' expected");
+      Error("Ожидалось 'object'");
     Next();
     std::string first = Symbol();
     if (IsChar(':')) {
@@ -410,8 +416,7 @@ class TTextParser {
     while (!IsSymbol("end") && !IsSymbol("object") && !IsSymbol("inherited") && !IsSymbol("inline"))
       c.Properties.push_back(Property(depth));
     while (!IsSymbol("end")) c.Children.push_back(Component(depth + 1));
-    // The final "end" is not followed by a look-ahead: text after it is not examined.
-    if (depth > 0) Next();
+    Next();
     return c;
   }
 
@@ -436,7 +441,7 @@ class TTextParser {
                  : tok_.FloatType == 'c' ? vaCurrency
                                          : vaExtended;
         if (v.Type == vaCurrency) {
-          if (!(std::fabs(tok_.Float) < 9.2e18L)) Error("Invalid numeric value");
+          if (!(std::fabs(tok_.Float) < 9.2e18L)) Error("Неверное числовое значение");
           v.Int = static_cast<int64_t>(std::llround(tok_.Float));
         } else {
           v.Float = tok_.Float;
@@ -448,7 +453,7 @@ class TTextParser {
         Next();
         while (IsChar('+')) {
           Next();
-          if (tok_.Kind != tkString) Error("String expected");
+          if (tok_.Kind != tkString) Error("Ожидалась строка");
           s += tok_.Text;
           Next();
         }
@@ -460,7 +465,7 @@ class TTextParser {
       case tkChar:
         break;
       case tkEnd:
-        Error("Value expected");
+        Error("Ожидалось значение");
     }
     switch (tok_.Char) {
       case '[':
@@ -492,7 +497,7 @@ class TTextParser {
         v.Type = vaCollection;
         Next();
         while (!IsChar('>')) {
-          if (!IsSymbol("item")) Error("'item' expected");
+          if (!IsSymbol("item")) Error("Ожидалось 'item'");
           Next();
           TStreamCollectionItem item;
           if (IsChar('[')) {
@@ -508,7 +513,7 @@ class TTextParser {
         Next();
         return v;
       default:
-        Error("Value expected");
+        Error("Ожидалось значение");
     }
   }
 
@@ -518,7 +523,7 @@ class TTextParser {
     std::string bytes;
     int high = -1;
     for (;;) {
-      if (pos_ >= text_.size()) Error("Invalid binary value");
+      if (pos_ >= text_.size()) Error("Неверное двоичное значение");
       const char c = text_[pos_++];
       if (c == '}') break;
       if (c == '\n') {
@@ -527,7 +532,7 @@ class TTextParser {
       }
       if (c == ' ' || c == '\t' || c == '\r') continue;
       const int d = HexDigit(c);
-      if (d < 0) Error("Invalid binary value");
+      if (d < 0) Error("Неверное двоичное значение");
       if (high < 0) {
         high = d;
       } else {
@@ -535,7 +540,7 @@ class TTextParser {
         high = -1;
       }
     }
-    if (high >= 0) Error("Invalid binary value");
+    if (high >= 0) Error("Неверное двоичное значение");
     return bytes;
   }
 };

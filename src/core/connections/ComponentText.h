@@ -11,7 +11,8 @@
 // The text of a component tree.
 std::string ComponentToText(const TStreamComponent& component);
 // Parses a text form (keywords in any case, CR LF or LF lines); a fault is an
-// EComponentStreamError "... on line N". Text after the component's final "end" is not examined.
+// EComponentStreamError "... в строке N". Only blanks and line ends may follow the component's
+// final "end".
 TStreamComponent ParseComponentText(std::string_view text);
 
 // Conversions between the two forms of a whole stream.

@@ -8,7 +8,7 @@ void TccnComPortInterface::Assign(const TccnPersistent& source) {
 
 void TccnComPortInterface::DefineProperties(TccnFiler& filer) {
   filer.Text("PortName", PortName);
-  filer.Integer("Baudrate", Baudrate);
+  filer.Integer("Baudrate", Baudrate, kMinBaudrate, kMaxBaudrate);
 }
 
 void TccnTCPIPInterface::Assign(const TccnPersistent& source) {
@@ -19,7 +19,7 @@ void TccnTCPIPInterface::Assign(const TccnPersistent& source) {
 
 void TccnTCPIPInterface::DefineProperties(TccnFiler& filer) {
   filer.Text("IpAddress", IpAddress);
-  filer.Integer("IpPort", IpPort);
+  filer.Integer("IpPort", IpPort, 0, kMaxIpPort);
 }
 
 void TccnCustomModem::Assign(const TccnPersistent& source) {

@@ -10,6 +10,10 @@ class TccnCustomCommInterface : public TccnPersistent {
 class TccnComPortInterface : public TccnCustomCommInterface {
   CCN_CLASS(TccnComPortInterface, TccnCustomCommInterface)
  public:
+  // The rates a serial line can be set to; a stored rate outside them is refused on loading.
+  static constexpr uint32_t kMinBaudrate = 1;
+  static constexpr uint32_t kMaxBaudrate = 4000000;
+
   std::string PortName = "COM1";
   uint32_t Baudrate = 115200;
 
@@ -20,6 +24,9 @@ class TccnComPortInterface : public TccnCustomCommInterface {
 class TccnTCPIPInterface : public TccnCustomCommInterface {
   CCN_CLASS(TccnTCPIPInterface, TccnCustomCommInterface)
  public:
+  // 0 stands for "not set yet" (a new connection); a stored port outside 0..65535 is refused.
+  static constexpr int32_t kMaxIpPort = 65535;
+
   std::string IpAddress;
   int32_t IpPort = 0;
 

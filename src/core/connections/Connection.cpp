@@ -16,7 +16,7 @@ template <class Wrapper, class T>
 void LoadNested(std::string_view bytes, T* object, T* Wrapper::*slot, std::string_view name) {
   if (object == nullptr)
     throw EComponentStreamError(
-        Format("Invalid stream format: the class of %s is not given before its data", {name}));
+        Format("Неверный формат потока: класс %s не задан до его данных", {name}));
   Wrapper w;
   w.*slot = object;
   LoadComponentStream(bytes, w);

@@ -89,12 +89,12 @@ void TccnConnectionList::ReadCompact(std::string_view bytes) {
   for (auto& item : items_) {
     if (item->ConID >= 0 && seen.insert(item->ConID).second) continue;
     if (maxID == INT32_MAX)
-      throw EComponentStreamError("Invalid stream format: connection numbers out of range");
+      throw EComponentStreamError("Неверный формат потока: номера подключений вне допустимого диапазона");
     item->ConID = ++maxID;
     seen.insert(item->ConID);
   }
   if (maxID == INT32_MAX)
-    throw EComponentStreamError("Invalid stream format: connection numbers out of range");
+    throw EComponentStreamError("Неверный формат потока: номера подключений вне допустимого диапазона");
   FMaxID = maxID;
 }
 
@@ -175,7 +175,7 @@ bool TccnConnectionList::LoadFromStream(std::istream& stream, TccnStreamFormat f
   while (stream.read(buf, sizeof buf) || stream.gcount() > 0) {
     bytes.append(buf, static_cast<size_t>(stream.gcount()));
     if (bytes.size() > kMaxStoredListSize) {
-      if (error) *error = kLoadError + " The data is larger than 64 MiB";
+      if (error) *error = kLoadError + " Данные больше 64 МБ";
       return false;
     }
   }

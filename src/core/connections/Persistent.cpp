@@ -138,7 +138,7 @@ class TccnPropertyReader : public TccnFiler {
     return true;
   }
   [[noreturn]] void NotFound() const {
-    throw EComponentStreamError(Format("Property %s does not exist", {fullName_}));
+    throw EComponentStreamError(Format("Свойство %s не существует", {EscapedText(fullName_)}));
   }
 };
 
@@ -153,7 +153,7 @@ void TccnPersistent::Assign(const TccnPersistent&) {}
 void TccnPersistent::DefineProperties(TccnFiler&) {}
 
 void TccnFiler::InvalidValue(std::string_view name) {
-  throw EComponentStreamError(Format("Invalid value of the property %s", {name}));
+  throw EComponentStreamError(Format("Неверное значение свойства %s", {EscapedText(name)}));
 }
 
 std::vector<TStreamProperty> WriteObjectProperties(TccnPersistent& object, const std::string& prefix) {
@@ -166,7 +166,8 @@ std::vector<TStreamProperty> WriteObjectProperties(TccnPersistent& object, const
 void ReadObjectProperty(TccnPersistent& object, const TStreamProperty& property) {
   TccnPropertyReader reader(property.Name, property.Value, property.Name);
   object.DefineProperties(reader);
-  if (!reader.Resolved()) throw EComponentStreamError(Format("Property %s does not exist", {property.Name}));
+  if (!reader.Resolved())
+    throw EComponentStreamError(Format("Свойство %s не существует", {EscapedText(property.Name)}));
 }
 
 std::string SaveComponentStream(TccnPersistent& wrapper) {
@@ -180,15 +181,21 @@ void LoadComponentStream(std::string_view bytes, TccnPersistent& wrapper) {
   // Holder streams nest inside byte blocks of other holder streams; the depth is bounded so that
   // no stream can make the reader recurse without end.
   static thread_local int depth = 0;
-  if (depth >= 4) throw EComponentStreamError("Invalid stream format: streams nested too deep");
+  if (depth >= 4) throw EComponentStreamError("Неверный формат потока: потоки вложены слишком глубоко");
   struct TDepth {
     TDepth() { ++depth; }
     ~TDepth() { --depth; }
   } guard;
-  const TStreamComponent c = ReadComponentStream(bytes);
+  // A stream ends exactly where its object ends: anything after it means the data is not what
+  // was written (a block of the wrong length would otherwise merge two objects into one).
+  size_t consumed = 0;
+  const TStreamComponent c = ReadComponentStream(bytes, &consumed);
+  if (consumed != bytes.size())
+    throw EComponentStreamError(Format("Неверный формат потока: после конца объекта (смещение %d) ещё %d байт",
+                                       {consumed, bytes.size() - consumed}));
   if (!c.Children.empty())
     throw EComponentStreamError(
-        Format("Invalid stream format: unexpected component %s", {c.Children[0].ClassName}));
+        Format("Неверный формат потока: неожиданный компонент %s", {EscapedText(c.Children[0].ClassName)}));
   for (const TStreamProperty& p : c.Properties) ReadObjectProperty(wrapper, p);
 }
 
@@ -200,9 +207,9 @@ const TccnRegisteredClass* FindRegisteredClass(std::string_view name) {
 
 std::unique_ptr<TccnPersistent> CreateRegisteredObject(std::string_view name, const TClassRef& base) {
   const TccnRegisteredClass* rc = FindRegisteredClass(name);
-  if (rc == nullptr) throw EComponentStreamError(Format("Class %s not found", {name}));
+  if (rc == nullptr) throw EComponentStreamError(Format("Класс %s не найден", {EscapedText(name)}));
   if (!rc->Class->InheritsFrom(base) || rc->Create == nullptr)
     throw EComponentStreamError(
-        Format("Class %s cannot be used here: a descendant of %s expected", {rc->Class->Name, base.Name}));
+        Format("Класс %s здесь недопустим: ожидался потомок %s", {rc->Class->Name, base.Name}));
   return rc->Create();
 }

@@ -2,6 +2,7 @@
 // The persistent objects of the connection model: each is copied with Assign, created from its
 // class name through its virtual constructor, and shows its stored properties to a filer in the
 // order they are stored. One DefineProperties per class serves both writing and reading.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -77,6 +78,14 @@ class TccnFiler {
   requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)void Integer(std::string_view name, T& field) {
     IntegerProperty(name, static_cast<int64_t>(field), std::numeric_limits<T>::min(),
                     std::numeric_limits<T>::max(), [&field](int64_t v) { field = static_cast<T>(v); });
+  }
+  // The same with the range of values the property takes; a value read outside it is refused.
+  template <class T>
+  requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)void Integer(std::string_view name, T& field,
+                                                                          int64_t min, int64_t max) {
+    IntegerProperty(name, static_cast<int64_t>(field), std::max<int64_t>(min, std::numeric_limits<T>::min()),
+                    std::min<int64_t>(max, std::numeric_limits<T>::max()),
+                    [&field](int64_t v) { field = static_cast<T>(v); });
   }
   // Not written when empty.
   void Text(std::string_view name, std::string& field) {

@@ -43,6 +43,8 @@ constexpr const char* kNoDeviceText = "Измеритель не указан";
 constexpr const char* kDeviceNotSupportedText = "Тип измерителя \"%s\" не поддерживается";
 // A write whose read of the meter's current values failed is not sent.
 constexpr const char* kReadBeforeWriteFailedText = "не прочитаны текущие значения команды";
+// Why an item failed when the meter or its gateway closed the connection.
+constexpr const char* kLinkLostText = "соединение с прибором потеряно";
 // The channel texts name no channel.
 constexpr const char* kNoChannelName = "";
 // The final message of a run is at most this long.
@@ -212,6 +214,33 @@ void TRequestThreadLum::ReleaseChannel() {
   device_.reset();
 }
 
+bool TRequestThreadLum::ChannelLinkLost() const {
+  return linkLost_ || (device_ && device_->Channel() && device_->Channel()->LinkLost());
+}
+
+std::string TRequestThreadLum::ItemErrorText() const {
+  if (!itemError_.empty()) return itemError_;
+  if (ChannelLinkLost()) return kLinkLostText;
+  return device_->GetErrorText();
+}
+
+bool TRequestThreadLum::ReopenChannel() {
+  TPCACustom* channel = device_->Channel();
+  Log(TLogLineKind::Error, PCAErrorText(pceConnectionLost));
+  channel->Close();
+  const int attempts = std::max<int>(1, ChannelParams().MaxAttemptCountOnConnect);
+  for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
+    if (channel->Open() == 0) {
+      Log(TLogLineKind::Event, Format(kChannelOpenedText, {kNoChannelName}));
+      return true;
+    }
+    Log(TLogLineKind::Attempt, channel->LastErrorText());
+  }
+  // The channel stays closed: the run ends saying the link is lost.
+  linkLost_ = true;
+  return false;
+}
+
 std::string TRequestThreadLum::CommandLine(const TCommandToExecute& item) const {
   TLumCommandDescriptor descriptor;
   LumCommandOf(item).FillRequestDescriptor(descriptor);
@@ -262,7 +291,7 @@ void TRequestThreadLum::RunCommandList() {
     if ((status != dsOK && status != dsCurrentPeriodData) || item.Result == crFailed) clean = false;
     if (status == dsDeviceBusy || status == dsWrongPassword || status < 0) {
       if (!StopRequested()) {
-        SetFinalMessage(Quoted(device_->GetErrorText()));
+        SetFinalMessage(Quoted(ChannelLinkLost() ? kLinkLostText : device_->GetErrorText()));
         Log(TLogLineKind::Heading, kInterruptedText);
       }
       return;
@@ -310,6 +339,8 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
   while (!StopRequested() && !ok && i < maxAttempts) {
     const int status = device_->SignedStatus();
     if (Retried(status)) {
+      // A lost link costs one attempt: the next one goes over a connection opened again.
+      if (ChannelLinkLost() && (StopRequested() || !ReopenChannel())) break;
       if (status == dsDeviceBusy) Clock().SleepUnless(std::chrono::milliseconds(i * 2000), [this] { return StopRequested(); });
       ok = ExecuteOnce(item);
       ++i;
@@ -338,7 +369,7 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
     }
   }
   if (!StopRequested() && !ok)
-    Log(TLogLineKind::Error, Format(kNotDoneText, {itemError_.empty() ? device_->GetErrorText() : itemError_}));
+    Log(TLogLineKind::Error, Format(kNotDoneText, {ItemErrorText()}));
   return ok;
 }
 
@@ -380,7 +411,7 @@ bool TRequestThreadLum::LoggedExchange(TCommandToExecute& item) {
     item.Result = crDone;
   } else {
     item.Result = crFailed;
-    item.ErrorText = itemError_.empty() ? device_->GetErrorText() : itemError_;
+    item.ErrorText = ItemErrorText();
   }
   return ok;
 }

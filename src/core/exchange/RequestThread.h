@@ -102,6 +102,12 @@ class TRequestThreadLum : public TRequestThread {
   bool LoggedExchange(TCommandToExecute& item);
   bool LiftPassword(uint8_t direction);
   void ReleaseChannel();
+  // After the link was lost (the meter or its gateway closed the connection): opens the channel
+  // again as the run's opening does; false when it cannot be opened.
+  bool ReopenChannel();
+  bool ChannelLinkLost() const;
+  // Why the current item failed: the reply, the lost link or the meter's status.
+  std::string ItemErrorText() const;
   std::string CommandLine(const TCommandToExecute& item) const;
 
   std::unique_ptr<TccnOrbisProtocol> orbis_;
@@ -109,6 +115,8 @@ class TRequestThreadLum : public TRequestThread {
   // Why the current item failed when the meter's status does not say (a reply that could not be
   // taken apart).
   std::string itemError_;
+  // The link was lost and could not be opened again.
+  bool linkLost_ = false;
 };
 
 // The class reference of a thread class T: what creates the thread for a start.

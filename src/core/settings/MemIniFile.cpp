@@ -1,6 +1,10 @@
 #include "settings/MemIniFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <unordered_map>
 
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
@@ -45,36 +49,72 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
+  // Only a missing file is empty; anything else that stops the read is an error to report.
+  struct stat st {};
+  if (::stat(fileName_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
   std::string bytes;
-  if (ReadFileBytes(fileName_, bytes, nullptr, size_t{16} << 20)) Parse(Cp1251ToUtf8(bytes));
+  if (ReadFileBytes(fileName_, bytes, &loadError_, kMaxFileSize)) Parse(bytes);
 }
 
-void TMemIniFile::Parse(const std::string& text) {
+TMemIniFile TMemIniFile::FromBytes(std::string_view bytes, std::string fileName) {
+  TMemIniFile ini;
+  ini.fileName_ = std::move(fileName);
+  ini.Parse(bytes);
+  return ini;
+}
+
+void TMemIniFile::Parse(std::string_view bytes) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  std::string text;
+  if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+    utf8_ = true;
+    text = bytes.substr(kUtf8Mark.size());
+  } else {
+    text = Cp1251ToUtf8(bytes);
+  }
+  // Sections and keys are found through indexes while reading, so that a file of many lines
+  // costs time in proportion to its size.
+  std::unordered_map<std::string, size_t> sectionIndex;
+  std::vector<std::unordered_map<std::string, size_t>> keyIndex;
   TSection* current = nullptr;
+  std::unordered_map<std::string, size_t>* currentKeys = nullptr;
+  auto keep = [this, &current](std::string line) {
+    if (current)
+      current->Values.push_back({{}, std::move(line), true});
+    else
+      head_.push_back(std::move(line));
+  };
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
+    // CR, LF and CR LF each end a line.
+    size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string::npos) end = text.size();
     const std::string line = Trim(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (line.empty() || line[0] == ';') continue;
+    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (line.empty()) continue;
     if (line.front() == '[' && line.back() == ']') {
-      current = &FindOrAdd(Trim(line.substr(1, line.size() - 2)));
+      std::string name = Trim(line.substr(1, line.size() - 2));
+      const auto [it, added] = sectionIndex.try_emplace(FoldCase(name), sections_.size());
+      if (added) {
+        sections_.push_back({std::move(name), {}});
+        keyIndex.emplace_back();
+      }
+      current = &sections_[it->second];
+      currentKeys = &keyIndex[it->second];
       continue;
     }
     const size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string::npos) continue;
-    const std::string key = Trim(line.substr(0, eq));
-    if (key.empty()) continue;
-    const std::string value = Trim(line.substr(eq + 1));
-    bool replaced = false;
-    for (auto& kv : current->Values)
-      if (SameTextIgnoringCase(kv.first, key)) {
-        kv.second = value;
-        replaced = true;
-        break;
-      }
-    if (!replaced) current->Values.emplace_back(key, value);
+    const std::string key = eq == std::string::npos ? std::string() : Trim(line.substr(0, eq));
+    if (current == nullptr || line[0] == ';' || key.empty()) {
+      keep(line);
+      continue;
+    }
+    std::string value = Trim(line.substr(eq + 1));
+    const auto [it, added] = currentKeys->try_emplace(FoldCase(key), current->Values.size());
+    if (added)
+      current->Values.push_back({key, std::move(value)});
+    else
+      current->Values[it->second].Value = std::move(value);
   }
 }
 
@@ -95,7 +135,7 @@ const std::string* TMemIniFile::FindValue(const std::string& section, const std:
   const TSection* s = Find(section);
   if (s == nullptr) return nullptr;
   for (const auto& kv : s->Values)
-    if (SameTextIgnoringCase(kv.first, key)) return &kv.second;
+    if (!kv.Verbatim && SameTextIgnoringCase(kv.Key, key)) return &kv.Value;
   return nullptr;
 }
 
@@ -118,11 +158,11 @@ void TMemIniFile::WriteString(const std::string& section, const std::string& key
     if (c == '\r' || c == '\n') c = ' ';
   TSection& s = FindOrAdd(section);
   for (auto& kv : s.Values)
-    if (SameTextIgnoringCase(kv.first, key)) {
-      kv.second = clean;
+    if (!kv.Verbatim && SameTextIgnoringCase(kv.Key, key)) {
+      kv.Value = clean;
       return;
     }
-  s.Values.emplace_back(key, clean);
+  s.Values.push_back({key, clean});
 }
 
 int64_t TMemIniFile::ReadInteger(const std::string& section, const std::string& key, int64_t def) const {
@@ -195,7 +235,8 @@ void TMemIniFile::WriteBinary(const std::string& section, const std::string& key
 void TMemIniFile::DeleteKey(const std::string& section, const std::string& key) {
   for (TSection& s : sections_)
     if (SameTextIgnoringCase(s.Name, section))
-      std::erase_if(s.Values, [&key](const auto& kv) { return SameTextIgnoringCase(kv.first, key); });
+      std::erase_if(s.Values,
+                    [&key](const TEntry& kv) { return !kv.Verbatim && SameTextIgnoringCase(kv.Key, key); });
 }
 
 void TMemIniFile::EraseSection(const std::string& section) {
@@ -204,15 +245,21 @@ void TMemIniFile::EraseSection(const std::string& section) {
 
 std::string TMemIniFile::Text() const {
   std::string text;
+  for (const std::string& line : head_) text += line + "\r\n";
+  if (!head_.empty()) text += "\r\n";
   for (const TSection& s : sections_) {
     text += "[" + s.Name + "]\r\n";
-    for (const auto& kv : s.Values) text += kv.first + "=" + kv.second + "\r\n";
+    for (const TEntry& kv : s.Values) text += (kv.Verbatim ? kv.Value : kv.Key + "=" + kv.Value) + "\r\n";
     text += "\r\n";
   }
-  return Utf8ToCp1251(text);
+  return utf8_ ? "\xEF\xBB\xBF" + text : Utf8ToCp1251(text);
 }
 
 bool TMemIniFile::UpdateFile(std::string* error) const {
+  if (!loadError_.empty()) {
+    if (error) *error = loadError_ + ". Файл не перезаписан, чтобы не потерять его содержимое";
+    return false;
+  }
   const size_t slash = fileName_.find_last_of('/');
   if (slash != std::string::npos && slash > 0) ForceDirectories(fileName_.substr(0, slash));
   return WriteFileReplacing(fileName_, Text(), error);

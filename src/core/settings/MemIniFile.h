@@ -2,16 +2,31 @@
 // An INI file held in memory and written back on demand. On disk it is cp1251 with CR LF lines,
 // like every file the program writes; in memory its text is UTF-8. Sections and keys compare
 // without regard to case (Latin and Cyrillic).
+//
+// Files other editors saved are read as what they are: a UTF-8 byte-order mark means UTF-8 (and
+// the file is written back so), and CR, LF and CR LF all end a line. Writing back keeps every
+// section, key, comment and line the program does not know, as read.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 class TMemIniFile {
  public:
-  // Loads the file; a missing or unreadable file is an empty set of entries.
+  // Loads the file. A missing file is an empty set of entries; a file that exists but cannot be
+  // read (no permission, too large, not a file) leaves LoadError() set, and UpdateFile() then
+  // refuses to write over it.
   explicit TMemIniFile(std::string fileName);
+  // The entries of a file's bytes (the file name only says where UpdateFile() writes).
+  static TMemIniFile FromBytes(std::string_view bytes, std::string fileName = {});
+
+  // The largest settings file read.
+  static constexpr size_t kMaxFileSize = size_t{16} << 20;
+
+  bool Loaded() const { return loadError_.empty(); }
+  const std::string& LoadError() const { return loadError_; }
 
   const std::string& FileName() const { return fileName_; }
 
@@ -34,19 +49,30 @@ class TMemIniFile {
   void DeleteKey(const std::string& section, const std::string& key);
   void EraseSection(const std::string& section);
 
-  // The file's text (cp1251) and writing it; the folder is created when missing.
+  // The file's bytes (cp1251, or UTF-8 with its mark when it was read so) and writing them; the
+  // folder is created when missing. A file that could not be read is never written over.
   std::string Text() const;
   bool UpdateFile(std::string* error = nullptr) const;
 
  private:
+  // A key and its value, or (Verbatim) a line kept as it was read: a comment, a line without "=".
+  struct TEntry {
+    std::string Key;
+    std::string Value;
+    bool Verbatim = false;
+  };
   struct TSection {
     std::string Name;
-    std::vector<std::pair<std::string, std::string>> Values;
+    std::vector<TEntry> Values;
   };
   std::string fileName_;
+  std::string loadError_;
+  bool utf8_ = false;              // read from a file with the UTF-8 mark
+  std::vector<std::string> head_;  // lines before the first section, as read
   std::vector<TSection> sections_;
 
-  void Parse(const std::string& utf8);
+  TMemIniFile() = default;
+  void Parse(std::string_view bytes);
   const TSection* Find(const std::string& section) const;
   TSection& FindOrAdd(const std::string& section);
   const std::string* FindValue(const std::string& section, const std::string& key) const;

@@ -104,11 +104,16 @@ TProgramIniFile::TProgramIniFile(const TKnownFoldersWrapper& folders, const std:
       ini_((migration.FirstAccess(path_), path_)) {}
 
 bool TProgramIniFile::ReadConnectionList(TccnConnectionList& list, std::string* error) const {
+  // A settings file that exists but could not be read holds a list we cannot see.
+  if (!ini_.Loaded()) {
+    if (error) *error = ini_.LoadError();
+    return false;
+  }
   if (!ini_.ValueExists(kIniSectionConnections, kIniKeyConnectionList)) return true;
   const std::optional<std::string> bytes = ini_.ReadBinary(kIniSectionConnections, kIniKeyConnectionList);
   if (!bytes) {
     if (error)
-      *error = "Список подключений. Ошибка загрузки данных. Неверный формат. Invalid hexadecimal text";
+      *error = "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является шестнадцатеричным текстом";
     return false;
   }
   // An empty value is an empty list.

@@ -103,7 +103,7 @@ bool TccnEditComPortFrame::Validate() {
   }
   bool ok = false;
   const uint32_t speed = cbxBaudrate_->currentText().toUInt(&ok);
-  if (!ok || speed == 0) {
+  if (!ok || speed < TccnComPortInterface::kMinBaudrate || speed > TccnComPortInterface::kMaxBaudrate) {
     ShowEditorMessage(QStringLiteral("Некорректно задана скорость обмена"), cbxBaudrate_);
     return false;
   }
@@ -284,7 +284,7 @@ TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
     : TCcnEditCustomConModeFrame(owner) {
   setObjectName(QStringLiteral("TccnEditDirectTCPIPConModeFrame"));
   edtIpAddress_ = AddText(QStringLiteral("IP-адрес"), "edtIpAddress");
-  edtIpPort_ = AddNumber(QStringLiteral("IP-порт"), "edtIpPort", 0, kIntMax);
+  edtIpPort_ = AddNumber(QStringLiteral("IP-порт"), "edtIpPort", 0, TccnTCPIPInterface::kMaxIpPort);
 }
 
 void TccnEditDirectTCPIPConModeFrame::SetObject(TccnCustomConMode* object) {

@@ -79,3 +79,23 @@ TEST(Format, FloatToStrGeneralForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes of a damaged file shown in a message: printable text as it is, everything else as \xNN.
+TEST(Format, EscapedTextShowsForeignBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ConID", "ConID"},
+      {"Ёлка №1", "Ёлка №1"},
+      {std::string("a\x00z", 3), "a\\x00z"},
+      {"\x01\x1F\x7F", "\\x01\\x1F\\x7F"},
+      {"C\xFF" "D", "C\\xFFD"},
+      {"\xD0", "\\xD0"},                      // a character cut short
+      {"\xC2\x85", "\\xC2\\x85"},             // a C1 control character
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},       // the replacement character itself
+      {"\xE2\x80\x94 ok", "\xE2\x80\x94 ok"},
+  };
+  for (const auto& [bytes, shown] : cases) EXPECT_EQ(EscapedText(bytes), shown) << shown;
+}
+
+}  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -306,6 +308,40 @@ TEST_F(ConfigFileTest, DataSectionChecksItsInputs) {
   EXPECT_THAT([&] { data.GetDataToDrivers(&file(), &storage(), &list); },
               ::testing::ThrowsMessage<EPreConditions>(
                   "SetStorageElementFromOneFileParameter. Предусловия не выполнены."));
+}
+
+}  // namespace
+
+namespace {
+
+// A file far larger than any configuration, whose sections still add up, is refused from its size
+// before anything is loaded (it used to be read whole, a gigabyte of memory, and only then
+// refused).
+TEST_F(ConfigFileTest, AFileFarTooLargeIsRefusedBeforeItIsRead) {
+  const std::string target = Path("huge.tarvik880c");
+  TParametersList some = List({1});
+  ASSERT_TRUE(manager().WriteDataToFile(target, &some, "Конфигурация"));
+  std::vector<uint8_t> bytes = ReadBytes(target);
+  // The data section comes third; its length grows by a gigabyte of zeros (a sparse file).
+  auto at = [&bytes](size_t pos) {
+    int32_t v;
+    std::memcpy(&v, &bytes[pos], 4);
+    return v;
+  };
+  const size_t second = 8 + static_cast<size_t>(at(4));
+  const size_t third = second + 8 + static_cast<size_t>(at(second + 4));
+  const int32_t grown = at(third + 4) + (1 << 30);
+  std::memcpy(&bytes[third + 4], &grown, 4);
+  WriteBytes(target, bytes);
+  ASSERT_EQ(::truncate(target.c_str(), static_cast<off_t>(bytes.size()) + (off_t{1} << 30)), 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  std::string description = "kept";
+  TParametersList read = List({1});
+  EXPECT_FALSE(manager().ReadDataFromFile(target, &read, description));
+  EXPECT_FALSE(manager().ReadFileDescription(target, description));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(description, "kept");
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ TEST(ComponentStreamReader, LengthsBeyondTheDataAreRefusedWithoutAllocating) {
       ADD_FAILURE() << "tag " << int(tag);
     } catch (const EComponentStreamError& e) {
       const std::string needs = tag == vaWString ? "8589934590" : "4294967295";
-      EXPECT_EQ(std::string(e.what()), "Stream read error: the length 4294967295 at offset 10 needs " +
-                                           needs + " bytes but only 3 remain");
+      EXPECT_EQ(std::string(e.what()), "Ошибка чтения потока: длине 4294967295 на смещении 10 нужно байт: " +
+                                           needs + ", а осталось: 3");
     }
   }
   // A wide text of 2 characters needs 4 bytes, not 3.
@@ -149,7 +149,7 @@ TEST(ComponentStreamReader, LengthsBeyondTheDataAreRefusedWithoutAllocating) {
                     17));
     ADD_FAILURE();
   } catch (const EComponentStreamError& e) {
-    EXPECT_STREQ(e.what(), "Stream read error: the length 2 at offset 10 needs 4 bytes but only 3 remain");
+    EXPECT_STREQ(e.what(), "Ошибка чтения потока: длине 2 на смещении 10 нужно байт: 4, а осталось: 3");
   }
 }
 
@@ -158,12 +158,12 @@ TEST(ComponentStreamReader, RefusesBadHeadersTagsAndDeepNesting) {
     std::string bytes;
     const char* message;
   } rows[] = {
-      {"TPF1\x01T\x00\x00\x00", "Invalid stream format: the signature TPF0 is missing"},
-      {"", "Invalid stream format: the signature TPF0 is missing"},
+      {"TPF1\x01T\x00\x00\x00", "Неверный формат потока: нет подписи TPF0"},
+      {"", "Неверный формат потока: нет подписи TPF0"},
       {std::string("TPF0\x01T\x00\x01P\x15\x00\x00", 12),
-       "Invalid stream format: unknown value tag 21 at offset 9"},
+       "Неверный формат потока: неизвестный тип значения 21 на смещении 9"},
       {std::string("TPF0\x01T\x00\x01P\x0E\x05\x00\x00", 13),
-       "Invalid stream format: collection item expected at offset 10"},
+       "Неверный формат потока: на смещении 10 ожидался элемент коллекции"},
   };
   for (const auto& r : rows) {
     try {
@@ -182,7 +182,7 @@ TEST(ComponentStreamReader, RefusesBadHeadersTagsAndDeepNesting) {
     ReadComponentStream(components);
     ADD_FAILURE();
   } catch (const EComponentStreamError& e) {
-    EXPECT_NE(std::string(e.what()).find("nesting deeper than 32 levels"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("вложенность глубже 32 уровней"), std::string::npos) << e.what();
   }
 }
 

@@ -182,21 +182,21 @@ TEST(ComponentTextReader, ReportsFaultsWithTheirLine) {
     const char* text;
     const char* message;
   } rows[] = {
-      {"", "'object' expected on line 1"},
-      {"thing TFoo\nend", "'object' expected on line 1"},
-      {"object TFoo\n  P 5\nend", "'=' expected on line 2"},
-      {"object TFoo\n  P = 'abc\nend", "Unterminated string on line 2"},
-      {"object TFoo\n  P = 'a' +\n  5\nend", "String expected on line 3"},
-      {"object TFoo\n  P = {0A0}\nend", "Invalid binary value on line 2"},
-      {"object TFoo\n  P = {0AZZ}\nend", "Invalid binary value on line 2"},
-      {"object TFoo\n  P = {0A", "Invalid binary value on line 2"},
-      {"object TFoo\n  P = #70000\nend", "Invalid character code in a string on line 2"},
-      {"object TFoo\n  P = 99999999999999999999\nend", "Invalid numeric value on line 2"},
-      {"object TFoo\n  P = <\n    thing\n  >\nend", "'item' expected on line 3"},
-      {"object TFoo\n  P = [a b]\nend", "',' expected on line 2"},
-      {"object TFoo\n  P = (1 2\n", "Value expected on line 3"},
-      {"object TFoo\n\n\n  P = \x01\nend", "Invalid character 1 on line 4"},
-      {"object TFoo\n  P = 1\n", "Identifier expected on line 3"},
+      {"", "Ожидалось 'object' в строке 1"},
+      {"thing TFoo\nend", "Ожидалось 'object' в строке 1"},
+      {"object TFoo\n  P 5\nend", "Ожидалось '=' в строке 2"},
+      {"object TFoo\n  P = 'abc\nend", "Незавершённая строка в строке 2"},
+      {"object TFoo\n  P = 'a' +\n  5\nend", "Ожидалась строка в строке 3"},
+      {"object TFoo\n  P = {0A0}\nend", "Неверное двоичное значение в строке 2"},
+      {"object TFoo\n  P = {0AZZ}\nend", "Неверное двоичное значение в строке 2"},
+      {"object TFoo\n  P = {0A", "Неверное двоичное значение в строке 2"},
+      {"object TFoo\n  P = #70000\nend", "Неверный код символа в строке в строке 2"},
+      {"object TFoo\n  P = 99999999999999999999\nend", "Неверное числовое значение в строке 2"},
+      {"object TFoo\n  P = <\n    thing\n  >\nend", "Ожидалось 'item' в строке 3"},
+      {"object TFoo\n  P = [a b]\nend", "Ожидалось ',' в строке 2"},
+      {"object TFoo\n  P = (1 2\n", "Ожидалось значение в строке 3"},
+      {"object TFoo\n\n\n  P = \x01\nend", "Недопустимый символ с кодом 1 в строке 4"},
+      {"object TFoo\n  P = 1\n", "Ожидался идентификатор в строке 3"},
   };
   for (const auto& r : rows) {
     try {

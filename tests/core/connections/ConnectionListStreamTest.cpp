@@ -196,7 +196,7 @@ TEST(ConnectionListStream, EveryModelAndModeRoundTripsInBothForms) {
   EXPECT_EQ(back.UIParams.ConnectionGridParams.ConModeParamColWidth, 186);
   const TccnConnection& iec104 = *back.Items(2);
   EXPECT_EQ(static_cast<TccnIEC104Protocol&>(*iec104.CustomDeviceProtocol).t4, INT32_MIN);
-  EXPECT_EQ(back.Items(0)->CustomConMode->ComPort()->Baudrate, 4000000000u);  // above the signed 32-bit range
+  EXPECT_EQ(back.Items(0)->CustomConMode->ComPort()->Baudrate, TccnComPortInterface::kMaxBaudrate);  // the top of the range
   EXPECT_EQ(back.Items(5)->CustomDevice->Comment, "emoji \xF0\x9F\x98\x80 outside the BMP");
   EXPECT_EQ(static_cast<TccnVornDev&>(*back.Items(dtVorn)->CustomDevice).TestStr, "Пока");
   const TccnConnection& longTexts = *back.Items(back.Count() - 1);
@@ -291,12 +291,12 @@ TEST_F(TListFixture, EitherFormRefusedGivesBothMessages) {
             "Список подключений. Ошибка загрузки данных. Неверный формат.\r\n\r\n"
             "Ошибка чтения в бинарном виде: " +
                 kPrefix +
-                "Invalid stream format: the signature TPF0 is missing\r\n\r\n"
+                "Неверный формат потока: нет подписи TPF0\r\n\r\n"
                 "Ошибка чтения в текстовом виде: " +
-                kPrefix + "'object' expected on line 1");
+                kPrefix + "Ожидалось 'object' в строке 1");
   EXPECT_EQ(Refused(std::string(kEmptyListText), sfBinary),
-            kPrefix + "Invalid stream format: the signature TPF0 is missing");
-  EXPECT_EQ(Refused(EmptyListBytes(), sfText), kPrefix + "'object' expected on line 1");
+            kPrefix + "Неверный формат потока: нет подписи TPF0");
+  EXPECT_EQ(Refused(EmptyListBytes(), sfText), kPrefix + "Ожидалось 'object' в строке 1");
 }
 
 TEST_F(TListFixture, NewerVersionsAreRefused) {
@@ -394,38 +394,38 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
   std::string inflated = compact;
   inflated.replace(at + field.size(), 4, "\xFF\xFF\xFF\xFF");
   EXPECT_EQ(Refused(inflated, sfBinary),
-            kPrefix + "Stream read error: the length 4294967295 at offset " +
-                std::to_string(at + field.size()) + " needs 4294967295 bytes but only " +
-                std::to_string(compact.size() - at - field.size() - 4) + " remain");
+            kPrefix + "Ошибка чтения потока: длине 4294967295 на смещении " +
+                std::to_string(at + field.size()) + " нужно байт: 4294967295, а осталось: " +
+                std::to_string(compact.size() - at - field.size() - 4));
 
   const struct {
     std::string from, to, message;
   } rows[] = {
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnNoSuchDev",
-       "Class TccnNoSuchDev not found"},
+       "Класс TccnNoSuchDev не найден"},
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnOrbisProtocol",
-       "Class TccnOrbisProtocol cannot be used here: a descendant of TccnCustomDevice expected"},
+       "Класс TccnOrbisProtocol здесь недопустим: ожидался потомок TccnCustomDevice"},
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = TccnOrbisDevice",
-       "Class TccnOrbisDevice cannot be used here: a descendant of TccnCustomDevice expected"},
+       "Класс TccnOrbisDevice здесь недопустим: ожидался потомок TccnCustomDevice"},
       {"FCustomConModeClass = TccnDirectTCPIPConMode", "FCustomConModeClass = TccnConnectionList",
-       "Class TccnConnectionList cannot be used here: a descendant of TccnCustomConMode expected"},
+       "Класс TccnConnectionList здесь недопустим: ожидался потомок TccnCustomConMode"},
       {"FCustomDeviceClass = TccnVornASDev", "FCustomDeviceClass = 'TccnVornASDev'",
-       "Invalid value of the property FCustomDeviceClass"},
+       "Неверное значение свойства FCustomDeviceClass"},
       {"      FCustomDeviceClass = TccnVornASDev\r\n", "",
-       "Invalid stream format: the class of CustomDevice is not given before its data"},
-      {"ConID = 0", "ConID = 'zero'", "Invalid value of the property ConID"},
-      {"ConID = 0", "ConID = 2147483648", "Invalid value of the property ConID"},
-      {"ConID = 0", "Colour = 0", "Property Colour does not exist"},
-      {"ConnectionList.FMaxID", "ConnectionList.MaxID", "Property ConnectionList.MaxID does not exist"},
+       "Неверный формат потока: класс CustomDevice не задан до его данных"},
+      {"ConID = 0", "ConID = 'zero'", "Неверное значение свойства ConID"},
+      {"ConID = 0", "ConID = 2147483648", "Неверное значение свойства ConID"},
+      {"ConID = 0", "Colour = 0", "Свойство Colour не существует"},
+      {"ConnectionList.FMaxID", "ConnectionList.MaxID", "Свойство ConnectionList.MaxID не существует"},
       {"ConnectionList.FMaxID", "ConnectionList.Version.FMaxID",
-       "Property ConnectionList.Version.FMaxID does not exist"},
-      {"ConnectionList = <", "Connections = <", "Property Connections does not exist"},
+       "Свойство ConnectionList.Version.FMaxID не существует"},
+      {"ConnectionList = <", "Connections = <", "Свойство Connections не существует"},
       {"ConnectionList.FMaxID = 0", "ConnectionList.FMaxID = <>",
-       "Invalid value of the property ConnectionList.FMaxID"},
-      {"    21)", "    21\r\n    0)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
-      {"    21)", "    4294967296)", "Invalid value of the property ConnectionList.Version.VersionNumber"},
+       "Неверное значение свойства ConnectionList.FMaxID"},
+      {"    21)", "    21\r\n    0)", "Неверное значение свойства ConnectionList.Version.VersionNumber"},
+      {"    21)", "    4294967296)", "Неверное значение свойства ConnectionList.Version.VersionNumber"},
       {"end>", "end>\r\n  object TccnVornDev\r\n  end",
-       "Invalid stream format: unexpected component TccnVornDev"},
+       "Неверный формат потока: неожиданный компонент TccnVornDev"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.to);
@@ -448,11 +448,11 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
     return text.substr(0, start) + "CustomDeviceProtocol = {" + hex + text.substr(end);
   };
   EXPECT_EQ(Refused(nested("DeviceAddress = 1", "DeviceAddress = 65536"), sfText),
-            kPrefix + "Invalid value of the property CustomDeviceProtocol.DeviceAddress");
+            kPrefix + "Неверное значение свойства CustomDeviceProtocol.DeviceAddress");
   EXPECT_EQ(Refused(nested("DeviceAddress = 1", "LinkAddress = 1"), sfText),
-            kPrefix + "Property CustomDeviceProtocol.LinkAddress does not exist");
+            kPrefix + "Свойство CustomDeviceProtocol.LinkAddress не существует");
   EXPECT_EQ(Refused(nested("DeviceAddress = 1", "DeviceAddress = -1"), sfText),
-            kPrefix + "Invalid value of the property CustomDeviceProtocol.DeviceAddress");
+            kPrefix + "Неверное значение свойства CustomDeviceProtocol.DeviceAddress");
 
   // Enumerations: names compare without regard to case; a name the type lacks is refused.
   TccnPhoneModem232ConMode phone;
@@ -465,7 +465,7 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
     LoadComponentStream(ObjectTextToBinary(Replace(phoneText, "= pmctDialing", "= pmctNone")), w);
     ADD_FAILURE();
   } catch (const EComponentStreamError& e) {
-    EXPECT_STREQ(e.what(), "Invalid value of the property CustomConMode.CustomCommHardware.ConnectType");
+    EXPECT_STREQ(e.what(), "Неверное значение свойства CustomConMode.CustomCommHardware.ConnectType");
   }
 }
 

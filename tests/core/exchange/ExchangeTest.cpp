@@ -308,6 +308,44 @@ TEST_F(ExchangeTest, BusyMeterIsAskedAgainAfterTwoAndFourSeconds) {
   EXPECT_EQ(FinalMessage(), std::nullopt);
 }
 
+// The meter (or its gateway) closes the connection: that attempt fails, the channel is opened
+// again and the next attempt goes over the new connection.
+TEST_F(ExchangeTest, DroppedConnectionIsOneFailedAttempt) {
+  ConfirmFirmware();
+  meter_.CloseOn(10, 1);
+  Run(cmRead, List({pi::WorkRegime}));
+  EXPECT_EQ(Lines(), Join({Opening(),
+                           {{K::Attempt, "Чтение: " + kWorkRegime},
+                            {K::Error, "Соединение потеряно."},
+                            {K::Event, "Канал доступа  открыт."},
+                            {K::Attempt, "Чтение: " + kWorkRegime},
+                            {K::Event, "    Выполнено."}},
+                           Closing()}));
+  EXPECT_EQ(FinalMessage(), std::nullopt);
+  EXPECT_EQ(Commands(), (std::vector<int>{10, 10}));
+
+  // Lost on every attempt: the run ends saying so, not blaming a write.
+  notes_.clear();
+  requestsBefore_ = meter_.Requests().size();
+  meter_.CloseOn(10, 100);
+  Run(cmRead, List({pi::WorkRegime, pi::AutoTimeCorrection}));
+  EXPECT_EQ(Lines(), Join({Opening(),
+                           {{K::Attempt, "Чтение: " + kWorkRegime},
+                            {K::Error, "Соединение потеряно."},
+                            {K::Event, "Канал доступа  открыт."},
+                            {K::Attempt, "Чтение: " + kWorkRegime},
+                            {K::Error, "Соединение потеряно."},
+                            {K::Event, "Канал доступа  открыт."},
+                            {K::Attempt, "Чтение: " + kWorkRegime},
+                            {K::Error, "    Не выполнено. Ошибка: соединение с прибором потеряно."},
+                            {K::Heading, "Выполнение команд прервано из-за ошибки."},
+                            {K::Event, "Канал доступа  освобожден."},
+                            {K::Heading, "Процесс обмена данными завершён."},
+                            {K::Heading, ""}}}));
+  EXPECT_EQ(FinalMessage(), "Выполнение команд прервано из-за ошибки. \"соединение с прибором потеряно\"");
+  EXPECT_EQ(Commands(), (std::vector<int>{10, 10, 10}));
+}
+
 TEST_F(ExchangeTest, BusyMeterWithOneAttemptEndsTheRun) {
   commons_.DevSoftVersionInfo().RememberConnection(Connection(1, 1));
   commons_.DevSoftVersionInfo().SetConfirmedVersion({6, 40});

@@ -40,6 +40,11 @@ void TFakeMeter::SetSilent(uint8_t code, bool silent) {
   silent_[code] = silent;
 }
 
+void TFakeMeter::CloseOn(uint8_t code, int times) {
+  std::lock_guard lock(mutex_);
+  closeOn_[code] = times;
+}
+
 void TFakeMeter::SetPasswords(std::string level1, std::string level2) {
   std::lock_guard lock(mutex_);
   passwords_[0] = std::move(level1);
@@ -71,6 +76,10 @@ TPeerAnswer TFakeMeter::Handle(const TDevByteArray& frame) {
   requests_.push_back({header, payload, clock_.Now()});
   const uint8_t code = header.Code();
   if (silent_[code]) return {};
+  if (closeOn_[code] > 0) {
+    --closeOn_[code];
+    return {{}, true};
+  }
 
   // Lifting a password: the text, then a zero byte.
   if (header.IsWrite() && (code == 5 || code == 43)) {

@@ -37,6 +37,8 @@ class TFakeMeter {
   void QueueStatuses(uint8_t code, bool write, std::vector<uint8_t> statuses);
   // Requests of this code get no answer at all.
   void SetSilent(uint8_t code, bool silent);
+  // The next `times` requests of this code end the connection instead of an answer.
+  void CloseOn(uint8_t code, int times);
   // The passwords the meter accepts for levels 1 and 2.
   void SetPasswords(std::string level1, std::string level2);
 
@@ -56,6 +58,7 @@ class TFakeMeter {
   std::map<std::pair<int, int>, TDevByteArray> blocks_;
   std::map<std::pair<int, bool>, std::vector<uint8_t>> queued_;
   std::map<int, bool> silent_;
+  std::map<int, int> closeOn_;
   std::string passwords_[2] = {"", ""};
   std::vector<TRequest> requests_;
   TLumPeer peer_;  // last: its thread stops before the state above goes

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "SettingsTestDir.h"
+#include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "settings/MemIniFile.h"
 
@@ -109,6 +113,110 @@ TEST(MemIniFile, WriteFailureIsAResult) {
   std::string error;
   EXPECT_FALSE(ini.UpdateFile(&error));
   EXPECT_EQ(error.rfind("Не удалось создать файл", 0), 0u) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// What other editors save: a UTF-8 mark, CR or LF line ends, comments and lines the program does
+// not know. The entries read the same, and writing back keeps every line in the file's encoding.
+TEST(MemIniFile, ForeignFilesReadAsWrittenAndKeepEveryLine) {
+  const std::string cp = Utf8ToCp1251("[Подключения]\r\nВыбрано=5\r\n");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+  } files[] = {
+      {"cp1251, CR LF", cp, false},
+      {"cp1251, CR", Utf8ToCp1251("[Подключения]\rВыбрано=5\r"), false},
+      {"cp1251, LF, no final end", Utf8ToCp1251("[Подключения]\nВыбрано=5"), false},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF[Подключения]\r\nВыбрано=5\r\n", true},
+      {"UTF-8 with its mark, CR", "\xEF\xBB\xBF[Подключения]\rВыбрано=5\r", true},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    TMemIniFile ini = TMemIniFile::FromBytes(f.bytes);
+    EXPECT_EQ(ini.ReadInteger("Подключения", "Выбрано", -1), 5);
+    ini.WriteString("Подключения", "Имя", "Ёж");
+    const std::string text = ini.Text();
+    EXPECT_EQ(text, f.utf8 ? "\xEF\xBB\xBF[Подключения]\r\nВыбрано=5\r\nИмя=Ёж\r\n\r\n"
+                           : Utf8ToCp1251("[Подключения]\r\nВыбрано=5\r\nИмя=Ёж\r\n\r\n"));
+    EXPECT_EQ(TMemIniFile::FromBytes(text).ReadString("подключения", "имя", ""), "Ёж");
+  }
+
+  const std::string foreign =
+      "; head comment\n"
+      "orphan=1\n"
+      "[Main]\n"
+      "Key=1\n"
+      "; a comment = with equals\n"
+      "novalue\n"
+      "=empty key\n"
+      "[Unknown]\n"
+      "Ключ=значение\n";
+  TMemIniFile ini = TMemIniFile::FromBytes(Utf8ToCp1251(foreign));
+  EXPECT_FALSE(ini.ValueExists("Main", "orphan"));
+  EXPECT_FALSE(ini.ValueExists("Main", "novalue"));
+  ini.WriteInteger("Main", "Key", 2);
+  ini.WriteInteger("Main", "New", 3);
+  EXPECT_EQ(Cp1251ToUtf8(ini.Text()),
+            "; head comment\r\n"
+            "orphan=1\r\n"
+            "\r\n"
+            "[Main]\r\n"
+            "Key=2\r\n"
+            "; a comment = with equals\r\n"
+            "novalue\r\n"
+            "=empty key\r\n"
+            "New=3\r\n"
+            "\r\n"
+            "[Unknown]\r\n"
+            "Ключ=значение\r\n"
+            "\r\n");
+}
+
+// Only a missing file is empty. One that exists but cannot be read is an error, and the file is
+// never written over: whatever it holds is not lost.
+TEST(MemIniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+  TSettingsTestDir dir;
+  EXPECT_TRUE(TMemIniFile(dir / "missing.ini").Loaded());
+  EXPECT_TRUE(TMemIniFile(dir / "missing/under/a.ini").Loaded());
+
+  const std::string folder = dir / "folder.ini";
+  std::filesystem::create_directories(folder);
+  const std::string big = dir / "big.ini";
+  ASSERT_TRUE(WriteFileReplacing(big, "[S]\r\nK=1\r\n" + std::string(TMemIniFile::kMaxFileSize, ';')));
+  for (const std::string& path : {folder, big}) {
+    SCOPED_TRACE(path);
+    TMemIniFile ini(path);
+    EXPECT_FALSE(ini.Loaded());
+    EXPECT_NE(ini.LoadError().find(path), std::string::npos) << ini.LoadError();
+    ini.WriteInteger("S", "K", 2);
+    std::string error;
+    EXPECT_FALSE(ini.UpdateFile(&error));
+    EXPECT_NE(error.find("Файл не перезаписан"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(std::filesystem::file_size(big), 10 + TMemIniFile::kMaxFileSize);
+  EXPECT_NE(TMemIniFile(big).LoadError().find("Файл слишком велик"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file of many keys and sections reads in time proportional to its size (each key used
+// to be compared with every key before it).
+TEST(MemIniFile, ManyKeysAndSectionsReadInLinearTime) {
+  std::string text = "[S]\r\n";
+  for (int i = 0; i < 100000; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 50000; ++i) text += "[Section" + std::to_string(i) + "]\r\nK=1\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  const TMemIniFile ini = TMemIniFile::FromBytes(text);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(ini.ReadInteger("s", "KEY99999", -1), 99999);
+  EXPECT_TRUE(ini.SectionExists("section49999"));
 }
 
 }  // namespace

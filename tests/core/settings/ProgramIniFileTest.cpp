@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsTestDir.h"
+#include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "settings/ProgramIniFile.h"
 #include "support/ConnectionSamples.h"
@@ -118,6 +119,31 @@ TEST_F(ProgramIniFileTest, AnUnreadableStoredListLeavesTheListAndIsKeptAtExit) {
   TccnConnectionList emptied;
   ASSERT_TRUE(Open().ReadConnectionList(emptied));
   EXPECT_EQ(emptied.Count(), 0);
+}
+
+// The window's side: a settings file that exists but cannot be read is reported at start, and
+// leaving saves nothing over it, even with connections made in this run.
+TEST_F(ProgramIniFileTest, ASettingsFileThatCannotBeReadIsReportedAndNeverSavedOver) {
+  const std::string path = Open().Path();
+  std::string big = Utf8ToCp1251("[Подключения]\r\nВыбрано=2\r\n");
+  big += std::string(TMemIniFile::kMaxFileSize, ';');
+  ASSERT_TRUE(WriteFileReplacing(path, big));
+
+  TConnectionListSettings settings;
+  TccnConnectionList list;
+  TProgramIniFile atStart = Open();
+  settings.LoadAtStart(atStart, list);
+  EXPECT_TRUE(settings.StoredListUnreadable());
+  EXPECT_EQ(settings.LoadError(), "Не удалось прочитать файл \"" + path + "\". Файл слишком велик");
+  TccnConnection mine = SampleConnection(dtTarvik880, 1);
+  list.AddConnection(mine);
+  TProgramIniFile atExit = Open();
+  std::string error;
+  EXPECT_FALSE(settings.SaveAtExit(atExit, list, 0, &error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(path, after, nullptr, size_t{64} << 20));
+  EXPECT_TRUE(after == big);
 }
 
 TEST_F(ProgramIniFileTest, BrokenValuesAreResultsNotFailures) {
