@@ -137,7 +137,7 @@ const TParamTreeShape& TParamTreeShape::Shared(const TParamTreeSpec& layout) {
   static std::vector<std::unique_ptr<TParamTreeShape>> shapes;
   std::lock_guard lock(mutex);
   for (const auto& shape : shapes)
-    if (shape->Spec() == layout) return *shape;
+    if (shape->Layout() == layout) return *shape;
   shapes.push_back(std::make_unique<TParamTreeShape>(layout));
   return *shapes.back();
 }

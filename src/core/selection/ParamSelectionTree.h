@@ -71,7 +71,7 @@ class TParamTreeShape {
   // The program's tree of this kind, built on first use and kept for the run.
   static const TParamTreeShape& Shared(const TParamTreeSpec& layout);
 
-  const TParamTreeSpec& Spec() const { return spec_; }
+  const TParamTreeSpec& Layout() const { return spec_; }
   int NodeCount() const { return static_cast<int>(nodes_.size()); }
   const TNode& Node(int node) const { return nodes_[static_cast<size_t>(node)]; }
   static constexpr int Root = 0;
