@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "model/Drivers.h"
+#include "sections/ReadingTabOrder.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
   static TSectionNotifications instance;
@@ -66,6 +67,11 @@ void TConfigAncestorFrame::NotifyActivated() {
 }
 
 void TConfigAncestorFrame::BindDisplayers() {}
+
+void TConfigAncestorFrame::showEvent(QShowEvent* event) {
+  TIxFrame::showEvent(event);
+  ApplyReadingTabOrder(this);
+}
 
 void TConfigAncestorFrame::GetParameters(TParametersList& list, int) { list.Clear(); }
 

@@ -105,6 +105,8 @@ class TConfigAncestorFrame : public TIxFrame {
 
  protected:
   void SetKind(uint8_t kind) { kind_ = kind; }
+  // Chains the controls' tab order in reading order, now that the layouts have placed them.
+  void showEvent(QShowEvent* event) override;
   TDriverElementGUI* GUIElement(int index) const;
   TDriverElementStorage* StorageElement(int index) const;
 
