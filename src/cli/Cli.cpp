@@ -470,8 +470,9 @@ class TCliRun {
   // The name as a terminal shows it: indexes and Greek letters as Unicode characters.
   std::string PlainNameOf(int index) { return IndexMarkupToUnicode(NameOf(index)); }
   std::string ReaderValueOf(int index) {
-    const TDriverElementStorage* element = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
-    return ParameterValueText(index, element->Bytes());
+    TCustomDriverStorage* storage = session_->Parameters().Drivers().WorkingStorage();
+    return ParameterValueText(index, storage->ElementAt(index)->Bytes(),
+                              [storage](int other) { return storage->ElementAt(other)->Bytes(); });
   }
 
   int Show() {

@@ -13,8 +13,6 @@
 #include "common/Format.h"
 #include "common/MeterDates.h"
 #include "domain/ChoiceNames.h"
-#include "names/IndexMarkup.h"
-#include "names/MeasuredParams.h"
 #include "params/ParameterIndexes.h"
 
 namespace {
@@ -122,34 +120,10 @@ std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes) 
 
 // --- for readers, and back ---------------------------------------------------------------------
 
-namespace {
 
-// A display group: its name in quotes, then its entries as the display-groups section names them,
-// "; " between them. Empty entries (measurer 0) are left out.
-std::string DisplayGroupText(std::span<const uint8_t> bytes) {
-  constexpr size_t kEntries = 40, kNameAt = 160, kNameSize = 30;
-  if (bytes.size() < kNameAt + kNameSize) return Hex(bytes);
-  std::string text = "\"" + Chars(bytes.subspan(kNameAt, kNameSize)) + "\":";
-  const TMeasuredParamCatalogue& catalogue = TMeasuredParamCatalogue::Instance();
-  bool first = true;
-  for (size_t i = 0; i < kEntries; ++i) {
-    const uint8_t measurer = bytes[4 * i], phase = bytes[4 * i + 1];
-    const int code = bytes[4 * i + 2] | bytes[4 * i + 3] << 8;
-    if (measurer == 0) continue;
-    const TMeasuredParamRef entry = catalogue.Lookup(measurer, phase, code);
-    text += first ? " " : "; ";
-    first = false;
-    text += entry ? IndexMarkupToUnicode(EnabledParamDisplayName(*entry.Desc, entry.PhaseOrZone))
-                  : "?(" + std::to_string(measurer) + ", " + std::to_string(phase) + ", " + std::to_string(code) + ")";
-  }
-  return text;
-}
-
-}  // namespace
-
-std::string ParameterValueText(int index, std::span<const uint8_t> bytes) {
+std::string ParameterValueText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf) {
   const TStorageKind kind = StorageKindOf(index);
-  if (kind == TStorageKind::DisplayOneGroup) return DisplayGroupText(bytes);
+  if (std::optional<std::string> record = RecordText(index, bytes, storedBytesOf)) return *record;
   std::string text = StorageValueText(kind, bytes);
   if (index == pi::SoftwareBuildDate) return MeterDateText(text);
   if (!ChoiceNamesOf(index).empty()) {

@@ -1,17 +1,19 @@
 #pragma once
 // The value of a parameter as one line of text, for show and diff: numbers in the program's number
-// format, texts as they are, dates and addresses as the sections write them, and the records that
-// the sections edit field by field as their bytes in hexadecimal.
+// format, texts as they are, dates and addresses as the sections write them, records as their
+// bytes in hexadecimal.
 #include <span>
 #include <string>
 
+#include "cli/CliRecords.h"
 #include "params/ParameterLayout.h"
 
 std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes);
 
 // The value of parameter `index` for a reader: a choice as its name with the stored number
-// ("Всегда летнее (0)"), anything else as StorageValueText.
-std::string ParameterValueText(int index, std::span<const uint8_t> bytes);
+// ("Всегда летнее (0)"), a record the core decodes as RecordText (the schedule's records also
+// need the others' bytes), anything else as StorageValueText.
+std::string ParameterValueText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf = {});
 
 // The reverse of StorageValueText for `set`: the text into the value's bytes (numbers with a comma
 // or a point, texts, "a.b.c.d", "dd.mm.yyyy hh:mm:ss", records in hexadecimal of their exact

@@ -357,9 +357,10 @@ TEST(CliValues, ADisplayGroupIsItsNameAndItsEntries) {
   std::vector<uint8_t> bytes(190, 0);
   const std::string name = Utf8ToCp1251("Главная");
   std::memcpy(&bytes[160], name.data(), name.size());
-  // Two entries with an empty one between them, which is left out.
+  // Two entries; the list ends at the empty one after them, as the display-groups section reads it.
   bytes[0] = 1, bytes[1] = 0, bytes[2] = static_cast<uint8_t>(first.Code), bytes[3] = static_cast<uint8_t>(first.Code >> 8);
-  bytes[8] = 1, bytes[9] = 1, bytes[10] = bytes[2], bytes[11] = bytes[3];
+  bytes[4] = 1, bytes[5] = 1, bytes[6] = bytes[2], bytes[7] = bytes[3];
+  bytes[12] = 1, bytes[13] = 2, bytes[14] = bytes[2], bytes[15] = bytes[3];
   const TMeasuredParamRef a = catalogue.Lookup(1, 0, first.Code), b = catalogue.Lookup(1, 1, first.Code);
   ASSERT_TRUE(a && b);
   const std::string text = ParameterValueText(pi::DisplayGroupFirst, bytes);

@@ -1,0 +1,108 @@
+// The records show and diff print decoded: each as the section that edits it shows it, and in
+// hexadecimal only what no section decodes or what does not decode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "cli/CliValues.h"
+#include "names/MeasuredParams.h"
+#include "params/ParameterIndexes.h"
+#include "params/ParameterLayout.h"
+
+namespace {
+
+std::vector<uint8_t> Record(int index, std::initializer_list<std::pair<size_t, std::vector<uint8_t>>> parts) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))), 0);
+  for (const auto& [at, part] : parts) std::memcpy(&bytes[at], part.data(), part.size());
+  return bytes;
+}
+
+std::vector<uint8_t> FloatBytes(float value) {
+  std::vector<uint8_t> b(4);
+  std::memcpy(b.data(), &value, 4);
+  return b;
+}
+
+std::vector<uint8_t> Entry(uint8_t measurer, uint8_t phase, uint16_t code) {
+  return {measurer, phase, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
+}
+
+// A day pattern: zone 2 until 07:00, zone 1 until 23:00, zone 2 to the end.
+std::vector<uint8_t> DayPattern() {
+  std::vector<uint8_t> day(48, 1);
+  for (int s = 0; s < 14; ++s) day[static_cast<size_t>(s)] = 2;
+  day[46] = day[47] = 2;
+  return day;
+}
+
+TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
+  const TMeasuredParamDesc& u = TMeasuredParamCatalogue::Instance().Group(1)[0];
+  const std::string uName = ParameterValueText(pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}}));
+  ASSERT_EQ(uName.rfind("1: ", 0), 0u) << uName;
+  const std::string uLabel = uName.substr(3);
+  ASSERT_EQ(uLabel.find('~'), std::string::npos);
+
+  std::vector<uint8_t> deviation = Entry(1, 0, u.Code);
+  for (float limit : {10.0f, -2.5f})
+    for (uint8_t b : FloatBytes(limit)) deviation.push_back(b);
+
+  struct TCase {
+    int index;
+    std::vector<uint8_t> bytes;
+    std::string text;
+  };
+  const TCase cases[] = {
+      // The monitoring list up to its first empty entry; a code the catalogue lacks is named so.
+      {pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {}), "0"},
+      {pi::ArchivingSeconds,
+       Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}, {4, Entry(1, 0, 999)}, {12, Entry(1, 0, u.Code)}}),
+       "2: " + uLabel + "; Неизвестный параметр № 999 (Напряжение)"},
+      {pi::Deviations, Record(pi::Deviations, {{0, deviation}}), "1: " + uLabel + " -2,5..10"},
+      // The ticked cells of each grid of an archive.
+      {pi::ArchivingMinute, Record(pi::ArchivingMinute, {}),
+       "Карта фаз (для параметров и гармоник) 0 из 6; Параметры 0 из 5; Гармоники Ku(n) 0 из 49; "
+       "Интергармоники Ku ig (m) 0 из 49; Общие параметры 0 из 3"},
+      {pi::PortFirst, {1, 2, 8, 0, 1}, "оборудование GPS, скорость 19200, протокол Орбис"},
+      {pi::PortFirst + 2, {0, 9, 7, 0, 1}, "оборудование Неизвестное значение (9), скорость 9600, протокол Орбис"},
+      {pi::PortAddFirst, {7, 2, 2}, "биты данных 7, четность Нечет, стоп-биты 2"},
+      {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 0, 11, 0, 17, 0, 21, 0}}}), "2: 08:00-11:00; 17:00-21:00"},
+      {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 15, 11, 0}}}),
+       "1: 08:00-11:00 (вне получасовой сетки: 08:15-11:00)"},
+      {pi::ImpulseIOTelealarm, Record(pi::ImpulseIOTelealarm, {}), "условий нет"},
+      {pi::ImpulseIOTelemetry, Record(pi::ImpulseIOTelemetry, {{4, {9, 16, 32}}}),
+       "выход 1: код 0, длительность 1 0, длительность 0 0; выход 2: код 9, длительность 1 16, длительность 0 32; "
+       "выход 3: код 0, длительность 1 0, длительность 0 0; выход 4: код 0, длительность 1 0, длительность 0 0; "
+       "выход 5: код 0, длительность 1 0, длительность 0 0; выход 6: код 0, длительность 1 0, длительность 0 0; "
+       "выход 7: код 0, длительность 1 0, длительность 0 0; выход 8: код 0, длительность 1 0, длительность 0 0"},
+      // What no section decodes stays hexadecimal.
+      {pi::CalibrationCoefficients, Record(pi::CalibrationCoefficients, {{0, {0xEC, 0x3F}}}),
+       "EC3F" + std::string(220, '0')},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ParameterValueText(c.index, c.bytes), c.text) << c.index;
+}
+
+// The weeks, seasons and special days name the day patterns and weeks of the other records.
+TEST(CliRecords, TheScheduleNamesItsPatternsAcrossItsRecords) {
+  std::map<int, std::vector<uint8_t>> file = {
+      {pi::ScheduleDays, Record(pi::ScheduleDays, {{0, DayPattern()}})},
+      {pi::ScheduleWeeks, Record(pi::ScheduleWeeks, {{0, {1, 1, 1, 1, 1, 1, 1}}})},
+      {pi::ScheduleSeasons, Record(pi::ScheduleSeasons, {{0, {1, 4, 24, 1}}})},
+      {pi::ScheduleEspecials, Record(pi::ScheduleEspecials, {{8, {9, 5, 24, 1}}})},
+  };
+  const auto storedBytesOf = [&file](int index) { return std::span<const uint8_t>(file.at(index)); };
+  const auto text = [&](int index) { return ParameterValueText(index, file.at(index), storedBytesOf); };
+  EXPECT_EQ(text(pi::ScheduleDays), "1: Шаблон дня 1: 00:00 Зона 2, 07:00 Зона 1, 23:00 Зона 2");
+  EXPECT_EQ(text(pi::ScheduleWeeks), "1: Неделя 1: Понедельник Шаблон дня 1, Вторник Шаблон дня 1, Среда Шаблон "
+                                     "дня 1, Четверг Шаблон дня 1, Пятница Шаблон дня 1, Суббота Шаблон дня 1, "
+                                     "Воскресенье Шаблон дня 1");
+  EXPECT_EQ(text(pi::ScheduleSeasons), "1: Сезон 1 с 01.04.2024: недели 1 Неделя 1");
+  EXPECT_EQ(text(pi::ScheduleEspecials), "1: Особый день 3 09.05.2024: Шаблон дня 1");
+  // A special day on a pattern the days record lacks does not decode: its bytes are shown.
+  file[pi::ScheduleEspecials][11] = 7;
+  EXPECT_EQ(text(pi::ScheduleEspecials).substr(0, 24), "000000000000000009051807");
+  // Without the other records the schedule's bytes are shown.
+  EXPECT_EQ(ParameterValueText(pi::ScheduleWeeks, file.at(pi::ScheduleWeeks)).substr(0, 16), "0101010101010100");
+}
+
+}  // namespace
