@@ -106,3 +106,33 @@ TEST(CliRecords, TheScheduleNamesItsPatternsAcrossItsRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every list the window offers: the name with the stored number; a number no choice has, bare.
+TEST(CliRecords, ChoicesByTheirNamesWithTheStoredNumber) {
+  const struct {
+    int index;
+    uint8_t stored;
+    std::string text;
+  } cases[] = {
+      {pi::SeasonTimeKind, 0, "Всегда летнее (0)"},
+      {pi::WeekStartDay, 0, "Воскресенье (0)"},
+      {pi::TimeZone, 3, "GMT+03 Москва (3)"},
+      {pi::WorkRegime, 7, "Инициализация (возврат к заводским настройкам) (7)"},
+      {pi::WorkRegime, 3, "3"},
+      {pi::VoltageInput, 1, "Трансформаторный (1)"},
+      {pi::WiringScheme, 0, "3-х проводная (0)"},
+      {pi::NominalVoltageForDips, 1, "Номинальное (1)"},
+      {pi::CurrentInputSignals, 3, "A _ C (3)"},
+      {pi::ModbusMode, 1, "RTU (1)"},
+      {pi::SyncUnionInterval, 1, "Десять минут (1)"},
+      {pi::PkeCalcInterval, 0, "Сутки (0)"},
+      {pi::StatisticsIntervalFirst + 8, 3, "1 минута (3)"},
+      {pi::MarkedValuesFirst + 11, 1, "Учитывать (1)"},
+      {pi::MarkedValuesFirst, 0, "Не учитывать (0)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParameterValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ int StatisticsIntervalChoice(uint8_t code);
 inline constexpr std::array<std::string_view, 2> kSyncUnionIntervalCaptions = {"Одна минута", "Десять минут"};
 inline constexpr std::array<std::string_view, 2> kPkeCalcIntervalCaptions = {"Сутки", "Неделя"};
 inline constexpr std::array<std::string_view, 2> kMarkedValuesCaptions = {"Учитывать", "Не учитывать"};
+inline constexpr std::array<uint8_t, 2> kMarkedValuesCodes = {1, 0};
 
 // The contrast is shown −50..50 and stored 0..100: the shown value rounded to a whole number plus
 // 50 (values beyond the range are brought into it).

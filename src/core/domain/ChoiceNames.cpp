@@ -1,5 +1,11 @@
 #include "domain/ChoiceNames.h"
 
+#include <unordered_map>
+#include <vector>
+
+#include "domain/CalcIndicatorSettings.h"
+#include "domain/Interfaces.h"
+#include "domain/MeasuringInputs.h"
 #include "params/ParameterIndexes.h"
 
 namespace {
@@ -15,25 +21,70 @@ constexpr TChoiceName kTimeZones[] = {
 constexpr TChoiceName kWorkModes[] = {
     {0, "Стоп"},        {1, "Пуск"},    {2, "Сброс (архивов)"}, {4, "Калибровка"},
     {5, "Поверка"},     {6, "Расчет ПКЭ"}, {7, "Инициализация (возврат к заводским настройкам)"}};
+constexpr TChoiceName kVoltageInputs[] = {{0, "Прямой"}, {1, "Трансформаторный"}};
+constexpr TChoiceName kWiringSchemes[] = {{0, "3-х проводная"}, {1, "4-х проводная"}};
+constexpr TChoiceName kReferenceVoltages[] = {{0, "Скользящее"}, {1, "Номинальное"}};
 
-struct TChoiceEntry {
-  int Index;
-  std::span<const TChoiceName> Names;
-};
+using TChoices = std::vector<TChoiceName>;
 
-constexpr TChoiceEntry kChoices[] = {
-    {pi::SeasonTimeKind, kSeasonTimeKinds},
-    {pi::WeekStartDay, kWeekDays},
-    {pi::TimeZone, kTimeZones},
-    {pi::WorkRegime, kWorkModes},
-};
+template <class Names>
+TChoices ByPosition(const Names& names) {
+  TChoices choices;
+  for (const auto& name : names) choices.push_back({static_cast<int>(choices.size()), name});
+  return choices;
+}
+
+template <class Codes, class Names>
+TChoices ByCode(const Codes& codes, const Names& names) {
+  TChoices choices;
+  for (size_t i = 0; i < std::size(codes) && i < std::size(names); ++i)
+    choices.push_back({static_cast<int>(codes[i]), names[i]});
+  return choices;
+}
+
+template <size_t N>
+TChoices Of(const TChoiceName (&names)[N]) {
+  return TChoices(std::begin(names), std::end(names));
+}
+
+// Every choice parameter, built once from the tables the sections fill their lists from.
+const std::unordered_map<int, TChoices>& Choices() {
+  static const std::unordered_map<int, TChoices> choices = [] {
+    std::unordered_map<int, TChoices> c;
+    c[pi::SeasonTimeKind] = Of(kSeasonTimeKinds);
+    c[pi::WeekStartDay] = Of(kWeekDays);
+    c[pi::TimeZone] = Of(kTimeZones);
+    c[pi::WorkRegime] = Of(kWorkModes);
+    c[pi::VoltageInput] = Of(kVoltageInputs);
+    c[pi::WiringScheme] = Of(kWiringSchemes);
+    c[pi::NominalVoltageForDips] = Of(kReferenceVoltages);
+    TChoices phases;
+    const auto& phaseTexts = CurrentPhasesTexts();
+    for (size_t i = 0; i < phaseTexts.size(); ++i)
+      phases.push_back({CurrentPhasesCode(static_cast<int>(i)), phaseTexts[i]});
+    c[pi::CurrentInputSignals] = phases;
+    // Modbus "Режим": the stored byte is the list position.
+    TChoices modbus;
+    for (const TCodeName& mode : ModbusModes()) modbus.push_back({static_cast<int>(modbus.size()), mode.Name});
+    c[pi::ModbusMode] = modbus;
+    c[pi::SyncUnionInterval] = ByPosition(kSyncUnionIntervalCaptions);
+    c[pi::PkeCalcInterval] = ByPosition(kPkeCalcIntervalCaptions);
+    for (size_t i = 0; i < kStatisticsIntervalQuantities.size(); ++i)
+      c[pi::StatisticsIntervalFirst + static_cast<int>(i)] = ByCode(kStatisticsIntervalCodes, kStatisticsIntervalCaptions);
+    for (size_t i = 0; i < kMarkedValuesQuantities.size(); ++i)
+      c[pi::MarkedValuesFirst + static_cast<int>(i)] = ByCode(kMarkedValuesCodes, kMarkedValuesCaptions);
+    return c;
+  }();
+  return choices;
+}
 
 }  // namespace
 
 std::span<const TChoiceName> ChoiceNamesOf(int index) {
-  for (const TChoiceEntry& entry : kChoices)
-    if (entry.Index == index) return entry.Names;
-  return {};
+  const auto& choices = Choices();
+  const auto found = choices.find(index);
+  if (found == choices.end()) return {};
+  return found->second;
 }
 
 std::string_view ChoiceName(int index, int value) {

@@ -1,8 +1,9 @@
 #pragma once
 // The names under which the sections offer the stored numbers of choice parameters (a combo box or
-// a group of radio buttons): for plain-text output such as the command line's "show", which writes
-// a choice as its name with the stored number ("Всегда летнее (0)"). Parameters missing here are
-// written as their number.
+// a group of radio buttons), in the order the sections list them. The sections fill their lists
+// from here, and plain-text output such as the command line's "show" writes a choice as its name
+// with the stored number ("Всегда летнее (0)"). Parameters missing here are written as their
+// number.
 #include <span>
 #include <string_view>
 
@@ -11,7 +12,7 @@ struct TChoiceName {
   std::string_view Name;
 };
 
-// The choices of parameter `index`; empty when it is not a choice parameter listed here.
+// The choices of parameter `index` in the sections' order; empty when it is not a choice parameter.
 std::span<const TChoiceName> ChoiceNamesOf(int index);
 // The name of the stored value, or empty when the value has none.
 std::string_view ChoiceName(int index, int value);

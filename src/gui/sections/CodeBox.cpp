@@ -1,6 +1,7 @@
 #include "sections/CodeBox.h"
 
 #include "binding/DisplayerBindings.h"
+#include "domain/ChoiceNames.h"
 #include "ix/TextCanvas.h"
 
 void FillCodeBox(QComboBox* box, const TCodeList& list, int code, const QString& unknownCaption) {
@@ -18,4 +19,13 @@ void FillCodeBox(QComboBox* box, const TCodeList& list, int code) {
 int ChosenCode(const QComboBox* box) {
   if (box->currentIndex() < 0) throw Exception(InvalidValueText(box->accessibleName()));
   return box->currentData().toInt();
+}
+
+std::vector<int64_t> FillChoices(QComboBox* box, int index) {
+  std::vector<int64_t> codes;
+  for (const TChoiceName& choice : ChoiceNamesOf(index)) {
+    box->addItem(QString::fromUtf8(choice.Name.data(), static_cast<qsizetype>(choice.Name.size())));
+    codes.push_back(choice.Value);
+  }
+  return codes;
 }

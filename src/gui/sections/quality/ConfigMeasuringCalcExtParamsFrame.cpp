@@ -115,7 +115,7 @@ TConfigMeasuringCalcExtParamsFrame::TConfigMeasuringCalcExtParamsFrame(TParamete
 
   gbMarkedValues = new QGroupBox(QStringLiteral("Учет маркированных значений при расчете"), panel);
   gbMarkedValues->setObjectName(QStringLiteral("gbMarkedValues"));
-  const int markedIds[] = {1, 0};
+  const int markedIds[] = {kMarkedValuesCodes[0], kMarkedValuesCodes[1]};
   bgMarkedValues = ChoiceGrid(gbMarkedValues, QStringLiteral("rbMarked"), kMarkedValuesQuantities,
                               kMarkedValuesCaptions, markedIds);
 

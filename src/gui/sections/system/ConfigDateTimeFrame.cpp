@@ -11,6 +11,7 @@
 
 #include "binding/DisplayerBindings.h"
 #include "ix/TextCanvas.h"
+#include "domain/ChoiceNames.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/system/DataDateTimeFrame.h"
@@ -18,6 +19,13 @@
 #include "sections/WriteGroup.h"
 
 namespace {
+
+// The stored days in the order the list offers them.
+std::vector<int64_t> WeekDayCodes() {
+  std::vector<int64_t> codes;
+  for (const TChoiceName& day : ChoiceNamesOf(pi::WeekStartDay)) codes.push_back(day.Value);
+  return codes;
+}
 
 // A transition date chosen with a date picker: the picker gives the day, the stored value keeps its
 // time of day (the hour of the switch).
@@ -111,7 +119,7 @@ void TConfigDateTimeFrame::BindDisplayers() {
   TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::DayStartHour), f.seDayStartHour),
                       f.gbIntervals);
   TakeOnlyWhileTicked(
-      BindComboBox(CreateDisplayer<TGUIDisplayerByte>(pi::WeekStartDay), f.cbWeekStartDay, {1, 2, 3, 4, 5, 6, 0}),
+      BindComboBox(CreateDisplayer<TGUIDisplayerByte>(pi::WeekStartDay), f.cbWeekStartDay, WeekDayCodes()),
       f.gbIntervals);
   TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::MonthStartDay), f.seMonthStartDay),
                       f.gbIntervals);

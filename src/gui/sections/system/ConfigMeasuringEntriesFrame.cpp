@@ -16,6 +16,7 @@
 #include "ix/IxLabel.h"
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
+#include "sections/CodeBox.h"
 #include "sections/ConfigSections.h"
 #include "shell/Messages.h"
 
@@ -23,10 +24,11 @@ namespace {
 
 constexpr int kFieldWidth = 170;
 
-QComboBox* NewList(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
+// A list of the choices of parameter `index`; their stored codes are the list positions.
+QComboBox* NewList(QWidget* parent, const char* name, int index) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  for (const char* item : items) box->addItem(QString::fromUtf8(item));
+  FillChoices(box, index);
   box->setFixedWidth(kFieldWidth);
   return box;
 }
@@ -71,12 +73,12 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
 
   auto* voltage = new QGroupBox(QStringLiteral("Напряжение"), panel);
   voltage->setObjectName(QStringLiteral("gbVoltage"));
-  cbVoltageInput = NewList(voltage, "cbVoltageInput", {"Прямой", "Трансформаторный"});
+  cbVoltageInput = NewList(voltage, "cbVoltageInput", pi::VoltageInput);
   cbVoltageRatio = NewRatioList(voltage, "cbVoltageRatio", VoltageRatios());
   edPhaseVoltage = NewVoltageEdit(voltage, "edPhaseVoltage");
   edLineVoltage = NewVoltageEdit(voltage, "edLineVoltage");
-  cbScheme = NewList(voltage, "cbScheme", {"3-х проводная", "4-х проводная"});
-  cbReferenceVoltage = NewList(voltage, "cbReferenceVoltage", {"Скользящее", "Номинальное"});
+  cbScheme = NewList(voltage, "cbScheme", pi::WiringScheme);
+  cbReferenceVoltage = NewList(voltage, "cbReferenceVoltage", pi::NominalVoltageForDips);
   {
     auto* grid = new QGridLayout(voltage);
     AddRow(grid, 0, Caption("Вход напряжения", voltage), cbVoltageInput);
@@ -97,7 +99,7 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
   cbCurrentRatio = NewRatioList(current, "cbCurrentRatio", CurrentRatios());
   cbCurrentPhases = new QComboBox(current);
   cbCurrentPhases->setObjectName(QStringLiteral("cbCurrentPhases"));
-  for (std::string_view text : CurrentPhasesTexts()) cbCurrentPhases->addItem(QStr(text));
+  FillChoices(cbCurrentPhases, pi::CurrentInputSignals);
   cbCurrentPhases->setFixedWidth(kFieldWidth);
   {
     auto* grid = new QGridLayout(current);

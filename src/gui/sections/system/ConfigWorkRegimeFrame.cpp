@@ -12,20 +12,24 @@
 #include "common/Format.h"
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
+#include "domain/ChoiceNames.h"
 #include "sections/ConfigSections.h"
 #include "sections/WriteGroup.h"
 
 namespace {
 
-const std::array<TWorkMode, TConfigWorkRegimeFrame::WorkModeCount> kWorkModes = {{
-    {0, "Стоп", true},
-    {1, "Пуск", true},
-    {2, "Сброс (архивов)", true},
-    {4, "Калибровка", false},
-    {5, "Поверка", true},
-    {6, "Расчет ПКЭ", false},
-    {7, "Инициализация (возврат к заводским настройкам)", true},
-}};
+// The modes as the core names them; calibration and the quality calculation are the meter's own
+// business, not the user's to set.
+const std::array<TWorkMode, TConfigWorkRegimeFrame::WorkModeCount> kWorkModes = [] {
+  std::array<TWorkMode, TConfigWorkRegimeFrame::WorkModeCount> modes{};
+  const std::span<const TChoiceName> names = ChoiceNamesOf(pi::WorkRegime);
+  if (names.size() != modes.size()) throw Exception("TConfigWorkRegimeFrame: the modes' names do not match");
+  for (size_t i = 0; i < modes.size(); ++i) {
+    const int code = names[i].Value;
+    modes[i] = {static_cast<uint8_t>(code), names[i].Name.data(), code != 4 && code != 6};
+  }
+  return modes;
+}();
 
 const char* const kResetWarning =
     "Внимание! При установке данного режима работы происходит: инициализация базы данных прибора и удаление всех "

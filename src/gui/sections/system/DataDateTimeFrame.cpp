@@ -19,19 +19,13 @@
 
 #include "common/Clock.h"
 #include "common/Exceptions.h"
+#include "params/ParameterIndexes.h"
+#include "sections/CodeBox.h"
 #include "sections/IPAddressEdit.h"
 #include "sections/WriteGroup.h"
 #include "shell/Messages.h"
 
 namespace {
-
-const std::array<const char*, TDataDateTimeFrame::TimeZoneCount> kTimeZoneNames = {
-    "GMT+00 Лондон",      "GMT+01 Берлин, Париж", "GMT+02 Калининград", "GMT+03 Москва",
-    "GMT+04 Самара",      "GMT+05 Екатеринбург",  "GMT+06 Новосибирск", "GMT+07 Красноярск",
-    "GMT+08 Иркутск",     "GMT+09 Якутск",        "GMT+10 Владивосток", "GMT+11 Магадан",
-    "GMT+12 П.-Камчатский"};
-
-const char* const kWeekDays[] = {"Понедельник", "Вторник", "Среда", "Четверг", "Пятница", "Суббота", "Воскресенье"};
 
 const QDate kFirstDate(2000, 1, 1);
 const QDate kLastDate(2255, 12, 31);
@@ -97,7 +91,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   cbUseComputerTime = new QCheckBox(QStringLiteral("Использовать дату и время компьютера"), gbDateTime);
   cbTimeZone = new QComboBox(gbDateTime);
-  for (const char* name : kTimeZoneNames) cbTimeZone->addItem(QString::fromUtf8(name));
+  FillChoices(cbTimeZone, pi::TimeZone);
   cbTimeZone->setCurrentIndex(DefaultTimeZone);
   // Outside the group: readable whether or not the clock is to be written.
   lblClockOffset = new QLabel(this);
@@ -128,7 +122,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   // Seasonal time.
   gbSeasonTime = NewWriteGroup(QStringLiteral("Запись сезонного времени"), this);
   cbSeasonKind = new QComboBox(gbSeasonTime);
-  cbSeasonKind->addItems({QStringLiteral("Всегда летнее"), QStringLiteral("Всегда зимнее"), QStringLiteral("С переходом")});
+  FillChoices(cbSeasonKind, pi::SeasonTimeKind);
   cbSeasonKind->setCurrentIndex(1);
   {
     auto* layout = new QVBoxLayout(gbSeasonTime);
@@ -146,7 +140,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   gbIntervals = NewWriteGroup(QStringLiteral("Запись начала месяца, недели, суток"), this);
   seDayStartHour = NewSpin(0, 23, gbIntervals);
   cbWeekStartDay = new QComboBox(gbIntervals);
-  for (const char* day : kWeekDays) cbWeekStartDay->addItem(QString::fromUtf8(day));
+  FillChoices(cbWeekStartDay, pi::WeekStartDay);
   cbWeekStartDay->setCurrentIndex(0);
   seMonthStartDay = NewSpin(1, 31, gbIntervals);
   {
@@ -235,9 +229,6 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   layout->setColumnStretch(1, 1);
 }
 
-const std::array<const char*, TDataDateTimeFrame::TimeZoneCount>& TDataDateTimeFrame::TimeZoneNames() {
-  return kTimeZoneNames;
-}
 
 int TDataDateTimeFrame::OffsetToHours(int seconds) {
   const double hours = seconds / 3600.0;

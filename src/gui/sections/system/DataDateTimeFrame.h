@@ -37,8 +37,6 @@ class TDataDateTimeFrame : public QFrame {
 
   explicit TDataDateTimeFrame(QWidget* parent = nullptr);
 
-  // The zone names; position = hours east of GMT.
-  static const std::array<const char*, TimeZoneCount>& TimeZoneNames();
   // Seconds to whole hours, a half going to the even neighbour.
   static int OffsetToHours(int seconds);
   // The list position of a zone `hours` east of GMT, or -1.

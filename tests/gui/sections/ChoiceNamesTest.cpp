@@ -1,0 +1,76 @@
+// The window's lists and radio buttons name each stored choice as the core's choice names do, so
+// the command line prints what the window shows.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTest>
+#include <functional>
+
+#include "domain/ChoiceNames.h"
+#include "exchange/Commons.h"
+#include "model/Drivers.h"
+#include "params/DriverGUI.h"
+#include "params/DriverStorage.h"
+#include "params/ParameterIndexes.h"
+#include "support/GuiTest.h"
+#include "support/SimWindow.h"
+
+namespace {
+
+QString ComboText(QWidget* window, const char* name) {
+  auto* box = window->findChild<QComboBox*>(QString::fromLatin1(name));
+  return box ? box->currentText() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+}
+
+// The ticked radio button among those whose names start with `prefix`.
+QString TickedText(QWidget* window, const QString& prefix) {
+  for (auto* button : window->findChildren<QAbstractButton*>())
+    if (button->objectName().startsWith(prefix) && button->isChecked()) return button->text();
+  return QStringLiteral("(none ticked)");
+}
+
+}  // namespace
+
+class ChoiceNamesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eachStoredChoiceShowsTheNameTheCorePrints() {
+    TSimWindow stand;
+    TMainForm& window = stand.Window();
+    TParameters& parameters = stand.Commons().Parameters();
+    const struct {
+      int index;
+      std::function<QString()> shown;
+    } choices[] = {
+        {pi::TimeZone, [&] { return ComboText(&window, "cbTimeZone"); }},
+        {pi::SeasonTimeKind, [&] { return ComboText(&window, "cbSeasonKind"); }},
+        {pi::WeekStartDay, [&] { return ComboText(&window, "cbWeekStartDay"); }},
+        {pi::WorkRegime, [&] { return TickedText(&window, "rbMode"); }},
+        {pi::VoltageInput, [&] { return ComboText(&window, "cbVoltageInput"); }},
+        {pi::WiringScheme, [&] { return ComboText(&window, "cbScheme"); }},
+        {pi::NominalVoltageForDips, [&] { return ComboText(&window, "cbReferenceVoltage"); }},
+        {pi::CurrentInputSignals, [&] { return ComboText(&window, "cbCurrentPhases"); }},
+        {pi::ModbusMode, [&] { return ComboText(&window, "cbMode"); }},
+        {pi::SyncUnionInterval, [&] { return TickedText(&window, "rbSyncUnion"); }},
+        {pi::PkeCalcInterval, [&] { return TickedText(&window, "rbPkeInterval"); }},
+    };
+    for (const auto& choice : choices) {
+      QVERIFY2(!ChoiceNamesOf(choice.index).empty(), qPrintable(QString::number(choice.index)));
+      for (const TChoiceName& name : ChoiceNamesOf(choice.index)) {
+        std::span<uint8_t> bytes = parameters.Drivers().WorkingStorage()->ElementAt(choice.index)->Bytes();
+        std::fill(bytes.begin(), bytes.end(), 0);
+        bytes[0] = static_cast<uint8_t>(name.Value);
+        TParametersList list;
+        list.Add(parameters.Param(choice.index));
+        parameters.Drivers().GUI()->SetValuesIntoControls(&list);
+        QCOMPARE(choice.shown(), QString::fromUtf8(name.Name.data(), static_cast<qsizetype>(name.Name.size())));
+      }
+    }
+    CHECK_HANDLERS();
+  }
+};
+
+KONFIG_GUI_TEST(ChoiceNamesTest)
+#include "ChoiceNamesTest.moc"
