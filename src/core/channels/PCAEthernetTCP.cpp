@@ -39,6 +39,8 @@ TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : 
   port_ = params.Port;
   if (!IsValidIPv4Address(address_)) {
     SetLastError(pceInvalidAddress);
+    // Names are not looked up: the address must be written as four numbers.
+    SetLastErrorDetail(address_ + ":" + std::to_string(port_) + ": узел не найден (адрес не является IPv4-адресом вида 192.168.0.7)");
     return;
   }
   SetLastError(CreateSocket() ? pceOK : pceSocketCreateFailed);

@@ -668,6 +668,16 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
                                 std::to_string(closedPort) + ": соединение отклонено (порт закрыт)");
 }
 
+// A name instead of four numbers: nothing is looked up (tests talk only to loopback), and the
+// message says which address could not be used and why.
+TEST_F(ExchangeTest, AnAddressThatIsNoIPv4AddressNamesItselfAndTheCause) {
+  TccnConnection c = Connection(1, 3, 5001);
+  static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).TCPIP().IpAddress = "meter.invalid";
+  Run(cmRead, List({pi::WorkRegime}), c);
+  EXPECT_EQ(FinalMessage(), "Ошибка при инициализации канала доступа .\r\nmeter.invalid:5001: узел не найден (адрес не "
+                            "является IPv4-адресом вида 192.168.0.7)");
+}
+
 TEST_F(ExchangeTest, DeviceModelsOtherThanTheTwoAreRefused) {
   TccnConnection c = Connection();
   c.CustomDevice = NewDevice(dtVorn);
