@@ -11,6 +11,7 @@
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
 #include "cli/CliValues.h"
+#include "common/FileIO.h"
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"
 #include "domain/SectionCatalogue.h"
@@ -387,7 +388,7 @@ class TCliRun {
       }
       session_->Log(TLogLineKind::Event, kFileOpenedText);
     } else {
-      finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
     }
     session_->Log(TLogLineKind::Heading, "");
     return ok;
@@ -458,7 +459,7 @@ class TCliRun {
   bool ReadQuietly(const std::string& path, TParametersList& list) {
     std::string description;
     if (session_->DriversManager().ReadDataFromFile(path, &list, description)) return true;
-    finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+    finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
     return false;
   }
 
@@ -535,7 +536,7 @@ class TCliRun {
     TParametersList list;
     std::string description;
     if (!session_->DriversManager().ReadDataFromFile(path, &list, description)) {
-      finalMessages_.push_back(Format(kFileReadErrorText, {path}));
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
       return kCliUsage;
     }
     std::unordered_set<int> inFile;

@@ -92,13 +92,19 @@ TEST_F(CliFiles, UnreadableFilesExitTwoWithTheWindowsMessage) {
   const std::string text = home_ / "text.tarvik880c";
   ASSERT_TRUE(WriteFileReplacing(text, "not a configuration"));
 
-  for (const std::string& path : {home_ / "missing.tarvik880c", spoiled, text}) {
+  // The second line says why: a missing file is not a damaged one.
+  const std::string damaged = "Файл поврежден или не является файлом конфигурации.";
+  const std::pair<std::string, std::string> files[] = {{home_ / "missing.tarvik880c", "Файл не найден."},
+                                                       {spoiled, damaged},
+                                                       {text, damaged},
+                                                       {home_.Path(), "Это папка, а не файл."}};
+  for (const auto& [path, why] : files) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"show", path},
                                                  std::vector<std::string>{"diff", good, path},
                                                  std::vector<std::string>{"verify", path}}) {
       const TCliResult r = cli_.Run(args);
       EXPECT_EQ(r.Code, 2) << args[0] << " " << path;
-      EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + path + "\"\n") << args[0];
+      EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + path + "\"\n" + why + "\n") << args[0];
     }
   }
 }

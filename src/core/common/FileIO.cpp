@@ -153,3 +153,11 @@ bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+std::string FileReadFailureCause(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return "Файл не найден.";
+  if (S_ISDIR(st.st_mode)) return "Это папка, а не файл.";
+  if (::access(path.c_str(), R_OK) != 0) return "Нет прав на чтение файла.";
+  return "Файл поврежден или не является файлом конфигурации.";
+}

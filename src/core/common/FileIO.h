@@ -14,6 +14,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 // device is never replaced. A symbolic link is written through: its target gets the new content.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 bool FileExists(const std::string& path);
+// Why a file that could not be read as a configuration gave nothing, in the words the user sees:
+// it is missing, a folder, not readable, or else damaged.
+std::string FileReadFailureCause(const std::string& path);
 // The text the user sees for a system error number (errno), in Russian.
 std::string SystemErrorText(int err);
 // The file a path names once symbolic links are followed (the path itself when it is no link;

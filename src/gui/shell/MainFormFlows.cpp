@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <chrono>
 
+#include "common/FileIO.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
 #include "exchange/Commons.h"
 #include "ix/TextCanvas.h"
@@ -326,15 +327,6 @@ bool TMainForm::LoadFile(const QString& path) {
 }
 
 void TMainForm::ShowFileReadError(const QString& path) {
-  const QFileInfo info(path);
-  QString why;
-  if (!info.exists())
-    why = QStringLiteral("Файл не найден.");
-  else if (info.isDir())
-    why = QStringLiteral("Это папка, а не файл.");
-  else if (!info.isReadable())
-    why = QStringLiteral("Нет прав на чтение файла.");
-  else
-    why = QStringLiteral("Файл поврежден или не является файлом конфигурации.");
+  const QString why = QString::fromStdString(FileReadFailureCause(path.toStdString()));
   ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"\r\n%2").arg(path, why));
 }
