@@ -272,7 +272,7 @@ TEST(CliProcess, ExitCodesOfTheRealProgram) {
   EXPECT_EQ(r.Out, CliHelpText(TCliCommand::Read));
   r = RunCliProcess(home, {"show", home / "missing.tarvik880c"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + (home / "missing.tarvik880c") + "\"\n");
+  EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + (home / "missing.tarvik880c") + "\"\nФайл не найден.\n");
 }
 
 }  // namespace
