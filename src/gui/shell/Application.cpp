@@ -22,9 +22,31 @@ bool TKonfiguratorApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+namespace {
+
+// The file kinds the file dialog's "Тип" column names, which Qt's Russian translations lack.
+class TFileKindsTranslator : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char*, int) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const struct {
+      const char* English;
+      const char* Russian;
+    } kKinds[] = {{"Folder", "Папка"}, {"File", "Файл"}, {"Drive", "Диск"}, {"%1 File", "Файл %1"}};
+    for (const auto& kind : kKinds)
+      if (qstrcmp(sourceText, kind.English) == 0) return QString::fromUtf8(kind.Russian);
+    return {};
+  }
+};
+
+}  // namespace
+
 bool InstallRussianTranslations(QCoreApplication& app) {
   const QLocale russian(QLocale::Russian, QLocale::Russia);
   QLocale::setDefault(russian);
+  app.installTranslator(new TFileKindsTranslator(&app));
   auto* translator = new QTranslator(&app);
   if (!translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -11,7 +11,8 @@ class TKonfiguratorApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Loads Qt's Russian translations (file dialogs, edit-field menus, standard buttons) and makes
+// Loads Qt's Russian translations (file dialogs, edit-field menus, standard buttons) with the file
+// kinds they lack ("Папка", "Файл"), and makes
 // Russian the default locale (calendars, month and day names). False when the translations are
 // not installed; the program then goes on with Qt's English texts.
 bool InstallRussianTranslations(QCoreApplication& app);

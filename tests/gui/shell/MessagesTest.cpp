@@ -1,9 +1,14 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QLineEdit>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -48,6 +53,21 @@ class MessagesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Qt's own texts: the edit fields' menu, the file dialog's kinds of file, month names.
+  void qtsOwnTextsAreRussian() {
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList english;
+    for (QAction* action : menu->actions()) {
+      const QString text = action->text();
+      if (!action->isSeparator() && !text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]")))) english << text;
+    }
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(", ")));
+    QFileIconProvider kinds;
+    QCOMPARE(kinds.type(QFileInfo(QDir::tempPath())), QStringLiteral("Папка"));
+    QCOMPARE(QLocale().standaloneMonthName(1), QStringLiteral("январь"));
+  }
+
   void errorShowsTextWithOneBlankUnderTheTitle() {
     TSeen seen;
     Answer(seen, mrOk);
