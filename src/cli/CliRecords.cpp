@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Format.h"
+#include "domain/Calibration.h"
 #include "domain/ImpulseIO.h"
 #include "domain/Interfaces.h"
 #include "domain/QualityArchiveFlags.h"
@@ -127,6 +128,25 @@ std::string PortFramingText(std::span<const uint8_t> bytes) {
          CodeCaption(Parities(), bytes[ParityByte]) + ", стоп-биты " + CodeCaption(StopBits(), bytes[StopBitsByte]);
 }
 
+// Per phase the channels' gains, a current channel's phase correction after its gain.
+std::string CalibrationText(std::span<const uint8_t> bytes) {
+  static const char* const kPhases[calibration::PhaseCount] = {"А", "В", "С"};
+  const auto phases = calibration::Decode(bytes);
+  std::vector<std::string> items;
+  for (int p = 0; p < calibration::PhaseCount; ++p) {
+    const calibration::TPhase& phase = phases[static_cast<size_t>(p)];
+    std::vector<std::string> channels;
+    for (int v = 0; v < calibration::VoltageChannels; ++v)
+      channels.push_back("U" + std::to_string(v + 1) + " " + calibration::GainText(phase.Gain[static_cast<size_t>(v)]));
+    for (int i = 0; i < calibration::CurrentChannels; ++i)
+      channels.push_back("I" + std::to_string(i + 1) + " " +
+                         calibration::GainText(phase.Gain[static_cast<size_t>(calibration::VoltageChannels + i)]) + "/" +
+                         calibration::PhaseCorrectionText(phase.PhaseCorrection[static_cast<size_t>(i)]));
+    items.push_back(std::string("фаза ") + kPhases[p] + ": " + Join(channels, ", "));
+  }
+  return Join(items);
+}
+
 std::string MaxLoadZonesText(std::span<const uint8_t> bytes) {
   TMaxLoadZonesDay day;
   day.Load(bytes);
@@ -229,6 +249,8 @@ std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
         return PortFramingText(bytes);
       case K::MaxLoadZones:
         return MaxLoadZonesText(bytes);
+      case K::CalibrationCoefficients:
+        return CalibrationText(bytes);
       case K::ScheduleDays:
       case K::ScheduleWeeks:
       case K::ScheduleSeasons:

@@ -2,7 +2,8 @@
 // The records the sections edit field by field, as one line of text for show and diff, decoded by
 // the same core classes the sections use: display groups and the monitoring list as their
 // quantities, the deviations recorder with its limits, the archive flags as the ticked cells, the
-// impulse outputs, the ports, the zones of maximum load and the tariff schedule.
+// impulse outputs, the ports, the zones of maximum load, the calibration coefficients and the
+// tariff schedule.
 #include <cstdint>
 #include <functional>
 #include <optional>

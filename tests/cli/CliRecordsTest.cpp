@@ -75,9 +75,16 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
        "выход 3: код 0, длительность 1 0, длительность 0 0; выход 4: код 0, длительность 1 0, длительность 0 0; "
        "выход 5: код 0, длительность 1 0, длительность 0 0; выход 6: код 0, длительность 1 0, длительность 0 0; "
        "выход 7: код 0, длительность 1 0, длительность 0 0; выход 8: код 0, длительность 1 0, длительность 0 0"},
+      // Gains (raw / 16384) and a current channel's phase correction (raw / 256 × 1,4), per phase.
+      {pi::CalibrationCoefficients,
+       Record(pi::CalibrationCoefficients, {{0, {0x00, 0x40}}, {4, {0x00, 0x20, 0x00, 0xFF}}, {36 + 34, {0x00, 0x01}}}),
+       "фаза А: U1 1,0000, U2 0,0000, I1 0,5000/-1,40, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 "
+       "0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00; фаза В: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 "
+       "0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/1,40; "
+       "фаза С: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, "
+       "I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00"},
       // What no section decodes stays hexadecimal.
-      {pi::CalibrationCoefficients, Record(pi::CalibrationCoefficients, {{0, {0xEC, 0x3F}}}),
-       "EC3F" + std::string(220, '0')},
+      {pi::ImpulseIOTypes, {1, 2, 0, 0, 0, 0, 0, 255}, "01020000000000FF"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ParameterValueText(c.index, c.bytes), c.text) << c.index;
 }

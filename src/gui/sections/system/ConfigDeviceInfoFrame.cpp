@@ -38,10 +38,6 @@ std::string CharText(uint8_t c) {
   return text;
 }
 
-uint16_t Word(std::span<const uint8_t> block, size_t at) {
-  return static_cast<uint16_t>(block[at] | (block[at + 1] << 8));
-}
-
 // A field the user cannot change looks it: the window's colour instead of the white of an entry.
 void LookReadOnly(QWidget* widget) {
   QPalette palette = widget->palette();
@@ -67,14 +63,6 @@ QString TConfigDeviceInfoFrame::ModificationText(std::span<const uint8_t> code, 
   text += Format("-%s-%s", {CharText(code[0]), CharText(code[1])});
   if (suffix != 0) text += "-" + CharText(suffix);
   return QString::fromStdString(text);
-}
-
-QString TConfigDeviceInfoFrame::GainText(uint16_t raw) {
-  return QString::fromStdString(FormatFloat("0.0000", raw / 16384.0));
-}
-
-QString TConfigDeviceInfoFrame::PhaseCorrectionText(int16_t raw) {
-  return QString::fromStdString(FormatFloat("0.00", raw / 256.0 * 1.4));
 }
 
 int TConfigDeviceInfoFrame::GainRow(int channel) {
@@ -250,15 +238,14 @@ void TConfigDeviceInfoFrame::ShowModification() {
 }
 
 void TConfigDeviceInfoFrame::ShowCalibration(std::span<const uint8_t> block) {
+  const auto phases = calibration::Decode(block);
   for (int p = 0; p < PhaseCount; ++p) {
-    const size_t base = static_cast<size_t>(p * PhaseBlockSize);
-    for (int v = 0; v < VoltageChannels; ++v)
-      grdCalibration->SetCells(1 + p, GainRow(v), GainText(Word(block, base + 2 * v)));
-    for (int i = 0; i < CurrentChannels; ++i) {
-      const size_t at = base + 2 * VoltageChannels + 4 * i;
-      grdCalibration->SetCells(1 + p, GainRow(VoltageChannels + i), GainText(Word(block, at)));
-      grdCalibration->SetCells(1 + p, PhaseRow(i), PhaseCorrectionText(static_cast<int16_t>(Word(block, at + 2))));
-    }
+    const calibration::TPhase& phase = phases[static_cast<size_t>(p)];
+    for (int c = 0; c < VoltageChannels + CurrentChannels; ++c)
+      grdCalibration->SetCells(1 + p, GainRow(c), QString::fromStdString(calibration::GainText(phase.Gain[static_cast<size_t>(c)])));
+    for (int i = 0; i < CurrentChannels; ++i)
+      grdCalibration->SetCells(1 + p, PhaseRow(i),
+                               QString::fromStdString(calibration::PhaseCorrectionText(phase.PhaseCorrection[static_cast<size_t>(i)])));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "domain/Calibration.h"
 #include "sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
@@ -24,21 +25,14 @@ class TConfigDeviceInfoFrame : public TConfigAncestorSeparateFrame {
 
  public:
   static constexpr int VersionCount = 5;
-  // The calibration block as this section reads it: for each phase (A, B, C, 36 bytes each) the
-  // gains of the two voltage channels, then gain and phase correction of each of the eight current
-  // channels, all 16-bit; the last four bytes are not shown.
-  static constexpr int PhaseCount = 3;
-  static constexpr int VoltageChannels = 2;
-  static constexpr int CurrentChannels = 8;
-  static constexpr int PhaseBlockSize = 2 * (VoltageChannels + 2 * CurrentChannels);
+  static constexpr int PhaseCount = calibration::PhaseCount;
+  static constexpr int VoltageChannels = calibration::VoltageChannels;
+  static constexpr int CurrentChannels = calibration::CurrentChannels;
 
   // The modification shown: the full description when it has one, else the model, the code and
   // the suffix ("M-A-2-L"); empty while the code is incomplete. `modelName` empty: no model known.
   static QString ModificationText(std::span<const uint8_t> code, uint8_t suffix, std::span<const uint8_t> full,
                                   const QString& modelName);
-  // A gain: the raw value / 16384 as "0,0000"; a phase correction: raw / 256 × 1.4 as "0,00".
-  static QString GainText(uint16_t raw);
-  static QString PhaseCorrectionText(int16_t raw);
   // The grid row of a channel's gain (voltage channels first) and of a current channel's phase.
   static int GainRow(int channel);
   static int PhaseRow(int currentChannel);
