@@ -870,6 +870,42 @@ class MainFormTest : public QObject {
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!window->isWindowModified());
   }
+
+  // "Что нового": the notes open in the desktop's viewer; without one, or without the notes, the
+  // user is told which file and why.
+  void whatsNewSaysWhenTheNotesCannotBeShown() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    QTemporaryDir dir;
+    const QString notes = dir.filePath(QStringLiteral("release_notes.txt"));
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList opened;
+    bool viewer = true;
+    window->OpenDocument = [&](const QString& path) {
+      opened << path;
+      return viewer;
+    };
+    window->WhatsNewPath = notes;
+    Act(*window, "actWhatsNew")->trigger();
+    QCOMPARE(opened, QStringList{notes});
+    QStringList said;
+    viewer = false;
+    AnswerMessage(mrOk, &said);
+    Act(*window, "actWhatsNew")->trigger();
+    QCOMPARE(said, QStringList{QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для "
+                                              "просмотра текстовых файлов.")
+                                   .arg(notes)});
+    said.clear();
+    window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
+    AnswerMessage(mrOk, &said);
+    Act(*window, "actWhatsNew")->trigger();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].contains(QStringLiteral("missing.txt")), qPrintable(said[0]));
+    QCOMPARE(opened.size(), 2);
+    CHECK_HANDLERS();
+  }
 };
 
 KONFIG_GUI_TEST(MainFormTest)
