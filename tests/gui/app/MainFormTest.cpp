@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStatusTipEvent>
 #include <QToolButton>
 
 #include "MeterSim.h"
@@ -869,6 +870,25 @@ class MainFormTest : public QObject {
     // Ctrl+N, with nothing changed, asks nothing.
     QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!window->isWindowModified());
+  }
+
+  // A tool button's or menu item's hint never hides the status bar's panels.
+  void theStatusPanelsStayWhileAHintIsShown() {
+    QFile::remove(IniPath());
+    auto window = Window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* first = window->findChild<QLabel*>(QStringLiteral("stbPanel0"));
+    QVERIFY(first);
+    first->setText(QStringLiteral("Процесс обмена данными завершён."));
+    QStatusTipEvent hint(QStringLiteral("Сохранить все параметры в файл"));
+    QCoreApplication::sendEvent(window.get(), &hint);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+      auto* panel = window->findChild<QLabel*>(QStringLiteral("stbPanel%1").arg(i));
+      QVERIFY(panel && panel->isVisible() && panel->width() > 0);
+    }
+    QCOMPARE(first->text(), QStringLiteral("Процесс обмена данными завершён."));
   }
 
   // "Что нового": the notes open in the desktop's viewer; without one, or without the notes, the
