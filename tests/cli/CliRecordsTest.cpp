@@ -138,6 +138,12 @@ TEST(CliRecords, ChoicesByTheirNamesWithTheStoredNumber) {
       {pi::StatisticsIntervalFirst + 8, 3, "1 минута (3)"},
       {pi::MarkedValuesFirst + 11, 1, "Учитывать (1)"},
       {pi::MarkedValuesFirst, 0, "Не учитывать (0)"},
+      // The send mode of an IEC record: a limit list's (first run), an increment list's (third run).
+      {pi::IECChannel1First + 1, 1, "По отклонению (1)"},
+      {pi::IECChannel2First + 4 * 54 + 1, 2, "По приращению (2)"},
+      {pi::IECChannel1First + 7184 + 3 * 60 + 1, 2, "По приращению (2)"},
+      {pi::IECChannel1First + 7184 + 1, 1, "1"},
+      {pi::IECChannel1First + 7184, 1, "1"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParameterValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
 }

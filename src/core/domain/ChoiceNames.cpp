@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "domain/CalcIndicatorSettings.h"
+#include "domain/IECSendModes.h"
 #include "domain/Interfaces.h"
 #include "domain/MeasuringInputs.h"
 #include "params/ParameterIndexes.h"
+#include "params/ParameterLayout.h"
 
 namespace {
 
@@ -73,6 +75,18 @@ const std::unordered_map<int, TChoices>& Choices() {
       c[pi::StatisticsIntervalFirst + static_cast<int>(i)] = ByCode(kStatisticsIntervalCodes, kStatisticsIntervalCaptions);
     for (size_t i = 0; i < kMarkedValuesQuantities.size(); ++i)
       c[pi::MarkedValuesFirst + static_cast<int>(i)] = ByCode(kMarkedValuesCodes, kMarkedValuesCaptions);
+    // The send mode of each IEC record (its second parameter): records with two thresholds belong to
+    // the limit lists, records with one to the increment lists, the others have no mode.
+    TChoices limitModes, incrementModes;
+    for (uint8_t m = 0; m < IECLimitModeCount; ++m) limitModes.push_back({IECLimitModeToStored(m), IECLimitModeText(m)});
+    for (uint8_t m = 0; m < IECIncrementModeCount; ++m)
+      incrementModes.push_back({IECIncrementModeToStored(m), IECIncrementModeText(m)});
+    for (int first : {pi::IECChannel1First, pi::IECChannel2First})
+      for (const TIECBlockRun& run : kIECBlockRuns) {
+        if (run.RecordSize < 3) continue;
+        const TChoices& modes = run.RecordSize == 4 ? limitModes : incrementModes;
+        for (int r = 0; r < run.Records; ++r) c[first + run.Offset + r * run.RecordSize + 1] = modes;
+      }
     return c;
   }();
   return choices;

@@ -5,35 +5,6 @@
 
 #include "params/DriverStorage.h"
 
-const char* IECIncrementModeText(uint8_t mode) {
-  switch (mode) {
-    case 0:
-      return "По времени";
-    case 1:
-      return "По приращению";
-    default:
-      return "";
-  }
-}
-
-const char* IECLimitModeText(uint8_t mode) {
-  switch (mode) {
-    case 0:
-      return "По времени";
-    case 1:
-      return "По отклонению";
-    case 2:
-      return "По приращению";
-    default:
-      return "";
-  }
-}
-
-uint8_t IECLimitModeFromStored(uint8_t stored) { return stored < IECLimitModeCount ? stored : 0; }
-uint8_t IECLimitModeToStored(uint8_t mode) { return mode < IECLimitModeCount ? mode : 0; }
-uint8_t IECIncrementModeFromStored(uint8_t stored) { return stored == 2 ? 1 : 0; }
-uint8_t IECIncrementModeToStored(uint8_t mode) { return mode == 1 ? 2 : 0; }
-
 TCustomIECParam::TCustomIECParam(int parameterIndex, std::string name, int32_t address)
     : ParameterIndex(parameterIndex), Name(std::move(name)), IECAddress(address) {}
 

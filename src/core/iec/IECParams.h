@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/ClassRef.h"
+#include "domain/IECSendModes.h"
 
 class TCustomDriverStorage;
 class TCustomIECParam;
@@ -17,22 +18,6 @@ class IIECParamObserver {
   virtual ~IIECParamObserver() = default;
   virtual void ParamChanged(TCustomIECParam* param) = 0;
 };
-
-// Send modes. Increment lists: 0 "По времени", 1 "По приращению"; limit lists: 0 "По времени",
-// 1 "По отклонению", 2 "По приращению".
-const char* IECIncrementModeText(uint8_t mode);
-const char* IECLimitModeText(uint8_t mode);
-constexpr int IECIncrementModeCount = 2;
-constexpr int IECLimitModeCount = 3;
-constexpr uint8_t IECLimitModeIncrement = 2;
-
-// The send-mode byte of a record and the mode it means. Limit lists store the mode itself; the
-// increment list stores 0 for "По времени" and 2 for "По приращению". A byte that means no mode
-// reads as "По времени".
-uint8_t IECLimitModeFromStored(uint8_t stored);
-uint8_t IECLimitModeToStored(uint8_t mode);
-uint8_t IECIncrementModeFromStored(uint8_t stored);
-uint8_t IECIncrementModeToStored(uint8_t mode);
 
 class TCustomIECParam : public TObject {
   K_CLASS(TCustomIECParam, TObject)
