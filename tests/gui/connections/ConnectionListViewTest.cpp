@@ -224,6 +224,22 @@ class ConnectionListViewTest : public QObject {
     QCOMPARE(list.UIParams.ConnectionGridParams.DevProtocolColWidth, 90);
   }
 
+  // On first start (the list's widths as they come) the columns fit what they show: the longest
+  // factory number and comment are never cut, however wide or narrow the defaults are.
+  void columnsFitTheirContentUntilTheUserSetsThem() {
+    TccnConnectionList list;
+    TccnConnection a = Meter(dtTarvik880, 2147483647), b = Meter(dtVornAS, 7, dptOrbis, "192.168.100.200");
+    a.CustomDevice->Comment = "Подстанция «Северная», ввод 2, ячейка 14";
+    Fill(list, {&a, &b});
+    TccnConnectionListFrame view(nullptr, &options_, &list);
+    const QFontMetrics metrics(view.Grid()->font());
+    QFont boldFont = view.Grid()->font();
+    boldFont.setBold(true);
+    QVERIFY(view.Grid()->ColWidths(1) > QFontMetrics(boldFont).horizontalAdvance(Q(a.CustomDevice->Comment)));
+    QVERIFY(view.Grid()->ColWidths(1) > metrics.horizontalAdvance(QStringLiteral("№2147483647")));
+    QVERIFY(view.Grid()->ColWidths(4) > metrics.horizontalAdvance(QStringLiteral("192.168.100.200")));
+  }
+
   void gridTextsOfTheModes() {
     auto phone = std::make_unique<TccnPhoneModem232ConMode>();
     phone->ComPort()->PortName = "ttyS3";
