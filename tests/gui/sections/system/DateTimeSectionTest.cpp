@@ -87,6 +87,19 @@ class DateTimeSectionTest : public QObject {
     CHECK_HANDLERS();
   }
 
+  // The meter's clock against the computer's, in words.
+  void clockOffsetTexts() {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "Часы прибора совпадают с часами компьютера"},
+        {5, "Часы прибора спешат на 5 с относительно часов компьютера"},
+        {-3600, "Часы прибора отстают на 1 ч от часов компьютера"},
+        {86400 + 2 * 3600 + 3 * 60 + 4, "Часы прибора спешат на 1 сут 2 ч 3 мин 4 с относительно часов компьютера"},
+        {-(2 * 86400 + 60), "Часы прибора отстают на 2 сут 1 мин от часов компьютера"},
+    };
+    for (const auto& [seconds, text] : cases)
+      QCOMPARE(TDataDateTimeFrame::ClockOffsetText(seconds), QString::fromUtf8(text));
+  }
+
   void eachBoxAddsItsGroupToAWrite() {
     auto section = Make<TConfigDateTimeFrame>();
     TDataDateTimeFrame& f = *section->DataFrame();

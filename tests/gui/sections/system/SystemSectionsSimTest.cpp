@@ -150,6 +150,8 @@ class SystemSectionsSimTest : public QObject {
     QVERIFY(!f.edSummerAuto->text().isEmpty());
     const QDateTime meterNow = f.dtpDate->date().startOfDay().addSecs(f.dtpTime->time().msecsSinceStartOfDay() / 1000);
     QVERIFY(qAbs(meterNow.secsTo(QDateTime::currentDateTime())) < 120);
+    // How far the meter's clock is from the computer's, as read.
+    QVERIFY2(f.lblClockOffset->text().startsWith(QStringLiteral("Часы прибора")), qPrintable(f.lblClockOffset->text()));
 
     // One value in each group, every box ticked.
     for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp}) box->setChecked(true);
@@ -184,6 +186,9 @@ class SystemSectionsSimTest : public QObject {
     f.edNtpAddress->setText(QStringLiteral("1.1.1.1"));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(f.dtpDate->date(), QDate(2030, 5, 6));
+    QVERIFY2(f.lblClockOffset->text().startsWith(QStringLiteral("Часы прибора спешат на ")) &&
+                 f.lblClockOffset->text().contains(QStringLiteral(" сут")),
+             qPrintable(f.lblClockOffset->text()));
     QCOMPARE(f.cbTimeZone->currentText(), QStringLiteral("GMT+05 Екатеринбург"));
     QCOMPARE(f.cbSeasonKind->currentText(), QStringLiteral("С переходом"));
     QCOMPARE(f.dtpSummer->date(), QDate(2031, 3, 30));
