@@ -7,7 +7,8 @@
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
-#include "cli/CliValues.h"
+#include "params/StorageValueText.h"
+#include "params/ValueComparison.h"
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"
 #include "domain/SectionCatalogue.h"
@@ -38,7 +39,11 @@ constexpr const char* kUnknownConnectionText = "Подключение с ConID 
 constexpr const char* kNotReadText = "Параметр #%d не считывается ни одной командой прибора";
 constexpr const char* kNotWrittenText = "Параметр #%d не записывается ни одной командой прибора";
 constexpr const char* kNotInFileText = "Параметр #%d отсутствует в файле \"%s\"";
-constexpr const char* kAbsentValue = "-";
+constexpr const char* kKeptUnverifiedText =
+    "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:";
+constexpr const char* kPartialSavedText = "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
+constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kMeterNotComparedText = "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 
 // The link check's parameters: software versions, build dates and times, modification and design
 // variant, current input.
@@ -239,13 +244,25 @@ class TCliRun {
     return kCliDone;
   }
 
-  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection) {
+  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection,
+               TExchangeMode mode = {}) {
     if (indexes.empty()) {
       output_.Message(kNothingToExchangeText);
       return kCliUsage;
     }
     TParametersList list = ListOf(indexes);
-    return Outcome(session_->RunExchange(connection, direction, &list));
+    return Outcome(session_->RunExchange(connection, direction, &list, mode));
+  }
+
+  static bool ExchangeFailed(const TCliSession::TExchangeResult& result) {
+    return !result.Started || result.Stopped || result.FinalMessage.has_value();
+  }
+
+  // The parameters that the completed reads of the last run brought.
+  TParametersList Brought() {
+    TParametersList brought;
+    TDriversManager::CompletedReads(Commands().ExecuteList(), brought);
+    return brought;
   }
 
   int CheckLink() {
@@ -267,23 +284,34 @@ class TCliRun {
       indexes = *a_.Params;
       if (!CarriedOnly(indexes, cmRead, true)) return kCliUsage;
     }
-    const int code = Exchange(indexes, cmRead, *connection);
-    if (code != kCliDone) return code;
-
-    // What the completed reads brought, in the order asked for.
-    std::unordered_set<int> brought;
-    TParametersList ofItem;
-    const TExecuteCommandsList& executed = Commands().ExecuteList();
-    for (int i = 0; i < executed.Count(); ++i) {
-      const TCommandToExecute& item = executed.Items(i);
-      if (item.Result != crDone || item.Command == nullptr) continue;
-      item.Command->Registrar().ReturnWrittenParams(&ofItem, {cesRead});
-      for (const TIndexedParameter* p : ofItem) brought.insert(p->Index);
+    if (indexes.empty()) {
+      output_.Message(kNothingToExchangeText);
+      return kCliUsage;
     }
+    TParametersList list = ListOf(indexes);
+    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list);
+    const bool failed = ExchangeFailed(result);
+    const int code = Outcome(result);
+    // A read is a backup of the meter: what it brought is saved even when it fails the checks; a
+    // read that broke off saves nothing unless asked to.
+    if (failed && !a_.Partial) return code;
+
+    std::unordered_set<int> brought;
+    for (const TIndexedParameter* p : Brought()) brought.insert(p->Index);
     std::vector<int> saved;
     for (int i : indexes)
       if (brought.count(i)) saved.push_back(i);
-    return SaveFile(saved, DescriptionOf(saved));
+    if (code != kCliDone && !saved.empty()) {
+      if (failed) {
+        finalMessages_.insert(finalMessages_.begin(), kPartialSavedText);
+      } else if (session_->VerificationFailed()) {
+        std::vector<std::string> unverified{kKeptUnverifiedText};
+        for (int i : session_->NotShown(saved)) unverified.push_back(std::to_string(i) + '\t' + NameOf(i) + '\t' + ValueOf(i));
+        finalMessages_.insert(finalMessages_.begin(), unverified.begin(), unverified.end());
+      }
+    }
+    const int saveCode = SaveFile(saved, DescriptionOf(saved));
+    return saveCode != kCliDone ? saveCode : code;
   }
 
   // The data-set name the file is saved under: the set asked for, or the smallest set that holds
@@ -301,17 +329,14 @@ class TCliRun {
     return std::string(sets[0].Name);
   }
 
-  // The main window's saving of a data set, with the values the read brought.
+  // The main window's saving of a data set, with the values the read brought as they are: the
+  // checks before a write would refuse the very values a backup must keep.
   int SaveFile(const std::vector<int>& indexes, const std::string& description) {
     if (indexes.empty()) {
       finalMessages_.push_back(kNoDataToSaveText);
       return kCliErrors;
     }
     TParametersList list = ListOf(indexes);
-    if (!session_->DriversManager().TakeAndVerifyBeforeWriting(&list)) {
-      session_->ProcessPending();
-      return Outcome({true, false, std::nullopt});
-    }
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
@@ -372,7 +397,9 @@ class TCliRun {
         if (set.count(p->Index)) indexes.push_back(p->Index);
       CarriedOnly(indexes, cmWrite, false);
     }
-    return Exchange(indexes, cmWrite, *connection);
+    TExchangeMode mode;
+    mode.ReadBack = a_.VerifyWrite;
+    return Exchange(indexes, cmWrite, *connection, mode);
   }
 
   int Restart() {
@@ -432,30 +459,73 @@ class TCliRun {
     return kCliDone;
   }
 
+  // A file's values as the working storage holds them after reading it; false (with the message)
+  // when it cannot be read.
+  bool FileValues(const std::string& path, TParameterValues& values) {
+    TParametersList list;
+    if (!ReadQuietly(path, list)) return false;
+    values = TParameterValues::Of(*session_->Parameters().Drivers().WorkingStorage(), list);
+    return true;
+  }
+
+  void PrintDifferences(const std::vector<TValueDifference>& differences) {
+    for (const TDifferenceText& d : DifferenceTexts(differences, *session_->Parameters().Drivers().Names()))
+      output_.Line(DifferenceLine(d));
+  }
+
   int Diff() {
-    struct TValue {
-      std::vector<uint8_t> Bytes;
-      std::string Text;
-    };
-    std::vector<int> order;
-    std::unordered_map<int, TValue> values[2];
-    for (int f = 0; f < 2; ++f) {
-      TParametersList list;
-      if (!ReadQuietly(a_.Files[static_cast<size_t>(f)], list)) return kCliUsage;
-      for (const TIndexedParameter* p : list) {
-        const auto bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(p->Index)->Bytes();
-        if (!values[0].count(p->Index) && !values[1].count(p->Index)) order.push_back(p->Index);
-        values[f][p->Index] = {std::vector<uint8_t>(bytes.begin(), bytes.end()), ValueOf(p->Index)};
-      }
-    }
-    for (int i : order) {
-      const auto a = values[0].find(i), b = values[1].find(i);
-      const bool inA = a != values[0].end(), inB = b != values[1].end();
-      if (inA && inB && a->second.Bytes == b->second.Bytes) continue;
-      output_.Line(std::to_string(i) + '\t' + NameOf(i) + '\t' + (inA ? a->second.Text : kAbsentValue) + '\t' +
-                   (inB ? b->second.Text : kAbsentValue));
-    }
+    if (a_.Meter) return DiffWithMeter();
+    TParameterValues a, b;
+    if (!FileValues(a_.Files[0], a) || !FileValues(a_.Files[1], b)) return kCliUsage;
+    PrintDifferences(CompareParameterValues(a, b));
     return kCliDone;
+  }
+
+  // The file against the meter: its parameters read into the exchange storage (the file's values
+  // stay where the file put them), then compared as two files are.
+  int DiffWithMeter() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    const std::string& path = a_.Files[0];
+    TParametersList fileList;
+    if (!ReadQuietly(path, fileList)) return kCliUsage;
+    std::vector<int> indexes;
+    if (a_.Params) {
+      std::unordered_set<int> inFile;
+      for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
+      for (int i : *a_.Params)
+        if (!inFile.count(i)) {
+          output_.Message(Format(kNotInFileText, {i, path}));
+          return kCliUsage;
+        }
+      indexes = *a_.Params;
+      if (!CarriedOnly(indexes, cmRead, true)) return kCliUsage;
+    } else {
+      for (const TIndexedParameter* p : fileList) indexes.push_back(p->Index);
+      CarriedOnly(indexes, cmRead, false);
+    }
+    if (indexes.empty()) {
+      output_.Message(kNothingToExchangeText);
+      return kCliUsage;
+    }
+    TParametersList list = ListOf(indexes);
+    TDrivers& drivers = session_->Parameters().Drivers();
+    const TParameterValues fileValues = TParameterValues::Of(*drivers.WorkingStorage(), list);
+    TExchangeMode mode;
+    mode.KeepReadResults = true;
+    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list, mode);
+    if (ExchangeFailed(result)) {
+      Outcome(result);
+      finalMessages_.push_back(kMeterNotComparedText);
+      return kCliErrors;
+    }
+    const std::vector<TValueDifference> differences =
+        CompareParameterValues(fileValues, TParameterValues::Of(*drivers.ExchangeStorage(), Brought()));
+    PrintDifferences(differences);
+    const int code = Outcome(result);
+    if (differences.empty()) return code;
+    finalMessages_.push_back(Format(kMeterDiffersText, {static_cast<int>(differences.size())}));
+    return kCliErrors;
   }
 
   int Verify() {

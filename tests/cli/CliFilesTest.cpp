@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CliTestSupport.h"
-#include "cli/CliValues.h"
+#include "params/StorageValueText.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"

@@ -1,5 +1,7 @@
 #include "channels/PCAComPort.h"
 
+#include "channels/SerialPortProblems.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -54,13 +56,18 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   params_.Port = 0;
   port_ = port ? std::move(port) : NewSerialPort();
 
-  switch (port_->Open(SerialPortPath(params_.PortName))) {
+  const std::string path = SerialPortPath(params_.PortName);
+  const ISerialPort::TOpenResult opened = port_->Open(path);
+  switch (opened) {
     case ISerialPort::TOpenResult::Ok: break;
     case ISerialPort::TOpenResult::Busy:
+    case ISerialPort::TOpenResult::NoPermission:
       SetLastError(pcePortBusy);
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
     default:
       SetLastError(pceComPortNotFound);
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
   }
   if (!port_->Configure(params_.BaudRate)) {

@@ -75,7 +75,13 @@ class TPCACustom {
   virtual void CancelIo() = 0;
 
   int LastError() const { return lastError_; }
-  std::string LastErrorText() const { return PCAErrorText(lastError_); }
+  // The code's text, followed by what the channel knows of the cause (which port, why, what to do).
+  std::string LastErrorText() const {
+    return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : PCAErrorText(lastError_) + " " + lastErrorDetail_;
+  }
+  const std::string& LastErrorDetail() const { return lastErrorDetail_; }
+  // Bytes moved both ways since the channel was made.
+  int64_t BytesMoved() const { return bytesMoved_; }
 
  protected:
   enum class TIoOutcome {
@@ -91,10 +97,17 @@ class TPCACustom {
   // How long a write of `count` bytes may take.
   virtual int WriteWaitMs(size_t /*count*/) const { return 2000; }
 
-  void SetLastError(int code) { lastError_ = code; }
+  // A new code forgets the cause of the last one.
+  void SetLastError(int code) {
+    lastError_ = code;
+    lastErrorDetail_.clear();
+  }
+  void SetLastErrorDetail(std::string detail) { lastErrorDetail_ = std::move(detail); }
   IClock& Clock() const { return clock_; }
 
  private:
   IClock& clock_;
   int lastError_ = pceNotImplemented;
+  std::string lastErrorDetail_;
+  int64_t bytesMoved_ = 0;
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -39,6 +41,8 @@ const char* const kWriteCaptions[] = {"Записать данные закла�
 const char* const kSaveCaptions[] = {
     "Сохранить всё...", "Сохранить конфигурацию...", "Сохранить настройки протоколов...",
     "Сохранить настройки протокола МЭК-Канал(1)...", "Сохранить настройки протокола МЭК-Канал(2)..."};
+const char* const kCompareNames[] = {"actCompareAll", "actCompareConfiguration", "actCompareProtocols",
+                                     "actCompareIEC1", "actCompareIEC2"};
 const char* const kSaveNames[] = {"actSaveAll", "actSaveConfiguration", "actSaveProtocols", "actSaveIEC1",
                                   "actSaveIEC2"};
 // Asked when the window is closed while the meter is being talked to.
@@ -167,6 +171,10 @@ void TMainForm::CreateActions() {
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
                                  [this, sc] { ReadWriteScope(sc, 1); });
   }
+  for (int kind = 0; kind < 5; ++kind)
+    actCompare_[static_cast<size_t>(kind)] =
+        NewAction(QStr(DataSets()[static_cast<size_t>(kind)].Name), kCompareNames[kind],
+                  [this, kind] { CompareWithMeter(kind); });
   actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
   actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
   actRestartDevice_ =
@@ -201,6 +209,10 @@ void TMainForm::CreateMenus() {
   for (QAction* read : actRead_) control->addAction(read);
   control->addSeparator();
   for (QAction* write : actWrite_) control->addAction(write);
+  control->addSeparator();
+  QMenu* compare = control->addMenu(QStringLiteral("Сравнить с прибором"));
+  compare->setObjectName(QStringLiteral("mnuCompare"));
+  for (QAction* set : actCompare_) compare->addAction(set);
   control->addSeparator();
   control->addAction(actStop_);
   control->addSeparator();
@@ -250,6 +262,25 @@ void TMainForm::CreateToolBars() {
   };
   tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
   tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
+  tbCompare_ = new QToolButton(bar);
+  tbCompare_->setObjectName(QStringLiteral("tbCompare"));
+  tbCompare_->setText(QStringLiteral("Сравнить"));
+  tbCompare_->setToolTip(QStringLiteral("Сравнить с прибором"));
+  tbCompare_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  tbCompare_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  tbCompare_->setPopupMode(QToolButton::MenuButtonPopup);
+  auto* compareMenu = new QMenu(tbCompare_);
+  for (QAction* set : actCompare_) compareMenu->addAction(set);
+  tbCompare_->setMenu(compareMenu);
+  // A click compares the data set of the program section shown (everything outside them).
+  connect(tbCompare_, &QToolButton::clicked, this, [this] {
+    int kind = 0;
+    for (int k = 1; k < static_cast<int>(DataSets().size()) && kind == 0; ++k)
+      for (int chapter : DataSets()[static_cast<size_t>(k)].Chapters)
+        if (chapter == currentChapter_) kind = k;
+    CompareWithMeter(kind);
+  });
+  bar->addWidget(tbCompare_);
   bar->addAction(actStop_);
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
@@ -298,6 +329,21 @@ void TMainForm::CreateStatusBar() {
     }
     panels_[i] = panel;
   }
+  // While an exchange runs: commands done of all, bytes, time gone and left.
+  lblProgress_ = new QLabel(this);
+  lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+  pbExchange_ = new QProgressBar(this);
+  pbExchange_->setObjectName(QStringLiteral("pbExchange"));
+  pbExchange_->setFixedWidth(160);
+  pbExchange_->setTextVisible(true);
+  pbExchange_->setFormat(QStringLiteral("%v из %m"));
+  statusBar()->addPermanentWidget(lblProgress_);
+  statusBar()->addPermanentWidget(pbExchange_);
+  lblProgress_->hide();
+  pbExchange_->hide();
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(1000);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { RefreshProgressText(); });
 }
 
 void TMainForm::ConnectNotifications() {
@@ -309,6 +355,8 @@ void TMainForm::ConnectNotifications() {
           [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
           [this](const TParametersList& list) { DisplayParameters(list); });
+  connect(notifications_, &TGuiNotifications::ProgressArrived, this,
+          [this](const TExchangeProgress& progress) { ShowProgress(progress); });
   connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
           [this](TVerificationTextKind kind, const QString& text) {
             RepresentVerificationFail(static_cast<int>(kind), text);
@@ -385,10 +433,34 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
   switch (state) {
     case TExchangeState::Running:
       SetResult(QStringLiteral("Выполнение..."), kNavy);
+      progress_ = {};
+      progressClock_.start();
+      pbExchange_->setRange(0, 1);
+      pbExchange_->setValue(0);
+      RefreshProgressText();
+      pbExchange_->show();
+      lblProgress_->show();
+      progressTimer_->start();
       break;
     case TExchangeState::StopRequested:
       break;
     case TExchangeState::Idle:
+      progressTimer_->stop();
+      pbExchange_->hide();
+      lblProgress_->hide();
+      if (readRunning_) {
+        // What the read brought but its checks did not pass: kept for a save as the meter gave it.
+        readRunning_ = false;
+        TParametersList brought;
+        TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
+        unverified_.clear();
+        for (const TIndexedParameter* p : brought)
+          if (!shown_.count(p->Index)) unverified_.insert(p->Index);
+      }
+      if (comparison_) {
+        const bool failed = finalMessage.has_value() || notifications_->Stopped();
+        QTimer::singleShot(0, this, [this, failed] { FinishComparison(failed); });
+      }
       if (finalMessage)
         SetResult(QStringLiteral("Ошибки"), kRed);
       else if (lblResult_->text() == QStringLiteral("Выполнение..."))
@@ -444,7 +516,21 @@ int TMainForm::PasswordRequested(int level) {
 }
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
+  for (const TIndexedParameter* p : list) shown_.insert(p->Index);
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
+}
+
+void TMainForm::ShowProgress(const TExchangeProgress& progress) {
+  progress_ = progress;
+  pbExchange_->setRange(0, std::max(1, progress.CommandsTotal));
+  pbExchange_->setValue(progress.CommandsDone);
+  RefreshProgressText();
+}
+
+void TMainForm::RefreshProgressText() {
+  const int64_t elapsed = progressClock_.isValid() ? progressClock_.elapsed() : 0;
+  // The thread's own time of the report is the better one when it is the later.
+  lblProgress_->setText(QStr(ExchangeProgressText(progress_, std::max<int64_t>(elapsed, progress_.ElapsedMs))));
 }
 
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {

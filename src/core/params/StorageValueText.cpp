@@ -1,4 +1,4 @@
-#include "cli/CliValues.h"
+#include "params/StorageValueText.h"
 
 #include <algorithm>
 #include <charconv>
