@@ -406,8 +406,7 @@ void ComparisonAfterEdit(TMainForm& window) {
   });
   window.CompareWithMeter(1);
   WaitForExchange(window);
-  QTest::qWaitFor([&shown] { return shown; }, 5000);
-  if (!shown) {
+  if (!QTest::qWaitFor([&shown] { return shown; }, 5000)) {
     TModalSeam::ClearAnswers();
     std::fprintf(stderr, "the comparison dialog did not open\n");
   }
