@@ -9,6 +9,7 @@
 #include "cli/CliSession.h"
 #include "params/StorageValueText.h"
 #include "params/ValueComparison.h"
+#include "exchange/ReadBack.h"
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"
 #include "domain/SectionCatalogue.h"
@@ -520,7 +521,7 @@ class TCliRun {
       return kCliErrors;
     }
     const std::vector<TValueDifference> differences =
-        CompareParameterValues(fileValues, TParameterValues::Of(*drivers.ExchangeStorage(), Brought()));
+        CompareWithMeterValues(fileValues, TParameterValues::Of(*drivers.ExchangeStorage(), Brought()));
     PrintDifferences(differences);
     const int code = Outcome(result);
     if (differences.empty()) return code;

@@ -204,12 +204,13 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
   };
   EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "6", "0"), line(pi::NtpPort, "1123", "123")}));
   EXPECT_EQ(r.Err, "Значения в приборе отличаются от файла: 2.\n");
-  // Only the parameters named; the meter is read for them alone.
+  // Only the parameters named; the meter is asked for them alone (after its identity, as every run).
   const size_t before = Requests().size();
   r = Run({"diff", edited, "--meter", "--params", "27241"});
   EXPECT_EQ(r.OutLines(), (Lines{line(pi::NtpPort, "1123", "123")}));
-  EXPECT_EQ(std::vector<std::string>(Requests().begin() + static_cast<long>(before), Requests().end()),
-            (std::vector<std::string>{"read Настройки протокола NTP [10, 60]"}));
+  const std::vector<std::string> requests = Requests();
+  EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(before), requests.end()),
+            (std::vector<std::string>{"read Системные данные [10, 2]", "read Настройки протокола NTP [10, 60]"}));
 
   TSimFaults silent;
   silent.Silent = true;
@@ -530,7 +531,7 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   cli_.Environment.StderrIsTerminal = true;
   const TCliResult r = Run({"--attempts", "1", "check-link"}, 300);
   EXPECT_EQ(r.Code, 1);
-  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 209, время: 00:00, осталось: --:--\x1b[K"), std::string::npos)
+  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 329, время: 00:00, осталось: --:--\x1b[K"), std::string::npos)
       << r.Err;
   EXPECT_NE(r.Err.find("\r\x1b[KВыполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
             std::string::npos);

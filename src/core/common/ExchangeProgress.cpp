@@ -22,9 +22,16 @@ std::string DurationText(int64_t ms) {
   return text;
 }
 
-std::string ExchangeProgressText(const TExchangeProgress& p, int64_t elapsedMs) {
+std::string ExchangeProgressBytesAndTime(const TExchangeProgress& p, int64_t elapsedMs) {
+  // Before the first report the channel is still being opened.
+  if (p.CommandsTotal == 0) return "Подключение к прибору, время: " + DurationText(elapsedMs);
   const int64_t remaining = p.RemainingMs(elapsedMs);
-  return "Команды: " + std::to_string(p.CommandsDone) + " из " + std::to_string(p.CommandsTotal) +
-         ", байт: " + std::to_string(p.BytesMoved) + " из " + std::to_string(p.BytesExpected) +
+  return "байт: " + std::to_string(p.BytesMoved) + " из " + std::to_string(p.BytesExpected) +
          ", время: " + DurationText(elapsedMs) + ", осталось: " + (remaining < 0 ? "--:--" : DurationText(remaining));
+}
+
+std::string ExchangeProgressText(const TExchangeProgress& p, int64_t elapsedMs) {
+  if (p.CommandsTotal == 0) return ExchangeProgressBytesAndTime(p, elapsedMs);
+  return "Команды: " + std::to_string(p.CommandsDone) + " из " + std::to_string(p.CommandsTotal) + ", " +
+         ExchangeProgressBytesAndTime(p, elapsedMs);
 }

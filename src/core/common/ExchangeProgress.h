@@ -21,5 +21,8 @@ struct TExchangeProgress {
 // "00:05", or "1:02:05" from an hour on.
 std::string DurationText(int64_t ms);
 // "Команды: 3 из 12, байт: 1536 из 8200, время: 00:05, осталось: 00:12" at `elapsedMs`
-// ("осталось: --:--" until a speed is known).
+// ("осталось: --:--" until a speed is known); "Подключение к прибору, время: 00:01" before the
+// first report.
 std::string ExchangeProgressText(const TExchangeProgress& progress, int64_t elapsedMs);
+// The same without the commands, for a view that shows them as a bar: "байт: 1536 из 8200, ...".
+std::string ExchangeProgressBytesAndTime(const TExchangeProgress& progress, int64_t elapsedMs);

@@ -17,6 +17,10 @@ constexpr const char* kLeftOutText = "    Не сравнивается \"%s\": 
 constexpr uint8_t kModeResetArchives = 2;
 constexpr uint8_t kModeFactorySettings = 7;
 
+constexpr const char* kClockMoves = "часы прибора идут дальше после записи";
+constexpr const char* kMaximaRecorded = "после сброса прибор снова фиксирует максимумы мощности";
+constexpr int kMaxPowerLast = pi::MaxPowerFirst + 3 * pi::MaxPowerRecords - 1;
+
 struct TExclusion {
   int First;
   int Last;
@@ -26,10 +30,9 @@ struct TExclusion {
 };
 
 const TExclusion kExclusions[] = {
-    {pi::CurrentDateTime, pi::CurrentDateTime, "часы прибора идут дальше после записи", {}},
+    {pi::CurrentDateTime, pi::CurrentDateTime, kClockMoves, {}},
     {pi::Password1, pi::Password2, "прибор не выдаёт пароли", {}},
-    {pi::MaxPowerFirst, pi::MaxPowerFirst + 3 * pi::MaxPowerRecords - 1,
-     "после сброса прибор снова фиксирует максимумы мощности", {}},
+    {pi::MaxPowerFirst, kMaxPowerLast, kMaximaRecorded, {}},
     {pi::WorkRegime, pi::WorkRegime, "режим выполнен как действие, после него прибор остановлен",
      {kModeResetArchives, kModeFactorySettings}},
 };
@@ -44,6 +47,18 @@ const char* ReadBackExclusion(int index, std::span<const uint8_t> sent) {
       if (!sent.empty() && sent[0] == value) return e.Reason;
   }
   return nullptr;
+}
+
+const char* MovedByTheMeter(int index) {
+  if (index == pi::CurrentDateTime) return kClockMoves;
+  if (index >= pi::MaxPowerFirst && index <= kMaxPowerLast) return kMaximaRecorded;
+  return nullptr;
+}
+
+std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours, const TParameterValues& meter) {
+  std::vector<TValueDifference> all = CompareParameterValues(ours, meter);
+  std::erase_if(all, [](const TValueDifference& d) { return MovedByTheMeter(d.Index) != nullptr; });
+  return all;
 }
 
 TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterValues& read) {

@@ -14,6 +14,14 @@ class TCustomDriverNames;
 // compared.
 const char* ReadBackExclusion(int index, std::span<const uint8_t> sent);
 
+// Why the meter's value of the parameter differs from any kept value by itself (its clock, the
+// maxima it records); null for a setting.
+const char* MovedByTheMeter(int index);
+
+// The program's or a file's values against what the meter holds, as the user is shown them: the
+// values the meter moves by itself are left out, since they always differ.
+std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours, const TParameterValues& meter);
+
 struct TReadBackOutcome {
   std::vector<TValueDifference> Differences;  // A: what was sent, B: what the meter gave back
   struct TLeftOut {

@@ -267,7 +267,8 @@ void TMainForm::CreateToolBars() {
   tbCompare_->setText(QStringLiteral("Сравнить"));
   tbCompare_->setToolTip(QStringLiteral("Сравнить с прибором"));
   tbCompare_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  tbCompare_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A picture only, so that the result label keeps its place on the bar.
+  tbCompare_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbCompare_->setPopupMode(QToolButton::MenuButtonPopup);
   auto* compareMenu = new QMenu(tbCompare_);
   for (QAction* set : actCompare_) compareMenu->addAction(set);
@@ -329,18 +330,23 @@ void TMainForm::CreateStatusBar() {
     }
     panels_[i] = panel;
   }
-  // While an exchange runs: commands done of all, bytes, time gone and left.
-  lblProgress_ = new QLabel(this);
-  lblProgress_->setObjectName(QStringLiteral("lblProgress"));
-  pbExchange_ = new QProgressBar(this);
+  // While an exchange runs, the progress takes the place of the connection and file panels:
+  // commands done of all on the bar, bytes, time gone and left beside it.
+  progressPanel_ = new QWidget(this);
+  progressPanel_->setObjectName(QStringLiteral("stbProgress"));
+  auto* progressLayout = new QHBoxLayout(progressPanel_);
+  progressLayout->setContentsMargins(0, 0, 0, 0);
+  pbExchange_ = new QProgressBar(progressPanel_);
   pbExchange_->setObjectName(QStringLiteral("pbExchange"));
-  pbExchange_->setFixedWidth(160);
+  pbExchange_->setFixedWidth(140);
   pbExchange_->setTextVisible(true);
   pbExchange_->setFormat(QStringLiteral("%v из %m"));
-  statusBar()->addPermanentWidget(lblProgress_);
-  statusBar()->addPermanentWidget(pbExchange_);
-  lblProgress_->hide();
-  pbExchange_->hide();
+  lblProgress_ = new QLabel(progressPanel_);
+  lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+  progressLayout->addWidget(pbExchange_);
+  progressLayout->addWidget(lblProgress_, 1);
+  statusBar()->addWidget(progressPanel_, 1);
+  progressPanel_->hide();
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(1000);
   connect(progressTimer_, &QTimer::timeout, this, [this] { RefreshProgressText(); });
@@ -438,16 +444,18 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
       pbExchange_->setRange(0, 1);
       pbExchange_->setValue(0);
       RefreshProgressText();
-      pbExchange_->show();
-      lblProgress_->show();
+      panels_[1]->hide();
+      panels_[2]->hide();
+      progressPanel_->show();
       progressTimer_->start();
       break;
     case TExchangeState::StopRequested:
       break;
     case TExchangeState::Idle:
       progressTimer_->stop();
-      pbExchange_->hide();
-      lblProgress_->hide();
+      progressPanel_->hide();
+      panels_[1]->show();
+      panels_[2]->show();
       if (readRunning_) {
         // What the read brought but its checks did not pass: kept for a save as the meter gave it.
         readRunning_ = false;
@@ -530,7 +538,9 @@ void TMainForm::ShowProgress(const TExchangeProgress& progress) {
 void TMainForm::RefreshProgressText() {
   const int64_t elapsed = progressClock_.isValid() ? progressClock_.elapsed() : 0;
   // The thread's own time of the report is the better one when it is the later.
-  lblProgress_->setText(QStr(ExchangeProgressText(progress_, std::max<int64_t>(elapsed, progress_.ElapsedMs))));
+  const int64_t now = std::max<int64_t>(elapsed, progress_.ElapsedMs);
+  lblProgress_->setText(QStr(ExchangeProgressBytesAndTime(progress_, now)));
+  progressPanel_->setToolTip(QStr(ExchangeProgressText(progress_, now)));
 }
 
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {

@@ -91,6 +91,7 @@ class TMainForm : public QMainWindow {
   QToolButton* CompareButton() const { return tbCompare_; }
   QProgressBar* ProgressBar() const { return pbExchange_; }
   QLabel* ProgressLabel() const { return lblProgress_; }
+  QWidget* ProgressPanel() const { return progressPanel_; }
   TSectionsMap* SectionsMap() const { return map_; }
   TConfigConnectionSettingsFrame* ConnectionFrame() const { return connectionFrame_; }
   TProtokolFrame* WorkLog() const;
@@ -202,6 +203,7 @@ class TMainForm : public QMainWindow {
   QToolButton* tbRead_;
   QToolButton* tbWrite_;
   QToolButton* tbCompare_;
+  QWidget* progressPanel_;
   QProgressBar* pbExchange_;
   QLabel* lblProgress_;
   QTimer* progressTimer_;

@@ -9,6 +9,7 @@
 
 #include "connections/ConfigConnectionSettingsFrame.h"
 #include "exchange/Commons.h"
+#include "exchange/ReadBack.h"
 #include "ix/TextCanvas.h"
 #include "lum/CustomDriverCommands.h"
 #include "lum/LumCommandsCatalogue.h"
@@ -187,7 +188,7 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   if (!comparison || exchangeFailed) return;
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
-  const std::vector<TValueDifference> differences = CompareParameterValues(
+  const std::vector<TValueDifference> differences = CompareWithMeterValues(
       comparison->Program, TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought));
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
   if (ExecuteCompareForm(DifferenceTexts(differences, *parameters_.Drivers().Names()), comparison->SetName,

@@ -12,6 +12,8 @@ TEST(ExchangeProgress, TextAndTimeLeftFromTheSpeedSoFar) {
     const char* text;
   };
   const TCase cases[] = {
+      // No report yet: the channel is being opened.
+      {{}, 1500, "Подключение к прибору, время: 00:01"},
       // Nothing moved yet: no speed to judge by.
       {{0, 12, 0, 6000, 0}, 0, "Команды: 0 из 12, байт: 0 из 6000, время: 00:00, осталось: --:--"},
       // 1000 bytes in 5 s: 5000 left take 25 s.

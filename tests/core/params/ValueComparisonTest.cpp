@@ -77,6 +77,8 @@ TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
   EXPECT_EQ(outcome.Differences[0].Index, pi::DayStartHour);
   ASSERT_EQ(outcome.LeftOut.size(), 1u);
   EXPECT_EQ(outcome.LeftOut[0].Index, pi::CurrentDateTime);
+  // Against the meter, its clock is left out: it always differs.
+  EXPECT_EQ(CompareWithMeterValues(sent, read).size(), 1u);
   // What the read did not bring is not confirmed.
   EXPECT_EQ(CompareReadBack(sent, Values({})).Differences.size(), 2u);
 }
