@@ -262,26 +262,13 @@ void TMainForm::CreateToolBars() {
   };
   tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
   tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
-  tbCompare_ = new QToolButton(bar);
-  tbCompare_->setObjectName(QStringLiteral("tbCompare"));
-  tbCompare_->setText(QStringLiteral("Сравнить"));
-  tbCompare_->setToolTip(QStringLiteral("Сравнить с прибором"));
-  tbCompare_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  // A picture only, so that the result label keeps its place on the bar.
-  tbCompare_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  tbCompare_->setPopupMode(QToolButton::MenuButtonPopup);
-  auto* compareMenu = new QMenu(tbCompare_);
+  // The comparison goes with the write it prepares: at the foot of the write button's list (a button
+  // of its own would push the result label off the bar).
+  QMenu* writeMenu = tbWrite_->menu();
+  writeMenu->addSeparator();
+  QMenu* compareMenu = writeMenu->addMenu(QStringLiteral("Сравнить с прибором"));
+  compareMenu->setObjectName(QStringLiteral("mnuCompareTool"));
   for (QAction* set : actCompare_) compareMenu->addAction(set);
-  tbCompare_->setMenu(compareMenu);
-  // A click compares the data set of the program section shown (everything outside them).
-  connect(tbCompare_, &QToolButton::clicked, this, [this] {
-    int kind = 0;
-    for (int k = 1; k < static_cast<int>(DataSets().size()) && kind == 0; ++k)
-      for (int chapter : DataSets()[static_cast<size_t>(k)].Chapters)
-        if (chapter == currentChapter_) kind = k;
-    CompareWithMeter(kind);
-  });
-  bar->addWidget(tbCompare_);
   bar->addAction(actStop_);
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
@@ -569,6 +556,7 @@ void TMainForm::RefreshActions() {
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
   actStop_->setEnabled(running);
+  for (QAction* set : actCompare_) set->setEnabled(!running);
   RefreshScopeActions();
 }
 

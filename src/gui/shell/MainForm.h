@@ -88,7 +88,6 @@ class TMainForm : public QMainWindow {
   QLabel* StatusPanel(int index) const { return panels_.at(static_cast<size_t>(index)); }
   QToolButton* ReadButton() const { return tbRead_; }
   QToolButton* WriteButton() const { return tbWrite_; }
-  QToolButton* CompareButton() const { return tbCompare_; }
   QProgressBar* ProgressBar() const { return pbExchange_; }
   QLabel* ProgressLabel() const { return lblProgress_; }
   QWidget* ProgressPanel() const { return progressPanel_; }
@@ -202,7 +201,6 @@ class TMainForm : public QMainWindow {
   QAction* actWhatsNew_;
   QToolButton* tbRead_;
   QToolButton* tbWrite_;
-  QToolButton* tbCompare_;
   QWidget* progressPanel_;
   QProgressBar* pbExchange_;
   QLabel* lblProgress_;
