@@ -61,8 +61,12 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   switch (opened) {
     case ISerialPort::TOpenResult::Ok: break;
     case ISerialPort::TOpenResult::Busy:
-    case ISerialPort::TOpenResult::NoPermission:
       SetLastError(pcePortBusy);
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
+      return;
+    case ISerialPort::TOpenResult::NoPermission:
+      // Not busy: the port is free, but not to this user.
+      SetLastError(pcePortInitFailed);
       SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
     default:

@@ -75,10 +75,9 @@ class TPCACustom {
   virtual void CancelIo() = 0;
 
   int LastError() const { return lastError_; }
-  // The code's text, followed by what the channel knows of the cause (which port, why, what to do).
-  std::string LastErrorText() const {
-    return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : PCAErrorText(lastError_) + " " + lastErrorDetail_;
-  }
+  // What the channel knows of the cause (which port, why, what to do) when it knows more than the
+  // code says; the code's text otherwise.
+  std::string LastErrorText() const { return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : lastErrorDetail_; }
   const std::string& LastErrorDetail() const { return lastErrorDetail_; }
   // Bytes moved both ways since the channel was made.
   int64_t BytesMoved() const { return bytesMoved_; }

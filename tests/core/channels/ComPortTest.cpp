@@ -96,7 +96,7 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
       {"busy", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Busy; },
        TSerialMode::Direct, pcePortBusy, "Порт занят другим приложением.", "занят другой программой"},
       {"no right", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NoPermission; },
-       TSerialMode::Direct, pcePortBusy, "Порт занят другим приложением.", "войдите в систему заново"},
+       TSerialMode::Direct, pcePortInitFailed, "Инициализация порта выполнена с ошибкой.", "войдите в систему заново"},
       {"missing", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NotFound; },
        TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "нет в системе"},
       {"other", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Failed; },
@@ -115,7 +115,7 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     EXPECT_EQ(PCAErrorText(channel->LastError()), c.text);
     if (c.cause) {
       EXPECT_NE(channel->LastErrorDetail().find(c.cause), std::string::npos) << channel->LastErrorDetail();
-      EXPECT_EQ(channel->LastErrorText(), std::string(c.text) + " " + channel->LastErrorDetail());
+      EXPECT_EQ(channel->LastErrorText(), channel->LastErrorDetail());
     } else {
       EXPECT_EQ(channel->LastErrorText(), c.text);
     }

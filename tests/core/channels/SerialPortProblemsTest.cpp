@@ -83,6 +83,18 @@ TEST(SerialPortProblems, AMissingPortSaysSoAndListsThePortsPresent) {
 }
 
 TEST(SerialPortProblems, ABusyPortSaysAnotherProgramHoldsIt) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  {
+    TPCAComPort holder(SerialParams(name));
+    ASSERT_EQ(holder.LastError(), pceOK);
+    TPCAComPort second(SerialParams(name));
+    EXPECT_EQ(second.LastError(), pcePortBusy);
+    EXPECT_EQ(second.LastErrorDetail(), std::string("Порт ") + name + " занят другой программой.");
+  }
+  ::close(slave);
+  ::close(master);
   EXPECT_EQ(SerialOpenProblemText("/dev/ttyUSB0", ISerialPort::TOpenResult::Busy),
             "Порт /dev/ttyUSB0 занят другой программой.");
   EXPECT_EQ(SerialOpenProblemText("/dev/ttyUSB0", ISerialPort::TOpenResult::Ok), "");

@@ -670,6 +670,39 @@ class MainFormTest : public QObject {
         Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
   }
 
+  // A read is a backup: the save after a read whose values failed their checks keeps them as the
+  // meter gave them, though the controls never showed them.
+  void saveAfterAFailedCheckKeepsWhatWasRead() {
+    StartSim();
+    QVERIFY(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    window->SelectChapter(1);
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->ReadWriteScope(esChapter, 0);
+    QVERIFY(WaitIdle(*window));
+    QTRY_COMPARE(shown.size(), 1);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.tarvik880c"));
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    window->SaveDataSet(1);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(LogTexts(window->WorkLog()).contains(
+        QStringLiteral("Значения, не прошедшие верификацию (1), сохранены так, как они считаны из прибора")));
+    TParameters other;
+    RegisterStandardDrivers(other.Drivers());
+    TParametersList list;
+    std::string description;
+    QVERIFY(other.DriversManager().ReadDataFromFile(path.toStdString(), &list, description));
+    QCOMPARE(other.Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0], 30);
+  }
+
   // While a read runs against a meter paced at 9600 baud, the status bar shows the commands done of
   // all on a bar and the bytes and times beside it; idle, the connection and file panels are back.
   void progressBarWhileAPacedReadRuns() {
