@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "MeterSim.h"
 #include "exchange/Commons.h"
 #include "lum/DriverCommandsLum.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

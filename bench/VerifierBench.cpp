@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "domain/FactoryConfiguration.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 #include "verify/DriverVerifier.h"
 
 namespace {

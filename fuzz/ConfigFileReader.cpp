@@ -9,8 +9,8 @@
 
 #include "configfile/CustomDriverFile.h"
 #include "configfile/FileWorker.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

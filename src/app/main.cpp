@@ -3,8 +3,8 @@
 #include <QFileInfo>
 
 #include "exchange/Commons.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 #include "shell/Application.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"

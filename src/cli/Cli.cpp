@@ -15,7 +15,7 @@
 #include "domain/SectionCatalogue.h"
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 
 namespace {

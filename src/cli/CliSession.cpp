@@ -3,8 +3,8 @@
 #include "common/Exceptions.h"
 #include "lum/LumCommandsSystem.h"
 #include "lum/LumStatus.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

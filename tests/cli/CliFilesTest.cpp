@@ -8,7 +8,7 @@
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 
 namespace {

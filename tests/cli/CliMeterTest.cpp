@@ -11,7 +11,7 @@
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/DriverStorage.h"
 #include "params/ParameterIndexes.h"
 #include "worklog/Protocol.h"

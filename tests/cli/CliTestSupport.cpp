@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "common/FileIO.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 extern char** environ;
 

@@ -14,9 +14,9 @@
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumCommandsDisplay.h"
 #include "lum/LumCommandsIEC.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "support/ConnectionSamples.h"
 #include "support/RecordingNotifications.h"
 

@@ -4,8 +4,8 @@
 
 #include "SimCommandTable.h"
 #include "lum/DriverCommandsLum.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "exchange/Commons.h"
 
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 
 TCommons::TCommons()
     : connectionSettings_(std::make_unique<TConnectionSettings>()),

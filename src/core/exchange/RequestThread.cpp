@@ -12,8 +12,8 @@
 #include "lum/LumCommandsSystem.h"
 #include "lum/LumFrame.h"
 #include "lum/Vorn.h"
+#include "model/Drivers.h"
 #include "names/CustomDriverNames.h"
-#include "params/Drivers.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "common/Exceptions.h"
 #include "common/Format.h"
-#include "params/Drivers.h"
 
 TParametersStructureWrapper::TParametersStructureWrapper() : slots_(ParameterCount) {}
 
@@ -23,16 +22,6 @@ int TParametersStructureWrapper::CheckedIndex(int index) {
 
 TCommunicationCatalogue::TCommunicationCatalogue() {
   for (int i = 0; i < ParameterCount; ++i) SetSlot(i, std::make_unique<TIndexedParameter>(i));
-}
-
-TParameters::TParameters() {
-  drivers_ = std::make_unique<TDrivers>(this);
-  driversManager_ = std::make_unique<TDriversManager>(drivers_.get());
-}
-
-TParameters::~TParameters() {
-  drivers_.reset();
-  driversManager_.reset();
 }
 
 TParametersList::TParametersList() = default;

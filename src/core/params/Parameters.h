@@ -48,6 +48,8 @@ class TCommunicationCatalogue : public TParametersStructureWrapper {
   TIndexedParameter* Param(int index) const { return Slot(index); }
 };
 
+// The table and the drivers laid over it. It is built and freed in model/, where the drivers are
+// joined, so nothing here depends on the drivers that stand on it.
 class TParameters : public TCommunicationCatalogue {
   K_CLASS(TParameters, TCommunicationCatalogue)
  public:

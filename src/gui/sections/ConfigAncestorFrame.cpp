@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
   static TSectionNotifications instance;

@@ -4,9 +4,9 @@
 
 #include "common/Exceptions.h"
 #include "connections/ConfigConnectionSettingsFrame.h"
-#include "sections/ConfigDateTimeFrame.h"
-#include "sections/ConfigDeviceInfoFrame.h"
-#include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/system/ConfigDateTimeFrame.h"
+#include "sections/system/ConfigDeviceInfoFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include "ix/TextCanvas.h"
 

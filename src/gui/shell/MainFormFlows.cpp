@@ -14,7 +14,7 @@
 #include "lum/CustomDriverCommands.h"
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/SectionsMap.h"
 #include "settings/KnownFolders.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 class ConfigFileTest : public ::testing::Test {
  protected:

@@ -15,9 +15,9 @@
 #include "lum/LumCommandsInterfaces.h"
 #include "lum/LumCommandsMeasuring.h"
 #include "lum/LumCommandsTariff.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "support/ConnectionSamples.h"
 #include "support/RecordingNotifications.h"
 

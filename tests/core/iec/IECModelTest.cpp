@@ -8,9 +8,9 @@
 #include "iec/IECFolders.h"
 #include "iec/IECParamsDesc.h"
 #include "iec/IECWireOrders.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

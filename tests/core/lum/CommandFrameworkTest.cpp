@@ -5,9 +5,9 @@
 #include "common/Exceptions.h"
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumCommandsSystem.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "support/RecordingNotifications.h"
 
 namespace {

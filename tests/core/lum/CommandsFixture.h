@@ -10,8 +10,8 @@
 
 #include "common/Exceptions.h"
 #include "lum/DriverCommandsLum.h"
-#include "params/Drivers.h"
-#include "params/StandardDrivers.h"
+#include "model/Drivers.h"
+#include "model/StandardDrivers.h"
 
 // Byte helpers of hand-built blocks (little-endian).
 

@@ -9,9 +9,9 @@
 #include "common/Exceptions.h"
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumCommandsDisplay.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

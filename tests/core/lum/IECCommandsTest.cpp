@@ -12,9 +12,9 @@
 #include "common/Exceptions.h"
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumCommandsIEC.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

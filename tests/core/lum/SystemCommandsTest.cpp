@@ -8,9 +8,9 @@
 #include "common/Exceptions.h"
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

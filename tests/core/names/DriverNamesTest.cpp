@@ -7,9 +7,9 @@
 #include "KnownNames.h"
 #include "common/Exceptions.h"
 #include "names/DriverNames.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "common/Exceptions.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/Parameters.h"
 
 namespace {

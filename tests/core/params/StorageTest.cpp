@@ -4,9 +4,9 @@
 
 #include "common/Exceptions.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "domain/FactoryConfiguration.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "support/RecordingNotifications.h"
 #include "verify/DriverVerifier.h"
 

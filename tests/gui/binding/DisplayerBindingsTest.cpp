@@ -8,9 +8,9 @@
 #include "binding/DisplayerBindings.h"
 #include "common/Cp1251.h"
 #include "params/DriverStorage.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "sections/ConfigAncestorFrame.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Exceptions.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 #include "support/RecordingNotifications.h"
 
 namespace {

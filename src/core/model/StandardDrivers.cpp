@@ -1,9 +1,9 @@
-#include "params/StandardDrivers.h"
+#include "model/StandardDrivers.h"
 
 #include "configfile/DriverFile.h"
 #include "lum/DriverCommandsLum.h"
 #include "names/DriverNames.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {

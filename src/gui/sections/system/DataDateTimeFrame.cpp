@@ -1,4 +1,4 @@
-#include "sections/DataDateTimeFrame.h"
+#include "sections/system/DataDateTimeFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>

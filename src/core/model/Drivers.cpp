@@ -1,4 +1,4 @@
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 
 #include "common/Exceptions.h"
 #include "configfile/CustomDriverFile.h"
@@ -8,6 +8,18 @@
 
 const char* const kVerificationFailedAfterReading =
     "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".";
+
+// The table owns its drivers, but it is built here, where the drivers are joined, so that the
+// parameter table itself depends on none of them.
+TParameters::TParameters() {
+  drivers_ = std::make_unique<TDrivers>(this);
+  driversManager_ = std::make_unique<TDriversManager>(drivers_.get());
+}
+
+TParameters::~TParameters() {
+  drivers_.reset();
+  driversManager_.reset();
+}
 
 TDrivers::~TDrivers() {
   commands_.reset();

@@ -1,4 +1,4 @@
-#include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

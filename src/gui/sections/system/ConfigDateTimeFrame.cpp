@@ -1,4 +1,4 @@
-#include "sections/ConfigDateTimeFrame.h"
+#include "sections/system/ConfigDateTimeFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
-#include "sections/DataDateTimeFrame.h"
+#include "sections/system/DataDateTimeFrame.h"
 #include "sections/IPAddressEdit.h"
 #include "sections/WriteGroup.h"
 

@@ -1,4 +1,4 @@
-#include "sections/ConfigDeviceInfoFrame.h"
+#include "sections/system/ConfigDeviceInfoFrame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,10 +17,10 @@
 #include "ix/TextCanvas.h"
 #include "lum/FirmwareVersion.h"
 #include "names/CustomDriverNames.h"
-#include "params/Drivers.h"
+#include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
-#include "sections/ConfigWorkRegimeFrame.h"
+#include "sections/system/ConfigWorkRegimeFrame.h"
 
 namespace {
 

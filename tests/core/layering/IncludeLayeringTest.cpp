@@ -1,0 +1,87 @@
+// The core's folders form layers: every include points downward (common and params at the bottom,
+// the drivers above them, the driver manager above those, the exchange on top). A folder that
+// includes one which, directly or not, includes it back is a cycle this test names with a file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TIncludeGraph {
+  std::map<std::string, std::set<std::string>> Edges;
+  std::map<std::pair<std::string, std::string>, std::string> Example;  // a file that makes the edge
+};
+
+TIncludeGraph ReadCoreIncludes(const fs::path& core) {
+  TIncludeGraph graph;
+  const std::regex include(R"re(#include\s+"([A-Za-z_]+)/)re");
+  for (const auto& folder : fs::directory_iterator(core)) {
+    if (!folder.is_directory()) continue;
+    const std::string from = folder.path().filename().string();
+    graph.Edges[from];
+    for (const auto& file : fs::recursive_directory_iterator(folder.path())) {
+      if (!file.is_regular_file()) continue;
+      std::ifstream in(file.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string body = text.str();
+      for (std::sregex_iterator m(body.begin(), body.end(), include), end; m != end; ++m) {
+        const std::string to = (*m)[1];
+        if (to == from || !fs::is_directory(core / to)) continue;
+        graph.Edges[from].insert(to);
+        graph.Example.emplace(std::make_pair(from, to), fs::relative(file.path(), core).string());
+      }
+    }
+  }
+  return graph;
+}
+
+// The first cycle found by a depth-first walk, as the folders along it; empty when there is none.
+std::vector<std::string> FindCycle(const TIncludeGraph& graph) {
+  std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+  std::vector<std::string> path, cycle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& v) {
+    state[v] = 1;
+    path.push_back(v);
+    for (const std::string& w : graph.Edges.at(v)) {
+      if (state[w] == 1) {
+        auto it = std::find(path.begin(), path.end(), w);
+        cycle.assign(it, path.end());
+        cycle.push_back(w);
+        return true;
+      }
+      if (state[w] == 0 && visit(w)) return true;
+    }
+    path.pop_back();
+    state[v] = 2;
+    return false;
+  };
+  for (const auto& [v, _] : graph.Edges)
+    if (state[v] == 0 && visit(v)) break;
+  return cycle;
+}
+
+}  // namespace
+
+TEST(IncludeLayering, CoreFoldersIncludeOnlyDownward) {
+  const fs::path core = fs::path(KONFIG_TEST_DATA_DIR) / ".." / ".." / "src" / "core";
+  ASSERT_TRUE(fs::is_directory(core)) << core;
+  const TIncludeGraph graph = ReadCoreIncludes(core);
+  ASSERT_GT(graph.Edges.size(), 10u);
+  const std::vector<std::string> cycle = FindCycle(graph);
+  std::string shown;
+  for (size_t i = 0; i + 1 < cycle.size(); ++i)
+    shown += cycle[i] + " -> " + cycle[i + 1] + " (" + graph.Example.at({cycle[i], cycle[i + 1]}) + ")\n";
+  EXPECT_TRUE(cycle.empty()) << "include cycle between core folders:\n" << shown;
+}
