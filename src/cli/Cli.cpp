@@ -8,7 +8,7 @@
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
 #include "params/StorageValueText.h"
-#include "params/ValueComparison.h"
+#include "names/DifferenceText.h"
 #include "exchange/ReadBack.h"
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"

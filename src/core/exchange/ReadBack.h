@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "params/ValueComparison.h"
+#include "names/DifferenceText.h"
 
 class TCustomDriverNames;
 

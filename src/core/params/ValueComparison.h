@@ -10,7 +10,6 @@
 #include <vector>
 
 class TCustomDriverStorage;
-class TCustomDriverNames;
 class TParametersList;
 
 // Values by parameter index, in the order they were put in.
@@ -42,18 +41,3 @@ struct TValueDifference {
 // has. Values count as equal when their bytes are, or when they read as the same text (bytes past
 // a string's end mean nothing).
 std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, const TParameterValues& b);
-
-// A difference as it is shown: index, display name, both values as text ("-" for no value).
-struct TDifferenceText {
-  int Index = 0;
-  std::string Name;
-  std::string A;
-  std::string B;
-};
-extern const char* const kAbsentValueText;
-
-TDifferenceText DifferenceText(const TValueDifference& difference, const TCustomDriverNames& names);
-std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>& differences,
-                                             const TCustomDriverNames& names);
-// One line of a listing: "index<TAB>name<TAB>A<TAB>B".
-std::string DifferenceLine(const TDifferenceText& difference);

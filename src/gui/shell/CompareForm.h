@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "params/ValueComparison.h"
+#include "names/DifferenceText.h"
 
 class QLabel;
 class QPushButton;
