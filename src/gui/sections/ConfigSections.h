@@ -36,23 +36,6 @@ TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters,
     void RegisterMembers() override;                                                  \
   };
 
-// Base of the IEC parameter-list sections.
-class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame {
-  Q_OBJECT
- public:
-  using TConfigAncestorSectionFrame::TConfigAncestorSectionFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigIECParamsAncestorSectionFrame"); }
-// Bases of the schedule sections.
-class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
-  using TConfigAncestorSeparateFrame::TConfigAncestorSeparateFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorFrame"); }
-  QString GetSectionName() const override { return QStringLiteral("Зоны"); }
-};
-class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAncestorFrame {
-  using TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame;
-  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame"); }
-};
-
 // The connection section lives with the connection list view; the sections with controls of their
 // own have their own files.
 class TConfigConnectionSettingsFrame;
@@ -97,6 +80,3 @@ KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTypesFrame, TConfigAncestorSeparateFrame, ImpulseIOTypes)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelemetryFrame, TConfigAncestorSeparateFrame, ImpulseIOTelemetry)
 KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparateFrame, ImpulseIOTelealarm)
-
-
-
