@@ -234,17 +234,19 @@ class TFleet {
     if (::pipe2(err, O_CLOEXEC) != 0) return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
     const std::string cannotExec = Format(kCannotStartText, {executable_}) + "\n";
     const pid_t parent = ::getpid();
+    // An interruption passed on to the new run waits, blocked from before it exists until its own
+    // handler is in place (the program unblocks it then): one arriving earlier would be lost.
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     const pid_t pid = ::fork();
     if (pid == 0) {
       // A group of its own: Ctrl+C on the terminal reaches the fleet alone, which passes exactly one
-      // interruption on (a second one would end the meter's run at once). The interruption waits,
-      // blocked, until the run's handler is in place; the fleet gone, the run stops as a stop does.
+      // interruption on (a second one would end the meter's run at once). The fleet gone, the run
+      // stops as a stop does.
       ::setpgid(0, 0);
-      sigset_t blocked;
-      sigemptyset(&blocked);
-      sigaddset(&blocked, SIGINT);
-      sigaddset(&blocked, SIGTERM);
-      ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
       ::prctl(PR_SET_PDEATHSIG, SIGINT);
       if (::getppid() != parent) ::_exit(127);
       const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -254,8 +256,12 @@ class TFleet {
       [[maybe_unused]] const ssize_t said = ::write(2, cannotExec.data(), cannotExec.size());
       ::_exit(127);
     }
+    const int forkError = errno;
+    if (pid > 0) ::setpgid(pid, pid);  // as the run does itself, whichever comes first
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(err[1]);
     if (pid < 0) {
+      errno = forkError;
       ::close(err[0]);
       return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
     }
