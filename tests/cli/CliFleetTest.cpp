@@ -182,6 +182,23 @@ TEST(CliFleet, ConnectionsOnOneSerialPortTakeTurns) {
       << r.Out;
 }
 
+// Run in process with a settings folder of its own (as the window's tests do), the fleet hands that
+// folder to the meters' runs; on a terminal the status line counts the meters and goes at the end.
+TEST(CliFleet, InProcessOnATerminal) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t id = AddConnection(cli, {"--factory-num", "7", "--tcp", Tcp(sim)});
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  cli.Environment.StderrIsTerminal = true;
+  const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "\rПриборов: 1, выполнено: 0, с ошибками: 0, выполняется: 1, ожидают: 0\x1b[K")) << r.Err;
+  EXPECT_TRUE(r.Err.ends_with("\r\x1b[KВыполнено на всех приборах: 1.\n")) << r.Err;
+  EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(Contains(WorkLog(home / ("out/7_" + std::to_string(id) + ".log")), kFinished));
+}
+
 // Ctrl+C: every running meter stops as a stop does and is waited for, the rest never start.
 TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
   std::vector<std::unique_ptr<TSimProcess>> sims;
