@@ -1,6 +1,7 @@
 #include "exchange/ReadBack.h"
 
 #include "common/Format.h"
+#include "names/IndexMarkup.h"
 #include "params/ParameterIndexes.h"
 
 const char* const kReadBackHeading = "Проверка записи чтением.";
@@ -78,8 +79,11 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
   return outcome;
 }
 
-std::string ReadBackDifferenceLine(const TDifferenceText& d) { return Format(kDifferenceText, {d.Name, d.A, d.B}); }
+// The work log is plain text: names lose their index markers there.
+std::string ReadBackDifferenceLine(const TDifferenceText& d) {
+  return Format(kDifferenceText, {IndexMarkupToPlainText(d.Name), d.A, d.B});
+}
 
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason) {
-  return Format(kLeftOutText, {name, reason});
+  return Format(kLeftOutText, {IndexMarkupToPlainText(name), reason});
 }

@@ -326,11 +326,11 @@ std::string Key(const TPath& path) {
   return key;
 }
 
-void Build(const TFolderSpec& spec, TFolderComposite& folder, TPath& path,
+void Build(const TFolderSpec& layout, TFolderComposite& folder, TPath& path,
            std::map<std::string, TFolderComposite*>& index) {
-  path.push_back(spec.Name);
+  path.push_back(layout.Name);
   index[Key(path)] = &folder;
-  for (const TFolderSpec& child : spec.Children) {
+  for (const TFolderSpec& child : layout.Children) {
     auto* node =
         static_cast<TFolderComposite*>(folder.AddChild(std::make_unique<TFolderComposite>(child.Name)));
     Build(child, *node, path, index);
@@ -362,11 +362,11 @@ std::vector<std::string> IECFolderPath(TIECListSection section, const TCustomIEC
 
 std::unique_ptr<TFolderComposite> BuildIECFolderTree(TIECListSection section,
                                                      const TCustomIECParamList& list) {
-  const TFolderSpec spec = TreeOf(section);
-  auto root = std::make_unique<TFolderComposite>(spec.Name);
+  const TFolderSpec layout = TreeOf(section);
+  auto root = std::make_unique<TFolderComposite>(layout.Name);
   std::map<std::string, TFolderComposite*> index;
   TPath path;
-  Build(spec, *root, path, index);
+  Build(layout, *root, path, index);
   auto place = [&](TCustomIECParam* param, int record) {
     auto it = index.find(Key(IECFolderPath(section, *param, record)));
     if (it == index.end()) Unplaced(*param);

@@ -7,27 +7,27 @@
 #include "common/Exceptions.h"
 
 TParamTreeSpec DisplayGroupsTreeSpec() {
-  TParamTreeSpec spec;
-  spec.Groups = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
-  return spec;
+  TParamTreeSpec layout;
+  layout.Groups = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17};
+  return layout;
 }
 
 TParamTreeSpec MeasurersTreeSpec() {
-  TParamTreeSpec spec;
-  spec.Groups = {1, 2, 3, 4};
-  return spec;
+  TParamTreeSpec layout;
+  layout.Groups = {1, 2, 3, 4};
+  return layout;
 }
 
 TParamTreeSpec MonitoringTreeSpec() {
-  TParamTreeSpec spec = MeasurersTreeSpec();
-  spec.MinArchiveSize = 1;
-  return spec;
+  TParamTreeSpec layout = MeasurersTreeSpec();
+  layout.MinArchiveSize = 1;
+  return layout;
 }
 
 TParamTreeSpec ImpulseConditionsTreeSpec() {
-  TParamTreeSpec spec;
-  spec.Groups = {1, 2, 3, 4, 24, 25};
-  return spec;
+  TParamTreeSpec layout;
+  layout.Groups = {1, 2, 3, 4, 24, 25};
+  return layout;
 }
 
 std::vector<uint8_t> TreePhasesOfGroup(int group) {
@@ -55,8 +55,8 @@ int TParamTreeShape::AddNode(TNode node) {
   return index;
 }
 
-TParamTreeShape::TParamTreeShape(const TParamTreeSpec& spec, const TMeasuredParamCatalogue& catalogue)
-    : spec_(spec) {
+TParamTreeShape::TParamTreeShape(const TParamTreeSpec& layout, const TMeasuredParamCatalogue& catalogue)
+    : spec_(layout) {
   std::vector<int> open;  // containers whose subtree is being built
   auto container = [&](uint8_t kind, std::string caption) {
     TNode n;
@@ -82,18 +82,18 @@ TParamTreeShape::TParamTreeShape(const TParamTreeSpec& spec, const TMeasuredPara
     AddNode(std::move(n));
   };
 
-  container(pnkRoot, spec.RootCaption);
-  for (uint8_t group : spec.Groups) {
+  container(pnkRoot, layout.RootCaption);
+  for (uint8_t group : layout.Groups) {
     std::vector<const TMeasuredParamDesc*> perPhase, whole;
     for (const TMeasuredParamDesc& desc : catalogue.Group(group)) {
-      if (desc.ArchiveSize < spec.MinArchiveSize) continue;
+      if (desc.ArchiveSize < layout.MinArchiveSize) continue;
       (desc.Indexed ? perPhase : whole).push_back(&desc);
     }
     if (perPhase.empty() && whole.empty()) continue;
     container(pnkMeasurer, std::string(MeasuredParamGroupName(group)));
     if (!perPhase.empty()) {
       if (IsZoneGroup(group)) {
-        for (int zone = 1; zone <= spec.ZoneCount; ++zone) {
+        for (int zone = 1; zone <= layout.ZoneCount; ++zone) {
           container(pnkZone, "Зона " + std::to_string(zone));
           for (const TMeasuredParamDesc* desc : perPhase) leaf(group, *desc, static_cast<uint8_t>(zone));
           close();
@@ -132,13 +132,13 @@ TParamTreeShape::TParamTreeShape(const TParamTreeSpec& spec, const TMeasuredPara
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-const TParamTreeShape& TParamTreeShape::Shared(const TParamTreeSpec& spec) {
+const TParamTreeShape& TParamTreeShape::Shared(const TParamTreeSpec& layout) {
   static std::mutex mutex;
   static std::vector<std::unique_ptr<TParamTreeShape>> shapes;
   std::lock_guard lock(mutex);
   for (const auto& shape : shapes)
-    if (shape->Spec() == spec) return *shape;
-  shapes.push_back(std::make_unique<TParamTreeShape>(spec));
+    if (shape->Layout() == layout) return *shape;
+  shapes.push_back(std::make_unique<TParamTreeShape>(layout));
   return *shapes.back();
 }
 

@@ -21,7 +21,7 @@ enum TParamNodeKind : uint8_t {
 };
 inline bool IsContainerKind(uint8_t kind) { return kind < pnkParam; }
 
-// What a tree offers. Two equal specs share one shape.
+// What a tree offers. Two equal layouts share one shape.
 struct TParamTreeSpec {
   std::string RootCaption = "Доступные параметры";
   std::vector<uint8_t> Groups;  // measurer groups, in the order the tree shows them
@@ -63,15 +63,15 @@ class TParamTreeShape {
     int TotalLeaves() const { return EndLeaf - FirstLeaf; }
   };
 
-  explicit TParamTreeShape(const TParamTreeSpec& spec,
+  explicit TParamTreeShape(const TParamTreeSpec& layout,
                            const TMeasuredParamCatalogue& catalogue = TMeasuredParamCatalogue::Instance());
   TParamTreeShape(const TParamTreeShape&) = delete;
   TParamTreeShape& operator=(const TParamTreeShape&) = delete;
 
   // The program's tree of this kind, built on first use and kept for the run.
-  static const TParamTreeShape& Shared(const TParamTreeSpec& spec);
+  static const TParamTreeShape& Shared(const TParamTreeSpec& layout);
 
-  const TParamTreeSpec& Spec() const { return spec_; }
+  const TParamTreeSpec& Layout() const { return spec_; }
   int NodeCount() const { return static_cast<int>(nodes_.size()); }
   const TNode& Node(int node) const { return nodes_[static_cast<size_t>(node)]; }
   static constexpr int Root = 0;

@@ -58,9 +58,11 @@ void TMainForm::NewConfiguration() {
 }
 
 // What the controls hold, as the bytes a save would take from them, over every parameter that a
-// control shows. The working storage is left as it was. A control whose content cannot be taken
-// counts as a change (its marker byte differs from any value); one whose section takes nothing
-// (its "Запись ..." box cleared) gives the same zeros every time, as a save would store nothing new.
+// control shows. The values are taken into the working storage for real, as a save would take
+// them: sections keep track of what they have taken (a value nobody edited goes back as the meter
+// holds it), so a look that put the old bytes back afterwards would make a later save skip an edit.
+// A control whose content cannot be taken counts as a change (its marker byte differs from any
+// value) and leaves its parameter as it was.
 QByteArray TMainForm::TakenConfiguration() {
   TDrivers& drivers = parameters_.Drivers();
   TCustomDriverGUI& gui = *drivers.GUI();
@@ -77,14 +79,13 @@ QByteArray TMainForm::TakenConfiguration() {
     std::span<uint8_t> bytes = working.ReturnDriverElement(p)->Bytes();
     const QByteArray kept(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     try {
-      std::fill(bytes.begin(), bytes.end(), uint8_t{0});
       gui.ReturnDriverElement(p)->TakeValuesFromControls();
       taken.append('\1');
       taken.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     } catch (const std::exception&) {
+      std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
       taken.append('\2');
     }
-    std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
   }
   return taken;
 }

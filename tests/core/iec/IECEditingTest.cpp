@@ -134,22 +134,26 @@ TEST_F(IECEditingTest, RulesPickTheFolderOfTheQuantity) {
   EXPECT_EQ(h5->TotalLeaves(), 6 * 3 + 3 + 3);
   EXPECT_EQ(LeafNames(*h5).front(), "K~U~a(5)");
 
-  const auto tenT = BuildIECFolderTree(TIECListSection::MSec, *List(kSections[0]));
+  const auto tenTList = List(kSections[0]);  // the tree points into the list: keep it
+  const auto tenT = BuildIECFolderTree(TIECListSection::MSec, *tenTList);
   EXPECT_EQ(LeafNames(*At(*tenT, {"Симметричные составляющие", "Ток"})),
             (std::vector<std::string>{"I~1", "I~0", "I~2"}));
   EXPECT_EQ(LeafNames(*At(*tenT, {"Сигнал", "Мощность"})).front(), "P");
 
-  const auto day = BuildIECFolderTree(TIECListSection::Day, *List(kSections[2]));
+  const auto dayList = List(kSections[2]);  // the tree points into the list: keep it
+  const auto day = BuildIECFolderTree(TIECListSection::Day, *dayList);
   const TFolderComposite* dUc = At(*day, {"Отклонение напряжения", "@dU", "@dU~c", "Время макс. нагрузок"});
   ASSERT_NE(dUc, nullptr);
   EXPECT_EQ(LeafNames(*dUc).front(), "@dU^I~c ~н~б");
   EXPECT_EQ(At(*day, {"Ku(n)", "Гармоника 7", "K~U~в~c(7)"})->TotalLeaves(), 4);
   EXPECT_EQ(At(*day, {"Число маркированных данных", "N~м~а~р~к U", "N~м~а~р~к U~a~в~c"})->TotalLeaves(), 7);
 
-  const auto energy = BuildIECFolderTree(TIECListSection::Energy, *List(kSections[4]));
+  const auto energyList = List(kSections[4]);  // the tree points into the list: keep it
+  const auto energy = BuildIECFolderTree(TIECListSection::Energy, *energyList);
   EXPECT_EQ(At(*energy, {"Величина коррекции", "С накоплением"})->TotalLeaves(), 21);
   EXPECT_EQ(At(*energy, {"Основная величина", "За РП"})->TotalLeaves(), 20);
-  const auto surge = BuildIECFolderTree(TIECListSection::Surge, *List(kSections[3]));
+  const auto surgeList = List(kSections[3]);  // the tree points into the list: keep it
+  const auto surge = BuildIECFolderTree(TIECListSection::Surge, *surgeList);
   EXPECT_EQ(At(*surge, {"Прерывания", "Напряжение U~a~в~c"})->TotalLeaves(), 1);
   EXPECT_EQ(At(*surge, {"Провалы", "Напряжение U~в"})->TotalLeaves(), 3);
 }

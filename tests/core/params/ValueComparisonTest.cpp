@@ -83,4 +83,11 @@ TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
   EXPECT_EQ(CompareReadBack(sent, Values({})).Differences.size(), 2u);
 }
 
+// The work log is plain text: a name's index markers must not reach it.
+TEST(ReadBack, LogLinesNameTheParameterWithoutIndexMarkers) {
+  EXPECT_EQ(ReadBackDifferenceLine({56, "U~н~о~м ~ф", "100", "57,735"}),
+            "    Запись не подтверждена: \"Uном ф\": записано 100, в приборе 57,735.");
+  EXPECT_EQ(ReadBackLeftOutLine("t~1", "часы"), "    Не сравнивается \"t1\": часы.");
+}
+
 }  // namespace

@@ -520,11 +520,16 @@ class MainFormTest : public QObject {
       return int(QDialog::Accepted);
     });
     AnswerMessage(mrYes, &asked);
+    // The storage now differs from the file: the window asks about the changes too, and is told not
+    // to save them.
+    QStringList unsaved;
+    AnswerMessage(mrNo, &unsaved);
     window->OpenFile();
     QCOMPARE(
         asked,
         QStringList{
             QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
+    QCOMPARE(unsaved.size(), 1);
     QCOMPARE(workRegime[0], saved);
     QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был открыт файл: ")));
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));

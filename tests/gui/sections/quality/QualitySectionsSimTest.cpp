@@ -365,9 +365,9 @@ class QualitySectionsSimTest : public QObject {
     QVERIFY(inputs);
     TConfigAnharmonicityFrame* h = Harmonics();
     const THarmonicGridDesc& grid = HarmonicsGrid();
-    // Created with GOST 32144-2013 for a transformer, 4-wire, ratio 1 (class 0).
-    QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 3), 1), QStringLiteral("5,00"));
-    QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 41), 1), QStringLiteral("0,00"));
+    // The window starts with the factory configuration's limits.
+    QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 3), 1), QStringLiteral("3,00"));
+    QCOMPARE(h->grdHarmonics->Cells(TConfigAnharmonicityFrame::Column(grid, 41), 1), QStringLiteral("0,20"));
     inputs->cbVoltageInput->setCurrentIndex(1);
     inputs->cbVoltageRatio->setEditText(QStringLiteral("157,5"));
     AnswerMessage(mrNo);
