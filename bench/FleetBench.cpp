@@ -29,7 +29,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // A program run to its end with standard output kept; its exit code.
-int RunProgram(std::vector<std::string> args, const std::vector<std::string>& extraEnv, std::string* out = nullptr) {
+int RunProgram(std::vector<std::string> args, const std::vector<std::string>& extraEnv,
+               std::string* out = nullptr) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -131,15 +132,15 @@ void BM_FleetCheckLink(benchmark::State& state) {
   TFleetSetup& setup = Setup();
   const std::string jobs = std::to_string(state.range(0));
   for (auto _ : state) {
-    const int code = RunProgram({KONFIG_CLI_EXE, "fleet", "check-link", "--jobs", jobs, "--out-dir", setup.home + "/out"},
-                                setup.env);
+    const int code = RunProgram(
+        {KONFIG_CLI_EXE, "fleet", "check-link", "--jobs", jobs, "--out-dir", setup.home + "/out"}, setup.env);
     if (code != 0) {
       state.SkipWithError("the fleet run failed");
       break;
     }
   }
-  state.counters["meters_per_s"] =
-      benchmark::Counter(static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["meters_per_s"] = benchmark::Counter(
+      static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FleetCheckLink)->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 

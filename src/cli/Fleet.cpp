@@ -8,7 +8,9 @@
 // --- TFleetScheduler ----------------------------------------------------------------------------
 
 TFleetScheduler::TFleetScheduler(std::vector<std::string> lines, int jobs)
-    : lines_(std::move(lines)), states_(lines_.size(), TState::Waiting), jobs_(static_cast<size_t>(std::max(jobs, 1))) {}
+    : lines_(std::move(lines)),
+      states_(lines_.size(), TState::Waiting),
+      jobs_(static_cast<size_t>(std::max(jobs, 1))) {}
 
 bool TFleetScheduler::LineBusy(const std::string& line) const {
   if (line.empty()) return false;
@@ -52,7 +54,8 @@ size_t TFleetScheduler::Waiting() const {
 
 namespace {
 
-constexpr const char* kHeader[] = {"ConID", "Зав. номер", "Комментарий", "Результат", "Время, с", "Итоговое сообщение"};
+constexpr const char* kHeader[] = {"ConID",     "Зав. номер", "Комментарий",
+                                   "Результат", "Время, с",   "Итоговое сообщение"};
 constexpr size_t kColumns = std::size(kHeader);
 
 std::vector<std::string> Cells(const TFleetRow& row) {
@@ -77,12 +80,18 @@ std::string OneLine(const std::string& text) {
 
 std::string FleetOutcomeText(TFleetOutcome outcome) {
   switch (outcome) {
-    case TFleetOutcome::Waiting: return "Ожидает";
-    case TFleetOutcome::Running: return "Выполняется";
-    case TFleetOutcome::Succeeded: return "Успешно";
-    case TFleetOutcome::Failed: return "Ошибка";
-    case TFleetOutcome::Interrupted: return "Прервано";
-    case TFleetOutcome::NotStarted: return "Не начато";
+    case TFleetOutcome::Waiting:
+      return "Ожидает";
+    case TFleetOutcome::Running:
+      return "Выполняется";
+    case TFleetOutcome::Succeeded:
+      return "Успешно";
+    case TFleetOutcome::Failed:
+      return "Ошибка";
+    case TFleetOutcome::Interrupted:
+      return "Прервано";
+    case TFleetOutcome::NotStarted:
+      return "Не начато";
   }
   return {};
 }
@@ -91,10 +100,18 @@ std::string FleetSummaryText(const std::vector<TFleetRow>& rows) {
   int done = 0, failed = 0, running = 0, waiting = 0;
   for (const TFleetRow& row : rows) {
     switch (row.Outcome) {
-      case TFleetOutcome::Succeeded: ++done; break;
-      case TFleetOutcome::Running: ++running; break;
-      case TFleetOutcome::Waiting: ++waiting; break;
-      default: ++failed; break;
+      case TFleetOutcome::Succeeded:
+        ++done;
+        break;
+      case TFleetOutcome::Running:
+        ++running;
+        break;
+      case TFleetOutcome::Waiting:
+        ++waiting;
+        break;
+      default:
+        ++failed;
+        break;
     }
   }
   return Format("Приборов: %d, выполнено: %d, с ошибками: %d, выполняется: %d, ожидают: %d",
@@ -158,7 +175,8 @@ std::string FleetMeterFileStem(int32_t factoryNum, int32_t conID) {
 std::string FleetFinalMessage(std::string_view errText) {
   size_t end = errText.size();
   while (end > 0) {
-    while (end > 0 && (errText[end - 1] == '\n' || errText[end - 1] == '\r' || errText[end - 1] == ' ')) --end;
+    while (end > 0 && (errText[end - 1] == '\n' || errText[end - 1] == '\r' || errText[end - 1] == ' '))
+      --end;
     if (end == 0) break;
     const size_t start = errText.rfind('\n', end - 1);
     const size_t from = start == std::string_view::npos ? 0 : start + 1;

@@ -79,7 +79,8 @@ std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment) {
   if (environment.Folders) {
     const std::string& settings = environment.Folders->SettingsFolder();
     const std::string tail = std::string("Lum/") + kProgramFolderName + "/";
-    if (settings.size() > tail.size() && settings.compare(settings.size() - tail.size(), tail.size(), tail) == 0)
+    if (settings.size() > tail.size() &&
+        settings.compare(settings.size() - tail.size(), tail.size(), tail) == 0)
       configHome = settings.substr(0, settings.size() - tail.size());
   }
   for (char** e = environ; *e; ++e) {
@@ -158,9 +159,9 @@ class TFleet {
       output_.Message(kEmptyListText);
       return false;
     }
-    const std::string* input = a_.FleetCommand == TCliCommand::Write ? &*a_.In
+    const std::string* input = a_.FleetCommand == TCliCommand::Write  ? &*a_.In
                                : a_.FleetCommand == TCliCommand::Diff ? &a_.Files[0]
-                                                                       : nullptr;
+                                                                      : nullptr;
     if (input && !ReadableFile(*input)) {
       output_.Message(Format(kUnreadableText, {*input}));
       return false;
@@ -190,11 +191,13 @@ class TFleet {
 
   // The command line of one meter's run.
   std::vector<std::string> Arguments(const TMeter& m) const {
-    std::vector<std::string> args{executable_, "--connection", std::to_string(m.Row.ConID), "--log", m.Stem + ".log"};
+    std::vector<std::string> args{executable_, "--connection", std::to_string(m.Row.ConID), "--log",
+                                  m.Stem + ".log"};
     if (a_.LogUtf8) args.insert(args.end(), {"--log-encoding", "utf-8"});
     if (a_.Password1) args.insert(args.end(), {"--password1", *a_.Password1});
     if (a_.Password2) args.insert(args.end(), {"--password2", *a_.Password2});
-    if (a_.Connection.TimeoutMs) args.insert(args.end(), {"--timeout", std::to_string(*a_.Connection.TimeoutMs)});
+    if (a_.Connection.TimeoutMs)
+      args.insert(args.end(), {"--timeout", std::to_string(*a_.Connection.TimeoutMs)});
     args.push_back(CliCommandName(a_.FleetCommand));
     switch (a_.FleetCommand) {
       case TCliCommand::Read:
@@ -252,7 +255,8 @@ class TFleet {
       const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
       const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (::dup2(err[1], 2) < 0) ::_exit(127);
-      if (in >= 0 && out >= 0 && ::dup2(in, 0) >= 0 && ::dup2(out, 1) >= 0) ::execve(argv[0], argv.data(), envp.data());
+      if (in >= 0 && out >= 0 && ::dup2(in, 0) >= 0 && ::dup2(out, 1) >= 0)
+        ::execve(argv[0], argv.data(), envp.data());
       [[maybe_unused]] const ssize_t said = ::write(2, cannotExec.data(), cannotExec.size());
       ::_exit(127);
     }
@@ -378,7 +382,8 @@ class TFleet {
     output_.Message(Format(kNotDoneText, {notDone, static_cast<int>(rows.size())}));
     for (const TFleetRow& row : rows)
       if (row.Outcome != TFleetOutcome::Succeeded)
-        output_.Message(Format(kNotDoneRowText, {row.ConID, row.FactoryNum, FleetOutcomeText(row.Outcome), row.FinalMessage}));
+        output_.Message(Format(kNotDoneRowText,
+                               {row.ConID, row.FactoryNum, FleetOutcomeText(row.Outcome), row.FinalMessage}));
     return code == kCliDone ? kCliErrors : code;
   }
 

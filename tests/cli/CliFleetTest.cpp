@@ -1,8 +1,8 @@
 // konfigurator-cli fleet as a script runs it: the real program over stand-in meter processes on
 // loopback, each meter's run a process of its own. The waits are the exchanges' own timeouts, kept
 // short through the connections' attempts and the fleet's --timeout.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,13 +36,21 @@ std::string WorkLog(const std::string& path) {
   return ReadFileBytes(path, bytes) ? Cp1251ToUtf8(bytes) : std::string();
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// A meter's line of the closing message.
+std::string NotDone(int32_t id, int32_t factoryNum, const std::string& result, const std::string& message) {
+  return "ConID " + std::to_string(id) + ", зав. № " + std::to_string(factoryNum) + ": " + result + ": " +
+         message + "\n";
 }
 
 const std::string kFinished = "Процесс обмена данными завершён.";
@@ -61,22 +69,22 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
   TCliRunner cli(home);
   std::vector<int32_t> ids;
   for (int i = 0; i < 8; ++i) {
-    std::vector<std::string> options{"--factory-num", std::to_string(880001 + i), "--comment", "Ввод " + std::to_string(i + 1),
-                                     "--tcp", Tcp(*sims[static_cast<size_t>(i)])};
+    std::vector<std::string> options{"--factory-num", std::to_string(880001 + i),
+                                     "--comment",     "Ввод " + std::to_string(i + 1),
+                                     "--tcp",         Tcp(*sims[static_cast<size_t>(i)])};
     // The silent meter is asked once: the test waits one timeout for it.
     if (i == 2) options.insert(options.end(), {"--attempts", "1"});
     ids.push_back(AddConnection(cli, options));
   }
 
   const std::string out = home / "fleet", report = home / "report.csv";
-  const TCliResult r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report", report,
-                                            "--password1", "Wrong1", "--timeout", "300"});
+  const TCliResult r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report",
+                                            report, "--password1", "Wrong1", "--timeout", "300"});
   EXPECT_EQ(r.Code, 1) << r.Err;
   const std::string noAnswer = "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"";
   const std::string refused = "Выполнение команд прервано из-за ошибки. \"неверный пароль\"";
-  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 8:\n"
-                   "ConID " + std::to_string(ids[2]) + ", зав. № 880003: Ошибка: " + noAnswer + "\n"
-                   "ConID " + std::to_string(ids[5]) + ", зав. № 880006: Ошибка: " + refused + "\n");
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 8:\n" + NotDone(ids[2], 880003, "Ошибка", noAnswer) +
+                       NotDone(ids[5], 880006, "Ошибка", refused));
 
   TConfigFiles files;
   for (size_t i = 0; i < 8; ++i) {
@@ -84,7 +92,9 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
     const std::string log = WorkLog(stem + ".log");
     if (i == 2 || i == 5) {
       EXPECT_FALSE(FileExists(stem + ".tarvik880c")) << stem;
-      EXPECT_TRUE(Contains(log, i == 2 ? "нет ответа от прибора" : "Снятие пароля. Требуемый уровень доступа - 1.")) << log;
+      EXPECT_TRUE(
+          Contains(log, i == 2 ? "нет ответа от прибора" : "Снятие пароля. Требуемый уровень доступа - 1."))
+          << log;
       EXPECT_TRUE(Contains(log, "Выполнение команд прервано из-за ошибки.")) << log;
       continue;
     }
@@ -104,7 +114,8 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
   EXPECT_EQ(succeeded, 6);
   ASSERT_GE(lines.size(), 11u);
   const std::vector<std::string> table(lines.end() - 10, lines.end());
-  EXPECT_EQ(table[0].rfind("ConID  Зав. номер  Комментарий  Результат  Время, с  Итоговое сообщение", 0), 0u) << r.Out;
+  EXPECT_EQ(table[0].rfind("ConID  Зав. номер  Комментарий  Результат  Время, с  Итоговое сообщение", 0), 0u)
+      << r.Out;
   for (size_t i = 0; i < 8; ++i) {
     const std::string& row = table[i + 1];
     EXPECT_EQ(row.rfind(std::to_string(ids[i]) + " ", 0), 0u) << row;
@@ -122,7 +133,9 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
   ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение\r");
   EXPECT_EQ(rows[3].rfind(std::to_string(ids[2]) + ",880003,Ввод 3,Ошибка,\"", 0), 0u) << rows[3];
-  EXPECT_TRUE(rows[3].ends_with(",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от прибора\"\"\"\r")) << rows[3];
+  EXPECT_TRUE(
+      rows[3].ends_with(",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от прибора\"\"\"\r"))
+      << rows[3];
   EXPECT_TRUE(Contains(rows[1], ",Успешно,\"")) << rows[1];
 }
 
@@ -178,7 +191,8 @@ TEST(CliFleet, ConnectionsOnOneSerialPortTakeTurns) {
   // The second began after the first had ended.
   const std::vector<std::string> lines = Lines(r.Out);
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_TRUE(lines[0].ends_with(": начато") && Contains(lines[1], ": Успешно (") && lines[2].ends_with(": начато"))
+  EXPECT_TRUE(lines[0].ends_with(": начато") && Contains(lines[1], ": Успешно (") &&
+              lines[2].ends_with(": начато"))
       << r.Out;
 }
 
@@ -193,7 +207,8 @@ TEST(CliFleet, InProcessOnATerminal) {
   cli.Environment.StderrIsTerminal = true;
   const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_TRUE(Contains(r.Err, "\rПриборов: 1, выполнено: 0, с ошибками: 0, выполняется: 1, ожидают: 0\x1b[K")) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "\rПриборов: 1, выполнено: 0, с ошибками: 0, выполняется: 1, ожидают: 0\x1b[K"))
+      << r.Err;
   EXPECT_TRUE(r.Err.ends_with("\r\x1b[KВыполнено на всех приборах: 1.\n")) << r.Err;
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
   EXPECT_TRUE(Contains(WorkLog(home / ("out/7_" + std::to_string(id) + ".log")), kFinished));
@@ -218,8 +233,8 @@ TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> args{KONFIG_CLI_EXE, "fleet", "check-link", "--jobs", "2", "--timeout", "1000",
-                                "--out-dir", home / "out"};
+  std::vector<std::string> args{KONFIG_CLI_EXE, "fleet", "check-link", "--jobs",    "2",
+                                "--timeout",    "1000",  "--out-dir",  home / "out"};
   std::vector<char*> argv;
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -242,7 +257,8 @@ TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
   }
   ::kill(pid, SIGINT);
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<size_t>(n));
   ::close(out[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -252,13 +268,12 @@ TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
   std::string err;
   ASSERT_TRUE(ReadFileBytes(errPath, err));
   const std::string stopped = "Процесс обмена данными прекращён пользователем.";
-  EXPECT_EQ(err, "Работа прервана пользователем.\n"
-                 "Не выполнено на приборах: 3 из 3:\n"
-                 "ConID " + std::to_string(ids[0]) + ", зав. № 1: Прервано: " + stopped + "\n"
-                 "ConID " + std::to_string(ids[1]) + ", зав. № 2: Прервано: " + stopped + "\n"
-                 "ConID " + std::to_string(ids[2]) + ", зав. № 3: Не начато: Обмен не начат: работа прервана пользователем.\n");
+  EXPECT_EQ(err, "Работа прервана пользователем.\nНе выполнено на приборах: 3 из 3:\n" +
+                     NotDone(ids[0], 1, "Прервано", stopped) + NotDone(ids[1], 2, "Прервано", stopped) +
+                     NotDone(ids[2], 3, "Не начато", "Обмен не начат: работа прервана пользователем."));
   for (size_t i = 0; i < 2; ++i) {
-    const std::string log = WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
+    const std::string log =
+        WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
     EXPECT_TRUE(Contains(log, stopped)) << log;
   }
   EXPECT_FALSE(FileExists(home / ("out/3_" + std::to_string(ids[2]) + ".log")));

@@ -34,8 +34,8 @@ TEST(FleetScheduler, NoMoreThanTheJobsRunAtATime) {
 
 TEST(FleetScheduler, MetersOnOneLineRunOneAfterAnotherInTheirOrder) {
   // Two meters on one serial port, one on another, two over TCP of their own.
-  TFleetScheduler scheduler({"serial:/dev/ttyS0", "serial:/dev/ttyS0", "", "serial:/dev/ttyS1", "serial:/dev/ttyS0", ""},
-                            4);
+  TFleetScheduler scheduler(
+      {"serial:/dev/ttyS0", "serial:/dev/ttyS0", "", "serial:/dev/ttyS1", "serial:/dev/ttyS0", ""}, 4);
   EXPECT_EQ(scheduler.Start(), (Started{0, 2, 3, 5}));
   scheduler.Finish(2);
   // A free job, but the port is still taken.
@@ -142,7 +142,8 @@ TEST(FleetReport, CsvHasAHeaderAndARowPerMeter) {
   EXPECT_EQ(FleetReportCsv(SampleRows()),
             "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение\r\n"
             "3,880001,\"Ввод, 1\",Успешно,\"1,3\",\r\n"
-            "12,880002,,Ошибка,\"3,0\",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от прибора\"\"\"\r\n"
+            "12,880002,,Ошибка,\"3,0\",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от "
+            "прибора\"\"\"\r\n"
             "4,0,ТП-7,Не начато,,Обмен не начат: работа прервана пользователем.\r\n");
 }
 
@@ -153,10 +154,13 @@ TEST(FleetReport, TableColumnsLineUpByCharacters) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "ConID  Зав. номер  Комментарий     Результат  Время, с  Итоговое сообщение");
   EXPECT_EQ(lines[1], "3      880001      Ввод, 1         Успешно    1,3");
-  EXPECT_EQ(lines[2],
-            "12     880002                      Ошибка     3,0       Выполнение команд прервано из-за ошибки. "
-            "\"нет ответа от прибора\"");
-  EXPECT_EQ(lines[3], "4      0           Подстанция № 7  Не начато            Обмен не начат: работа прервана пользователем.");
+  EXPECT_EQ(
+      lines[2],
+      "12     880002                      Ошибка     3,0       Выполнение команд прервано из-за ошибки. "
+      "\"нет ответа от прибора\"");
+  EXPECT_EQ(lines[3],
+            "4      0           Подстанция № 7  Не начато            Обмен не начат: работа прервана "
+            "пользователем.");
 }
 
 TEST(FleetReport, SummaryCountsEveryState) {
@@ -171,8 +175,10 @@ TEST(FleetReport, FinalMessageIsTheLastLineARunSaid) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"\n\n", ""},
-      {"Выполнение команд прервано из-за ошибки. \"прибор занят\"\n", "Выполнение команд прервано из-за ошибки. \"прибор занят\""},
-      {"Значения, не прошедшие верификацию:\n9\tЧас\t25\nНе пройдена верификация\n\n", "Не пройдена верификация"},
+      {"Выполнение команд прервано из-за ошибки. \"прибор занят\"\n",
+       "Выполнение команд прервано из-за ошибки. \"прибор занят\""},
+      {"Значения, не прошедшие верификацию:\n9\tЧас\t25\nНе пройдена верификация\n\n",
+       "Не пройдена верификация"},
       {"без конца строки", "без конца строки"},
   };
   for (const auto& [err, message] : cases) EXPECT_EQ(FleetFinalMessage(err), message) << err;
@@ -180,9 +186,9 @@ TEST(FleetReport, FinalMessageIsTheLastLineARunSaid) {
 }
 
 TEST(FleetArguments, WhatTheFleetPassesOn) {
-  auto parsed = ParseCliArguments({"fleet", "read", "--params", "15-22, 321", "--connections", "3, 1,3", "--jobs", "8",
-                                   "--out-dir", "out", "--report", "r.csv", "--password1", "Pw1", "--timeout", "500",
-                                   "--log-encoding", "utf-8", "--partial"});
+  auto parsed = ParseCliArguments({"fleet", "read", "--params", "15-22, 321", "--connections", "3, 1,3",
+                                   "--jobs", "8", "--out-dir", "out", "--report", "r.csv", "--password1",
+                                   "Pw1", "--timeout", "500", "--log-encoding", "utf-8", "--partial"});
   ASSERT_TRUE(parsed.Ok()) << parsed.Error;
   const TCliArguments& a = parsed.Arguments;
   EXPECT_EQ(a.Command, TCliCommand::Fleet);
@@ -223,7 +229,8 @@ TEST(FleetUsage, UnknownConnectionsAndFilesEndBeforeAnyMeterStarts) {
     std::string message;
   };
   const TCase cases[] = {
-      {{"fleet", "check-link", "--connections", "0,7"}, "Подключение с ConID 7 не найдено в списке подключений"},
+      {{"fleet", "check-link", "--connections", "0,7"},
+       "Подключение с ConID 7 не найдено в списке подключений"},
       {{"fleet", "write", "--in", home / "missing.tarvik880c"},
        "Ошибка при чтении файла \"" + (home / "missing.tarvik880c") + "\""},
       {{"fleet", "diff", home.Path(), "--meter"}, "Ошибка при чтении файла \"" + home.Path() + "\""},
@@ -235,7 +242,8 @@ TEST(FleetUsage, UnknownConnectionsAndFilesEndBeforeAnyMeterStarts) {
   };
   for (const TCase& c : cases) {
     std::vector<std::string> args = c.args;
-    if (std::find(args.begin(), args.end(), "--out-dir") == args.end()) args.insert(args.end(), {"--out-dir", home / "out"});
+    if (std::find(args.begin(), args.end(), "--out-dir") == args.end())
+      args.insert(args.end(), {"--out-dir", home / "out"});
     r = cli.Run(args);
     EXPECT_EQ(r.Code, 2) << c.message;
     EXPECT_EQ(r.Err, c.message + "\n");
