@@ -102,7 +102,8 @@ TAddPlan TMonitoringSelection::PlanSwitchOn(const TParamTreeState& state, int no
 }
 
 TAddPlan TMonitoringSelection::PlanKeepUnknown(const TParamTreeState& state, int i) const {
-  const int requested = unknown_.at(static_cast<size_t>(i)).Kept ? 0 : 1;
+  const int requested = i < 0 ? static_cast<int>(unknown_.size()) - KeptUnknownCount()
+                              : (unknown_.at(static_cast<size_t>(i)).Kept ? 0 : 1);
   return PlanAdd(Count(state), requested, kCapacity, MonitoringCapacityTexts());
 }
 

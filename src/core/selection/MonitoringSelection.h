@@ -52,7 +52,8 @@ class TMonitoringSelection {
   int Count(const TParamTreeState& state) const;
   // Switching `node` on: all fit, none fit or how many of those asked for.
   TAddPlan PlanSwitchOn(const TParamTreeState& state, int node) const;
-  // Keeping unknown entry i again after it was dropped takes a place too.
+  // Keeping unknown entry i (i < 0: every one dropped) again takes a place each; the plan's Count
+  // is how many of them may come back, the first ones in record order.
   TAddPlan PlanKeepUnknown(const TParamTreeState& state, int i) const;
   // 10 bytes and the archive size of every ticked quantity (entries the tree lacks have no
   // known size and are not counted).
