@@ -304,6 +304,14 @@ class MonitoringSimTest : public QObject {
     // Read back: the node holds what was written.
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(model.rowCount(model.UnknownIndex()), unknown - 1);
+    // The node's own box: all off, then all back (their places are free again).
+    Tick(model, model.UnknownIndex());
+    QCOMPARE(model.UnknownIndex().data().toString(),
+             QStringLiteral("Прочитаны из прибора, нет в списке (0/%1)").arg(unknown - 1));
+    QCOMPARE(section->Selection().Count(model.State()), 1734 - (unknown - 1));
+    Tick(model, model.UnknownIndex());
+    QCOMPARE(model.UnknownIndex().data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(section->Selection().Count(model.State()), 1734);
   }
 
   void deviationsReadEditWrite() {

@@ -71,6 +71,7 @@ bool TMonitoringTreeModel::setData(const QModelIndex& index, const QVariant& val
 }
 
 void TMonitoringTreeModel::SetUnknownKept(int i, bool on) {
+  if (UnknownCount() == 0 || i >= UnknownCount()) return;
   int allowed = -1;
   if (on) {
     const TAddPlan plan = selection_->PlanKeepUnknown(State(), i);
