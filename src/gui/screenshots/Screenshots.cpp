@@ -58,9 +58,11 @@
 #include "sections/SectionsMap.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
+#include "shell/CompareForm.h"
 #include "shell/ModalSeam.h"
 #include "shell/PasswordForm.h"
 #include "shell/ProtokolFrame.h"
+#include "params/DriverStorage.h"
 
 namespace {
 
@@ -730,6 +732,62 @@ void IECTabsAfterRead(TMainForm& window) {
   }
 }
 
+// "Сравнить с прибором" for the configuration after two values were edited in the program.
+void ComparisonAfterEdit(TMainForm& window) {
+  window.SelectChapter(1);
+  window.ReadWriteScope(esChapter, 0);
+  WaitForExchange(window);
+  TParameters& parameters = window.Commons().Parameters();
+  TParametersList edited;
+  for (int index : {pi::DayStartHour, pi::NominalPhaseVoltage}) edited.Add(parameters.Param(index));
+  parameters.Drivers().GUI()->GetValuesFromControls(&edited);
+  parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::DayStartHour))->Bytes()[0] = 7;
+  auto voltage = parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::NominalPhaseVoltage))->Bytes();
+  const float volts = 230.0f;
+  std::memcpy(voltage.data(), &volts, sizeof volts);
+  parameters.Drivers().GUI()->SetValuesIntoControls(&edited);
+  bool shown = false;
+  TModalSeam::SetNextHandler([&shown](QDialog& dialog) {
+    shown = true;
+    Save(&dialog, QStringLiteral("compare_dialog_after_edit"));
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window.CompareWithMeter(1);
+  WaitForExchange(window);
+  if (!QTest::qWaitFor([&shown] { return shown; }, 5000)) {
+    TModalSeam::ClearAnswers();
+    std::fprintf(stderr, "the comparison dialog did not open\n");
+  }
+}
+
+// The progress bar while a full read runs against a meter paced at 9600 baud.
+void ProgressDuringPacedRead() {
+  TMeterSimOptions options;
+  options.Baud = 9600;
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  {
+    TccnConnectionList list;
+    FillDemoList(list, port);
+    TProgramIniFile ini;
+    ini.WriteConnectionList(list);
+    ini.WriteLastConnection(0);
+    ini.UpdateFile();
+  }
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  TMainForm window(commons);
+  window.show();
+  window.SelectChapter(1);
+  window.ReadWriteScope(esChapter, 0);
+  QTest::qWait(4000);
+  Save(&window, QStringLiteral("main_window_progress_paced_read"));
+  window.StopExchange();
+  WaitForExchange(window);
+  if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
+  window.close();
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -787,6 +845,7 @@ void MainWindow() {
       WaitForExchange(window);
       tcp.TCPIP().IpPort = open;
     }
+    ComparisonAfterEdit(window);
     // Leaving after the screenshots' edits: nothing to keep.
     if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
     window.close();
@@ -868,6 +927,7 @@ int main(int argc, char** argv) {
   QtDialogsInRussian();
   MainWindow();
   MainWindowOddContents();
+  ProgressDuringPacedRead();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
   return 0;
 }
