@@ -178,13 +178,17 @@ TEST(CliFleet, WriteWithVerifyAndDiffWithTheMeters) {
   EXPECT_EQ(differences, "");
 }
 
-// Two saved connections on one serial line take turns; run together they would fight over it.
+// Two saved connections on one serial port take turns; run together they would fight over it.
 TEST(CliFleet, ConnectionsOnOneSerialPortTakeTurns) {
   TSimProcess sim({"--pty"});
   ASSERT_EQ(sim.Where().rfind("/dev/", 0), 0u) << sim.Where();
   TTempDir home;
   TCliRunner cli(home);
-  for (int i = 0; i < 2; ++i) AddConnection(cli, {"--serial", sim.Where(), "--baud", "9600"});
+  // The second names the port through a link, as /dev/serial/by-id does.
+  const std::string link = home / "ttyLink";
+  ASSERT_EQ(::symlink(sim.Where().c_str(), link.c_str()), 0);
+  AddConnection(cli, {"--serial", sim.Where(), "--baud", "9600"});
+  AddConnection(cli, {"--serial", link, "--baud", "9600"});
   const TCliResult r = RunCliProcess(home, {"fleet", "check-link", "--out-dir", home / "out", "--jobs", "4"});
   EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
   EXPECT_EQ(r.Err, "Выполнено на всех приборах: 2.\n");
