@@ -10,25 +10,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "FullMonitoringRecord.h"
 #include "sections/monitoring/MonitoringTreeModel.h"
 #include "selection/IxItemDelegate.h"
 
 namespace {
-
-std::vector<uint8_t> FullRecord(const TParamTreeShape& shape) {
-  std::vector<uint8_t> record(TMonitoringSelection::kRecordSize, 0);
-  auto put = [&record](int i, uint8_t measurer, uint8_t phase, uint16_t code) {
-    uint8_t* e = record.data() + 4 * i;
-    e[0] = measurer, e[1] = phase, e[2] = static_cast<uint8_t>(code), e[3] = static_cast<uint8_t>(code >> 8);
-  };
-  const int n = std::min(shape.LeafCount(), TMonitoringSelection::kCapacity);
-  for (int i = 0; i < n; ++i) {
-    const TChosenParam p = ChosenFromLeaf(shape, shape.LeafNode(n - 1 - i));
-    put(i, p.Measurer, p.PhaseByte, p.Code);
-  }
-  for (int i = n; i < TMonitoringSelection::kCapacity; ++i) put(i, 3, static_cast<uint8_t>(i - n), 54);
-  return record;
-}
 
 struct TStand {
   TMonitoringSelection selection{TParamTreeShape::Shared(MonitoringTreeSpec())};
@@ -55,7 +41,7 @@ struct TStand {
 
 static void BM_LoadFullRecordIntoTreeView(benchmark::State& state) {
   TStand stand;
-  const std::vector<uint8_t> record = FullRecord(stand.model.Shape());
+  const std::vector<uint8_t> record = FullMonitoringRecord(stand.model.Shape());
   for (auto _ : state) stand.Load(record);
   state.counters["entries"] = stand.selection.Count(stand.model.State());
 }
@@ -63,7 +49,7 @@ BENCHMARK(BM_LoadFullRecordIntoTreeView)->Unit(benchmark::kMillisecond);
 
 static void BM_GatherFullRecordAfterAChange(benchmark::State& state) {
   TStand stand;
-  stand.Load(FullRecord(stand.model.Shape()));
+  stand.Load(FullMonitoringRecord(stand.model.Shape()));
   stand.model.Toggle(stand.model.Shape().LeafNode(0));
   stand.model.SetUnknownKept(0, false);
   QApplication::processEvents();

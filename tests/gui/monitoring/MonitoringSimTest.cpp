@@ -21,7 +21,6 @@
 #include "exchange/Commons.h"
 #include "ix/IxEdit.h"
 #include "ix/IxLabel.h"
-#include "lum/LumFrame.h"
 #include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/DataMeasuringIntervalSelectorFrame.h"
@@ -49,11 +48,7 @@ int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
   return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
 }
 
-struct TRequest {
-  int Code;
-  bool Write;
-  TDevByteArray Payload;
-};
+using TRequest = TSimWindow::TRequest;
 
 }  // namespace
 
@@ -80,29 +75,8 @@ class MonitoringSimTest : public QObject {
   QString Exchange(int direction) { return stand_->Exchange(direction); }
   TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
 
-  // The requests the meter received (module 10), from record `from` on; a read's payload is the
-  // data of its reply.
-  std::vector<TRequest> Requests(size_t from = 0) const {
-    std::vector<TRequest> out;
-    const auto records = stand_->Sim().Log().Records();
-    for (size_t i = from; i < records.size(); ++i) {
-      const TSimFrameRecord& r = records[i];
-      if (r.Kind != TSimLogKind::Received) continue;
-      const TLumHeader h = DecodeLumHeader(r.Bytes.data());
-      if (h.Module != 10) continue;
-      const TSimFrameRecord* frame = &r;
-      if (!h.IsWrite())
-        for (size_t j = i + 1; j < records.size(); ++j)
-          if (records[j].Kind == TSimLogKind::Sent) {
-            frame = &records[j];
-            break;
-          }
-      out.push_back({h.Code(), h.IsWrite(),
-                     TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
-    }
-    return out;
-  }
-  size_t LogSize() const { return stand_->Sim().Log().Records().size(); }
+  std::vector<TRequest> Requests(size_t from = 0) const { return stand_->Requests(from); }
+  size_t LogSize() const { return stand_->LogSize(); }
 
   // Every write since `from` sent exactly the bytes the read before it brought.
   void WritesEqualReads(size_t from, int expectedWrites) {
