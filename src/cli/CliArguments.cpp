@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <unordered_set>
@@ -23,6 +24,10 @@ enum TOptionGroup : unsigned {
   ogAdd = 128,
   ogLog = 256,
   ogDiff = 512,
+  ogPartial = 1024,
+  ogVerify = 2048,
+  ogMeter = 4096,
+  ogFleet = 8192,
 };
 
 struct TOptionDesc {
@@ -41,6 +46,9 @@ constexpr TOptionDesc kOptions[] = {
     {"--out", true, ogRead},            {"--in", true, ogWrite},          {"--params", true, ogParams},
     {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
     {"--comment", true, ogAdd},         {"--all", false, ogDiff},         {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},    {"--verify", false, ogVerify},    {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},   {"--jobs", true, ogFleet},        {"--out-dir", true, ogFleet},
+    {"--report", true, ogFleet},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -61,12 +69,12 @@ struct TCommandDesc {
 
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
-    {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams, 0},
+    {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
-    {TCliCommand::Diff, "diff", ogDiff, 2},
+    {TCliCommand::Diff, "diff", ogDiff | ogMeter, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
     {TCliCommand::Connections, "connections", 0, 0},
@@ -75,7 +83,15 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::ConnectionsRemove, "connections remove", 0, 1},
     {TCliCommand::ConnectionsExport, "connections export", 0, 1},
     {TCliCommand::ConnectionsImport, "connections import", 0, 1},
+    {TCliCommand::Fleet, "fleet", ogFleet, 0},
 };
+
+// What a fleet runs on every meter.
+constexpr TCliCommand kFleetCommands[] = {TCliCommand::CheckLink, TCliCommand::Read, TCliCommand::Write,
+                                          TCliCommand::Diff};
+
+// diff FILE --meter: one file, compared with the meter reached as the meter commands reach it.
+constexpr TCommandDesc kDiffWithMeter{TCliCommand::Diff, "diff", kMeterGroups | ogParams | ogMeter | ogDiff, 1};
 
 const TCommandDesc& DescOf(TCliCommand command) {
   for (const TCommandDesc& d : kCommands)
@@ -109,6 +125,10 @@ constexpr const char* kOutOfRangeText = "индекс %d вне диапазон
 constexpr const char* kBackwardRangeText = "диапазон %d-%d задан в обратном порядке";
 constexpr const char* kEmptyItemText = "пустой элемент списка";
 constexpr const char* kLogEncodingOnlyText = "Параметр --log-encoding задаётся только вместе с --log";
+constexpr const char* kFleetCommandText = "Для команды fleet укажите команду: check-link, read, write или diff";
+constexpr const char* kFleetOnlyText = "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
+constexpr const char* kBadConnectionsText =
+    "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
 constexpr const char* kBadAssignmentText = "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
 template <class T>
@@ -239,6 +259,16 @@ class TParser {
       return;
     }
     if (unknownCommand_) return;
+    if (a.Command == TCliCommand::Fleet && a.FleetCommand == TCliCommand::None) {
+      for (TCliCommand c : kFleetCommands)
+        if (DescOf(c).Name == word) {
+          a.FleetCommand = c;
+          return;
+        }
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"fleet " + word});
+      unknownCommand_ = true;
+      return;
+    }
     if (a.Command == TCliCommand::Connections) {
       for (const TCommandDesc& d : kCommands)
         if (d.Name == "connections " + word) {
@@ -261,7 +291,9 @@ class TParser {
 
   bool Check() {
     TCliArguments& a = result_.Arguments;
-    const TCommandDesc& command = DescOf(a.Command);
+    if (a.Command == TCliCommand::Fleet) return CheckFleet();
+    const TCommandDesc& command =
+        a.Command == TCliCommand::Diff && Has("--meter") ? kDiffWithMeter : DescOf(a.Command);
     const std::string commandName(command.Name);
 
     for (const std::string& name : order_) {
@@ -312,6 +344,40 @@ class TParser {
       case TCliCommand::Verify:
       case TCliCommand::ConnectionsExport:
       case TCliCommand::ConnectionsImport:
+        a.Files = positionals_;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // A fleet takes its command's options but the connection (each meter's saved one) and the files
+  // of one meter (the fleet names them in --out-dir).
+  bool CheckFleet() {
+    TCliArguments& a = result_.Arguments;
+    if (a.FleetCommand == TCliCommand::None) return Error(kFleetCommandText);
+    const TCommandDesc& command = a.FleetCommand == TCliCommand::Diff ? kDiffWithMeter : DescOf(a.FleetCommand);
+    const std::string commandName = "fleet " + std::string(command.Name);
+    const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
+    for (const std::string& name : order_) {
+      if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
+      if ((FindOption(name)->Group & groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
+    }
+    if (static_cast<int>(positionals_.size()) > command.Positionals)
+      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+    if (static_cast<int>(positionals_.size()) < command.Positionals)
+      return Error(Format(kMissingArgumentText, {commandName}));
+    if (!CheckValues()) return false;
+    switch (a.FleetCommand) {
+      case TCliCommand::Read:
+        if (Has("--set") == Has("--params")) return Error(kReadSourceText);
+        break;
+      case TCliCommand::Write:
+        if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        break;
+      case TCliCommand::Diff:
+        if (!Has("--meter")) return Error(Format(kRequiredText, {commandName, "--meter"}));
         a.Files = positionals_;
         break;
       default:
@@ -416,7 +482,8 @@ class TParser {
     }
     if (Has("--log-encoding")) {
       if (Value("--log-encoding") != "cp1251" && Value("--log-encoding") != "utf-8") return BadValue("--log-encoding");
-      if (!Has("--log")) return Error(kLogEncodingOnlyText);
+      // A fleet writes a work-log file for every meter.
+      if (!Has("--log") && a.Command != TCliCommand::Fleet) return Error(kLogEncodingOnlyText);
       a.LogUtf8 = Value("--log-encoding") == "utf-8";
     }
     a.All = Has("--all");
@@ -429,6 +496,31 @@ class TParser {
       if (!ParseParameterList(Value("--params"), indexes, error))
         return Error(Format(kBadListText, {Value("--params"), error}));
       a.Params = indexes;
+      a.ParamsText = Value("--params");
+    }
+    if (Has("--connections") && Value("--connections") != "all") {
+      std::vector<int32_t> ids;
+      size_t start = 0;
+      const std::string& v = Value("--connections");
+      while (true) {
+        const size_t comma = v.find(',', start);
+        int32_t id;
+        if (!ParseNumber(Trim(std::string_view(v).substr(start, comma == std::string::npos ? std::string::npos : comma - start)), id))
+          return Error(Format(kBadConnectionsText, {v}));
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      a.FleetConnections = ids;
+    }
+    if (Has("--jobs") && !ParseRanged(Value("--jobs"), a.Jobs, 1, 64)) return BadValue("--jobs");
+    if (Has("--out-dir")) {
+      if (Value("--out-dir").empty()) return BadValue("--out-dir");
+      a.OutDir = Value("--out-dir");
+    }
+    if (Has("--report")) {
+      if (Value("--report").empty()) return BadValue("--report");
+      a.Report = Value("--report");
     }
     for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
       if (!Has(name)) continue;
@@ -449,6 +541,9 @@ class TParser {
       a.FactoryNum = number;
     }
     if (Has("--comment")) a.Comment = Value("--comment");
+    a.Partial = Has("--partial");
+    a.VerifyWrite = Has("--verify");
+    a.Meter = Has("--meter");
     return true;
   }
 
@@ -557,17 +652,21 @@ constexpr const char* kToolHelp =
     "\n"
     "Команды:\n"
     "  check-link                                     проверка связи\n"
-    "  read (--set NAME | --params LIST) --out FILE    считать данные из прибора и сохранить файл\n"
-    "  write --in FILE [--params LIST]                загрузить файл, проверить и записать в прибор\n"
+    "  read (--set NAME | --params LIST) --out FILE [--partial]\n"
+    "                                                 считать данные из прибора и сохранить файл\n"
+    "  write --in FILE [--params LIST] [--verify]     загрузить файл, проверить и записать в прибор\n"
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
     "  diff FILE_A FILE_B [--all]                     параметры, значения которых различаются\n"
+    "  diff FILE --meter [--params LIST] [--all]      отличия файла от прибора\n"
     "  verify FILE                                    верификация параметров файла\n"
     "  set FILE INDEX=VALUE...                        изменить значения в файле (с верификацией)\n"
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
+    "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
     "Список параметров (--params): индексы и диапазоны, например 15-22,321.\n"
@@ -600,13 +699,16 @@ std::string CliHelpText(TCliCommand command) {
                  "Использование: konfigurator-cli <параметры подключения> read (--set NAME | --params LIST)\n"
                  "                                --out FILE\n"
                  "\n"
-                 "Считывает параметры из прибора и сохраняет их в файл конфигурации. В файл попадают\n"
-                 "параметры, считанные без ошибок; при ошибках обмена или верификации файл не создаётся.\n"
+                 "Считывает параметры из прибора и сохраняет их в файл конфигурации. Считанное - копия\n"
+                 "прибора: значения, не прошедшие верификацию, тоже сохраняются (код 1, значения\n"
+                 "перечислены). Если обмен прервался, файл не создаётся, а с --partial сохраняется то, что\n"
+                 "успели считать (код 1).\n"
                  "  --set NAME    набор данных: all (\"Все параметры\"), config (\"Конфигурация\"),\n"
                  "                protocols (\"Настройки протоколов\"), iec1, iec2 (\"Настройки протокола\n"
                  "                МЭК-Канал(1)\", \"...(2)\")\n"
                  "  --params LIST индексы и диапазоны параметров, например 15-22,321\n"
-                 "  --out FILE    файл конфигурации (.tarvik880c)\n\n") +
+                 "  --out FILE    файл конфигурации (.tarvik880c)\n"
+                 "  --partial     при ошибках обмена сохранить считанное\n\n") +
              kConnectionHelp;
     case TCliCommand::Write:
       return std::string(
@@ -618,7 +720,9 @@ std::string CliHelpText(TCliCommand command) {
                  "интервалов, коррекция времени, NTP, адрес \"Орбис\" и настройки Ethernet записываются\n"
                  "только если они названы в --params.\n"
                  "  --in FILE     файл конфигурации\n"
-                 "  --params LIST записать только эти параметры файла\n\n") +
+                 "  --params LIST записать только эти параметры файла\n"
+                 "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
+                 "                ошибки в протоколе, код 1\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -642,14 +746,22 @@ std::string CliHelpText(TCliCommand command) {
              "программы, варианты выбора - названием и числом (\"Всегда летнее (0)\").\n"
              "  --params LIST только эти параметры\n";
     case TCliCommand::Diff:
-      return "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
-             "\n"
-             "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
-             "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"
-             "Значения, которые прибор измеряет, а не хранит как настройку (часы, температура,\n"
-             "максимумы мощности и их время), не сравниваются без --all.\n"
-             "Код 0 - файлы совпадают, 1 - различаются, 2 - ошибка.\n"
-             "  --all         сравнивать и измеряемые значения\n";
+      return std::string(
+                 "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
+                 "               konfigurator-cli <параметры подключения> diff FILE --meter [--params LIST] [--all]\n"
+                 "\n"
+                 "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
+                 "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"
+                 "С --meter параметры файла считываются из прибора и сравниваются с файлом (значение в\n"
+                 "файле, значение в приборе).\n"
+                 "Значения, которые прибор измеряет, а не хранит как настройку (часы, температура,\n"
+                 "максимумы мощности и их время), не сравниваются без --all.\n"
+                 "Код 0 - отличий нет, 1 - есть отличия (с --meter - и когда обмен не удался; итоговое\n"
+                 "сообщение говорит, что именно), 2 - ошибка.\n"
+                 "  --all         сравнивать и измеряемые значения\n"
+                 "  --meter       сравнить файл с прибором\n"
+                 "  --params LIST сравнить только эти параметры файла\n\n") +
+             kConnectionHelp;
     case TCliCommand::Verify:
       return "Использование: konfigurator-cli verify FILE [--log FILE]\n"
              "\n"
@@ -695,6 +807,34 @@ std::string CliHelpText(TCliCommand command) {
       return "Использование: konfigurator-cli connections import FILE.ccnn\n"
              "\n"
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
+    case TCliCommand::Fleet:
+      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
+             "                                [--out-dir DIR] [--report FILE.csv] [--password1 TEXT]\n"
+             "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
+             "КОМАНДА:\n"
+             "  check-link\n"
+             "  read (--set NAME | --params LIST) [--partial]\n"
+             "  write --in FILE [--params LIST] [--verify]\n"
+             "  diff FILE --meter [--params LIST] [--all]\n"
+             "\n"
+             "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
+             "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
+             "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
+             "по очереди. Пароли и --timeout действуют для всех приборов.\n"
+             "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
+             "  --jobs N            сколько приборов обслуживать одновременно (1-64, по умолчанию 4)\n"
+             "  --out-dir DIR       папка файлов приборов (по умолчанию текущая; создаётся): у каждого\n"
+             "                      прибора протокол работы ЗАВНОМЕР_ConID.log, для read - файл\n"
+             "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
+             "                      ЗАВНОМЕР_ConID.diff.txt\n"
+             "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "\n"
+             "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
+             "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"
+             "итоговое сообщение. Ctrl+C останавливает обмен со всеми приборами так же, как остановка\n"
+             "обмена в окне, и дожидается их; не выполненные приборы перечисляются.\n"
+             "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
+             "командной строке, подключение не найдено, файл не читается или не записывается.\n";
   }
   return kToolHelp;
 }

@@ -10,6 +10,7 @@
 #include "domain/Calibration.h"
 #include "domain/ImpulseIO.h"
 #include "domain/Interfaces.h"
+#include "domain/ParameterValueText.h"
 #include "domain/QualityArchiveFlags.h"
 #include "names/IndexMarkup.h"
 #include "params/ParameterIndexes.h"
@@ -190,28 +191,28 @@ std::string SlotsText(const TScheduleElement& element) {
   return Join(slots, ", ");
 }
 
-std::string ScheduleText(int index, const TStoredBytesOf& storedBytesOf) {
+std::string ScheduleText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf) {
   TSchedule schedule;
-  schedule.DecodeDays(storedBytesOf(pi::ScheduleDays));
+  schedule.DecodeDays(index == pi::ScheduleDays ? bytes : storedBytesOf(pi::ScheduleDays));
   std::vector<std::string> items;
   switch (index) {
     case pi::ScheduleDays:
       for (const TScheduleElement* day : schedule.Days()) items.push_back(DayText(*day));
       break;
     case pi::ScheduleWeeks:
-      schedule.DecodeWeeks(storedBytesOf(pi::ScheduleWeeks));
+      schedule.DecodeWeeks(bytes);
       for (const TScheduleElement* week : schedule.Weeks()) items.push_back(week->DisplayName() + ": " + SlotsText(*week));
       break;
     case pi::ScheduleSeasons:
       schedule.DecodeWeeks(storedBytesOf(pi::ScheduleWeeks));
-      schedule.DecodeSeasons(storedBytesOf(pi::ScheduleSeasons));
+      schedule.DecodeSeasons(bytes);
       for (const TScheduleElement* element : schedule.Seasons()) {
         const auto* season = static_cast<const TScheduleSeason*>(element);
         items.push_back(season->DisplayName() + " с " + DateText(season->StartDate()) + ": недели " + SlotsText(*season));
       }
       break;
     case pi::ScheduleEspecials:
-      schedule.DecodeEspecials(storedBytesOf(pi::ScheduleEspecials));
+      schedule.DecodeEspecials(bytes);
       for (const TScheduleElement* element : schedule.Especials()) {
         const auto* especial = static_cast<const TScheduleEspecial*>(element);
         items.push_back(especial->DisplayName() + " " + DateText(especial->Date()) + ": " + SlotName(especial->Slot(0)));
@@ -255,7 +256,8 @@ std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
       case K::ScheduleWeeks:
       case K::ScheduleSeasons:
       case K::ScheduleEspecials:
-        if (storedBytesOf) return ScheduleText(index, storedBytesOf);
+        // The weeks, seasons and special days name the day patterns and weeks of the others.
+        if (storedBytesOf || kind == K::ScheduleDays) return ScheduleText(index, bytes, storedBytesOf);
         return std::nullopt;
       default:
         return std::nullopt;
@@ -264,4 +266,9 @@ std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
     // A record the decoders refuse is shown as its bytes.
     return std::nullopt;
   }
+}
+
+std::string ReaderValueText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf) {
+  if (std::optional<std::string> record = RecordText(index, bytes, storedBytesOf)) return *record;
+  return ParameterValueText(index, bytes);
 }

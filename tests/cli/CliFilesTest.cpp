@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "CliTestSupport.h"
-#include "cli/CliValues.h"
+#include "cli/CliRecords.h"
+#include "domain/ParameterValueText.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"
@@ -369,7 +370,7 @@ TEST(CliValues, ADisplayGroupIsItsNameAndItsEntries) {
   bytes[12] = 1, bytes[13] = 2, bytes[14] = bytes[2], bytes[15] = bytes[3];
   const TMeasuredParamRef a = catalogue.Lookup(1, 0, first.Code), b = catalogue.Lookup(1, 1, first.Code);
   ASSERT_TRUE(a && b);
-  const std::string text = ParameterValueText(pi::DisplayGroupFirst, bytes);
+  const std::string text = ReaderValueText(pi::DisplayGroupFirst, bytes);
   EXPECT_EQ(text, "\"Главная\": " + IndexMarkupToUnicode(EnabledParamDisplayName(*a.Desc, a.PhaseOrZone)) + "; " +
                       IndexMarkupToUnicode(EnabledParamDisplayName(*b.Desc, b.PhaseOrZone)));
   EXPECT_EQ(text.find('~'), std::string::npos);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "cli/CliValues.h"
+#include "cli/CliRecords.h"
 #include "names/MeasuredParams.h"
 #include "params/ParameterIndexes.h"
 #include "params/ParameterLayout.h"
@@ -38,7 +38,7 @@ std::vector<uint8_t> DayPattern() {
 
 TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
   const TMeasuredParamDesc& u = TMeasuredParamCatalogue::Instance().Group(1)[0];
-  const std::string uName = ParameterValueText(pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}}));
+  const std::string uName = ReaderValueText(pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}}));
   ASSERT_EQ(uName.rfind("1: ", 0), 0u) << uName;
   const std::string uLabel = uName.substr(3);
   ASSERT_EQ(uLabel.find('~'), std::string::npos);
@@ -86,7 +86,7 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
       // What no section decodes stays hexadecimal.
       {pi::ImpulseIOTypes, {1, 2, 0, 0, 0, 0, 0, 255}, "01020000000000FF"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ParameterValueText(c.index, c.bytes), c.text) << c.index;
+  for (const TCase& c : cases) EXPECT_EQ(ReaderValueText(c.index, c.bytes), c.text) << c.index;
 }
 
 // The weeks, seasons and special days name the day patterns and weeks of the other records.
@@ -98,7 +98,7 @@ TEST(CliRecords, TheScheduleNamesItsPatternsAcrossItsRecords) {
       {pi::ScheduleEspecials, Record(pi::ScheduleEspecials, {{8, {9, 5, 24, 1}}})},
   };
   const auto storedBytesOf = [&file](int index) { return std::span<const uint8_t>(file.at(index)); };
-  const auto text = [&](int index) { return ParameterValueText(index, file.at(index), storedBytesOf); };
+  const auto text = [&](int index) { return ReaderValueText(index, file.at(index), storedBytesOf); };
   EXPECT_EQ(text(pi::ScheduleDays), "1: Шаблон дня 1: 00:00 Зона 2, 07:00 Зона 1, 23:00 Зона 2");
   EXPECT_EQ(text(pi::ScheduleWeeks), "1: Неделя 1: Понедельник Шаблон дня 1, Вторник Шаблон дня 1, Среда Шаблон "
                                      "дня 1, Четверг Шаблон дня 1, Пятница Шаблон дня 1, Суббота Шаблон дня 1, "
@@ -109,7 +109,7 @@ TEST(CliRecords, TheScheduleNamesItsPatternsAcrossItsRecords) {
   file[pi::ScheduleEspecials][11] = 7;
   EXPECT_EQ(text(pi::ScheduleEspecials).substr(0, 24), "000000000000000009051807");
   // Without the other records the schedule's bytes are shown.
-  EXPECT_EQ(ParameterValueText(pi::ScheduleWeeks, file.at(pi::ScheduleWeeks)).substr(0, 16), "0101010101010100");
+  EXPECT_EQ(ReaderValueText(pi::ScheduleWeeks, file.at(pi::ScheduleWeeks)).substr(0, 16), "0101010101010100");
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ TEST(CliRecords, ChoicesByTheirNamesWithTheStoredNumber) {
       {pi::IECChannel1First + 7184 + 1, 1, "1"},
       {pi::IECChannel1First + 7184, 1, "1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParameterValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
+  for (const auto& c : cases) EXPECT_EQ(ReaderValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #pragma once
-// The value of a parameter as one line of text, for show and diff: numbers in the program's number
-// format, texts as they are, dates and addresses as the sections write them, records as their
-// bytes in hexadecimal.
+// Parameter values as a reader of the command line takes them, and back from such text.
 #include <span>
 #include <string>
+#include <string_view>
 
-#include "cli/CliRecords.h"
-#include "params/ParameterLayout.h"
-
-std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes);
+#include "params/StorageValueText.h"
 
 // The value of parameter `index` for a reader: a choice as its name with the stored number
-// ("Всегда летнее (0)"), a record the core decodes as RecordText (the schedule's records also
-// need the others' bytes), anything else as StorageValueText.
-std::string ParameterValueText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf = {});
+// ("Всегда летнее (0)"), anything else as StorageValueText (records in hexadecimal; the command
+// line decodes them with the sections' own classes first, see cli/CliRecords.h).
+std::string ParameterValueText(int index, std::span<const uint8_t> bytes);
 
 // The reverse of StorageValueText for `set`: the text into the value's bytes (numbers with a comma
 // or a point, texts, "a.b.c.d", "dd.mm.yyyy hh:mm:ss", records in hexadecimal of their exact
