@@ -138,6 +138,10 @@ TEST(CliRecords, ChoicesByTheirNamesWithTheStoredNumber) {
       {pi::StatisticsIntervalFirst + 8, 3, "1 минута (3)"},
       {pi::MarkedValuesFirst + 11, 1, "Учитывать (1)"},
       {pi::MarkedValuesFirst, 0, "Не учитывать (0)"},
+      // The IEC link settings: a size that is its own name is not said twice.
+      {pi::IEC101Channel2First, 0, "<нет> (0)"},
+      {pi::IEC101Channel1First + 3, 3, "3"},
+      {pi::IEC104Channel2First, 2, "2"},
       // The send mode of an IEC record: a limit list's (first run), an increment list's (third run).
       {pi::IECChannel1First + 1, 1, "По отклонению (1)"},
       {pi::IECChannel2First + 4 * 54 + 1, 2, "По приращению (2)"},

@@ -26,6 +26,10 @@ constexpr TChoiceName kWorkModes[] = {
 constexpr TChoiceName kVoltageInputs[] = {{0, "Прямой"}, {1, "Трансформаторный"}};
 constexpr TChoiceName kWiringSchemes[] = {{0, "3-х проводная"}, {1, "4-х проводная"}};
 constexpr TChoiceName kReferenceVoltages[] = {{0, "Скользящее"}, {1, "Номинальное"}};
+// The IEC-101 and IEC-104 link settings: field sizes in bytes, the channel address possibly none.
+constexpr TChoiceName kIECChannelAddressSizes[] = {{0, "<нет>"}, {1, "1"}, {2, "2"}};
+constexpr TChoiceName kIECOneOrTwoBytes[] = {{1, "1"}, {2, "2"}};
+constexpr TChoiceName kIECObjectAddressSizes[] = {{1, "1"}, {2, "2"}, {3, "3"}};
 
 using TChoices = std::vector<TChoiceName>;
 
@@ -75,6 +79,13 @@ const std::unordered_map<int, TChoices>& Choices() {
       c[pi::StatisticsIntervalFirst + static_cast<int>(i)] = ByCode(kStatisticsIntervalCodes, kStatisticsIntervalCaptions);
     for (size_t i = 0; i < kMarkedValuesQuantities.size(); ++i)
       c[pi::MarkedValuesFirst + static_cast<int>(i)] = ByCode(kMarkedValuesCodes, kMarkedValuesCaptions);
+    for (int first : {pi::IEC101Channel1First, pi::IEC101Channel2First}) {
+      c[first + 0] = Of(kIECChannelAddressSizes);
+      c[first + 2] = Of(kIECOneOrTwoBytes);
+      c[first + 3] = Of(kIECObjectAddressSizes);
+      c[first + 4] = Of(kIECOneOrTwoBytes);
+    }
+    for (int first : {pi::IEC104Channel1First, pi::IEC104Channel2First}) c[first + 0] = Of(kIECOneOrTwoBytes);
     // The send mode of each IEC record (its second parameter): records with two thresholds belong to
     // the limit lists, records with one to the increment lists, the others have no mode.
     TChoices limitModes, incrementModes;

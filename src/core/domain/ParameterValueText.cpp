@@ -24,7 +24,8 @@ std::string ParameterValueText(int index, std::span<const uint8_t> bytes) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size()) {
       const std::string_view name = ChoiceName(index, static_cast<int>(value));
-      if (!name.empty()) return std::string(name) + " (" + text + ")";
+      // A name that is the number itself (a field size of 1 or 2 bytes) is not said twice.
+      if (!name.empty() && name != text) return std::string(name) + " (" + text + ")";
     }
   }
   return text;

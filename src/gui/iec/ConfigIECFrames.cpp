@@ -13,7 +13,9 @@
 #include "ix/TextCanvas.h"
 #include "params/DriverStorage.h"
 #include "model/Drivers.h"
+#include "domain/ChoiceNames.h"
 #include "params/ParameterIndexes.h"
+#include "sections/CodeBox.h"
 #include "sections/ConfigSections.h"
 
 std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, int channel) {
@@ -28,12 +30,20 @@ std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, 
 
 namespace {
 
-QComboBox* Choice(QWidget* parent, const char* name, std::initializer_list<const char*> items, int initial) {
+// A list of the choices of parameter `index` (the same for both channels).
+QComboBox* Choice(QWidget* parent, const char* name, int index, int initial) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  for (const char* item : items) box->addItem(QString::fromUtf8(item));
+  FillChoices(box, index);
   box->setCurrentIndex(initial);
   return box;
+}
+
+// The stored codes of parameter `index` in the list's order.
+std::vector<int64_t> Codes(int index) {
+  std::vector<int64_t> codes;
+  for (const TChoiceName& choice : ChoiceNamesOf(index)) codes.push_back(choice.Value);
+  return codes;
 }
 
 QSpinBox* Number(QWidget* parent, const char* name, int minimum, int maximum, int initial, int step = 1) {
@@ -70,12 +80,12 @@ TConfigIEC101SettingsFrame::TConfigIEC101SettingsFrame(TParameters* parameters, 
     : TConfigAncestorSectionFrame(parameters, parent) {
   setObjectName(QStringLiteral("TConfigIEC101SettingsFrame"));
   QWidget* panel = ControlsPanel();
-  cbChannelAddress = Choice(panel, "cbChannelAddress", {"<нет>", "1", "2"}, 1);
-  cbASDUAddress = Choice(panel, "cbASDUAddress", {"1", "2"}, 1);
-  cbObjectAddress = Choice(panel, "cbObjectAddress", {"1", "2", "3"}, 2);
+  cbChannelAddress = Choice(panel, "cbChannelAddress", pi::IEC101Channel1First + 0, 1);
+  cbASDUAddress = Choice(panel, "cbASDUAddress", pi::IEC101Channel1First + 2, 1);
+  cbObjectAddress = Choice(panel, "cbObjectAddress", pi::IEC101Channel1First + 3, 2);
   // The meter addresses its information objects with three bytes.
   cbObjectAddress->setEnabled(false);
-  cbCause = Choice(panel, "cbCause", {"1", "2"}, 0);
+  cbCause = Choice(panel, "cbCause", pi::IEC101Channel1First + 4, 0);
   seStationNumber = Number(panel, "seStationNumber", 1, 255, 1);
   seASDUBase = Number(panel, "seASDUBase", 1, 65535, 1);
   LayOut(panel, {{"Адресное поле в канале, байт", cbChannelAddress},
@@ -95,11 +105,11 @@ void TConfigIEC101SettingsFrame::BindDisplayers() {
   const int base = IECChannel() == 2 ? pi::IEC101Channel2First : pi::IEC101Channel1First;
   // Stored in the meter's order: channel address, station, ASDU address, object address, cause,
   // ASDU base.
-  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 0), cbChannelAddress);
+  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 0), cbChannelAddress, Codes(base + 0));
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 1), seStationNumber);
-  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 2), cbASDUAddress, {1, 2});
-  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 3), cbObjectAddress, {1, 2, 3});
-  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 4), cbCause, {1, 2});
+  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 2), cbASDUAddress, Codes(base + 2));
+  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 3), cbObjectAddress, Codes(base + 3));
+  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 4), cbCause, Codes(base + 4));
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 5), seASDUBase);
 }
 
@@ -114,7 +124,7 @@ TConfigIEC104SettingsFrame::TConfigIEC104SettingsFrame(TParameters* parameters, 
     : TConfigAncestorSectionFrame(parameters, parent) {
   setObjectName(QStringLiteral("TConfigIEC104SettingsFrame"));
   QWidget* panel = ControlsPanel();
-  cbCause = Choice(panel, "cbCause", {"1", "2"}, 1);
+  cbCause = Choice(panel, "cbCause", pi::IEC104Channel1First + 0, 1);
   seASDUBase = Number(panel, "seASDUBase", 1, 65535, 1);
   seT1 = Number(panel, "seT1", 1000, 255000, 15000, 1000);
   seT2 = Number(panel, "seT2", 1000, 255000, 10000, 1000);
@@ -137,7 +147,7 @@ QString TConfigIEC104SettingsFrame::GetSectionName() const {
 void TConfigIEC104SettingsFrame::BindDisplayers() {
   TConfigAncestorSectionFrame::BindDisplayers();
   const int base = IECChannel() == 2 ? pi::IEC104Channel2First : pi::IEC104Channel1First;
-  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 0), cbCause, {1, 2});
+  BindComboBox(CreateDisplayer<TGUIDisplayerByte>(base + 0), cbCause, Codes(base + 0));
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 1), seASDUBase);
   BindSpinBox(CreateDisplayer<TGUIDisplayerLongword>(base + 2), seT1);
   BindSpinBox(CreateDisplayer<TGUIDisplayerLongword>(base + 3), seT2);

@@ -13,6 +13,7 @@
 #include "params/DriverGUI.h"
 #include "params/DriverStorage.h"
 #include "params/ParameterIndexes.h"
+#include "sections/ConfigAncestorFrame.h"
 #include "support/GuiTest.h"
 #include "support/SimWindow.h"
 
@@ -40,6 +41,13 @@ class ChoiceNamesTest : public QObject {
     TSimWindow stand;
     TMainForm& window = stand.Window();
     TParameters& parameters = stand.Commons().Parameters();
+    // A list of the IEC settings frame of channel 1 or 2.
+    const auto IECComboText = [&window](int channel, const char* frameName, const char* name) {
+      for (auto* frame : window.findChildren<TConfigAncestorFrame*>(QString::fromLatin1(frameName)))
+        if (frame->IECChannel() == channel)
+          if (auto* box = frame->findChild<QComboBox*>(QString::fromLatin1(name))) return box->currentText();
+      return QStringLiteral("(no %1 on channel %2)").arg(QString::fromLatin1(name)).arg(channel);
+    };
     const struct {
       int index;
       std::function<QString()> shown;
@@ -55,6 +63,11 @@ class ChoiceNamesTest : public QObject {
         {pi::ModbusMode, [&] { return ComboText(&window, "cbMode"); }},
         {pi::SyncUnionInterval, [&] { return TickedText(&window, "rbSyncUnion"); }},
         {pi::PkeCalcInterval, [&] { return TickedText(&window, "rbPkeInterval"); }},
+        {pi::IEC101Channel1First + 0, [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbChannelAddress"); }},
+        {pi::IEC101Channel2First + 2, [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbASDUAddress"); }},
+        {pi::IEC101Channel1First + 3, [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbObjectAddress"); }},
+        {pi::IEC101Channel2First + 4, [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbCause"); }},
+        {pi::IEC104Channel2First + 0, [&] { return IECComboText(2, "TConfigIEC104SettingsFrame", "cbCause"); }},
     };
     for (const auto& choice : choices) {
       QVERIFY2(!ChoiceNamesOf(choice.index).empty(), qPrintable(QString::number(choice.index)));
