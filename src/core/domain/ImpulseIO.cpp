@@ -233,7 +233,8 @@ const char* YesNo(bool v) { return v ? "да" : "нет"; }
 
 std::string TOneOutLogicalParam::ParameterText() const {
   if (Quantity != nullptr) return Quantity->NumberedSymbol;
-  if (IsUnknown()) return "Неизвестный параметр № " + std::to_string(ReadCode()) + " (" + ModuleText() + ")";
+  // The group is in the "Модуль" column beside it.
+  if (IsUnknown()) return "Неизвестный параметр № " + std::to_string(ReadCode());
   return {};
 }
 

@@ -134,7 +134,7 @@ class TOneOutLogicalParam : public TOutLogicalFields {
   bool IsEqual(const TOneOutLogicalParam& other) const;
 
   // The cells of the condition grid.
-  // "Параметр": the numbered symbol; an unknown condition "Неизвестный параметр № 111 (Напряжение)".
+  // "Параметр": the numbered symbol; an unknown condition "Неизвестный параметр № 111".
   std::string ParameterText() const;
   std::string ModuleText() const;  // "Модуль"; a group without a name "Измеритель № N"
   std::string PhaseText() const;      // "Фаза"

@@ -358,8 +358,10 @@ TEST(ImpulseIOModel, UnknownConditionsAndHiddenEnergyBytesAreNamed) {
   unknownCode.ReadRecord(Condition(1, 0, 111, 0x15, 1, 0).data());
   unknownGroup.ReadRecord(Condition(0, 0, 0, 0x15, 1, 0).data());
   EXPECT_TRUE(unknownCode.IsUnknown());
-  EXPECT_EQ(unknownCode.ParameterText(), "Неизвестный параметр № 111 (Напряжение)");
-  EXPECT_EQ(unknownGroup.ParameterText(), "Неизвестный параметр № 0 (Измеритель № 0)");
+  EXPECT_EQ(unknownCode.ParameterText(), "Неизвестный параметр № 111");
+  EXPECT_EQ(unknownCode.ModuleText(), "Напряжение");
+  EXPECT_EQ(unknownGroup.ParameterText(), "Неизвестный параметр № 0");
+  EXPECT_EQ(unknownGroup.ModuleText(), "Измеритель № 0");
   EXPECT_FALSE(fresh.IsUnknown());
   EXPECT_EQ(fresh.ParameterText(), "");
 

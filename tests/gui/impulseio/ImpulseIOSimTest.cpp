@@ -341,6 +341,8 @@ class ImpulseIOSimTest : public QObject {
     }
     auto* modes = s.Tab<TConfigImpulseIOTypesFrame>(TSectionId::ImpulseIOTypes);
     QCOMPARE(modes->cbMode[0]->currentText(), QStringLiteral("Генерация импульсов по энергии"));
+    QVERIFY(!modes->lblHighBit[1]->isHidden());
+    QVERIFY(modes->lblHighBit[2]->isHidden());
     auto* energy = s.Tab<TConfigImpulseIOTelemetryFrame>(TSectionId::ImpulseIOTelemetry);
     QCOMPARE(energy->cbQuantity[2]->currentText(), QStringLiteral("Неизвестное значение (8)"));
     QCOMPARE(energy->lblHidden[0]->text(), QStringLiteral("Байты 1-3, неизвестные программе: 10 20 5A"));
@@ -348,12 +350,15 @@ class ImpulseIOSimTest : public QObject {
     auto* f = s.Tab<TConfigImpulseIOTelealarmFrame>(TSectionId::ImpulseIOTelealarm);
     const TDevByteArray before = s.Kept(kConditions);
     QCOMPARE(f->Logical().Items(0).Count(), 5);
-    QCOMPARE(f->grdConditions->Cells(1, 2), QStringLiteral("Неизвестный параметр № 111 (Напряжение)"));
-    QCOMPARE(f->grdConditions->Cells(1, 3), QStringLiteral("Неизвестный параметр № 0 (Измеритель № 0)"));
+    QCOMPARE(Row(*f->grdConditions, 2), (QStringList{"2", "Неизвестный параметр № 111", "Напряжение", "-", "1",
+                                                     "1,0000", "1", "5,0000", "1", "-", "нет", "нет"}));
+    QCOMPARE(f->grdConditions->Cells(1, 3), QStringLiteral("Неизвестный параметр № 0"));
+    QCOMPARE(f->grdConditions->Cells(2, 3), QStringLiteral("Измеритель № 0"));
     QCOMPARE(f->grdConditions->Cells(4, 5), QStringLiteral("3"));  // a state the panel cannot give
     // An unknown row in the panel: named, and no quantity to add with.
     f->grdConditions->FocusCell(1, 2);
-    QCOMPARE(f->lblParameter->text(), QStringLiteral("Неизвестный параметр № 111 (Напряжение)"));
+    QCOMPARE(f->lblParameter->text(), QStringLiteral("Неизвестный параметр № 111"));
+    QCOMPARE(f->edModule->text(), QStringLiteral("Напряжение"));
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     f->btnChange->click();

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -63,10 +65,16 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
   grdConditions->SetIndexedDrawing(true);
   grdConditions->SetOptions(goRowSelect | goColSizing);
   grdConditions->SetDefaultRowHeight(grdConditions->fontMetrics().height() + 6);
-  for (int c = 0; c < ColumnCount; ++c) {
-    grdConditions->SetCells(c, 0, QString::fromUtf8(kColumns[c]));
-    grdConditions->SetColWidths(c, grdConditions->fontMetrics().horizontalAdvance(QString::fromUtf8(kColumns[c])) + 14);
-  }
+  // The heading and a few conditions at least.
+  grdConditions->setMinimumHeight(7 * (grdConditions->DefaultRowHeight() + TStringGrid::GridLineWidth));
+  for (int c = 0; c < ColumnCount; ++c) grdConditions->SetCells(c, 0, QString::fromUtf8(kColumns[c]));
+  // The selected condition's row stands out whether the grid has the focus or not.
+  grdConditions->OnDrawCell = [this](QPainter& painter, int, int row, const QRect& rect, uint32_t state) {
+    if ((state & gdFixed) || row - 1 != SelectedRow()) return;
+    QColor highlight = palette().color(QPalette::Highlight);
+    highlight.setAlpha(60);
+    painter.fillRect(rect, highlight);
+  };
 
   gbCondition = new QGroupBox(QStringLiteral("Условия работы выхода"), panel);
   gbCondition->setObjectName(QStringLiteral("gbCondition"));
@@ -75,7 +83,7 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
     lblParameter = new TIxLabel(gbCondition);
     lblParameter->setObjectName(QStringLiteral("lblParameter"));
     lblParameter->setFrameShape(QFrame::StyledPanel);
-    lblParameter->setMinimumWidth(220);
+    lblParameter->setMinimumWidth(200);
     btnQuantity = new QPushButton(QStringLiteral("..."), gbCondition);
     btnQuantity->setObjectName(QStringLiteral("btnQuantity"));
     btnQuantity->setToolTip(QStringLiteral("Список возможных параметров"));
@@ -108,6 +116,7 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
       edit->SetPositiveValueSign(false);
       edit->SetSymbolsAfterDecimal(4);
       edit->SetValue(0);
+      edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-2000000,0000")) + 12);
       statesForm->addRow(QString::fromUtf8(caption), edit);
     };
     state(cbState1, "cbState1", "Состояние1 (при переходе\nнижней границы)");
@@ -140,12 +149,15 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
     button(btnDelete, "btnDelete", "Удалить");
     buttons->addStretch(1);
   }
+  // The quantity with the flags under it, the states and bounds, the buttons.
+  auto* left = new QVBoxLayout;
+  left->addLayout(quantityForm);
+  left->addLayout(flags);
   auto* conditionLayout = new QHBoxLayout(gbCondition);
-  conditionLayout->addLayout(quantityForm, 3);
-  conditionLayout->addSpacing(12);
-  conditionLayout->addLayout(statesForm, 2);
-  conditionLayout->addSpacing(12);
-  conditionLayout->addLayout(flags, 2);
+  conditionLayout->addLayout(left, 1);
+  conditionLayout->addSpacing(16);
+  conditionLayout->addLayout(statesForm);
+  conditionLayout->addSpacing(16);
   conditionLayout->addLayout(buttons);
 
   auto* layout = new QVBoxLayout(panel);
@@ -195,16 +207,19 @@ void TConfigImpulseIOTelealarmFrame::ShowGrid() {
   showing_ = true;
   grdConditions->SetRowCount(1 + std::max(1, out.Count()));
   grdConditions->ClearCells();
-  int parameterWidth = grdConditions->ColWidths(colParameter);
+  // Every column as wide as its heading or its widest cell (unknown conditions are named at length).
+  const QFontMetrics metrics = grdConditions->fontMetrics();
+  std::array<int, ColumnCount> widths{};
+  for (int c = 0; c < ColumnCount; ++c) widths[c] = metrics.horizontalAdvance(QString::fromUtf8(kColumns[c]));
   for (int i = 0; i < out.Count(); ++i) {
     grdConditions->SetCells(colNumber, i + 1, QString::number(i + 1));
     const QStringList cells = Cells(out.Items(i));
-    for (int c = 0; c < cells.size(); ++c) grdConditions->SetCells(colParameter + c, i + 1, cells[c]);
-    // Unknown conditions are named at length: their column widens to show the whole name.
-    parameterWidth = std::max(parameterWidth, grdConditions->fontMetrics().horizontalAdvance(cells[0]) + 14);
+    for (int c = 0; c < cells.size(); ++c) {
+      grdConditions->SetCells(colParameter + c, i + 1, cells[c]);
+      widths[colParameter + c] = std::max(widths[colParameter + c], metrics.horizontalAdvance(cells[c]));
+    }
   }
-  if (out.Count() == 0) grdConditions->SetCells(colNumber, 1, QString());
-  grdConditions->SetColWidths(colParameter, parameterWidth);
+  for (int c = 0; c < ColumnCount; ++c) grdConditions->SetColWidths(c, widths[c] + 14);
   showing_ = false;
   grdConditions->viewport()->update();
   UpdateButtons();
@@ -257,7 +272,7 @@ void TConfigImpulseIOTelealarmFrame::ShowQuantity() {
   const bool known = quantity_.Quantity != nullptr;
   lblParameter->setText(known ? QStr(shown.ParameterText()) : unknownText_);
   edModule->setText(known || !unknownText_.isEmpty() ? QStr(shown.ModuleText()) : QString());
-  edPhase->setText(known ? QStr(shown.PhaseText()) : QString());
+  edPhase->setText(known || !unknownText_.isEmpty() ? QStr(shown.PhaseText()) : QString());
   const bool pulse = known && shown.IsPulseInput();
   // A pulse input has no state between its bounds, logs its changes if asked, and counts whole pulses.
   cbState2->setEnabled(!pulse);

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "binding/DisplayerBindings.h"
@@ -17,7 +19,7 @@ TConfigImpulseIOTypesFrame::TConfigImpulseIOTypesFrame(TParameters* parameters, 
   auto* group = new QGroupBox(QStringLiteral("Назначение выходов"), ControlsPanel());
   group->setObjectName(QStringLiteral("gbModes"));
   auto* form = new QFormLayout(group);
-  form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   for (int i = 0; i < ImpulseOutCount; ++i) {
     const QString caption = QStringLiteral("Выход №%1").arg(i + 1);
     cbMode[i] = new QComboBox(group);
@@ -25,11 +27,18 @@ TConfigImpulseIOTypesFrame::TConfigImpulseIOTypesFrame(TParameters* parameters, 
     cbMode[i]->setAccessibleName(caption);
     cbMode[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FillCodeBox(cbMode[i], ImpulseOutModes(), iomMeter);
-    form->addRow(caption, cbMode[i]);
+    lblHighBit[i] = new QLabel(QStringLiteral("бит 7 установлен (неизвестен программе, записывается как прочитан)"), group);
+    lblHighBit[i]->setObjectName(QStringLiteral("lblHighBit%1").arg(i + 1));
+    lblHighBit[i]->hide();
+    auto* row = new QHBoxLayout;
+    row->addWidget(cbMode[i]);
+    row->addWidget(lblHighBit[i]);
+    row->addStretch(1);
+    form->addRow(caption, row);
   }
   auto* layout = new QVBoxLayout(ControlsPanel());
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(group, 0, Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(group, 0, Qt::AlignTop);
   layout->addStretch(1);
 }
 
@@ -48,6 +57,7 @@ void TConfigImpulseIOTypesFrame::BindDisplayers() {
         for (int i = 0; i < ImpulseOutCount; ++i) {
           read_[i] = bytes[i];
           FillCodeBox(cbMode[i], ImpulseOutModes(), bytes[i] & ImpulseOutModeMask);
+          lblHighBit[i]->setVisible((bytes[i] & ~ImpulseOutModeMask) != 0);
         }
       });
 }

@@ -8,6 +8,7 @@
 #include "sections/ConfigAncestorFrame.h"
 
 class QComboBox;
+class QLabel;
 
 class TConfigImpulseIOTypesFrame : public TConfigAncestorSeparateFrame {
   Q_OBJECT
@@ -21,6 +22,8 @@ class TConfigImpulseIOTypesFrame : public TConfigAncestorSeparateFrame {
 
   // "Выход №1" ... "Выход №8".
   std::array<QComboBox*, ImpulseOutCount> cbMode{};
+  // Shown beside an output whose byte has the bit the section does not know.
+  std::array<QLabel*, ImpulseOutCount> lblHighBit{};
 
  private:
   std::array<uint8_t, ImpulseOutCount> read_{};
