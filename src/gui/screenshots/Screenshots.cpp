@@ -685,6 +685,8 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
   conditions->grdConditions->FocusCell(1, 3);
   Save(&window, QStringLiteral("main_window_impulse_io_conditions_pulse_input"));
   {
+    TImpulseQuantityForm groups;
+    Save(&groups, QStringLiteral("dialog_impulse_io_quantity_groups"));
     TImpulseQuantityForm form;
     form.SelectLeaf(TImpulseQuantityForm::Shape().FindLeaf(1, 1, 1));
     Save(&form, QStringLiteral("dialog_impulse_io_quantity"));

@@ -214,7 +214,7 @@ class ImpulseIOSimTest : public QObject {
     // Output 3: the phase-less mean voltage; then its upper bound changed on the selected row.
     f->tbOutputs->setCurrentIndex(2);
     QCOMPARE(f->Output(), 2);
-    QCOMPARE(f->grdConditions->Cells(1, 1), QString());
+    QCOMPARE(Row(*f->grdConditions, 1), QStringList(TConfigImpulseIOTelealarmFrame::ColumnCount, QString()));  // not even a number
     Fill(*f, {1, phNone, 119, 1, 0, 1, QStringLiteral("200"), QStringLiteral("240"), false, false, true});
     f->btnAdd->click();
     QCOMPARE(f->grdConditions->Cells(3, 1), QStringLiteral("-"));

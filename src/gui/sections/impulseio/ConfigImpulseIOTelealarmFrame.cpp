@@ -219,6 +219,8 @@ void TConfigImpulseIOTelealarmFrame::ShowGrid() {
       widths[colParameter + c] = std::max(widths[colParameter + c], metrics.horizontalAdvance(cells[c]));
     }
   }
+  // The number column is fixed, which clearing leaves alone: an empty list shows no number.
+  if (out.Count() == 0) grdConditions->SetCells(colNumber, 1, QString());
   for (int c = 0; c < ColumnCount; ++c) grdConditions->SetColWidths(c, widths[c] + 14);
   showing_ = false;
   grdConditions->viewport()->update();
