@@ -69,6 +69,10 @@ void AnswerQuantity(int group, int phase, int code, const char* button = "btnAcc
     if (form == nullptr) return int(QDialog::Rejected);
     KCOMPARE(d.windowTitle(), QStringLiteral("Список возможных параметров"));
     if (openedWith) *openedWith = form->ChosenLeaf();
+    // A group is no quantity: nothing to accept.
+    form->tvParams->setCurrentIndex(form->tvParams->model()->index(0, 0));
+    KCOMPARE(form->ChosenLeaf(), -1);
+    KCHECK(!form->btnAccept->isEnabled());
     const int leaf = TImpulseQuantityForm::Shape().FindLeaf(group, phase, code);
     KCHECK(leaf >= 0);
     form->SelectLeaf(leaf);
