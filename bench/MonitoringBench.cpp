@@ -9,16 +9,21 @@
 
 namespace {
 
-// The first 1734 leaves of the tree, written in reverse tree order so that a changed selection
-// has to keep the read order.
+// A full record: every leaf of the tree (1731), written in reverse tree order so that a changed
+// selection has to keep the read order, and three entries the tree lacks (the current-vector
+// angles, which have no size in the archive) to fill the 1734 places.
 std::vector<uint8_t> FullRecord(const TParamTreeShape& shape) {
   std::vector<uint8_t> record(TMonitoringSelection::kRecordSize, 0);
+  auto put = [&record](int i, uint8_t measurer, uint8_t phase, uint16_t code) {
+    uint8_t* e = record.data() + 4 * i;
+    e[0] = measurer, e[1] = phase, e[2] = static_cast<uint8_t>(code), e[3] = static_cast<uint8_t>(code >> 8);
+  };
   const int n = std::min(shape.LeafCount(), TMonitoringSelection::kCapacity);
   for (int i = 0; i < n; ++i) {
     const TChosenParam p = ChosenFromLeaf(shape, shape.LeafNode(n - 1 - i));
-    uint8_t* e = record.data() + 4 * i;
-    e[0] = p.Measurer, e[1] = p.PhaseByte, e[2] = static_cast<uint8_t>(p.Code), e[3] = static_cast<uint8_t>(p.Code >> 8);
+    put(i, p.Measurer, p.PhaseByte, p.Code);
   }
+  for (int i = n; i < TMonitoringSelection::kCapacity; ++i) put(i, 3, static_cast<uint8_t>(i - n), 54);
   return record;
 }
 
@@ -34,6 +39,7 @@ static void BM_LoadFullMonitoringRecord(benchmark::State& state) {
     benchmark::DoNotOptimize(ticks.EnabledLeafCount());
   }
   state.counters["ticked"] = ticks.EnabledLeafCount();
+  state.counters["entries"] = selection.Count(ticks);
 }
 BENCHMARK(BM_LoadFullMonitoringRecord)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <ostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,7 +11,9 @@
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
-#include "cli/CliValues.h"
+#include "domain/ParameterValueText.h"
+#include "names/DifferenceText.h"
+#include "exchange/ReadBack.h"
 #include "common/Format.h"
 #include "connections/ConnectionListUIOptions.h"
 #include "domain/SectionCatalogue.h"
@@ -43,11 +46,15 @@ constexpr const char* kUnknownConnectionText = "Подключение с ConID 
 constexpr const char* kNotReadText = "Параметр #%d не считывается ни одной командой прибора";
 constexpr const char* kNotWrittenText = "Параметр #%d не записывается ни одной командой прибора";
 constexpr const char* kNotInFileText = "Параметр #%d отсутствует в файле \"%s\"";
-constexpr const char* kAbsentValue = "-";
 constexpr const char* kVerifiedText = "Верификация пройдена: все значения файла (%d) в допустимых пределах";
 constexpr const char* kUnwritableText = "Файл \"%s\" не может быть записан: %s";
 constexpr const char* kBadValueOfText = "Параметр #%d: %s";
 constexpr const char* kSetDoneText = "Файл \"%s\" сохранен: изменено значений: %d";
+constexpr const char* kKeptUnverifiedText =
+    "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:";
+constexpr const char* kPartialSavedText = "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
+constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kMeterNotComparedText = "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 
 // The link check's parameters: software versions, build dates and times, modification and design
 // variant, current input.
@@ -281,13 +288,25 @@ class TCliRun {
     return kCliDone;
   }
 
-  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection) {
+  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection,
+               TExchangeMode mode = {}) {
     if (indexes.empty()) {
       output_.Message(kNothingToExchangeText);
       return kCliUsage;
     }
     TParametersList list = ListOf(indexes);
-    return Outcome(session_->RunExchange(connection, direction, &list));
+    return Outcome(session_->RunExchange(connection, direction, &list, mode));
+  }
+
+  static bool ExchangeFailed(const TCliSession::TExchangeResult& result) {
+    return !result.Started || result.Stopped || result.FinalMessage.has_value();
+  }
+
+  // The parameters that the completed reads of the last run brought.
+  TParametersList Brought() {
+    TParametersList brought;
+    TDriversManager::CompletedReads(Commands().ExecuteList(), brought);
+    return brought;
   }
 
   int CheckLink() {
@@ -315,23 +334,34 @@ class TCliRun {
       indexes = *a_.Params;
       if (!CarriedOnly(indexes, cmRead, true)) return kCliUsage;
     }
-    const int code = Exchange(indexes, cmRead, *connection);
-    if (code != kCliDone) return code;
-
-    // What the completed reads brought, in the order asked for.
-    std::unordered_set<int> brought;
-    TParametersList ofItem;
-    const TExecuteCommandsList& executed = Commands().ExecuteList();
-    for (int i = 0; i < executed.Count(); ++i) {
-      const TCommandToExecute& item = executed.Items(i);
-      if (item.Result != crDone || item.Command == nullptr) continue;
-      item.Command->Registrar().ReturnWrittenParams(&ofItem, {cesRead});
-      for (const TIndexedParameter* p : ofItem) brought.insert(p->Index);
+    if (indexes.empty()) {
+      output_.Message(kNothingToExchangeText);
+      return kCliUsage;
     }
+    TParametersList list = ListOf(indexes);
+    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list);
+    const bool failed = ExchangeFailed(result);
+    const int code = Outcome(result);
+    // A read is a backup of the meter: what it brought is saved even when it fails the checks; a
+    // read that broke off saves nothing unless asked to.
+    if (failed && !a_.Partial) return code;
+
+    std::unordered_set<int> brought;
+    for (const TIndexedParameter* p : Brought()) brought.insert(p->Index);
     std::vector<int> saved;
     for (int i : indexes)
       if (brought.count(i)) saved.push_back(i);
-    return SaveFile(saved, DescriptionOf(saved));
+    if (code != kCliDone && !saved.empty()) {
+      if (failed) {
+        finalMessages_.insert(finalMessages_.begin(), kPartialSavedText);
+      } else if (session_->VerificationFailed()) {
+        std::vector<std::string> unverified{kKeptUnverifiedText};
+        for (int i : session_->NotShown(saved)) unverified.push_back(std::to_string(i) + '\t' + NameOf(i) + '\t' + ValueOf(i));
+        finalMessages_.insert(finalMessages_.begin(), unverified.begin(), unverified.end());
+      }
+    }
+    const int saveCode = SaveFile(saved, DescriptionOf(saved));
+    return saveCode != kCliDone ? saveCode : code;
   }
 
   // The data-set name the file is saved under: the set asked for, or the smallest set that holds
@@ -349,17 +379,14 @@ class TCliRun {
     return std::string(sets[0].Name);
   }
 
-  // The main window's saving of a data set, with the values the read brought.
+  // The main window's saving of a data set, with the values the read brought as they are: the
+  // checks before a write would refuse the very values a backup must keep.
   int SaveFile(const std::vector<int>& indexes, const std::string& description) {
     if (indexes.empty()) {
       finalMessages_.push_back(kNoDataToSaveText);
       return kCliErrors;
     }
     TParametersList list = ListOf(indexes);
-    if (!session_->DriversManager().TakeAndVerifyBeforeWriting(&list)) {
-      session_->ProcessPending();
-      return Outcome({true, false, std::nullopt});
-    }
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
@@ -420,7 +447,9 @@ class TCliRun {
         if (set.count(p->Index)) indexes.push_back(p->Index);
       CarriedOnly(indexes, cmWrite, false);
     }
-    return Exchange(indexes, cmWrite, *connection);
+    TExchangeMode mode;
+    mode.ReadBack = a_.VerifyWrite;
+    return Exchange(indexes, cmWrite, *connection, mode);
   }
 
   int Restart() {
@@ -486,35 +515,87 @@ class TCliRun {
     return kCliDone;
   }
 
-  int Diff() {
-    struct TValue {
-      std::vector<uint8_t> Bytes;
-      std::string Text;
+  // A file's values as the working storage holds them after reading it; false (with the message)
+  // when it cannot be read.
+  bool FileValues(const std::string& path, TParameterValues& values) {
+    TParametersList list;
+    if (!ReadQuietly(path, list)) return false;
+    values = TParameterValues::Of(*session_->Parameters().Drivers().WorkingStorage(), list);
+    return true;
+  }
+
+  // What is left to show of a comparison: what the meter measures differs from one read to the
+  // next and is compared only when asked.
+  std::vector<TValueDifference> Shown(std::vector<TValueDifference> differences) const {
+    if (!a_.All) std::erase_if(differences, [](const TValueDifference& d) { return MeasuredByMeter(d.Index); });
+    return differences;
+  }
+
+  // Index, name and both values as a reader takes them ("-" where a side has no value).
+  void PrintDifferences(const std::vector<TValueDifference>& differences) {
+    const auto text = [&](const TValueDifference& d, const std::optional<std::vector<uint8_t>>& v) {
+      return v ? ParameterValueText(d.Index, *v) : std::string(kAbsentValueText);
     };
-    std::vector<int> order;
-    std::unordered_map<int, TValue> values[2];
-    for (int f = 0; f < 2; ++f) {
-      TParametersList list;
-      if (!ReadQuietly(a_.Files[static_cast<size_t>(f)], list)) return kCliUsage;
-      for (const TIndexedParameter* p : list) {
-        const auto bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(p->Index)->Bytes();
-        if (!values[0].count(p->Index) && !values[1].count(p->Index)) order.push_back(p->Index);
-        values[f][p->Index] = {std::vector<uint8_t>(bytes.begin(), bytes.end()), ReaderValueOf(p->Index)};
-      }
-    }
-    bool differ = false;
-    for (int i : order) {
-      // What the meter measures differs from one read to the next; compared only when asked.
-      if (!a_.All && MeasuredByMeter(i)) continue;
-      const auto a = values[0].find(i), b = values[1].find(i);
-      const bool inA = a != values[0].end(), inB = b != values[1].end();
-      if (inA && inB && a->second.Bytes == b->second.Bytes) continue;
-      differ = true;
-      output_.Line(std::to_string(i) + '\t' + PlainNameOf(i) + '\t' + (inA ? a->second.Text : kAbsentValue) + '\t' +
-                   (inB ? b->second.Text : kAbsentValue));
-    }
+    for (const TValueDifference& d : differences)
+      output_.Line(std::to_string(d.Index) + '\t' + PlainNameOf(d.Index) + '\t' + text(d, d.A) + '\t' + text(d, d.B));
+  }
+
+  int Diff() {
+    if (a_.Meter) return DiffWithMeter();
+    TParameterValues a, b;
+    if (!FileValues(a_.Files[0], a) || !FileValues(a_.Files[1], b)) return kCliUsage;
+    const std::vector<TValueDifference> differences = Shown(CompareParameterValues(a, b));
+    PrintDifferences(differences);
     // As diff programs do: 0 equal, 1 different.
-    return differ ? kCliErrors : kCliDone;
+    return differences.empty() ? kCliDone : kCliErrors;
+  }
+
+  // The file against the meter: its parameters read into the exchange storage (the file's values
+  // stay where the file put them), then compared as two files are.
+  int DiffWithMeter() {
+    auto connection = Connection();
+    if (!connection) return kCliUsage;
+    const std::string& path = a_.Files[0];
+    TParametersList fileList;
+    if (!ReadQuietly(path, fileList)) return kCliUsage;
+    std::vector<int> indexes;
+    if (a_.Params) {
+      std::unordered_set<int> inFile;
+      for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
+      for (int i : *a_.Params)
+        if (!inFile.count(i)) {
+          output_.Message(Format(kNotInFileText, {i, path}));
+          return kCliUsage;
+        }
+      indexes = *a_.Params;
+      if (!CarriedOnly(indexes, cmRead, true)) return kCliUsage;
+    } else {
+      for (const TIndexedParameter* p : fileList) indexes.push_back(p->Index);
+      CarriedOnly(indexes, cmRead, false);
+    }
+    if (indexes.empty()) {
+      output_.Message(kNothingToExchangeText);
+      return kCliUsage;
+    }
+    TParametersList list = ListOf(indexes);
+    TDrivers& drivers = session_->Parameters().Drivers();
+    const TParameterValues fileValues = TParameterValues::Of(*drivers.WorkingStorage(), list);
+    TExchangeMode mode;
+    mode.KeepReadResults = true;
+    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list, mode);
+    if (ExchangeFailed(result)) {
+      Outcome(result);
+      finalMessages_.push_back(kMeterNotComparedText);
+      return kCliErrors;
+    }
+    const TParameterValues meterValues = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
+    const std::vector<TValueDifference> differences =
+        Shown(a_.All ? CompareParameterValues(fileValues, meterValues) : CompareWithMeterValues(fileValues, meterValues));
+    PrintDifferences(differences);
+    const int code = Outcome(result);
+    if (differences.empty()) return code;
+    finalMessages_.push_back(Format(kMeterDiffersText, {static_cast<int>(differences.size())}));
+    return kCliErrors;
   }
 
   int Verify() {

@@ -23,6 +23,9 @@ enum TOptionGroup : unsigned {
   ogAdd = 128,
   ogLog = 256,
   ogDiff = 512,
+  ogPartial = 1024,
+  ogVerify = 2048,
+  ogMeter = 4096,
 };
 
 struct TOptionDesc {
@@ -41,6 +44,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--out", true, ogRead},            {"--in", true, ogWrite},          {"--params", true, ogParams},
     {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
     {"--comment", true, ogAdd},         {"--all", false, ogDiff},         {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},    {"--verify", false, ogVerify},    {"--meter", false, ogMeter},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -61,12 +65,12 @@ struct TCommandDesc {
 
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
-    {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams, 0},
+    {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
-    {TCliCommand::Diff, "diff", ogDiff, 2},
+    {TCliCommand::Diff, "diff", ogDiff | ogMeter, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
     {TCliCommand::Connections, "connections", 0, 0},
@@ -76,6 +80,9 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::ConnectionsExport, "connections export", 0, 1},
     {TCliCommand::ConnectionsImport, "connections import", 0, 1},
 };
+
+// diff FILE --meter: one file, compared with the meter reached as the meter commands reach it.
+constexpr TCommandDesc kDiffWithMeter{TCliCommand::Diff, "diff", kMeterGroups | ogParams | ogMeter | ogDiff, 1};
 
 const TCommandDesc& DescOf(TCliCommand command) {
   for (const TCommandDesc& d : kCommands)
@@ -261,7 +268,8 @@ class TParser {
 
   bool Check() {
     TCliArguments& a = result_.Arguments;
-    const TCommandDesc& command = DescOf(a.Command);
+    const TCommandDesc& command =
+        a.Command == TCliCommand::Diff && Has("--meter") ? kDiffWithMeter : DescOf(a.Command);
     const std::string commandName(command.Name);
 
     for (const std::string& name : order_) {
@@ -449,6 +457,9 @@ class TParser {
       a.FactoryNum = number;
     }
     if (Has("--comment")) a.Comment = Value("--comment");
+    a.Partial = Has("--partial");
+    a.VerifyWrite = Has("--verify");
+    a.Meter = Has("--meter");
     return true;
   }
 
@@ -557,12 +568,14 @@ constexpr const char* kToolHelp =
     "\n"
     "Команды:\n"
     "  check-link                                     проверка связи\n"
-    "  read (--set NAME | --params LIST) --out FILE    считать данные из прибора и сохранить файл\n"
-    "  write --in FILE [--params LIST]                загрузить файл, проверить и записать в прибор\n"
+    "  read (--set NAME | --params LIST) --out FILE [--partial]\n"
+    "                                                 считать данные из прибора и сохранить файл\n"
+    "  write --in FILE [--params LIST] [--verify]     загрузить файл, проверить и записать в прибор\n"
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
     "  diff FILE_A FILE_B [--all]                     параметры, значения которых различаются\n"
+    "  diff FILE --meter [--params LIST] [--all]      отличия файла от прибора\n"
     "  verify FILE                                    верификация параметров файла\n"
     "  set FILE INDEX=VALUE...                        изменить значения в файле (с верификацией)\n"
     "  connections list                               список подключений\n"
@@ -600,13 +613,16 @@ std::string CliHelpText(TCliCommand command) {
                  "Использование: konfigurator-cli <параметры подключения> read (--set NAME | --params LIST)\n"
                  "                                --out FILE\n"
                  "\n"
-                 "Считывает параметры из прибора и сохраняет их в файл конфигурации. В файл попадают\n"
-                 "параметры, считанные без ошибок; при ошибках обмена или верификации файл не создаётся.\n"
+                 "Считывает параметры из прибора и сохраняет их в файл конфигурации. Считанное - копия\n"
+                 "прибора: значения, не прошедшие верификацию, тоже сохраняются (код 1, значения\n"
+                 "перечислены). Если обмен прервался, файл не создаётся, а с --partial сохраняется то, что\n"
+                 "успели считать (код 1).\n"
                  "  --set NAME    набор данных: all (\"Все параметры\"), config (\"Конфигурация\"),\n"
                  "                protocols (\"Настройки протоколов\"), iec1, iec2 (\"Настройки протокола\n"
                  "                МЭК-Канал(1)\", \"...(2)\")\n"
                  "  --params LIST индексы и диапазоны параметров, например 15-22,321\n"
-                 "  --out FILE    файл конфигурации (.tarvik880c)\n\n") +
+                 "  --out FILE    файл конфигурации (.tarvik880c)\n"
+                 "  --partial     при ошибках обмена сохранить считанное\n\n") +
              kConnectionHelp;
     case TCliCommand::Write:
       return std::string(
@@ -618,7 +634,9 @@ std::string CliHelpText(TCliCommand command) {
                  "интервалов, коррекция времени, NTP, адрес \"Орбис\" и настройки Ethernet записываются\n"
                  "только если они названы в --params.\n"
                  "  --in FILE     файл конфигурации\n"
-                 "  --params LIST записать только эти параметры файла\n\n") +
+                 "  --params LIST записать только эти параметры файла\n"
+                 "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
+                 "                ошибки в протоколе, код 1\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -642,14 +660,22 @@ std::string CliHelpText(TCliCommand command) {
              "программы, варианты выбора - названием и числом (\"Всегда летнее (0)\").\n"
              "  --params LIST только эти параметры\n";
     case TCliCommand::Diff:
-      return "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
-             "\n"
-             "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
-             "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"
-             "Значения, которые прибор измеряет, а не хранит как настройку (часы, температура,\n"
-             "максимумы мощности и их время), не сравниваются без --all.\n"
-             "Код 0 - файлы совпадают, 1 - различаются, 2 - ошибка.\n"
-             "  --all         сравнивать и измеряемые значения\n";
+      return std::string(
+                 "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
+                 "               konfigurator-cli <параметры подключения> diff FILE --meter [--params LIST] [--all]\n"
+                 "\n"
+                 "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
+                 "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"
+                 "С --meter параметры файла считываются из прибора и сравниваются с файлом (значение в\n"
+                 "файле, значение в приборе).\n"
+                 "Значения, которые прибор измеряет, а не хранит как настройку (часы, температура,\n"
+                 "максимумы мощности и их время), не сравниваются без --all.\n"
+                 "Код 0 - отличий нет, 1 - есть отличия (с --meter - и когда обмен не удался; итоговое\n"
+                 "сообщение говорит, что именно), 2 - ошибка.\n"
+                 "  --all         сравнивать и измеряемые значения\n"
+                 "  --meter       сравнить файл с прибором\n"
+                 "  --params LIST сравнить только эти параметры файла\n\n") +
+             kConnectionHelp;
     case TCliCommand::Verify:
       return "Использование: konfigurator-cli verify FILE [--log FILE]\n"
              "\n"

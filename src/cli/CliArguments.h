@@ -63,6 +63,12 @@ struct TCliArguments {
   std::optional<std::vector<int>> Params;  // indexes in the order given, each once
   std::optional<std::string> Out;
   std::optional<std::string> In;
+  // read: a read that failed midway saves what completed
+  bool Partial = false;
+  // write: the written blocks are read back and compared
+  bool VerifyWrite = false;
+  // diff: FILE against the meter
+  bool Meter = false;
   // restart
   std::string RestartTarget;  // device, interfaces
   // set-password

@@ -41,9 +41,11 @@ class TCliOutput {
 // The work log's view for the CLI: a row is printed once it can no longer change. An attempt row
 // may still have its count raised by a repeat, so it is held back until the next row arrives or the
 // log ends; every other row is printed at once. What is printed is thus exactly the saved file.
+// A quiet printer prints nothing (the command's own output owns standard output; --log keeps the
+// log).
 class TCliLogPrinter : public IProtocolView {
  public:
-  explicit TCliLogPrinter(TCliOutput& output) : output_(output) {}
+  explicit TCliLogPrinter(TCliOutput& output, bool quiet = false) : output_(output), quiet_(quiet) {}
 
   void AddRow(const TOneProtocolRecord& record) override;
   void ClearRows() override {}
@@ -54,33 +56,9 @@ class TCliLogPrinter : public IProtocolView {
   void Flush();
 
  private:
+  void Print(const TOneProtocolRecord& record);
+
   TCliOutput& output_;
+  bool quiet_;
   std::optional<TOneProtocolRecord> pending_;
-};
-
-// Progress of an exchange, followed through its work-log lines: the commands of the run in order,
-// each started by its line, finished by its outcome.
-class TCliProgress {
- public:
-  struct TItem {
-    std::string Line;  // "Чтение: <command name>" or "Запись: ..."
-    int Bytes = 0;     // the command's data block
-  };
-
-  void Start(std::vector<TItem> items, IClock::TimePoint start);
-  void OnLine(TLogLineKind kind, const std::string& text);
-
-  int Done() const;
-  int Total() const { return static_cast<int>(items_.size()); }
-  long long Bytes() const { return bytes_; }
-  // "Команды: 3 из 12, байт: 1536, время: 00:05"
-  std::string Text(IClock::TimePoint now) const;
-
- private:
-  std::vector<TItem> items_;
-  IClock::TimePoint start_{};
-  size_t next_ = 0;       // the next item expected to start
-  bool finished_ = false;  // the item last started has an outcome
-  bool counted_ = false;   // its bytes have been counted
-  long long bytes_ = 0;
 };

@@ -13,9 +13,6 @@ constexpr const char* kVerificationFailedPrefix = "Не пройдена вер�
 constexpr const char* kPasswordCaption = "Введите пароль";
 constexpr const char* kLevelNames[] = {"Первый уровень", "Второй уровень"};
 
-constexpr const char* kReadPrefix = "Чтение: ";
-constexpr const char* kWritePrefix = "Запись: ";
-
 }  // namespace
 
 // --- TCliNotifications ------------------------------------------------------------------------
@@ -70,6 +67,12 @@ void TCliNotifications::VerificationText(TVerificationTextKind kind, std::string
   Push(std::move(e));
 }
 
+void TCliNotifications::ExchangeProgress(const TExchangeProgress& progress) {
+  TEvent e(TEvent::TKind::Progress);
+  e.Progress = progress;
+  Push(std::move(e));
+}
+
 std::deque<TCliNotifications::TEvent> TCliNotifications::Take(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   queued_.wait_for(lock, timeout, [this] { return !events_.empty(); });
@@ -94,7 +97,7 @@ TCliSession::TCliSession(const TCliEnvironment& environment, const TCliArguments
     : environment_(environment),
       arguments_(arguments),
       output_(output),
-      printer_(output),
+      printer_(output, arguments.Command == TCliCommand::Diff && arguments.Meter),
       log_(&printer_, environment.Clock),
       commons_(std::make_unique<TCommons>()) {
   RegisterStandardDrivers(commons_->Parameters().Drivers());
@@ -128,14 +131,19 @@ void TCliSession::Handle(TCliNotifications::TEvent& e, bool& idle, std::optional
       break;
     case TKind::Line:
       log_.AddLine(e.LineKind, e.Text);
-      progress_.OnLine(e.LineKind, e.Text);
+      break;
+    case TKind::Progress:
+      progress_ = e.Progress;
       break;
     case TKind::Password:
       e.Answer->set_value(AnswerPassword(e.Level));
       e.Answer.reset();
       break;
     case TKind::Show:
-      break;  // no controls to put the values into
+      // No controls to put the values into; what passed the checks is remembered.
+      if (e.List)
+        for (const TIndexedParameter* p : *e.List) shown_.insert(p->Index);
+      break;
     case TKind::Verification:
       if (e.VerificationKind == TVerificationTextKind::FailedGroupAfterRead) {
         log_.AddLine(TLogLineKind::Error, kVerificationFailedPrefix + e.Text);
@@ -170,49 +178,16 @@ int TCliSession::AnswerPassword(int level) {
   return level;
 }
 
-std::vector<TCliProgress::TItem> TCliSession::ProgressItems() const {
-  std::vector<TCliProgress::TItem> items;
-  const TExecuteCommandsList& list = commons_->Parameters().Drivers().Commands()->ExecuteList();
-  auto itemOf = [](uint8_t mode, uint8_t module, uint8_t code, uint8_t interval, int bytes) {
-    return TCliProgress::TItem{std::string(mode == cmWrite ? kWritePrefix : kReadPrefix) +
-                                   LumCommandName(module, code, interval),
-                               bytes};
-  };
-  int systemData = -1;
-  for (int i = 0; i < list.Count(); ++i) {
-    const TCommandToExecute& item = list.Items(i);
-    auto* command = dynamic_cast<const TLumProtocolCommand*>(item.Command);
-    if (command == nullptr) continue;
-    TLumCommandDescriptor d;
-    command->FillRequestDescriptor(d);
-    if (systemData < 0 && item.Mode == cmRead && command->InheritsFrom(TLumCommandSystemDataRead::ClassInfo))
-      systemData = static_cast<int>(items.size());
-    items.push_back(itemOf(item.Mode, d.Module, d.Command, d.Interval, command->DataSize()));
-  }
-  // The exchange reads the system data first while the meter's firmware is unconfirmed.
-  if (!commons_->DevSoftVersionInfo().VersionConfirmed()) {
-    if (systemData >= 0) {
-      TCliProgress::TItem first = items[static_cast<size_t>(systemData)];
-      items.erase(items.begin() + systemData);
-      items.insert(items.begin(), first);
-    } else {
-      const TLumCommandInfo& info = TLumCommandSystemDataRead::Info;
-      items.insert(items.begin(), itemOf(cmRead, info.Module, info.Code, info.Interval, info.DataSize));
-    }
-  }
-  return items;
-}
-
 TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& connection, uint8_t direction,
-                                                      const TParametersList* list) {
+                                                      const TParametersList* list, TExchangeMode mode) {
   TExchangeResult result;
   commons_->DevSoftVersionInfo().RememberConnection(connection);
   if (list) {
-    // As the start of an exchange prepares it; done here so that the run's commands are known for
-    // the progress line before the thread takes the list.
+    // As the start of an exchange prepares it; done here so that a failed check before a write is
+    // handled like the other messages.
     TDriversManager& drivers = DriversManager();
     if (direction == cmWrite) {
-      if (!drivers.PrepareWriting(list)) {
+      if (!drivers.PrepareWriting(list, mode.ReadBack)) {
         ProcessPending();
         return result;
       }
@@ -221,9 +196,11 @@ TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& conn
     }
   }
   IClock& clock = environment_.Clock ? *environment_.Clock : DefaultClock();
-  progress_.Start(ProgressItems(), clock.Now());
+  const IClock::TimePoint start = clock.Now();
+  progress_ = {};
+  shown_.clear();
   result.Started =
-      commons_->StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, nullptr);
+      commons_->StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, nullptr, mode);
   if (!result.Started) {
     ProcessPending();
     return result;
@@ -237,13 +214,22 @@ TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& conn
       manager.RequestStop();
       result.Stopped = true;
     }
-    if (!idle && output_.ProgressEnabled()) output_.Progress(progress_.Text(clock.Now()));
+    if (!idle && output_.ProgressEnabled())
+      output_.Progress(ExchangeProgressText(
+          progress_, std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count()));
   }
   manager.WaitForThread();
   // What the thread posted after its state became idle (nothing, as it stands) is still handled.
   ProcessPending();
   output_.ClearProgress();
   return result;
+}
+
+std::vector<int> TCliSession::NotShown(const std::vector<int>& indexes) const {
+  std::vector<int> out;
+  for (int i : indexes)
+    if (!shown_.count(i)) out.push_back(i);
+  return out;
 }
 
 bool TCliSession::FinishLog() {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/Cli.h"
@@ -23,7 +24,7 @@
 class TCliNotifications : public INotifications {
  public:
   struct TEvent {
-    enum class TKind { State, Line, Password, Show, Verification };
+    enum class TKind { State, Line, Password, Show, Verification, Progress };
     explicit TEvent(TKind kind) : Kind(kind) {}
     TKind Kind;
     TExchangeState State = TExchangeState::Idle;
@@ -34,6 +35,7 @@ class TCliNotifications : public INotifications {
     int Level = 0;
     std::shared_ptr<std::promise<int>> Answer;
     std::unique_ptr<TParametersList> List;
+    TExchangeProgress Progress;
   };
 
   void ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) override;
@@ -41,6 +43,7 @@ class TCliNotifications : public INotifications {
   int RequestPassword(int level) override;
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
+  void ExchangeProgress(const TExchangeProgress& progress) override;
 
   // The events queued so far; waits up to `timeout` for the first one.
   std::deque<TEvent> Take(std::chrono::milliseconds timeout);
@@ -78,13 +81,18 @@ class TCliSession {
   // Prepares the list for the direction (a write is verified first; a failed verification starts
   // nothing and leaves its message) or, without a list, runs the execute list as it stands; then runs
   // the exchange to its end. A user interruption stops it as the window's stop does.
-  TExchangeResult RunExchange(const TccnConnection& connection, uint8_t direction, const TParametersList* list);
+  TExchangeResult RunExchange(const TccnConnection& connection, uint8_t direction, const TParametersList* list,
+                              TExchangeMode mode = {});
+  // The last progress the exchange reported.
+  const TExchangeProgress& LastProgress() const { return progress_; }
 
   // The messages the window would show in a box (verification texts of kinds 1 and 2), in order.
   const std::vector<std::string>& Messages() const { return messages_; }
   void ClearMessages() { messages_.clear(); }
   // Whether a verification after a read or a load failed (kind 0 texts were logged).
   bool VerificationFailed() const { return verificationFailed_; }
+  // Those of `indexes` that the last exchange's checks did not pass for display, in their order.
+  std::vector<int> NotShown(const std::vector<int>& indexes) const;
 
   // Prints the row held back and saves the work log when --log asked for it; false (with the
   // message printed) when the log file cannot be written.
@@ -93,7 +101,6 @@ class TCliSession {
  private:
   void Handle(TCliNotifications::TEvent& event, bool& idle, std::optional<std::string>& finalMessage);
   int AnswerPassword(int level);
-  std::vector<TCliProgress::TItem> ProgressItems() const;
 
   const TCliEnvironment& environment_;
   const TCliArguments& arguments_;
@@ -101,9 +108,10 @@ class TCliSession {
   TCliNotifications notifications_;
   TCliLogPrinter printer_;
   TProtocolManager log_;
-  TCliProgress progress_;
+  TExchangeProgress progress_;
   std::vector<std::string> messages_;
   bool verificationFailed_ = false;
+  std::unordered_set<int> shown_;
   // Last: a running exchange is stopped and joined before the rest goes.
   std::unique_ptr<TCommons> commons_;
 };

@@ -497,12 +497,17 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
                                    [&](const TSimCommandStatusFault& f) {
                                      return f.Module == request.Module && f.Code == request.Code();
                                    });
+  const bool ignored =
+      request.IsWrite() && std::find(faults.IgnoredWrites.begin(), faults.IgnoredWrites.end(),
+                                     TSimCommandRef{request.Module, request.Code()}) != faults.IgnoredWrites.end();
   if (busy) {
     reply.Status = 7;
     reply.Note = "busy (fault)";
   } else if (forced != faults.CommandStatus.end()) {
     reply.Status = forced->Status;
     reply.Note = "status " + std::to_string(forced->Status) + " (fault)";
+  } else if (ignored) {
+    reply.Note = "write acknowledged, not applied (fault)";
   } else {
     reply = engine_.Handle(request, frame.data() + kLumHeaderSize, line.Session);
   }

@@ -45,6 +45,16 @@ bool ParseCommandStatus(const std::string& text, TSimCommandStatusFault& fault) 
   return true;
 }
 
+// [MODULE:]CODE
+bool ParseCommandRef(const std::string& text, TSimCommandRef& ref) {
+  const size_t colon = text.find(':');
+  uint64_t module = 10, code = 0;
+  if (colon != std::string::npos && !ParseUnsigned(text.substr(0, colon), 255, module)) return false;
+  if (!ParseUnsigned(colon == std::string::npos ? text : text.substr(colon + 1), 127, code)) return false;
+  ref = {static_cast<uint8_t>(module), static_cast<uint8_t>(code)};
+  return true;
+}
+
 }  // namespace
 
 bool IsValidSimPassword(const std::string& password) {
@@ -167,6 +177,13 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
          if (!ParseCommandStatus(v, f))
            return "--fault-status takes [MODULE:]CODE:STATUS (10:7:18), not \"" + v + "\"";
          o.Faults.CommandStatus.push_back(f);
+         return {};
+       }},
+      {"--ignore-write",
+       [&](const std::string& v) -> std::string {
+         TSimCommandRef ref;
+         if (!ParseCommandRef(v, ref)) return "--ignore-write takes [MODULE:]CODE (10:49), not \"" + v + "\"";
+         o.Faults.IgnoredWrites.push_back(ref);
          return {};
        }},
       {"--stray", number(4096, o.Faults.StrayBytes, "--stray")},
@@ -298,6 +315,9 @@ Faults it plays:
   --fault-status [MODULE:]CODE:STATUS
                         answer that command (module 10 unless given) with STATUS, no data;
                         may be repeated
+  --ignore-write [MODULE:]CODE
+                        acknowledge writes of that command (module 10 unless given) and keep
+                        the old values; may be repeated
   --stray N             send N bytes of noise before every reply
   --bad-header FIELD    spoil one reply header field: word0, module, command, address or type
   --truncate N          cut N bytes off the end of every reply that carries data

@@ -34,6 +34,13 @@ struct TSimCommandStatusFault {
   bool operator==(const TSimCommandStatusFault&) const = default;
 };
 
+// One command, for the faults that pick commands.
+struct TSimCommandRef {
+  uint8_t Module = 10;
+  uint8_t Code = 0;
+  bool operator==(const TSimCommandRef&) const = default;
+};
+
 // The faults the meter plays. Tests change them while the meter runs (TMeterSim::SetFaults).
 struct TSimFaults {
   int Busy = 0;  // the next N requests get status 7 ("busy"); counts down
@@ -45,6 +52,8 @@ struct TSimFaults {
   bool BadChecksum = false;
   int DropAfter = 0;  // the connection drops after answering N frames of it (0: never)
   bool DropOnce = false;  // with DropAfter: only the first connection that reaches it drops
+  // Writes of these commands are acknowledged and thrown away: the meter keeps what it had.
+  std::vector<TSimCommandRef> IgnoredWrites;
   bool operator==(const TSimFaults&) const = default;
 };
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "CliTestSupport.h"
-#include "cli/CliValues.h"
+#include "domain/ParameterValueText.h"
 #include "common/Cp1251.h"
 #include "common/FileIO.h"
 #include "names/CustomDriverNames.h"

@@ -3,6 +3,7 @@
 // exchange's waits (retry pauses) run on the fake clock that the meter shares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "names/IndexMarkup.h"
@@ -132,9 +133,10 @@ TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
   EXPECT_EQ(shown, (Lines{"15\t" + name(15) + "\t06.40", "27240\t" + name(27240) + "\t192.168.0.1"}));
 }
 
-// Values that fail their checks after the read are logged, and no file is made of them; a file
-// that cannot be written is reported as the window reports it.
-TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
+// A read is a backup of the meter: values that fail their checks after the read are logged, listed
+// and saved as the meter gave them (exit 1); a file that cannot be written is reported as the window
+// reports it.
+TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
   StartMeter();
   ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
   const std::string file = home_ / "bad.tarvik880c";
@@ -145,9 +147,16 @@ TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
   Lines closing = Closing();
   closing.insert(closing.end() - 1,
                  Err("Не пройдена верификация: Параметр \"" + name + "\". Значение = 30. Допустимый диапазон: от 0 до 23."));
-  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Начало интервалов измерения [10, 49]"), closing}));
-  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
-  EXPECT_FALSE(FileExists(file));
+  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Начало интервалов измерения [10, 49]"), closing,
+                               {H("Сохранение файла"), E("Файл: " + file), E("Файл сохранен"), H("")}}));
+  EXPECT_EQ(r.Err,
+            "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:\n"
+            "9\t" + name + "\t30\n"
+            "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+  ASSERT_TRUE(FileExists(file));
+  files_.Load(file);
+  EXPECT_EQ(files_.Working().Byte(pi::DayStartHour).Value(), 30);
+  EXPECT_EQ(files_.Working().Byte(pi::MonthStartDay).Value(), 1);
 
   ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
   // A file that could not be written is refused before the meter is asked.
@@ -156,6 +165,109 @@ TEST_F(CliMeter, ReadMakesNoFileOfValuesThatFailTheirChecks) {
   EXPECT_EQ(r.Err, "Файл \"" + std::string(home_ / "missing-folder/x.tarvik880c") + "\" не может быть записан: папка \"" +
                        std::string(home_ / "missing-folder") + "\" не существует\n");
   EXPECT_EQ(r.Out, "");
+}
+
+// A read that breaks off saves nothing, unless --partial asks for what completed.
+TEST_F(CliMeter, AReadThatBreaksOffSavesOnlyWithPartial) {
+  StartMeter();
+  TSimFaults faults;
+  faults.CommandStatus = {{10, 60, 7}};  // NTP: busy, which ends the run
+  sim_->SetFaults(faults);
+  const std::string file = home_ / "part.tarvik880c";
+  const std::string params = "9-11," + std::string(kNtpRange);
+  TCliResult r = Run({"--attempts", "1", "read", "--params", params, "--out", file});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_FALSE(FileExists(file));
+  r = Run({"--attempts", "1", "read", "--params", params, "--out", file, "--partial"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err.rfind("Обмен с прибором не завершён: в файл сохранено то, что успели считать.\n", 0), 0u) << r.Err;
+  ASSERT_TRUE(FileExists(file));
+  EXPECT_EQ(files_.Load(file), (std::vector<int>{pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
+}
+
+// diff FILE --meter: nothing and exit 0 on a meter that holds the file; the edited parameter and
+// exit 1 after an edit; exit 1 with the reason when the exchange fails.
+TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
+  StartMeter();
+  const std::string file = home_ / "site.tarvik880c", edited = home_ / "edited.tarvik880c";
+  const std::string params = "9-11," + std::string(kNtpRange);
+  ASSERT_EQ(Run({"read", "--params", params, "--out", file}).Code, 0);
+  TCliResult r = Run({"diff", file, "--meter"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "");
+
+  files_.Load(file);
+  files_.Working().Byte(pi::DayStartHour).SetValue(6);
+  files_.Working().Word(pi::NtpPort).SetValue(1123);
+  ASSERT_TRUE(files_.Save(edited, kEdited));
+  r = Run({"diff", edited, "--meter"});
+  EXPECT_EQ(r.Code, 1);
+  const auto line = [this](int index, const std::string& file, const std::string& meter) {
+    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + file + "\t" + meter;
+  };
+  EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "6", "0"), line(pi::NtpPort, "1123", "123")}));
+  EXPECT_EQ(r.Err, "Значения в приборе отличаются от файла: 2.\n");
+  // Only the parameters named; the meter is asked for them alone (after its identity, as every run).
+  const size_t before = Requests().size();
+  r = Run({"diff", edited, "--meter", "--params", "27241"});
+  EXPECT_EQ(r.OutLines(), (Lines{line(pi::NtpPort, "1123", "123")}));
+  const std::vector<std::string> requests = Requests();
+  EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(before), requests.end()),
+            (std::vector<std::string>{"read Системные данные [10, 2]", "read Настройки протокола NTP [10, 60]"}));
+
+  TSimFaults silent;
+  silent.Silent = true;
+  sim_->SetFaults(silent);
+  r = Run({"--attempts", "1", "diff", edited, "--meter"}, 300);
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_NE(r.Err.find("Сравнение с прибором не выполнено: обмен с прибором не удался.\n"), std::string::npos) << r.Err;
+}
+
+// write --verify reads the written blocks back: a meter that acknowledges a write without taking
+// it is reported by exactly the parameter it did not take, and the run ends with exit 1.
+TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
+  StartMeter();
+  const std::string file = home_ / "site.tarvik880c", edited = home_ / "edited.tarvik880c";
+  const std::string params = "9-11," + std::string(kNtpRange);
+  ASSERT_EQ(Run({"read", "--params", params, "--out", file}).Code, 0);
+  files_.Load(file);
+  files_.Working().Byte(pi::DayStartHour).SetValue(6);
+  files_.Working().Word(pi::NtpPort).SetValue(1123);
+  ASSERT_TRUE(files_.Save(edited, kEdited));
+
+  TCliResult r = Run({"write", "--in", edited, "--params", params, "--verify"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  const Lines readBack = {H("Проверка записи чтением."), A("Чтение: Начало интервалов измерения [10, 49]"),
+                          E("    Выполнено."), A("Чтение: Настройки протокола NTP [10, 60]"), E("    Выполнено.")};
+  Lines lines = LogLines(r);
+  EXPECT_NE(std::search(lines.begin(), lines.end(), readBack.begin(), readBack.end()), lines.end());
+
+  files_.Working().Byte(pi::DayStartHour).SetValue(7);
+  ASSERT_TRUE(files_.Save(edited, kEdited));
+  TSimFaults faults;
+  faults.IgnoredWrites = {{10, 49}};
+  sim_->SetFaults(faults);
+  r = Run({"write", "--in", edited, "--params", params, "--verify"});
+  EXPECT_EQ(r.Code, 1);
+  const std::string name = files_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
+  Lines errors;
+  for (const std::string& line : LogLines(r))
+    if (line.rfind(" ! ", 0) == 0) errors.push_back(line);
+  EXPECT_EQ(errors, (Lines{Err("    Запись не подтверждена: \"" + name + "\": записано 7, в приборе 6.")}));
+  EXPECT_EQ(r.Err,
+            "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора. Подробности на закладке "
+            "\"Протокол работы\".\n");
+}
+
+// A serial port that is not there: the work log and the final message say so and name the ports
+// present.
+TEST_F(CliMeter, AMissingSerialPortIsExplained) {
+  const TCliResult r = cli_.Run({"--serial", "/dev/ttyKonfigNoSuchPort", "check-link"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Out.find("Порта /dev/ttyKonfigNoSuchPort нет в системе."), std::string::npos) << r.Out;
+  EXPECT_NE(r.Err.find("Порта /dev/ttyKonfigNoSuchPort нет в системе."), std::string::npos) << r.Err;
 }
 
 // An edited file goes to the meter; read back, it equals what was written.
@@ -320,7 +432,7 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   // The program's text, then where and why.
   EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n127.0.0.1:" + std::to_string(port) +
                        ": соединение отклонено (порт закрыт)\n");
-  EXPECT_EQ(LogLines(r).at(1), A("Удаленный сервер не найден.", 5));
+  EXPECT_EQ(LogLines(r).at(1), A("127.0.0.1:" + std::to_string(port) + ": соединение отклонено (порт закрыт)", 5));
 
   StartMeter();
   TSimFaults silent;
@@ -427,7 +539,8 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   cli_.Environment.StderrIsTerminal = true;
   const TCliResult r = Run({"--attempts", "1", "check-link"}, 300);
   EXPECT_EQ(r.Code, 1);
-  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0, время: 00:00\x1b[K"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 329, время: 00:00, осталось: --:--\x1b[K"), std::string::npos)
+      << r.Err;
   EXPECT_NE(r.Err.find("\r\x1b[KВыполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
             std::string::npos);
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);

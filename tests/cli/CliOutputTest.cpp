@@ -69,47 +69,4 @@ TEST(CliOutput, TheProgressLineIsClearedBeforeAnythingElseIsPrinted) {
   EXPECT_EQ(err2.str(), "Ошибка.\n");
 }
 
-TEST(CliProgress, FollowsTheCommandsThroughTheirLines) {
-  TFakeClock clock;
-  TCliProgress progress;
-  progress.Start({{"Чтение: Системные данные [10, 2]", 105},
-                  {"Чтение: Режим работы [10, 10]", 1},
-                  {"Запись: Коррекция времени [10, 23]", 2},
-                  {"Запись: Настройки протокола NTP [10, 60]", 9}},
-                 clock.Now());
-  struct TStep {
-    K kind;
-    std::string text;
-    int done;
-    long long bytes;
-  };
-  const TStep steps[] = {
-      {K::Heading, "Старт процесса обмена данными с прибором.", 0, 0},
-      {K::Attempt, "Чтение: Системные данные [10, 2]", 0, 0},
-      {K::Event, "    Выполнено.", 1, 105},
-      {K::Heading, "Работа с ВПО v06.40 разрешена", 1, 105},
-      // A password demanded, lifted, then the command done: counted once.
-      {K::Attempt, "Чтение: Режим работы [10, 10]", 1, 105},
-      {K::Error, "    Не выполнено. Ошибка: пароль не снят, посылка отклонена.", 2, 105},
-      {K::Attempt, "Снятие пароля. Требуемый уровень доступа - 1.", 2, 105},
-      {K::Event, "Пароль снят. Получен доступ 1 уровня.", 2, 105},
-      {K::Attempt, "Чтение: Режим работы [10, 10]", 2, 105},
-      {K::Event, "    Выполнено.", 2, 106},
-      // Skipped for the firmware: an event line, then the error.
-      {K::Event, "Запись: Коррекция времени [10, 23]", 2, 106},
-      {K::Error, "    Команда пропущена (требуется ВПО v07.00 или выше)", 3, 106},
-      {K::Attempt, "Запись: Настройки протокола NTP [10, 60]", 3, 106},
-      {K::Error, "    Не выполнено. Ошибка: прибор занят.", 4, 106},
-  };
-  for (const TStep& s : steps) {
-    progress.OnLine(s.kind, s.text);
-    EXPECT_EQ(progress.Done(), s.done) << s.text;
-    EXPECT_EQ(progress.Bytes(), s.bytes) << s.text;
-  }
-  clock.Advance(65s);
-  EXPECT_EQ(progress.Text(clock.Now()), "Команды: 4 из 4, байт: 106, время: 01:05");
-  clock.Advance(2h);
-  EXPECT_EQ(progress.Text(clock.Now()), "Команды: 4 из 4, байт: 106, время: 2:01:05");
-}
-
 }  // namespace

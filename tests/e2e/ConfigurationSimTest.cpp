@@ -12,6 +12,8 @@
 #include "MeterSim.h"
 #include "SimCommandTable.h"
 #include "exchange/Commons.h"
+#include "exchange/ReadBack.h"
+#include "names/CustomDriverNames.h"
 #include "lum/DriverCommandsLum.h"
 #include "lum/LumCodecs.h"
 #include "lum/LumCommandsTariff.h"
@@ -55,10 +57,11 @@ class ConfigurationSimTest : public ::testing::Test {
     return c;
   }
 
-  void Run(uint8_t direction, const TParametersList& list) {
+  void Run(uint8_t direction, const TParametersList& list, TExchangeMode mode = {}) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
-    ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
+    ASSERT_TRUE(
+        commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list, mode));
     commons_.ThreadManager().WaitForThread();
   }
 
@@ -168,6 +171,25 @@ TEST_F(ConfigurationSimTest, ReadOfAllParameters) {
   }
   EXPECT_EQ(asked, meterReadable);
   EXPECT_EQ(requests.size(), 59u);
+
+  // The progress moves from the first reply and reaches its totals at the end.
+  const std::vector<TExchangeProgress> progress = notes_.progress();
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_EQ(progress.front().CommandsDone, 0);
+  EXPECT_EQ(progress.front().BytesMoved, 0);
+  EXPECT_EQ(progress[1].CommandsDone, 1);
+  EXPECT_GT(progress[1].BytesMoved, 0);
+  for (size_t i = 1; i < progress.size(); ++i) {
+    EXPECT_GE(progress[i].CommandsDone, progress[i - 1].CommandsDone);
+    EXPECT_GE(progress[i].BytesMoved, progress[i - 1].BytesMoved);
+    EXPECT_GE(progress[i].BytesExpected, progress[i].BytesMoved);
+  }
+  const TExchangeProgress& last = progress.back();
+  EXPECT_EQ(last.CommandsTotal, 59);
+  EXPECT_EQ(last.CommandsDone, last.CommandsTotal);
+  EXPECT_EQ(last.BytesMoved, last.BytesExpected);
+  // The estimate made before anything moved was the whole run's traffic.
+  EXPECT_EQ(progress.front().BytesExpected, last.BytesMoved);
 
   // What arrived is what the meter keeps: the schedule decodes into the model and encodes back
   // unchanged; a few values by hand.
@@ -299,6 +321,42 @@ TEST_F(ConfigurationSimTest, WriteOfAllWritableParameters) {
   const TBytes maxima = sim_.Engine().ReadBlock(1, 7, kSimIntervalDay);
   EXPECT_EQ(TBytes(maxima.begin(), maxima.begin() + 4), TBytes(4, 0));  // reset
   EXPECT_EQ(TBytes(maxima.begin() + 12, maxima.end()), TBytes(dayMaxima.begin() + 12, dayMaxima.end()));
+}
+
+// A write checked by reading it back: nothing to report when the meter took everything; a
+// command the meter acknowledges without applying is reported by exactly the parameter edited.
+TEST_F(ConfigurationSimTest, ReadBackOfAFullWrite) {
+  Run(cmRead, Registered(cesRead));
+  ASSERT_TRUE(notes_.verifications().empty());
+  TParametersList writable = Registered(cesWrite);
+  writable.Remove(commons_.Parameters()[pi::WorkRegime]);
+  TExchangeMode readBack;
+  readBack.ReadBack = true;
+
+  notes_.clear();
+  Run(cmWrite, writable, readBack);
+  EXPECT_EQ(notes_.states().back().finalMessage, std::nullopt);
+  std::vector<std::string> texts = notes_.lineTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Проверка записи чтением."), texts.end());
+  for (const auto& line : notes_.lines())
+    if (line.kind == TLogLineKind::Error) ADD_FAILURE() << line.text;
+  const std::string clock = commons_.Parameters().Drivers().Names()->Name(pi::CurrentDateTime);
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "    Не сравнивается \"" + clock + "\": часы прибора идут дальше после записи."),
+            texts.end());
+
+  Working().Byte(pi::DayStartHour).SetValue(6);
+  TSimFaults faults;
+  faults.IgnoredWrites = {{10, 49}};
+  sim_.SetFaults(faults);
+  notes_.clear();
+  Run(cmWrite, writable, readBack);
+  EXPECT_EQ(notes_.states().back().finalMessage, std::optional<std::string>(kReadBackFailedText));
+  std::vector<std::string> errors;
+  for (const auto& line : notes_.lines())
+    if (line.kind == TLogLineKind::Error) errors.push_back(line.text);
+  const std::string name = commons_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
+  EXPECT_EQ(errors, std::vector<std::string>{"    Запись не подтверждена: \"" + name + "\": записано 6, в приборе 0."});
 }
 
 // A meter from the field whose contents are odd but valid: everything read passes its checks, and

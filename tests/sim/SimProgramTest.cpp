@@ -22,7 +22,8 @@ const char* const kOptions[] = {
     "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",  "--content",
     "--password1", "--password2", "--protect", "--state",        "--baud",   "--latency",
     "--modem",     "--optical",  "--log",      "--busy",         "--fault-status", "--stray",
-    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--drop-once", "--help"};
+    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--drop-once", "--help",
+    "--ignore-write"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
@@ -33,7 +34,8 @@ TEST(SimCommandLine, ReadsEveryOption) {
                                    "--latency", "30", "--log", "/tmp/l", "--busy", "3",
                                    "--fault-status", "1:7:26", "--fault-status", "48:18",
                                    "--stray", "5", "--bad-header", "command", "--truncate", "4",
-                                   "--silent", "--bad-checksum", "--drop-after", "9", "--drop-once"});
+                                   "--silent", "--bad-checksum", "--drop-after", "9", "--drop-once",
+                                   "--ignore-write", "49", "--ignore-write", "1:7"});
   ASSERT_EQ(c.Error, "");
   const TMeterSimOptions& o = c.Options;
   EXPECT_TRUE(o.Tcp);
@@ -61,6 +63,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
   f.BadChecksum = true;
   f.DropAfter = 9;
   f.DropOnce = true;
+  f.IgnoredWrites = {{10, 49}, {1, 7}};
   EXPECT_EQ(o.Faults, f);
 
   const TSimCommandLine serial = Parse({"--pty", "--modem", "radio"});
@@ -87,6 +90,7 @@ TEST(SimCommandLine, RefusesBadOptionsWithAReason) {
       {{"--tcp", "0", "--modem", "isdn"}, "--modem is phone or radio"},
       {{"--tcp", "0", "--fault-status", "7"}, "--fault-status takes [MODULE:]CODE:STATUS"},
       {{"--tcp", "0", "--bad-header", "status"}, "--bad-header is word0"},
+      {{"--tcp", "0", "--ignore-write", "10:x"}, "--ignore-write takes [MODULE:]CODE"},
       {{"--tcp", "0", "--silent=yes"}, "--silent takes no value"},
       {{}, "nothing to serve"},
       {{"--pty", "--serial", "/dev/ttyS0"}, "--serial and --pty exclude each other"},

@@ -30,6 +30,16 @@ void TRecordingNotifications::ShowParameters(std::unique_ptr<TParametersList> li
   shown_.push_back(std::move(indexes));
 }
 
+void TRecordingNotifications::ExchangeProgress(const TExchangeProgress& progress) {
+  std::lock_guard lock(mutex_);
+  progress_.push_back(progress);
+}
+
+std::vector<TExchangeProgress> TRecordingNotifications::progress() const {
+  std::lock_guard lock(mutex_);
+  return progress_;
+}
+
 void TRecordingNotifications::VerificationText(TVerificationTextKind kind, std::string text) {
   std::lock_guard lock(mutex_);
   sequence_.push_back("verify");
@@ -81,4 +91,5 @@ void TRecordingNotifications::clear() {
   passwordRequests_.clear();
   shown_.clear();
   sequence_.clear();
+  progress_.clear();
 }

@@ -28,6 +28,7 @@ class TRecordingNotifications : public INotifications {
   int RequestPassword(int level) override;
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
+  void ExchangeProgress(const TExchangeProgress& progress) override;
 
   // Forgets everything recorded (not the password answer).
   void clear();
@@ -40,6 +41,8 @@ class TRecordingNotifications : public INotifications {
   std::vector<std::string> lineTexts() const;
   std::vector<TVerification> verifications() const;
   std::vector<int> passwordRequests() const;
+  // Every progress report, in order (not part of the sequence).
+  std::vector<TExchangeProgress> progress() const;
   // Indexes of every list posted for display, one vector per post.
   std::vector<std::vector<int>> shown() const;
   // Every notification in arrival order: "state 0/1/2", "line", "password", "show", "verify".
@@ -51,6 +54,7 @@ class TRecordingNotifications : public INotifications {
   std::vector<TLine> lines_;
   std::vector<TVerification> verifications_;
   std::vector<int> passwordRequests_;
+  std::vector<TExchangeProgress> progress_;
   std::vector<std::vector<int>> shown_;
   std::vector<std::string> sequence_;
 };

@@ -1,5 +1,7 @@
 #include "channels/PCAComPort.h"
 
+#include "channels/SerialPortProblems.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -55,19 +57,21 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   port_ = port ? std::move(port) : NewSerialPort();
 
   const std::string path = SerialPortPath(params_.PortName);
-  switch (port_->Open(path)) {
+  const ISerialPort::TOpenResult opened = port_->Open(path);
+  switch (opened) {
     case ISerialPort::TOpenResult::Ok: break;
     case ISerialPort::TOpenResult::Busy:
       SetLastError(pcePortBusy);
-      SetLastErrorDetail(path + ": порт занят другой программой");
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
-    case ISerialPort::TOpenResult::NotFound:
-      SetLastError(pceComPortNotFound);
-      SetLastErrorDetail(path + ": устройство не найдено");
+    case ISerialPort::TOpenResult::NoPermission:
+      // Not busy: the port is free, but not to this user.
+      SetLastError(pcePortInitFailed);
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
     default:
       SetLastError(pceComPortNotFound);
-      SetLastErrorDetail(path + ": порт не открывается");
+      SetLastErrorDetail(SerialOpenProblemText(path, opened));
       return;
   }
   if (!port_->Configure(params_.BaudRate)) {

@@ -60,6 +60,7 @@ int TPCACustom::Read(uint8_t* buffer, size_t count, int timeoutMs, size_t& readC
     case TIoOutcome::Done:
       if (got == 0) break;  // a transport that reports success without data: the stream ended
       readCount = got;
+      bytesMoved_ += static_cast<int64_t>(got);
       return 0;
     case TIoOutcome::TimedOut:
       CancelIo();
@@ -81,7 +82,9 @@ int TPCACustom::Read(uint8_t* buffer, size_t count, int timeoutMs, size_t& readC
 int TPCACustom::Write(const uint8_t* data, size_t count, size_t& written) {
   written = 0;
   SetLastError(pceOK);
-  switch (DoWrite(data, count, WriteWaitMs(count), written)) {
+  const TIoOutcome outcome = DoWrite(data, count, WriteWaitMs(count), written);
+  bytesMoved_ += static_cast<int64_t>(written);
+  switch (outcome) {
     case TIoOutcome::Done:
       return 0;
     case TIoOutcome::TimedOut:

@@ -78,10 +78,14 @@ class TPCACustom {
   virtual void CancelIo() = 0;
 
   int LastError() const { return lastError_; }
-  std::string LastErrorText() const { return PCAErrorText(lastError_); }
-  // Where and why the last failure happened, for the user: the address or device and the cause
-  // ("127.0.0.1:5001: соединение отклонено"); empty when nothing more is known.
+  // What the channel knows of the cause when it knows more than the code says; the code's text
+  // otherwise.
+  std::string LastErrorText() const { return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : lastErrorDetail_; }
+  // Where and why the last failure happened, for the user: the address or port and the cause, with
+  // what to do about it ("127.0.0.1:5001: соединение отклонено"); empty when nothing more is known.
   const std::string& LastErrorDetail() const { return lastErrorDetail_; }
+  // Bytes moved both ways since the channel was made.
+  int64_t BytesMoved() const { return bytesMoved_; }
 
  protected:
   enum class TIoOutcome {
@@ -97,9 +101,10 @@ class TPCACustom {
   // How long a write of `count` bytes may take.
   virtual int WriteWaitMs(size_t /*count*/) const { return 2000; }
 
+  // A new code forgets the cause of the last one.
   void SetLastError(int code) {
     lastError_ = code;
-    if (code == 0) lastErrorDetail_.clear();
+    lastErrorDetail_.clear();
   }
   void SetLastErrorDetail(std::string detail) { lastErrorDetail_ = std::move(detail); }
   IClock& Clock() const { return clock_; }
@@ -108,4 +113,5 @@ class TPCACustom {
   IClock& clock_;
   int lastError_ = pceNotImplemented;
   std::string lastErrorDetail_;
+  int64_t bytesMoved_ = 0;
 };

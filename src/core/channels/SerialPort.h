@@ -27,7 +27,8 @@ struct TSerialIoResult {
 
 class ISerialPort {
  public:
-  enum class TOpenResult { Ok, Busy, NotFound, Failed };
+  // NoPermission: the port is there but the user may not open it.
+  enum class TOpenResult { Ok, Busy, NotFound, Failed, NoPermission };
 
   virtual ~ISerialPort() = default;
 

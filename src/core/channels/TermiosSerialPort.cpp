@@ -78,9 +78,10 @@ ISerialPort::TOpenResult TTermiosSerialPort::Open(const std::string& path) {
   if (fd < 0) {
     switch (errno) {
       case EBUSY:
+        return TOpenResult::Busy;
       case EACCES:
       case EPERM:
-        return TOpenResult::Busy;
+        return TOpenResult::NoPermission;
       case ENOENT:
       case ENXIO:
       case ENODEV:

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/ExchangeProgress.h"
+
 class TParametersList;
 
 // State of the exchange (notification 1109).
@@ -36,4 +38,6 @@ class INotifications {
   virtual void ShowParameters(std::unique_ptr<TParametersList> list) = 0;
   // 1122
   virtual void VerificationText(TVerificationTextKind kind, std::string text) = 0;
+  // How far the running exchange has gone: once when it starts, then after every command.
+  virtual void ExchangeProgress(const TExchangeProgress& /*progress*/) {}
 };

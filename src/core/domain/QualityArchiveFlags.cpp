@@ -123,6 +123,10 @@ void TArchiveFlags::SetAll(TQualityArchive archive, bool on) {
   for (int g = 0; g < kArchiveGridCount; ++g) SetGrid(archive, static_cast<G>(g), on);
 }
 
+void TArchiveFlags::SetPhaseArchiving(bool fourWire) {
+  for (int phase : {0, 1, 2}) SetBit(phase, fourWire);
+}
+
 void TArchiveFlags::SetBytes(const uint8_t* bytes) {
   for (size_t i = 0; i < kSize; ++i) bytes_[i] = bytes[i];
 }

@@ -41,6 +41,9 @@ class TArchiveFlags {
   void SetGrid(TQualityArchive archive, TArchiveGrid grid, bool on);
   void InvertGrid(TQualityArchive archive, TArchiveGrid grid);
   void SetAll(TQualityArchive archive, bool on);
+  // The connection scheme changed and the user agreed to follow it: the per-phase quantities of
+  // phases A, B and C are archived (four-wire) or not (three-wire); AB, BC and CA stay as they are.
+  void SetPhaseArchiving(bool fourWire);
 
   const std::array<uint8_t, kSize>& Bytes() const { return bytes_; }
   void SetBytes(const uint8_t* bytes);

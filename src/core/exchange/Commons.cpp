@@ -9,7 +9,8 @@ TCommons::TCommons()
       devSoftVersionInfo_(std::make_unique<TConnectionDevSoftVersionInfo>()) {
   threadManager_->SetFinishedCallback([this] {
     TParameters& parameters = Parameters();
-    if (TCustomDriverCommands* commands = parameters.Drivers().Commands())
+    TCustomDriverCommands* commands = parameters.Drivers().Commands();
+    if (commands != nullptr && !ExchangeMode().KeepReadResults)
       parameters.DriversManager().ProcessReadResults(commands->ExecuteList());
   });
 }
@@ -63,17 +64,26 @@ void TCommons::SetExchangeOptions(const TExchangeOptions& options) {
 }
 
 bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                             uint8_t direction, const TParametersList* list) {
+                             uint8_t direction, const TParametersList* list, TExchangeMode mode) {
   ConnectionSettings().SetCurrentConnection(connection);
   TThreadManager& manager = ThreadManager();
   if (manager.HasThread() || manager.State() != TExchangeState::Idle) return false;
   if (list) {
     TDriversManager& drivers = Parameters().DriversManager();
     if (direction == cmWrite) {
-      if (!drivers.PrepareWriting(list)) return false;
+      if (!drivers.PrepareWriting(list, mode.ReadBack)) return false;
     } else {
       drivers.PrepareReading(list);
     }
   }
+  {
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+  }
   return manager.StartThread(threadClass(*this));
+}
+
+TExchangeMode TCommons::ExchangeMode() const {
+  std::lock_guard lock(mutex_);
+  return mode_;
 }

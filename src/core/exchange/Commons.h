@@ -14,6 +14,15 @@
 #include "exchange/ThreadManager.h"
 #include "params/Parameters.h"
 
+// What an exchange does besides its direction.
+struct TExchangeMode {
+  // What the reads bring stays in the exchange storage (a comparison with the meter): the working
+  // storage and the controls are left as they are.
+  bool KeepReadResults = false;
+  // A write reads every written block back at the end and compares it with what was sent.
+  bool ReadBack = false;
+};
+
 class TCommons : public TSingletonObject<TCommons> {
   K_CLASS(TCommons, TObject)
  public:
@@ -39,7 +48,9 @@ class TCommons : public TSingletonObject<TCommons> {
   // them, and goes no further when that fails); then starts a thread of `threadClass`. Without a
   // list the execute list is run as it stands. True when the exchange started.
   bool StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass, uint8_t direction,
-                     const TParametersList* list);
+                     const TParametersList* list, TExchangeMode mode = {});
+  // The mode of the exchange started last.
+  TExchangeMode ExchangeMode() const;
 
  private:
   mutable std::mutex mutex_;
@@ -49,4 +60,5 @@ class TCommons : public TSingletonObject<TCommons> {
   std::unique_ptr<TThreadManager> threadManager_;
   std::unique_ptr<TConnectionDevSoftVersionInfo> devSoftVersionInfo_;
   TExchangeOptions options_;
+  TExchangeMode mode_;
 };

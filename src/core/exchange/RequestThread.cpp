@@ -7,10 +7,13 @@
 #include "common/Format.h"
 #include "connections/ChannelParamsConvert.h"
 #include "exchange/Commons.h"
+#include "exchange/ReadBack.h"
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
+#include "lum/LumFrame.h"
 #include "lum/Vorn.h"
 #include "model/Drivers.h"
+#include "names/CustomDriverNames.h"
 
 namespace {
 
@@ -76,6 +79,13 @@ TLumProtocolCommand& LumCommandOf(const TCommandToExecute& item) {
   auto* command = dynamic_cast<TLumProtocolCommand*>(item.Command);
   if (command == nullptr) throw EInvalidCast();
   return *command;
+}
+
+// Both frames of an item on the line: request and reply, each a header and a checksum, one of them
+// carrying the data block.
+int64_t ExpectedBytes(const TCommandToExecute& item) {
+  const auto* command = dynamic_cast<const TLumProtocolCommand*>(item.Command);
+  return static_cast<int64_t>(2 * kLumMinFrameSize) + (command ? command->DataSize() : 0);
 }
 
 std::string Quoted(const std::string& text) { return std::string(kInterruptedText) + " \"" + text + "\""; }
@@ -152,6 +162,7 @@ TRequestThreadLum::TRequestThreadLum(TCommons& commons)
 TRequestThreadLum::~TRequestThreadLum() = default;
 
 void TRequestThreadLum::Execute() {
+  start_ = Clock().Now();
   Log(TLogLineKind::Heading, kStartText);
   // (No socket library to start on this platform.)
   try {
@@ -265,12 +276,24 @@ void TRequestThreadLum::RunCommandList() {
   }
 
   Log(TLogLineKind::Heading, kRunText);
+  bytesAtStart_ = device_->Channel()->BytesMoved();
+  for (int n = 0; n < list.Count(); ++n) keepSent_ = keepSent_ || list.Items(n).ReadBackOf != nullptr;
+  Report(list, 0);
   bool clean = true;
+  bool readBackStarted = false;
+  int readBackDifferences = 0;
   for (int n = 0; n < list.Count(); ++n) {
     if (StopRequested()) break;
+    if (n > 0) Report(list, n);
     TCommandToExecute& item = list.Items(n);
     TLumProtocolCommand& command = LumCommandOf(item);
 
+    if (item.ReadBackOf != nullptr) {
+      // Only what the meter acknowledged is checked.
+      if (item.ReadBackOf->Result != crDone) continue;
+      if (!readBackStarted) Log(TLogLineKind::Heading, kReadBackHeading);
+      readBackStarted = true;
+    }
     if (versionInfo.VersionConfirmed() && CompareFirmwareVersions(versionInfo.Version(), command.MinimalVersion()) < 0) {
       Log(TLogLineKind::Event, CommandLine(item));
       Log(TLogLineKind::Error, Format(kSkippedText, {FormatFirmwareVersion(command.MinimalVersion())}));
@@ -287,6 +310,7 @@ void TRequestThreadLum::RunCommandList() {
     }
 
     ExecuteWithRetries(item);
+    if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item)) ++readBackDifferences;
     const int status = device_->SignedStatus();
     if ((status != dsOK && status != dsCurrentPeriodData) || item.Result == crFailed) clean = false;
     if (status == dsDeviceBusy || status == dsWrongPassword || status < 0) {
@@ -323,12 +347,44 @@ void TRequestThreadLum::RunCommandList() {
     }
   }
   if (StopRequested()) return;
-  if (clean) {
+  Report(list, list.Count());
+  if (clean && readBackDifferences == 0) {
     Log(TLogLineKind::Heading, Format(kEndOfListText, {""}));
+  } else if (clean) {
+    SetFinalMessage(kReadBackFailedText);
+    Log(TLogLineKind::Heading, Format(kEndOfListText, {kErrorsFoundText}));
   } else {
     SetFinalMessage(kErrorsFoundFinalText);
     Log(TLogLineKind::Heading, Format(kEndOfListText, {kErrorsFoundText}));
   }
+}
+
+void TRequestThreadLum::Report(const TExecuteCommandsList& list, int done) {
+  TExchangeProgress p;
+  p.CommandsDone = done;
+  p.CommandsTotal = list.Count();
+  p.BytesMoved = device_->Channel()->BytesMoved() - bytesAtStart_;
+  // What is left is estimated afresh each time, so that retries and lifted passwords, which the
+  // estimate cannot know, never leave the figures short of the total at the end.
+  p.BytesExpected = p.BytesMoved;
+  for (int n = done; n < list.Count(); ++n) p.BytesExpected += ExpectedBytes(list.Items(n));
+  p.ElapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock().Now() - start_).count();
+  ReportProgress(p);
+}
+
+bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item) {
+  const auto sent = sent_.find(item.ReadBackOf);
+  if (sent == sent_.end()) return true;
+  TParametersList carried;
+  item.Command->Registrar().ReturnWrittenParams(&carried, kAllCommandStates);
+  const TParameterValues read = TParameterValues::Of(item.Command->Storage(), carried);
+  const TReadBackOutcome outcome = CompareReadBack(sent->second, read);
+  const TCustomDriverNames& names = *Commons().Parameters().Drivers().Names();
+  for (const TReadBackOutcome::TLeftOut& left : outcome.LeftOut)
+    Log(TLogLineKind::Event, ReadBackLeftOutLine(names.Name(left.Index), left.Reason));
+  for (const TValueDifference& d : outcome.Differences)
+    Log(TLogLineKind::Error, ReadBackDifferenceLine(DifferenceText(d, names)));
+  return outcome.Differences.empty();
 }
 
 bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
@@ -409,6 +465,11 @@ bool TRequestThreadLum::LoggedExchange(TCommandToExecute& item) {
   if (ok) {
     Log(TLogLineKind::Event, kDoneText);
     item.Result = crDone;
+    if (keepSent_ && item.Mode == cmWrite) {
+      TParametersList written;
+      command.Registrar().ReturnWrittenParams(&written, {cesWrite});
+      sent_[&item] = TParameterValues::Of(command.Storage(), written);
+    }
   } else {
     item.Result = crFailed;
     item.ErrorText = ItemErrorText();

@@ -4,6 +4,7 @@
 // the meter's firmware once per connection, retries what can be retried, and reports every step as
 // a work-log line. The thread manager runs it on a thread of its own.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "common/Clock.h"
 #include "common/Notifications.h"
 #include "connections/Connection.h"
+#include "params/ValueComparison.h"
 
 class TCommons;
 class TPasswords;
 class TVorn;
 struct TCommandToExecute;
+class TExecuteCommandsList;
 
 // How exchanges run, besides the connection: the clock of every wait, and fixed read timeouts in
 // place of those of the channel kind (a stand-in meter, tests).
@@ -32,6 +35,7 @@ class TRequestThread : public TObject {
   using TStopRequestedCallback = std::function<bool()>;
   using TFinishedCallback = std::function<void()>;
   using TLogLineCallback = std::function<void(TLogLineKind, const std::string&)>;
+  using TProgressCallback = std::function<void(const TExchangeProgress&)>;
 
   // The protocol settings the thread serves.
   static const TClassRef& ProtocolClass();
@@ -42,6 +46,7 @@ class TRequestThread : public TObject {
 
   // Set by the thread manager before the thread starts.
   void SetCallbacks(TStopRequestedCallback stopRequested, TFinishedCallback finished, TLogLineCallback logLine);
+  void SetProgressCallback(TProgressCallback progress) { progress_ = std::move(progress); }
 
   // The thread's body: Execute, then the end of the run (its closing line, the finished callback,
   // an empty line). Nothing escapes: an exception becomes a failure line and the final message.
@@ -61,6 +66,9 @@ class TRequestThread : public TObject {
   // A failure that ends what the thread was doing: a failure line and the final message.
   void Fail(const std::string& text);
   void SetFinalMessage(const std::string& text);
+  void ReportProgress(const TExchangeProgress& progress) {
+    if (progress_) progress_(progress);
+  }
 
   TCommons& Commons() const { return commons_; }
   const TccnConnection& Connection() const { return *connection_; }
@@ -80,6 +88,7 @@ class TRequestThread : public TObject {
   TStopRequestedCallback stopRequested_;
   TFinishedCallback finished_;
   TLogLineCallback logLine_;
+  TProgressCallback progress_;
   std::string finalMessage_;
 };
 
@@ -109,6 +118,9 @@ class TRequestThreadLum : public TRequestThread {
   // Why the current item failed: the reply, the lost link or the meter's status.
   std::string ItemErrorText() const;
   std::string CommandLine(const TCommandToExecute& item) const;
+  // Compares what the read-back item brought with what its write sent; false on a difference.
+  bool CheckReadBack(const TCommandToExecute& item);
+  void Report(const TExecuteCommandsList& list, int done);
 
   std::unique_ptr<TccnOrbisProtocol> orbis_;
   std::unique_ptr<TVorn> device_;
@@ -117,6 +129,11 @@ class TRequestThreadLum : public TRequestThread {
   std::string itemError_;
   // The link was lost and could not be opened again.
   bool linkLost_ = false;
+  // What each write of the run sent, kept for the read-back.
+  std::map<const TCommandToExecute*, TParameterValues> sent_;
+  bool keepSent_ = false;
+  IClock::TimePoint start_{};
+  int64_t bytesAtStart_ = 0;
 };
 
 // The class reference of a thread class T: what creates the thread for a start.

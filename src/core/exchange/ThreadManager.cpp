@@ -66,6 +66,14 @@ bool TThreadManager::StartThread(std::unique_ptr<TRequestThread> thread) {
   TRequestThread* t = thread_.get();
   t->SetCallbacks([this] { return State() == TExchangeState::StopRequested; }, std::move(finished),
                   [this](TLogLineKind kind, const std::string& text) { PostLine(kind, text); });
+  t->SetProgressCallback([this](const TExchangeProgress& progress) {
+    INotifications* owner;
+    {
+      std::lock_guard lock(mutex_);
+      owner = owner_;
+    }
+    if (owner) owner->ExchangeProgress(progress);
+  });
   worker_ = std::thread([this, t] {
     t->Run();
     ThreadDone(t);

@@ -293,6 +293,17 @@ void TCustomDriverCommands::PrepareWrite(const TParametersList* list) {
   }
 }
 
+void TCustomDriverCommands::AddReadBacks() {
+  const int count = executeList_.Count();
+  for (int i = 0; i < count; ++i) {
+    const TCommandToExecute& item = executeList_.Items(i);
+    if (item.Mode != cmWrite || item.ReadBackOf != nullptr) continue;
+    TProtocolCommand* reader = item.Command->ReadCompanion() ? item.Command->ReadCompanion() : item.Command;
+    if (!reader->Readable()) continue;
+    executeList_.Items(executeList_.Add(reader, cmRead)).ReadBackOf = &item;
+  }
+}
+
 void TCustomDriverCommands::PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode) {
   ClearPreparation();
   executeList_.Add(AdoptOneRunCommand(std::move(command)), mode);

@@ -92,6 +92,8 @@ class TProtocolCommand : public TObject {
   virtual void GatherParameters() = 0;
   // Moves a received data block into storage.
   virtual void ParseParameters() = 0;
+  // Whether the meter gives the block back when asked.
+  virtual bool Readable() const { return true; }
 
   TProtocolCommandElementsRegistrar& Registrar() { return registrar_; }
   const TProtocolCommandElementsRegistrar& Registrar() const { return registrar_; }
@@ -135,6 +137,8 @@ struct TCommandToExecute {
   // For a write: the read of the same block that fetches the meter's other values first. The write
   // is not sent unless that read succeeded.
   const TCommandToExecute* ReadBefore = nullptr;
+  // For a read: the write it checks by reading the block back afterwards.
+  const TCommandToExecute* ReadBackOf = nullptr;
 };
 
 // The items of a run, owned (their commands are not).
@@ -257,6 +261,9 @@ class TCustomDriverCommands : public TInternalFilledDriver {
   // A run of one command that no parameter names (a restart of the meter, the system data): the
   // driver keeps the command until the next preparation.
   void PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode);
+  // After PrepareWrite: a read of every written block (or of its read companion) at the end of the
+  // list, to check what the meter took. Blocks the meter never gives back get none.
+  void AddReadBacks();
   // Keeps a command made for the current run until the next preparation; returns it.
   TProtocolCommand* AdoptOneRunCommand(std::unique_ptr<TProtocolCommand> command);
 

@@ -89,6 +89,7 @@ class TLumProtocolCommand : public TProtocolCommand {
 
   void GatherParameters() override;
   void ParseParameters() override;
+  bool Readable() const override { return Reads(); }
 
   TFirmwareVersion MinimalVersion() const { return minimalVersion_; }
   const TLumCommandInfo& Info() const { return info_; }

@@ -104,9 +104,12 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
   return true;
 }
 
-bool TDriversManager::PrepareWriting(const TParametersList* list) {
+bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack) {
   bool ok = TakeAndVerifyBeforeWriting(list);
-  if (ok) drivers_->Commands()->PrepareWrite(list);
+  if (ok) {
+    drivers_->Commands()->PrepareWrite(list);
+    if (readBack) drivers_->Commands()->AddReadBacks();
+  }
   return ok;
 }
 
@@ -120,14 +123,20 @@ void TDriversManager::CopyWrittenValuesToExchangeStorage(const TCommandToExecute
   CopyWrittenValuesToExchangeStorage(&written);
 }
 
-void TDriversManager::ProcessReadResults(const TExecuteCommandsList& executed) {
-  TParametersList read, ofItem;
+void TDriversManager::CompletedReads(const TExecuteCommandsList& executed, TParametersList& read) {
+  read.Clear();
+  TParametersList ofItem;
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
     if (item.Result != crDone || item.Command == nullptr) continue;
     item.Command->Registrar().ReturnWrittenParams(&ofItem, {cesRead});
     read.AddParams(ofItem);
   }
+}
+
+void TDriversManager::ProcessReadResults(const TExecuteCommandsList& executed) {
+  TParametersList read;
+  CompletedReads(executed, read);
   ProcessReadResults(&read);
 }
 

@@ -90,7 +90,11 @@ class TDriversManager : public TObject {
   bool VerifyAfterReadingAndDisplay(const TParametersList* list);
 
   bool PrepareReading(const TParametersList* list);
-  bool PrepareWriting(const TParametersList* list);
+  // With `readBack` every written block is read back at the end of the run.
+  bool PrepareWriting(const TParametersList* list, bool readBack = false);
+  // The parameters that the completed reads of the run brought (in the read state), each once, in
+  // list order.
+  static void CompletedReads(const TExecuteCommandsList& executed, TParametersList& read);
 
   // Before a write command: the parameters it writes, working storage -> exchange storage.
   void CopyWrittenValuesToExchangeStorage(const TParametersList* written);

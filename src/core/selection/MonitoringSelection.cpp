@@ -6,6 +6,9 @@
 #include "domain/StorageDepth.h"
 
 std::string UnknownEntryLabel(const TRecordEntry& entry) {
+  const TChosenParam p = ChosenFromRecord(entry.Measurer, entry.Phase, entry.Code);
+  // A phase byte no phase has leaves the raw triple as the only honest name.
+  if (p.Known() && (!p.Desc->Indexed || p.Phase < phNone)) return p.Label() + " (нет в списке архивируемых)";
   return UnknownParamLabel(entry.Measurer, entry.Code) + ", фаза " + std::to_string(entry.Phase);
 }
 
@@ -55,7 +58,7 @@ std::vector<int> TMonitoringSelection::LoadedLeaves() const {
 
 void TMonitoringSelection::Save(const TParamTreeState& state, std::span<uint8_t> record) const {
   const std::vector<int> ticked = state.Leaves(TLeafSelect::Enabled);  // tree order = node order
-  if (haveRead_ && ticked == LoadedLeaves()) {
+  if (haveRead_ && ticked == LoadedLeaves() && KeptUnknownCount() == static_cast<int>(unknown_.size())) {
     std::copy(read_.begin(), read_.end(), record.begin());
     return;
   }
@@ -69,10 +72,13 @@ void TMonitoringSelection::Save(const TParamTreeState& state, std::span<uint8_t>
     at += 4;
   };
   // The entries still chosen keep their place and their bytes.
+  size_t unknown = 0;
   for (const TRecordEntry& e : entries_) {
     if (e.Leaf >= 0) {
       if (!state.Enabled(e.Leaf) || written[static_cast<size_t>(e.Leaf)]) continue;
       written[static_cast<size_t>(e.Leaf)] = true;
+    } else if (!unknown_[unknown++].Kept) {
+      continue;
     }
     put(e.Measurer, e.Phase, e.Code);
   }
@@ -83,12 +89,22 @@ void TMonitoringSelection::Save(const TParamTreeState& state, std::span<uint8_t>
   }
 }
 
+int TMonitoringSelection::KeptUnknownCount() const {
+  return static_cast<int>(std::count_if(unknown_.begin(), unknown_.end(), [](const TRecordEntry& e) { return e.Kept; }));
+}
+
 int TMonitoringSelection::Count(const TParamTreeState& state) const {
-  return state.EnabledLeafCount() + static_cast<int>(unknown_.size());
+  return state.EnabledLeafCount() + KeptUnknownCount();
 }
 
 TAddPlan TMonitoringSelection::PlanSwitchOn(const TParamTreeState& state, int node) const {
   return PlanAdd(Count(state), state.WouldSwitchOn(node), kCapacity, MonitoringCapacityTexts());
+}
+
+TAddPlan TMonitoringSelection::PlanKeepUnknown(const TParamTreeState& state, int i) const {
+  const int requested = i < 0 ? static_cast<int>(unknown_.size()) - KeptUnknownCount()
+                              : (unknown_.at(static_cast<size_t>(i)).Kept ? 0 : 1);
+  return PlanAdd(Count(state), requested, kCapacity, MonitoringCapacityTexts());
 }
 
 int64_t TMonitoringSelection::RecordSize(const TParamTreeState& state) const {

@@ -18,6 +18,10 @@ TParamTreeSpec MeasurersTreeSpec() {
   return layout;
 }
 
+// 1731 leaves, three fewer than the record's 1734 places: the catalogue gives the angle between
+// the current vectors (angles, code 54, phases A, B, C) no size in the fast archive, and a ticked
+// quantity without a size could not be sized. Only entries the tree lacks, kept from a read, can
+// fill the record to its last places (and so bring up the capacity question).
 TParamTreeSpec MonitoringTreeSpec() {
   TParamTreeSpec layout = MeasurersTreeSpec();
   layout.MinArchiveSize = 1;

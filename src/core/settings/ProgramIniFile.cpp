@@ -12,6 +12,9 @@ const char* const kIniKeySelected = "Выбрано";
 const char* const kIniSectionConfirmations = "Подтверждения";
 const char* const kIniKeyConfirmRead = "ЧтениеИзПрибора";
 const char* const kIniKeyConfirmWrite = "ЗаписьВПрибор";
+const char* const kIniSectionWriting = "Запись";
+const char* const kIniKeyShowDifferences = "ОтличияПередЗаписью";
+const char* const kIniKeyReadBack = "ПроверкаЧтением";
 
 const char* const kSettingsMigrationLockName =
     "{4639F448-3749-489F-B87F-886D9DB3B1B7}KonfTarvik880_IsFisrtStartNewNameSoft_Mutex.lock";
@@ -149,6 +152,18 @@ bool TProgramIniFile::ReadConfirmWrite() const {
 void TProgramIniFile::WriteConfirmWrite(bool value) {
   ini_.WriteBool(kIniSectionConfirmations, kIniKeyConfirmWrite, value);
 }
+
+bool TProgramIniFile::ReadShowDifferences() const {
+  return ini_.ReadBool(kIniSectionWriting, kIniKeyShowDifferences, false);
+}
+
+void TProgramIniFile::WriteShowDifferences(bool value) {
+  ini_.WriteBool(kIniSectionWriting, kIniKeyShowDifferences, value);
+}
+
+bool TProgramIniFile::ReadReadBack() const { return ini_.ReadBool(kIniSectionWriting, kIniKeyReadBack, false); }
+
+void TProgramIniFile::WriteReadBack(bool value) { ini_.WriteBool(kIniSectionWriting, kIniKeyReadBack, value); }
 
 int32_t TConnectionListSettings::LoadAtStart(TProgramIniFile& ini, TccnConnectionList& list) {
   const int32_t last = ini.ReadLastConnection();

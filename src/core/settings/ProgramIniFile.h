@@ -17,6 +17,9 @@ extern const char* const kIniKeySelected;           // "Выбрано"
 extern const char* const kIniSectionConfirmations;  // "Подтверждения"
 extern const char* const kIniKeyConfirmRead;        // "ЧтениеИзПрибора"
 extern const char* const kIniKeyConfirmWrite;       // "ЗаписьВПрибор"
+extern const char* const kIniSectionWriting;        // "Запись"
+extern const char* const kIniKeyShowDifferences;    // "ОтличияПередЗаписью"
+extern const char* const kIniKeyReadBack;           // "ПроверкаЧтением"
 
 // The takeover of the settings file left under the program's previous name, once per run: the first
 // settings access of a run takes a lock file in the settings folder and keeps it until the run
@@ -78,6 +81,12 @@ class TProgramIniFile {
   void WriteConfirmRead(bool value);
   bool ReadConfirmWrite() const;
   void WriteConfirmWrite(bool value);
+  // Whether every write is preceded by a comparison with the meter (off by default).
+  bool ReadShowDifferences() const;
+  void WriteShowDifferences(bool value);
+  // Whether every write is checked by reading it back (off by default).
+  bool ReadReadBack() const;
+  void WriteReadBack(bool value);
 
   bool UpdateFile(std::string* error = nullptr) const { return ini_.UpdateFile(error); }
 

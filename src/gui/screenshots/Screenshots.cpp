@@ -51,6 +51,8 @@
 #include "schedule/ConfigScheduleFrames.h"
 #include "schedule/ScheduleChangeForms.h"
 #include "sections/system/ConfigIndicatorFrame.h"
+#include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "sections/monitoring/MonitoringTreeModel.h"
 #include "selection/DataDisplayGroupsFrame.h"
 #include "selection/ParamTreeModel.h"
 #include "sections/SectionsMap.h"
@@ -58,9 +60,11 @@
 #include "sections/impulseio/ImpulseQuantityForm.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
+#include "shell/CompareForm.h"
 #include "shell/ModalSeam.h"
 #include "shell/PasswordForm.h"
 #include "shell/ProtokolFrame.h"
+#include "params/DriverStorage.h"
 
 namespace {
 
@@ -491,6 +495,49 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
   }
 }
 
+// The monitoring page's sections and the quality archive read from the meter, the archived
+// quantities opened at the voltage group and at the entries the tree lacks.
+void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
+  const struct {
+    TSectionId Id;
+    const char* Name;
+  } pages[] = {{TSectionId::Monitoring, "monitoring"},
+               {TSectionId::Telemeasuring, "telemeasuring"},
+               {TSectionId::DeviationsDetector, "deviations_recorder"}};
+  for (const auto& page : pages) {
+    window.SelectChapter(1);
+    TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
+    TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
+    for (int i = 0; i < chapter->count(); ++i)
+      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section)) chapter->setCurrentIndex(i);
+    if (page.Id != TSectionId::Telemeasuring) {
+      window.ReadWriteScope(esSection, 0);
+      WaitForExchange(window);
+    }
+    if (auto* monitoring = qobject_cast<TConfigMonitoringFrame*>(section)) {
+      TMonitoringTreeModel* model = monitoring->Model();
+      monitoring->tvParams->expand(model->IndexOf(model->Shape().Child(TParamTreeShape::Root, 0)));
+      monitoring->tvParams->scrollTo(model->UnknownIndex());
+    }
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)) + suffix);
+  }
+  window.SelectChapter(1);
+  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
+  auto* quality = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
+  QTabWidget* tabs = quality->MemberPageControl();
+  TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(archive)) tabs->setCurrentIndex(i);
+  window.ReadWriteScope(esTab, 0);
+  WaitForExchange(window);
+  Save(&window, QStringLiteral("main_window_archive_after_read") + suffix);
+  auto* tree = archive->findChild<QTreeWidget*>(QStringLiteral("tvIntervals"));
+  tree->setCurrentItem(tree->topLevelItem(3));
+  Save(&window, QStringLiteral("main_window_archive_day_week_after_read") + suffix);
+  tree->setCurrentItem(tree->topLevelItem(0));
+}
+
+
 // The sections of the monitoring page and the quality archive, read from a stand-in meter that
 // archives a few quantities (one the program does not know), watches two deviations and keeps some
 // archive flags.
@@ -515,37 +562,7 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
     for (size_t a = 0; a < 4; ++a) archiving[400 + 16 * a + static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
   sim.Engine().SetBlock({10, 3, 0}, archiving);
 
-  const struct {
-    TSectionId Id;
-    const char* Name;
-  } pages[] = {{TSectionId::Monitoring, "monitoring"},
-               {TSectionId::Telemeasuring, "telemeasuring"},
-               {TSectionId::DeviationsDetector, "deviations_recorder"}};
-  for (const auto& page : pages) {
-    window.SelectChapter(1);
-    TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
-    TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
-    for (int i = 0; i < chapter->count(); ++i)
-      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section)) chapter->setCurrentIndex(i);
-    if (page.Id != TSectionId::Telemeasuring) {
-      window.ReadWriteScope(esSection, 0);
-      WaitForExchange(window);
-    }
-    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)));
-  }
-  window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
-  auto* quality = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
-  QTabWidget* tabs = quality->MemberPageControl();
-  TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(archive)) tabs->setCurrentIndex(i);
-  window.ReadWriteScope(esTab, 0);
-  WaitForExchange(window);
-  Save(&window, QStringLiteral("main_window_archive_after_read"));
-  auto* tree = archive->findChild<QTreeWidget*>(QStringLiteral("tvIntervals"));
-  tree->setCurrentItem(tree->topLevelItem(3));
-  Save(&window, QStringLiteral("main_window_archive_day_week_after_read"));
+  MonitoringPagesAfterRead(window, QString());
 }
 
 // "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
@@ -779,6 +796,62 @@ void IECTabsAfterRead(TMainForm& window) {
   }
 }
 
+// "Сравнить с прибором" for the configuration after two values were edited in the program.
+void ComparisonAfterEdit(TMainForm& window) {
+  window.SelectChapter(1);
+  window.ReadWriteScope(esChapter, 0);
+  WaitForExchange(window);
+  TParameters& parameters = window.Commons().Parameters();
+  TParametersList edited;
+  for (int index : {pi::DayStartHour, pi::NominalPhaseVoltage}) edited.Add(parameters.Param(index));
+  parameters.Drivers().GUI()->GetValuesFromControls(&edited);
+  parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::DayStartHour))->Bytes()[0] = 7;
+  auto voltage = parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::NominalPhaseVoltage))->Bytes();
+  const float volts = 230.0f;
+  std::memcpy(voltage.data(), &volts, sizeof volts);
+  parameters.Drivers().GUI()->SetValuesIntoControls(&edited);
+  bool shown = false;
+  TModalSeam::SetNextHandler([&shown](QDialog& dialog) {
+    shown = true;
+    Save(&dialog, QStringLiteral("compare_dialog_after_edit"));
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window.CompareWithMeter(1);
+  WaitForExchange(window);
+  if (!QTest::qWaitFor([&shown] { return shown; }, 5000)) {
+    TModalSeam::ClearAnswers();
+    std::fprintf(stderr, "the comparison dialog did not open\n");
+  }
+}
+
+// The progress bar while a full read runs against a meter paced at 9600 baud.
+void ProgressDuringPacedRead() {
+  TMeterSimOptions options;
+  options.Baud = 9600;
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  {
+    TccnConnectionList list;
+    FillDemoList(list, port);
+    TProgramIniFile ini;
+    ini.WriteConnectionList(list);
+    ini.WriteLastConnection(0);
+    ini.UpdateFile();
+  }
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  TMainForm window(commons);
+  window.show();
+  window.SelectChapter(1);
+  window.ReadWriteScope(esChapter, 0);
+  QTest::qWait(4000);
+  Save(&window, QStringLiteral("main_window_progress_paced_read"));
+  window.StopExchange();
+  WaitForExchange(window);
+  if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
+  window.close();
+}
+
 // The main window over a stand-in meter, in each program section and after a link check.
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
@@ -837,13 +910,14 @@ void MainWindow() {
       WaitForExchange(window);
       tcp.TCPIP().IpPort = open;
     }
+    ComparisonAfterEdit(window);
     // Leaving after the screenshots' edits: nothing to keep.
     if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
     window.close();
   }
 }
 
-// The same two tabs over a meter with odd contents.
+// The same tabs and the monitoring page over a meter with odd contents.
 void MainWindowOddContents() {
   TMeterSimOptions options;
   options.Content = TSimContent::Odd;
@@ -864,6 +938,7 @@ void MainWindowOddContents() {
   window.OpenDocument = [](const QString&) { return true; };
   window.show();
   SelectionTabsAfterRead(window, QStringLiteral("_odd"));
+  MonitoringPagesAfterRead(window, QStringLiteral("_odd"));
   ImpulseIOTabsAfterRead(window, nullptr, QStringLiteral("_odd"));
   if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
   window.close();
@@ -918,6 +993,7 @@ int main(int argc, char** argv) {
   QtDialogsInRussian();
   MainWindow();
   MainWindowOddContents();
+  ProgressDuringPacedRead();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
   return 0;
 }

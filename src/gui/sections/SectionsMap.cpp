@@ -7,6 +7,7 @@
 #include "ix/TextCanvas.h"
 #include "sections/ConfigSections.h"
 #include "sections/quality/ConfigAnharmonicityFrame.h"
+#include "sections/quality/ConfigQualityArchiveFrame.h"
 #include "sections/system/ConfigMeasuringEntriesFrame.h"
 #include "shell/ProtokolFrame.h"
 
@@ -78,6 +79,8 @@ TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageCo
   auto* inputs = qobject_cast<TConfigMeasuringEntriesFrame*>(Section(TSectionId::MeasuringEntries));
   auto* harmonics = qobject_cast<TConfigAnharmonicityFrame*>(Section(TSectionId::Anharmonicity));
   if (inputs && harmonics) harmonics->ListenTo(*inputs);
+  auto* archive = qobject_cast<TConfigQualityArchiveFrame*>(Section(TSectionId::QualityArchive));
+  if (inputs && archive) archive->ListenTo(*inputs);
 }
 
 void TSectionsMap::Register(TConfigAncestorFrame* frame, int channel) {

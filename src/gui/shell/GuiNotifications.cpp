@@ -29,6 +29,10 @@ void TGuiNotifications::ShowParameters(std::unique_ptr<TParametersList> list) {
       Qt::QueuedConnection);
 }
 
+void TGuiNotifications::ExchangeProgress(const TExchangeProgress& progress) {
+  QMetaObject::invokeMethod(this, [this, progress] { emit ProgressArrived(progress); }, Qt::QueuedConnection);
+}
+
 void TGuiNotifications::VerificationText(TVerificationTextKind kind, std::string text) {
   const QString message = QString::fromStdString(text);
   QMetaObject::invokeMethod(

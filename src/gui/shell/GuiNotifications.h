@@ -28,6 +28,7 @@ class TGuiNotifications : public QObject, public INotifications {
   int RequestPassword(int level) override;
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
+  void ExchangeProgress(const TExchangeProgress& progress) override;
 
   // Asks the user, in the main thread, for a password of `level`: the level entered or 0.
   void SetPasswordHandler(std::function<int(int level)> handler);
@@ -44,6 +45,7 @@ class TGuiNotifications : public QObject, public INotifications {
   // The list belongs to the sender; a receiver that keeps it takes a copy.
   void ParametersToShow(const TParametersList& list);
   void VerificationTextArrived(TVerificationTextKind kind, const QString& text);
+  void ProgressArrived(const TExchangeProgress& progress);
 
  private:
   void Answer(uint64_t id, int level);

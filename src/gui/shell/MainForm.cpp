@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,6 +46,8 @@ const char* const kWriteCaptions[] = {"Записать данные закла�
 const char* const kSaveCaptions[] = {
     "Сохранить всё...", "Сохранить конфигурацию...", "Сохранить настройки протоколов...",
     "Сохранить настройки протокола МЭК-Канал(1)...", "Сохранить настройки протокола МЭК-Канал(2)..."};
+const char* const kCompareNames[] = {"actCompareAll", "actCompareConfiguration", "actCompareProtocols",
+                                     "actCompareIEC1", "actCompareIEC2"};
 const char* const kSaveNames[] = {"actSaveAll", "actSaveConfiguration", "actSaveProtocols", "actSaveIEC1",
                                   "actSaveIEC2"};
 // Asked when the window is closed while the meter is being talked to.
@@ -178,6 +182,10 @@ void TMainForm::CreateActions() {
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
                                  [this, sc] { ReadWriteScope(sc, 1); });
   }
+  for (int kind = 0; kind < 5; ++kind)
+    actCompare_[static_cast<size_t>(kind)] =
+        NewAction(QStr(DataSets()[static_cast<size_t>(kind)].Name), kCompareNames[kind],
+                  [this, kind] { CompareWithMeter(kind); });
   actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
   actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
   actStop_->setShortcut(Qt::Key_Escape);
@@ -227,6 +235,10 @@ void TMainForm::CreateMenus() {
   control->addSeparator();
   for (QAction* write : actWrite_) control->addAction(write);
   control->addSeparator();
+  QMenu* compare = control->addMenu(QStringLiteral("Сравнить с прибором"));
+  compare->setObjectName(QStringLiteral("mnuCompare"));
+  for (QAction* set : actCompare_) compare->addAction(set);
+  control->addSeparator();
   control->addAction(actStop_);
   control->addSeparator();
   control->addAction(actRestartDevice_);
@@ -275,6 +287,13 @@ void TMainForm::CreateToolBars() {
   };
   tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
   tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
+  // The comparison goes with the write it prepares: at the foot of the write button's list (a button
+  // of its own would push the result label off the bar).
+  QMenu* writeMenu = tbWrite_->menu();
+  writeMenu->addSeparator();
+  QMenu* compareMenu = writeMenu->addMenu(QStringLiteral("Сравнить с прибором"));
+  compareMenu->setObjectName(QStringLiteral("mnuCompareTool"));
+  for (QAction* set : actCompare_) compareMenu->addAction(set);
   bar->addAction(actStop_);
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
@@ -308,6 +327,21 @@ void TMainForm::CreateToolBars() {
 }
 
 void TMainForm::CreateStatusBar() {
+  // While an exchange runs, the progress takes the place of the connection and file panels:
+  // commands done of all on the bar, bytes, time gone and left beside it.
+  progressPanel_ = new QWidget(this);
+  progressPanel_->setObjectName(QStringLiteral("stbProgress"));
+  auto* progressLayout = new QHBoxLayout(progressPanel_);
+  progressLayout->setContentsMargins(0, 0, 0, 0);
+  pbExchange_ = new QProgressBar(progressPanel_);
+  pbExchange_->setObjectName(QStringLiteral("pbExchange"));
+  pbExchange_->setFixedWidth(140);
+  pbExchange_->setTextVisible(true);
+  pbExchange_->setFormat(QStringLiteral("%v из %m"));
+  lblProgress_ = new QLabel(progressPanel_);
+  lblProgress_->setObjectName(QStringLiteral("lblProgress"));
+  progressLayout->addWidget(pbExchange_);
+  progressLayout->addWidget(lblProgress_, 1);
   static const int kWidths[] = {360, 260, 0};
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(this);
@@ -323,7 +357,13 @@ void TMainForm::CreateStatusBar() {
       statusBar()->addPermanentWidget(panel, 1);
     }
     panels_[i] = panel;
+    // Permanent as well, right after the log panel, so that a hint does not hide it either.
+    if (i == 0) statusBar()->addPermanentWidget(progressPanel_, 1);
   }
+  progressPanel_->hide();
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(1000);
+  connect(progressTimer_, &QTimer::timeout, this, [this] { RefreshProgressText(); });
 }
 
 void TMainForm::ConnectNotifications() {
@@ -335,6 +375,8 @@ void TMainForm::ConnectNotifications() {
           [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
           [this](const TParametersList& list) { DisplayParameters(list); });
+  connect(notifications_, &TGuiNotifications::ProgressArrived, this,
+          [this](const TExchangeProgress& progress) { ShowProgress(progress); });
   connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
           [this](TVerificationTextKind kind, const QString& text) {
             RepresentVerificationFail(static_cast<int>(kind), text);
@@ -430,6 +472,15 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
   switch (state) {
     case TExchangeState::Running:
       SetResult(QStringLiteral("Выполнение..."), kNavy);
+      progress_ = {};
+      progressClock_.start();
+      pbExchange_->setRange(0, 1);
+      pbExchange_->setValue(0);
+      RefreshProgressText();
+      panels_[1]->hide();
+      panels_[2]->hide();
+      progressPanel_->show();
+      progressTimer_->start();
       break;
     case TExchangeState::StopRequested:
       break;
@@ -437,6 +488,23 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
       exchangeInFlight_ = false;
       // A read into a configuration without changes leaves it without changes.
       if (pendingClean_) MarkClean();
+      progressTimer_->stop();
+      progressPanel_->hide();
+      panels_[1]->show();
+      panels_[2]->show();
+      if (readRunning_) {
+        // What the read brought but its checks did not pass: kept for a save as the meter gave it.
+        readRunning_ = false;
+        TParametersList brought;
+        TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
+        unverified_.clear();
+        for (const TIndexedParameter* p : brought)
+          if (!shown_.count(p->Index)) unverified_.insert(p->Index);
+      }
+      if (comparison_) {
+        const bool failed = finalMessage.has_value() || notifications_->Stopped();
+        QTimer::singleShot(0, this, [this, failed] { FinishComparison(failed); });
+      }
       if (finalMessage)
         SetResult(QStringLiteral("Ошибки"), kRed);
       else if (lblResult_->text() == QStringLiteral("Выполнение..."))
@@ -493,6 +561,7 @@ int TMainForm::PasswordRequested(int level) {
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
   const bool keepClean = pendingClean_ || !isWindowModified();
+  for (const TIndexedParameter* p : list) shown_.insert(p->Index);
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
   // Values read from the meter just now: its clock against the computer's.
   if (exchangeInFlight_ && list.Contains(parameters_.Param(pi::CurrentDateTime)))
@@ -503,6 +572,21 @@ void TMainForm::DisplayParameters(const TParametersList& list) {
     pendingClean_ = true;
   else
     MarkClean();
+}
+
+void TMainForm::ShowProgress(const TExchangeProgress& progress) {
+  progress_ = progress;
+  pbExchange_->setRange(0, std::max(1, progress.CommandsTotal));
+  pbExchange_->setValue(progress.CommandsDone);
+  RefreshProgressText();
+}
+
+void TMainForm::RefreshProgressText() {
+  const int64_t elapsed = progressClock_.isValid() ? progressClock_.elapsed() : 0;
+  // The thread's own time of the report is the better one when it is the later.
+  const int64_t now = std::max<int64_t>(elapsed, progress_.ElapsedMs);
+  lblProgress_->setText(QStr(ExchangeProgressBytesAndTime(progress_, now)));
+  progressPanel_->setToolTip(QStr(ExchangeProgressText(progress_, now)));
 }
 
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
@@ -533,6 +617,7 @@ void TMainForm::RefreshActions() {
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
   actStop_->setEnabled(running);
+  for (QAction* set : actCompare_) set->setEnabled(!running);
   RefreshScopeActions();
 }
 

@@ -7,12 +7,18 @@
 // exchange, opening a configuration file and saving it in five variants. The window never talks
 // to the meter: it builds parameter lists, has TCommons start the exchange, and reacts to the
 // notifications of the exchange thread, the drivers manager and the section frames.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
+
+#include "common/ExchangeProgress.h"
+#include "params/ValueComparison.h"
 
 #include "connections/ConnectionListUIOptions.h"
 #include "settings/ProgramIniFile.h"
@@ -20,6 +26,8 @@
 
 class QAction;
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QToolButton;
 class TCommons;
 class TConfigAncestorFrame;
@@ -64,12 +72,16 @@ class TMainForm : public QMainWindow {
   // Asks the exchange to stop and waits for it with the wait window; the result becomes "Прервано".
   void StopExchange();
   void SaveDataSet(int kind);
+  // Reads data set `kind` from the meter into the exchange storage (the program's values stay as
+  // they are) and lists the parameters whose values differ; "Записать" there writes the set.
+  void CompareWithMeter(int kind);
   void OpenFile();
   void ShowWhatsNew();
   void ShowSettings();
   // Starts an exchange of the connection chosen in the connection section. Without a list the
   // commands driver's execute list runs as it stands. `restartAttempts`: the connection's attempt
   // count is 2 while the exchange starts (a restarting meter is not asked again and again).
+  // A write is checked by reading it back when the settings ask for it.
   bool StartExchange(int direction, const TParametersList* list, bool restartAttempts = false);
 
   bool ExchangeRunning() const;
@@ -82,6 +94,9 @@ class TMainForm : public QMainWindow {
   QLabel* StatusPanel(int index) const { return panels_.at(static_cast<size_t>(index)); }
   QToolButton* ReadButton() const { return tbRead_; }
   QToolButton* WriteButton() const { return tbWrite_; }
+  QProgressBar* ProgressBar() const { return pbExchange_; }
+  QLabel* ProgressLabel() const { return lblProgress_; }
+  QWidget* ProgressPanel() const { return progressPanel_; }
   TSectionsMap* SectionsMap() const { return map_; }
   TConfigConnectionSettingsFrame* ConnectionFrame() const { return connectionFrame_; }
   TProtokolFrame* WorkLog() const;
@@ -130,6 +145,8 @@ class TMainForm : public QMainWindow {
   int PasswordRequested(int level);
   void DisplayParameters(const TParametersList& list);
   void RepresentVerificationFail(int kind, const QString& text);
+  void ShowProgress(const TExchangeProgress& progress);
+  void RefreshProgressText();
 
   void RefreshActions();
   void RefreshScopeActions();
@@ -139,6 +156,12 @@ class TMainForm : public QMainWindow {
   void CollectDataSet(int kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
   void Restart(bool device);
+  // The comparison of `compared` with the meter; with a write list, "Записать" writes it.
+  void BeginComparison(const TParametersList& compared, const QString& setName,
+                       std::unique_ptr<TParametersList> writeList);
+  void FinishComparison(bool exchangeFailed);
+  // A write of the list, straight or after a comparison when the settings ask for one.
+  void Write(const TParametersList& list, const QString& setName);
 
   static QString UntitledFileName();
   void FillFactoryConfigurationIntoControls();
@@ -184,6 +207,20 @@ class TMainForm : public QMainWindow {
   class QTimer* modifiedTimer_ = nullptr;
   QAction* actReadDefault_ = nullptr;
   QAction* actWriteDefault_ = nullptr;
+  // The comparison under way: the program's values, what to write if asked.
+  struct TPendingComparison {
+    TParameterValues Program;
+    QString SetName;
+    std::unique_ptr<TParametersList> WriteList;
+  };
+  std::unique_ptr<TPendingComparison> comparison_;
+  // What the checks after the last read passed for display, and the parameters it brought that
+  // failed them: a save keeps these as the meter gave them.
+  std::unordered_set<int> shown_;
+  std::unordered_set<int> unverified_;
+  bool readRunning_ = false;
+  TExchangeProgress progress_;
+  QElapsedTimer progressClock_;
 
   QAction* actNew_;
   QAction* actOpen_;
@@ -194,6 +231,7 @@ class TMainForm : public QMainWindow {
   QAction* actWritePassword_;
   std::array<QAction*, 3> actRead_{};
   std::array<QAction*, 3> actWrite_{};
+  std::array<QAction*, 5> actCompare_{};
   QAction* actStop_;
   QAction* actRestartDevice_;
   QAction* actRestartInterfaces_;
@@ -202,6 +240,10 @@ class TMainForm : public QMainWindow {
   QAction* actWhatsNew_;
   QToolButton* tbRead_;
   QToolButton* tbWrite_;
+  QWidget* progressPanel_;
+  QProgressBar* pbExchange_;
+  QLabel* lblProgress_;
+  QTimer* progressTimer_;
   QLabel* lblResultCaption_;
   QLabel* lblResult_;
   std::array<QLabel*, 3> panels_{};

@@ -9,13 +9,16 @@
 
 #include "connections/ConfigConnectionSettingsFrame.h"
 #include "exchange/Commons.h"
+#include "exchange/ReadBack.h"
 #include "ix/TextCanvas.h"
+#include "lum/CustomDriverCommands.h"
 #include "lum/LumCommandsCatalogue.h"
 #include "lum/LumCommandsSystem.h"
 #include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/SectionsMap.h"
 #include "settings/KnownFolders.h"
+#include "shell/CompareForm.h"
 #include "shell/GuiNotifications.h"
 #include "shell/MainForm.h"
 #include "shell/MessageForm.h"
@@ -72,14 +75,20 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, int direction) {
       TConfigAncestorFrame* frame = scope == esTab ? currentTabFrame_ : currentSectionFrame_;
       if (frame == nullptr || !Confirm(direction)) return;
       frame->GetParameters(list, direction);
-      StartExchange(direction, &list);
+      if (direction == 1)
+        Write(list, frame->GetSectionName());
+      else
+        StartExchange(direction, &list);
       break;
     }
     case esChapter: {
       if (currentChapter_ < 1 || currentChapter_ > 5) return;
       if (!Confirm(direction)) return;
       map_->GetChapterParameters(currentChapter_, direction, list);
-      StartExchange(direction, &list);
+      if (direction == 1)
+        Write(list, QStr(Chapters()[currentChapter_].Caption));
+      else
+        StartExchange(direction, &list);
       break;
     }
   }
@@ -105,18 +114,90 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
   HasUnsavedChanges();
   const int32_t attempts = orbis->MaxAttemptCount;
   if (restartAttempts) orbis->MaxAttemptCount = 2;
+  TExchangeMode mode;
+  mode.KeepReadResults = comparison_ != nullptr;
+  mode.ReadBack = direction == 1 && TProgramIniFile().ReadReadBack();
+  shown_.clear();
   bool started = false;
   try {
     started = commons_.StartExchange(*connection, RequestThreadClassOf<TRequestThreadLum>(),
-                                     static_cast<uint8_t>(direction), list);
+                                     static_cast<uint8_t>(direction), list, mode);
   } catch (...) {
     orbis->MaxAttemptCount = attempts;
     throw;
   }
   orbis->MaxAttemptCount = attempts;
   if (started) exchangeInFlight_ = true;
+  readRunning_ = started && direction == 0 && !mode.KeepReadResults;
   RefreshActions();
   return started;
+}
+
+void TMainForm::Write(const TParametersList& list, const QString& setName) {
+  if (!TProgramIniFile().ReadShowDifferences()) {
+    StartExchange(1, &list);
+    return;
+  }
+  BeginComparison(list, setName, std::make_unique<TParametersList>(list));
+}
+
+void TMainForm::CompareWithMeter(int kind) {
+  if (kind < 0 || kind >= static_cast<int>(DataSets().size())) throw ECaseOutOfBounds("TMainForm.CompareWithMeter");
+  if (ExchangeRunning()) return;
+  TParametersList compared;
+  CollectDataSet(kind, compared);
+  auto writeList = std::make_unique<TParametersList>();
+  TParametersList chapterList;
+  for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
+    map_->GetChapterParameters(chapter, 1, chapterList);
+    writeList->AddParams(chapterList);
+  }
+  BeginComparison(compared, QStr(DataSets()[static_cast<size_t>(kind)].Name), std::move(writeList));
+}
+
+void TMainForm::BeginComparison(const TParametersList& compared, const QString& setName,
+                                std::unique_ptr<TParametersList> writeList) {
+  // Only what the meter gives back can be compared.
+  TCustomDriverCommands& commands = *parameters_.Drivers().Commands();
+  TParametersList readable;
+  for (TIndexedParameter* p : compared) {
+    const TDriverElementCommands* element = commands.ElementAt(p->Index);
+    if (element == nullptr || !element->AllowedStates().Contains(cesRead)) continue;
+    const TProtocolCommandsList* reads = nullptr;
+    if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
+      reads = &same->Commands();
+    else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
+      reads = &diff->ReadCommands();
+    bool ok = reads != nullptr && reads->Count() > 0;
+    if (ok)
+      for (TProtocolCommand* c : *reads) ok = ok && c->Readable();
+    if (ok) readable.Add(p);
+  }
+  if (readable.Count() == 0) {
+    if (writeList) StartExchange(1, writeList.get());
+    return;
+  }
+  // The program's values are those in the controls; the checks come with the write.
+  if (parameters_.Drivers().GUI()) parameters_.Drivers().GUI()->GetValuesFromControls(&readable);
+  comparison_ = std::make_unique<TPendingComparison>();
+  comparison_->Program = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), readable);
+  comparison_->SetName = setName;
+  comparison_->WriteList = std::move(writeList);
+  if (!StartExchange(0, &readable)) comparison_.reset();
+}
+
+void TMainForm::FinishComparison(bool exchangeFailed) {
+  std::unique_ptr<TPendingComparison> comparison = std::move(comparison_);
+  if (!comparison || exchangeFailed) return;
+  TParametersList brought;
+  TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
+  const std::vector<TValueDifference> differences = CompareWithMeterValues(
+      comparison->Program, TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought));
+  const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
+  if (ExecuteCompareForm(DifferenceTexts(differences, *parameters_.Drivers().Names()), comparison->SetName,
+                         canWrite, this) &&
+      canWrite)
+    StartExchange(1, comparison->WriteList.get());
 }
 
 void TMainForm::CheckLink() {
@@ -250,7 +331,17 @@ void TMainForm::SaveDataSet(int kind) {
     ShowWarning("Нет данных для записи");
     return;
   }
-  if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&list)) return;
+  // What the last read brought but its checks did not pass is saved as the meter gave it (the
+  // controls never showed it): a save after a read is a backup of the meter.
+  TParametersList checked;
+  std::vector<int> kept;
+  for (TIndexedParameter* p : list) {
+    if (unverified_.count(p->Index))
+      kept.push_back(p->Index);
+    else
+      checked.Add(p);
+  }
+  if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString setName = QStr(DataSets()[static_cast<size_t>(kind)].Name);
   const QString proposed = ProposedFileName(fileName_, kind);
   const QString folder = StartFolder(proposed);
@@ -270,6 +361,10 @@ void TMainForm::SaveDataSet(int kind) {
     fileName_ = path;
     untitled_ = false;
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
+    if (!kept.empty())
+      log->AddLine(static_cast<int>(TLogLineKind::Event),
+                   "Значения, не прошедшие верификацию (" + std::to_string(kept.size()) +
+                       "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
     if (kind == 0)
@@ -315,6 +410,7 @@ bool TMainForm::LoadFile(const QString& path) {
     // The values arrive in the controls with the display that follows; then they are clean.
     pendingClean_ = true;
     RefreshTitle();
+    unverified_.clear();
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);

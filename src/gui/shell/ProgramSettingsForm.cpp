@@ -30,6 +30,16 @@ TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   boxes->addWidget(chkConfirmRead_);
   boxes->addWidget(chkConfirmWrite_);
   generalLayout->addWidget(confirmations);
+  auto* writing = new QGroupBox(QStringLiteral("Запись в прибор"), general);
+  writing->setObjectName(QStringLiteral("gbWriting"));
+  auto* writingBoxes = new QVBoxLayout(writing);
+  chkShowDifferences_ = new QCheckBox(QStringLiteral("Показывать отличия перед записью"), writing);
+  chkShowDifferences_->setObjectName(QStringLiteral("chkShowDifferences"));
+  chkReadBack_ = new QCheckBox(QStringLiteral("Проверять запись чтением"), writing);
+  chkReadBack_->setObjectName(QStringLiteral("chkReadBack"));
+  writingBoxes->addWidget(chkShowDifferences_);
+  writingBoxes->addWidget(chkReadBack_);
+  generalLayout->addWidget(writing);
   generalLayout->addStretch(1);
   pages_->addTab(general, QStringLiteral("Общее"));
   layout->addWidget(pages_, 1);
@@ -46,17 +56,21 @@ TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-  resize(360, 220);
+  resize(360, 300);
 
   const TProgramIniFile ini;
   chkConfirmRead_->setChecked(ini.ReadConfirmRead());
   chkConfirmWrite_->setChecked(ini.ReadConfirmWrite());
+  chkShowDifferences_->setChecked(ini.ReadShowDifferences());
+  chkReadBack_->setChecked(ini.ReadReadBack());
 }
 
 void TProgramSettingsForm::accept() {
   TProgramIniFile ini;
   ini.WriteConfirmRead(chkConfirmRead_->isChecked());
   ini.WriteConfirmWrite(chkConfirmWrite_->isChecked());
+  ini.WriteShowDifferences(chkShowDifferences_->isChecked());
+  ini.WriteReadBack(chkReadBack_->isChecked());
   std::string error;
   if (!ini.UpdateFile(&error)) ShowError(QString::fromStdString(error));
   QDialog::accept();

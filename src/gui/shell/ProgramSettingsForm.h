@@ -1,6 +1,7 @@
 #pragma once
 // The program settings form ("Настройки" of the menu "Сервис"): whether reads from the meter and
-// writes to it must be confirmed. The switches are loaded from the settings file when the form
+// writes to it must be confirmed, whether a write first shows how the meter differs and whether
+// it is checked by reading it back. The switches are loaded from the settings file when the form
 // opens; "OK" stores them and writes the file, "Отмена" leaves it alone.
 #include <QDialog>
 
@@ -16,6 +17,8 @@ class TProgramSettingsForm : public QDialog {
 
   QCheckBox* ConfirmReadBox() const { return chkConfirmRead_; }
   QCheckBox* ConfirmWriteBox() const { return chkConfirmWrite_; }
+  QCheckBox* ShowDifferencesBox() const { return chkShowDifferences_; }
+  QCheckBox* ReadBackBox() const { return chkReadBack_; }
   QPushButton* OkButton() const { return btnOK_; }
   QPushButton* CancelButton() const { return btnCancel_; }
 
@@ -26,6 +29,8 @@ class TProgramSettingsForm : public QDialog {
   QTabWidget* pages_;
   QCheckBox* chkConfirmRead_;
   QCheckBox* chkConfirmWrite_;
+  QCheckBox* chkShowDifferences_;
+  QCheckBox* chkReadBack_;
   QPushButton* btnOK_;
   QPushButton* btnCancel_;
 };

@@ -101,7 +101,14 @@ void TProtokolFrame::RegisterStatusPanel(QLabel* panel) {
       // A heading's closing line is blank: the panel keeps the last thing that happened.
       panel ? std::function<void(const std::string&)>([panel](const std::string& text) {
         const size_t start = text.find_first_not_of(' ');
-        if (start != std::string::npos) panel->setText(QStr(text.substr(start)));
+        if (start == std::string::npos) return;
+        // The panel has a fixed width: a long command name ends in "…", the whole text is its tip.
+        const QString full = QStr(text.substr(start));
+        // A framed label indents its text by half an 'x'; leave that on both sides.
+        const int room = panel->contentsRect().width() - 2 * panel->margin() -
+                         panel->fontMetrics().horizontalAdvance(QLatin1Char('x'));
+        panel->setText(room > 0 ? panel->fontMetrics().elidedText(full, Qt::ElideRight, room) : full);
+        panel->setToolTip(full);
       })
             : std::function<void(const std::string&)>());
 }

@@ -108,7 +108,7 @@ TEST_F(PtyLine, PortIsHeldExclusively) {
   ASSERT_EQ(first->LastError(), pceOK);
   TPCAComPort second(Params(TSerialMode::Direct, 9600), clock_);
   EXPECT_EQ(second.LastError(), pcePortBusy);
-  EXPECT_EQ(second.LastErrorText(), "Порт занят другим приложением.");
+  EXPECT_EQ(second.LastErrorText(), "Порт " + path_ + " занят другой программой.");
 
   TChannelParams missing = Params(TSerialMode::Direct, 9600);
   missing.PortName = "ttyNoSuchPort77";

@@ -90,18 +90,21 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     TSerialMode mode;
     int error;
     const char* text;
+    const char* cause;  // in the cause that follows the code's text; null: none
   };
   const std::vector<TCase> cases = {
       {"busy", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Busy; },
-       TSerialMode::Direct, pcePortBusy, "Порт занят другим приложением."},
+       TSerialMode::Direct, pcePortBusy, "Порт занят другим приложением.", "занят другой программой"},
+      {"no right", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NoPermission; },
+       TSerialMode::Direct, pcePortInitFailed, "Инициализация порта выполнена с ошибкой.", "войдите в систему заново"},
       {"missing", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NotFound; },
-       TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден."},
+       TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "нет в системе"},
       {"other", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Failed; },
-       TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден."},
+       TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "не открывается"},
       {"settings", [](TFakeSerialLine& l) { l.ConfigureOk = false; }, TSerialMode::Direct,
-       pcePortInitFailed, "Инициализация порта выполнена с ошибкой."},
+       pcePortInitFailed, "Инициализация порта выполнена с ошибкой.", "не удалось установить скорость 9600 бод"},
       {"no modem", [](TFakeSerialLine& l) { l.CTS = false; }, TSerialMode::RadioModem,
-       pceModemNotFound, "Модем не найден."},
+       pceModemNotFound, "Модем не найден.", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +112,13 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     c.setup(*line_);
     auto channel = Make(Params(c.mode));
     EXPECT_EQ(channel->LastError(), c.error);
-    EXPECT_EQ(channel->LastErrorText(), c.text);
+    EXPECT_EQ(PCAErrorText(channel->LastError()), c.text);
+    if (c.cause) {
+      EXPECT_NE(channel->LastErrorDetail().find(c.cause), std::string::npos) << channel->LastErrorDetail();
+      EXPECT_EQ(channel->LastErrorText(), channel->LastErrorDetail());
+    } else {
+      EXPECT_EQ(channel->LastErrorText(), c.text);
+    }
     EXPECT_FALSE(channel->PortOpen());
     // Open keeps the reason rather than dialling on a port that is not there.
     EXPECT_EQ(channel->Open(), -1);

@@ -106,4 +106,13 @@ TEST(QualityArchiveFlags, BulkSwitchingLeavesCelllessBitsAlone) {
   EXPECT_TRUE(f.Bit(64));
 }
 
+TEST(QualityArchiveFlags, SchemeChangeSwitchesPhasesABCOnly) {
+  // A three-wire scheme has no phase voltages: A, B and C go off, everything else stays.
+  TArchiveFlags f = With({0, 1, 2, 3, 6, 63, 127});
+  f.SetPhaseArchiving(false);
+  for (int k = 0; k < 128; ++k) EXPECT_EQ(f.Bit(k), k == 3 || k == 6 || k == 63 || k == 127) << k;
+  f.SetPhaseArchiving(true);
+  for (int k = 0; k < 128; ++k) EXPECT_EQ(f.Bit(k), k <= 3 || k == 6 || k == 63 || k == 127) << k;
+}
+
 }  // namespace

@@ -658,9 +658,10 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
   TccnConnection c = Connection(1, 3, closedPort);
   static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).MaxAttemptCountOnConnect = 2;
   Run(cmRead, List({pi::WorkRegime}), c);
+  const std::string cause = "127.0.0.1:" + std::to_string(closedPort) + ": соединение отклонено (порт закрыт)";
   EXPECT_EQ(Lines(), (std::vector<TLine>{{K::Heading, "Старт процесса обмена данными с прибором."},
-                                         {K::Attempt, PCAErrorText(pceServerNotFound)},
-                                         {K::Attempt, PCAErrorText(pceServerNotFound)},
+                                         {K::Attempt, cause},
+                                         {K::Attempt, cause},
                                          {K::Event, "Канал доступа  освобожден."},
                                          {K::Heading, "Процесс обмена данными завершён."},
                                          {K::Heading, ""}}));

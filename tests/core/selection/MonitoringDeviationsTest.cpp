@@ -86,6 +86,52 @@ TEST(MonitoringSelection, ChangedSelectionKeepsOrderAndUnknownEntries) {
   EXPECT_EQ(selection.Count(state), 6);
 }
 
+TEST(MonitoringSelection, UnknownEntriesAreDroppedOnlyWhenUnticked) {
+  TMonitoringSelection selection(Tree());
+  TParamTreeState state(Tree());
+  const TBytes read = OddRecord();
+  selection.Load(read, state);
+  TBytes out(TMonitoringSelection::kRecordSize, 0xEE);
+  // Off and on again is no change: the record goes back as read.
+  selection.SetUnknownKept(0, false);
+  EXPECT_EQ(selection.Count(state), 4);
+  selection.SetUnknownKept(0, true);
+  selection.Save(state, out);
+  EXPECT_EQ(out, read);
+  // Off: the rest keep their order, nothing else changes.
+  selection.SetUnknownKept(0, false);
+  selection.Save(state, out);
+  EXPECT_EQ(Entries(out), (std::vector<TE>{{2, 1, 0}, {1, 0, 114}, {2, 0, 0}, {1, 2, 114}}));
+  EXPECT_EQ(out[6000], 0);
+  // A tree change with the unknown entry still ticked keeps it in its place.
+  selection.SetUnknownKept(0, true);
+  state.Set(Tree().FindLeaf(1, 0, 114), false);
+  selection.Save(state, out);
+  EXPECT_EQ(Entries(out), (std::vector<TE>{{2, 1, 0}, {1, 0, 111}, {2, 0, 0}, {1, 2, 114}}));
+}
+
+TEST(MonitoringSelection, UnknownEntryLabels) {
+  struct TCase {
+    TE entry;
+    std::string label;
+  } cases[] = {
+      {{1, 0, 111}, "Неизвестный параметр № 111 (Напряжение), фаза 0"},
+      {{30, 2, 7}, "Неизвестный параметр № 7 (измеритель № 30), фаза 2"},
+      // Known to the catalogue, yet without a size in the archive: named, subscripts and all.
+      {{3, 1, 54}, "@j~I~в~-~с (нет в списке архивируемых)"},
+      {{1, 0, 121}, "Usg~а (2) (нет в списке архивируемых)"},
+      // A phase byte no phase has: the raw triple.
+      {{1, 9, 121}, "Неизвестный параметр № 121 (Напряжение), фаза 9"},
+  };
+  for (const TCase& c : cases) {
+    TMonitoringSelection selection(Tree());
+    TParamTreeState state(Tree());
+    selection.Load(MonitoringRecord({c.entry}), state);
+    ASSERT_EQ(selection.Unknown().size(), 1u) << c.label;
+    EXPECT_EQ(UnknownEntryLabel(selection.Unknown()[0]), c.label);
+  }
+}
+
 TEST(MonitoringSelection, FreshSelectionWritesTreeOrder) {
   TMonitoringSelection selection(Tree());
   TParamTreeState state(Tree());
@@ -133,6 +179,38 @@ TEST(MonitoringSelection, CapacityQuestions) {
       EXPECT_EQ(state.Leaves(c.node, TLeafSelect::Enabled), std::vector<int>(all.begin(), all.begin() + 4));
     }
   }
+}
+
+TEST(MonitoringSelection, AContainerOfTenAt1730AsksForFour) {
+  // 1730 chosen: entries the tree lacks and all of voltage phase A but its last ten leaves.
+  const int phaseA = Tree().Node(Tree().FindLeaf(1, 0, 114)).Parent;
+  const int total = Tree().Node(phaseA).TotalLeaves();
+  const int unknown = 1730 - (total - 10);
+  TBytes record(TMonitoringSelection::kRecordSize, 0);
+  for (int i = 0; i < unknown; ++i)
+    record[4 * i] = 1, record[4 * i + 2] = static_cast<uint8_t>(i), record[4 * i + 3] = 0x80;
+  TMonitoringSelection selection(Tree());
+  TParamTreeState state(Tree());
+  selection.Load(record, state);
+  const std::vector<int> leaves = state.Leaves(phaseA, TLeafSelect::All);
+  for (int i = 0; i < total - 10; ++i) state.Set(leaves[static_cast<size_t>(i)], true);
+  ASSERT_EQ(selection.Count(state), 1730);
+  const TAddPlan plan = selection.PlanSwitchOn(state, phaseA);
+  EXPECT_EQ(plan.Kind, TAddPlan::Ask);
+  EXPECT_EQ(plan.Text,
+            "Недостаточно свободных мест для добавления параметров для архивирования. Продолжить, добавив 4 "
+            "параметров из 10 запрошенных?");
+  // Yes: the first four of the ten, in tree order.
+  EXPECT_EQ(state.Set(phaseA, true, plan.Count), 4);
+  EXPECT_EQ(selection.Count(state), 1734);
+  const std::vector<int> on = state.Leaves(phaseA, TLeafSelect::Enabled);
+  EXPECT_EQ(on, std::vector<int>(leaves.begin(), leaves.begin() + total - 6));
+  // Full: a dropped unknown entry cannot come back until a place is free.
+  selection.SetUnknownKept(0, false);
+  EXPECT_EQ(selection.PlanKeepUnknown(state, 0).Kind, TAddPlan::All);
+  state.Set(leaves[static_cast<size_t>(total - 6)], true);
+  EXPECT_EQ(selection.PlanKeepUnknown(state, 0).Kind, TAddPlan::NoPlaces);
+  EXPECT_EQ(selection.PlanKeepUnknown(state, 1).Kind, TAddPlan::All);  // kept already: takes no place
 }
 
 TEST(MonitoringSelection, RecordSizeAndDepth) {

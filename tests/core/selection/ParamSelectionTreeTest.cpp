@@ -46,6 +46,13 @@ TEST(ParamTreeShape, GroupsPhasesAndQuantitiesInCatalogueOrder) {
   const TParamTreeShape& monitoring = TParamTreeShape::Shared(MonitoringTreeSpec());
   for (int i = 0; i < monitoring.LeafCount(); ++i)
     ASSERT_GT(monitoring.Node(monitoring.LeafNode(i)).Desc->ArchiveSize, 0);
+  // Three short of the record's 1734 places: the current-vector angles, which have no size there.
+  EXPECT_EQ(monitoring.LeafCount(), 1731);
+  const TParamTreeShape& measurers = TParamTreeShape::Shared(MeasurersTreeSpec());
+  for (uint8_t phase : {phA, phB, phC}) {
+    EXPECT_GE(measurers.FindLeaf(3, phase, 54), 0);
+    EXPECT_EQ(monitoring.FindLeaf(3, phase, 54), -1);
+  }
 }
 
 TEST(ParamTreeShape, FindsLeavesByTriple) {

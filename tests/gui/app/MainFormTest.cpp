@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -26,6 +28,8 @@
 #include "connections/EditDeviceFrames.h"
 #include "domain/FactoryConfiguration.h"
 #include "exchange/Commons.h"
+#include "exchange/ReadBack.h"
+#include "names/CustomDriverNames.h"
 #include "ix/StringGrid.h"
 #include "model/Drivers.h"
 #include "params/ElementStorage.h"
@@ -41,6 +45,7 @@
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
+#include "shell/CompareForm.h"
 #include "shell/PasswordForm.h"
 #include "shell/ProgramSettingsForm.h"
 #include "shell/ProtokolFrame.h"
@@ -142,6 +147,15 @@ class MainFormTest : public QObject {
       if (tabs->widget(i)->isAncestorOf(info)) tabs->setCurrentIndex(i);
     QCOMPARE(window.CurrentTabFrame(), info);
     QCOMPARE(Act(window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: Режим работы"));
+  }
+
+  // The working storage's value of a byte parameter, put into its control as a user's edit would.
+  static void EditByte(TMainForm& window, int index, uint8_t value) {
+    TParameters& parameters = window.Commons().Parameters();
+    TParametersList list;
+    list.Add(parameters.Param(index));
+    parameters.Drivers().WorkingStorage()->ElementAt(index)->Bytes()[0] = value;
+    parameters.Drivers().GUI()->SetValuesIntoControls(&list);
   }
 
   static bool WaitIdle(TMainForm& window) {
@@ -588,6 +602,158 @@ class MainFormTest : public QObject {
     window->CheckLink();
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+  }
+
+  // "Сравнить с прибором" after an edit lists the edited parameter (the meter's clock is left out);
+  // "Закрыть" does nothing, "Записать" writes. With "Показывать отличия перед записью" every write
+  // shows them first; with "Проверять запись чтением" a write the meter did not take is an error.
+  void comparisonAndSafeWrites() {
+    StartSim();
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    window->SelectChapter(1);
+    window->ReadWriteScope(esChapter, 0);
+    QVERIFY(WaitIdle(*window));
+    EditByte(*window, pi::DayStartHour, 7);
+    // The interval starts are written only with their "Запись ..." box ticked.
+    for (QGroupBox* group : window->SectionsMap()->Section(TSectionId::DateTime)->findChildren<QGroupBox*>())
+      if (group->isCheckable()) group->setChecked(true);
+
+    struct TSeen {
+      QStringList row;
+      int rows = 0;
+      QString count;
+      bool clock = false;
+    };
+    auto answer = [](TSeen* seen, bool write) {
+      TModalSeam::SetNextHandler([seen, write](QDialog& d) {
+        auto& form = static_cast<TCompareForm&>(d);
+        QTableWidget* table = form.Table();
+        seen->rows = table->rowCount();
+        seen->count = form.CountLabel()->text();
+        for (int r = 0; r < table->rowCount(); ++r) {
+          const int index = table->item(r, 0)->text().toInt();
+          if (index == pi::CurrentDateTime) seen->clock = true;
+          if (index == pi::DayStartHour) seen->row = {table->item(r, 2)->text(), table->item(r, 3)->text()};
+        }
+        (write ? form.WriteButton() : form.CloseButton())->click();
+        return form.result();
+      });
+    };
+    TSeen seen;
+    answer(&seen, false);
+    window->CompareWithMeter(1);
+    QVERIFY(WaitIdle(*window));
+    QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
+    QCOMPARE(seen.row, (QStringList{QStringLiteral("7"), QStringLiteral("0")}));
+    QVERIFY(!seen.clock);
+    QCOMPARE(seen.count, QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows));
+    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 0);
+    // The comparison left the program's values alone.
+    QCOMPARE(commons_->Parameters().Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0], 7);
+
+    answer(&seen, true);
+    window->CompareWithMeter(1);
+    QVERIFY(WaitIdle(*window));
+    QTRY_VERIFY(!window->ExchangeRunning() && TModalSeam::PendingAnswers() == 0);
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 7);
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+
+    // Every write shows the differences first; closing the list writes nothing.
+    {
+      TProgramIniFile ini;
+      ini.WriteShowDifferences(true);
+      QVERIFY(ini.UpdateFile());
+    }
+    EditByte(*window, pi::DayStartHour, 5);
+    answer(&seen, false);
+    window->ReadWriteScope(esChapter, 1);
+    QVERIFY(WaitIdle(*window));
+    QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
+    QCOMPARE(seen.row, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
+    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 7);
+
+    // A write checked by reading back: the meter acknowledges and keeps its old value.
+    {
+      TProgramIniFile ini;
+      ini.WriteShowDifferences(false);
+      ini.WriteReadBack(true);
+      QVERIFY(ini.UpdateFile());
+    }
+    TSimFaults faults;
+    faults.IgnoredWrites = {{10, 49}};
+    sim_->SetFaults(faults);
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->ReadWriteScope(esChapter, 1);
+    QVERIFY(WaitIdle(*window));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
+    QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
+    const std::string name = commons_->Parameters().Drivers().Names()->Name(pi::DayStartHour);
+    QVERIFY(LogTexts(window->WorkLog()).contains(
+        Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
+  }
+
+  // A read is a backup: the save after a read whose values failed their checks keeps them as the
+  // meter gave them, though the controls never showed them.
+  void saveAfterAFailedCheckKeepsWhatWasRead() {
+    StartSim();
+    QVERIFY(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    window->SelectChapter(1);
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->ReadWriteScope(esChapter, 0);
+    QVERIFY(WaitIdle(*window));
+    QTRY_COMPARE(shown.size(), 1);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("backup.tarvik880c"));
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    window->SaveDataSet(1);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(LogTexts(window->WorkLog()).contains(
+        QStringLiteral("Значения, не прошедшие верификацию (1), сохранены так, как они считаны из прибора")));
+    TParameters other;
+    RegisterStandardDrivers(other.Drivers());
+    TParametersList list;
+    std::string description;
+    QVERIFY(other.DriversManager().ReadDataFromFile(path.toStdString(), &list, description));
+    QCOMPARE(other.Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0], 30);
+  }
+
+  // While a read runs against a meter paced at 9600 baud, the status bar shows the commands done of
+  // all on a bar and the bytes and times beside it; idle, the connection and file panels are back.
+  void progressBarWhileAPacedReadRuns() {
+    TMeterSimOptions options;
+    options.Baud = 9600;
+    StartSim(options);
+    TccnConnection demo = TcpConnection(port_);
+    WriteProfile({&demo});
+    auto window = Window();
+    window->show();
+    QVERIFY(!window->ProgressPanel()->isVisible());
+    window->SelectChapter(1);
+    window->ReadWriteScope(esChapter, 0);
+    QTRY_VERIFY(window->ProgressPanel()->isVisible() && window->ProgressBar()->value() >= 2);
+    QVERIFY(!window->StatusPanel(1)->isVisible());
+    QVERIFY(window->ProgressBar()->maximum() > window->ProgressBar()->value());
+    const QString text = window->ProgressLabel()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("байт: ")) && text.contains(QStringLiteral(", осталось: ")) &&
+                 !text.contains(QStringLiteral("--:--")),
+             qPrintable(text));
+    window->StopExchange();
+    QVERIFY(WaitIdle(*window));
+    QVERIFY(!window->ProgressPanel()->isVisible());
+    QVERIFY(window->StatusPanel(1)->isVisible() && window->StatusPanel(2)->isVisible());
   }
 
   void scopeActionsFollowTheSections() {

@@ -1,13 +1,12 @@
 // "Мониторинг", "Регистратор отклонений" and the quality archive flags ("Архив") against the stand-in meter in-process: read, tick and
 // untick, write and the blocks the meter then holds; the capacity question; the odd contents of a
 // meter from the field written back untouched, and kept through a change of the selection.
-#include <QButtonGroup>
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
-#include <QFile>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -16,62 +15,32 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <cstring>
+#include <map>
 
 #include "MeterSim.h"
 #include "exchange/Commons.h"
 #include "ix/IxEdit.h"
-#include "ix/IxPageControl.h"
+#include "ix/IxLabel.h"
 #include "lum/LumFrame.h"
 #include "model/Drivers.h"
 #include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "sections/SectionsMap.h"
 #include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
 #include "sections/monitoring/ConfigMonitoringFrame.h"
 #include "sections/monitoring/ConfigTelemeasuringFrame.h"
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/monitoring/MonitoringTreeModel.h"
 #include "sections/quality/ConfigQualityArchiveFrame.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
 #include "selection/ChosenGroupsModel.h"
-#include "selection/ParamTreeModel.h"
 #include "selection/TwoTreeEditor.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 // The first position where two blocks differ, for a readable failure; −1 when equal.
 int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
@@ -91,73 +60,31 @@ struct TRequest {
 class MonitoringSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
 
-  void Start(TSimContent content = TSimContent::Factory) {
+  TSimWindow& Start(TSimContent content = TSimContent::Factory) {
     TMeterSimOptions options;
     options.Content = content;
-    sim_ = std::make_unique<TMeterSim>(options);
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->resize(1100, 750);
-    window_->show();
+    stand_ = std::make_unique<TSimWindow>(options);
+    stand_->Window().resize(1100, 750);
+    return *stand_;
   }
+  TMainForm& Window() { return stand_->Window(); }
 
-  // The stand-alone section `id`, made the current page of the configuration chapter.
-  template <class F>
-  F* Page(TSectionId id) {
-    window_->SelectChapter(1);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    TIxPageControl* pages = window_->SectionsMap()->ChapterPages(1);
-    for (int i = 0; i < pages->count(); ++i)
-      if (pages->widget(i) == section || pages->widget(i)->isAncestorOf(section)) pages->setCurrentIndex(i);
-    return window_->CurrentSectionFrame() == section ? section : nullptr;
-  }
-  TConfigQualityArchiveFrame* Archive() {
-    window_->SelectChapter(1);
-    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
-    auto* section = static_cast<TConfigQualityArchiveFrame*>(window_->SectionsMap()->Section(TSectionId::QualityArchive));
-    auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::Quality));
-    QTabWidget* tabs = owner->MemberPageControl();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    return window_->CurrentTabFrame() == section ? section : nullptr;
-  }
-  TConfigMonitoringFrame* Monitoring() { return Page<TConfigMonitoringFrame>(TSectionId::Monitoring); }
+  TConfigQualityArchiveFrame* Archive() { return stand_->Tab<TConfigQualityArchiveFrame>(TSectionId::QualityArchive); }
+  TConfigMonitoringFrame* Monitoring() { return stand_->Tab<TConfigMonitoringFrame>(TSectionId::Monitoring); }
   TConfigDeviationsDetectorFrame* Deviations() {
-    return Page<TConfigDeviationsDetectorFrame>(TSectionId::DeviationsDetector);
+    return stand_->Tab<TConfigDeviationsDetectorFrame>(TSectionId::DeviationsDetector);
   }
 
-  bool WaitForExchangeEnd() {
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended;
-  }
-
-  QString Exchange(int direction, TExchangeScope scope = esSection) {
-    window_->ReadWriteScope(scope, direction);
-    return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
-
-  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+  QString Exchange(int direction) { return stand_->Exchange(direction); }
+  TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
 
   // The requests the meter received (module 10), from record `from` on; a read's payload is the
   // data of its reply.
   std::vector<TRequest> Requests(size_t from = 0) const {
     std::vector<TRequest> out;
-    const auto records = sim_->Log().Records();
+    const auto records = stand_->Sim().Log().Records();
     for (size_t i = from; i < records.size(); ++i) {
       const TSimFrameRecord& r = records[i];
       if (r.Kind != TSimLogKind::Received) continue;
@@ -175,7 +102,22 @@ class MonitoringSimTest : public QObject {
     }
     return out;
   }
-  size_t LogSize() const { return sim_->Log().Records().size(); }
+  size_t LogSize() const { return stand_->Sim().Log().Records().size(); }
+
+  // Every write since `from` sent exactly the bytes the read before it brought.
+  void WritesEqualReads(size_t from, int expectedWrites) {
+    std::map<int, TDevByteArray> read;
+    for (const TRequest& r : Requests(from))
+      if (!r.Write) read[r.Code] = r.Payload;
+    int writes = 0;
+    for (const TRequest& r : Requests(from)) {
+      if (!r.Write) continue;
+      ++writes;
+      QVERIFY2(read.count(r.Code), qPrintable(QString::number(r.Code)));
+      QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
+    }
+    QCOMPARE(writes, expectedWrites);
+  }
 
   // The monitoring entries a block pair holds (codes 61 and 62), up to the end marker.
   std::vector<std::array<int, 3>> MonitoringEntries() const {
@@ -187,18 +129,20 @@ class MonitoringSimTest : public QObject {
     return out;
   }
 
+  static void Tick(QAbstractItemModel& model, const QModelIndex& index) {
+    QVERIFY(index.isValid());
+    QVERIFY(model.setData(index, Qt::Checked, Qt::CheckStateRole));
+  }
   static void Tick(TParamTreeModel& model, int node) {
     QVERIFY(node >= 0);
-    QVERIFY(model.setData(model.IndexOf(node), Qt::Checked, Qt::CheckStateRole));
+    Tick(model, model.IndexOf(node));
   }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();
@@ -250,12 +194,12 @@ class MonitoringSimTest : public QObject {
       const size_t at = 4 * static_cast<size_t>(i < 1000 ? i : i - 1000);
       block[at] = 1, block[at + 2] = static_cast<uint8_t>(i), block[at + 3] = 0x80 | static_cast<uint8_t>(i >> 8);
     }
-    QVERIFY(sim_->Engine().SetBlock({10, 61, 0}, first));
-    QVERIFY(sim_->Engine().SetBlock({10, 62, 0}, second));
+    QVERIFY(stand_->Sim().Engine().SetBlock({10, 61, 0}, first));
+    QVERIFY(stand_->Sim().Engine().SetBlock({10, 62, 0}, second));
     TConfigMonitoringFrame* section = Monitoring();
     QVERIFY(section);
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
-    QCOMPARE(section->lbUnknown->count(), 1730);
+    QCOMPARE(section->Model()->rowCount(section->Model()->UnknownIndex()), 1730);
     TParamTreeModel& model = *section->Model();
     const int phaseA = model.Shape().Node(model.Shape().FindLeaf(1, 0, 114)).Parent;
     const int total = model.Shape().Node(phaseA).TotalLeaves();
@@ -278,6 +222,96 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(entries.size(), size_t(1734));
     QCOMPARE(entries[1729], (std::array<int, 3>{1, 0, 0x8000 | 1729}));
     QCOMPARE(entries[1730], (std::array<int, 3>{1, 0, 114}));
+  }
+
+  // The record's entries the tree lacks are items of their own node: ticked as read, dropped from
+  // the write when unticked, taking a place again when ticked back; they count in the capacity.
+  void monitoringUnknownItems() {
+    Start();
+    const TParamTreeShape& tree = TParamTreeShape::Shared(MonitoringTreeSpec());
+    const int phaseA = tree.Node(tree.FindLeaf(1, 0, 114)).Parent;
+    const int total = tree.Node(phaseA).TotalLeaves();
+    const int unknown = 1730 - (total - 10);
+    TDevByteArray record(8000, 0);
+    auto put = [&record](int i, int m, int p, int c) {
+      const size_t at = 4 * static_cast<size_t>(i);
+      record[at] = static_cast<uint8_t>(m), record[at + 1] = static_cast<uint8_t>(p);
+      record[at + 2] = static_cast<uint8_t>(c), record[at + 3] = static_cast<uint8_t>(c >> 8);
+    };
+    for (int i = 0; i < unknown; ++i) put(i, 1, i % 6, 0x8000 | i);
+    for (int i = 0; i < total - 10; ++i) {
+      const TChosenParam p = ChosenFromLeaf(tree, tree.LeafNode(tree.Node(phaseA).FirstLeaf + i));
+      put(unknown + i, p.Measurer, p.PhaseByte, p.Code);
+    }
+    QVERIFY(stand_->Sim().Engine().SetBlock({10, 61, 0}, TDevByteArray(record.begin(), record.begin() + 4000)));
+    QVERIFY(stand_->Sim().Engine().SetBlock({10, 62, 0}, TDevByteArray(record.begin() + 4000, record.end())));
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    TMonitoringTreeModel& model = *section->Model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.rowCount(), 1);  // no unknown node before there is anything to show
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(model.rowCount(), 2);
+    const QModelIndex node = model.UnknownIndex();
+    QCOMPARE(model.rowCount(node), unknown);
+    QVERIFY(section->tvParams->isExpanded(node));
+    QCOMPARE(node.data().toString(),
+             QStringLiteral("Прочитаны из прибора, нет в списке (%1/%1)").arg(unknown));
+    QCOMPARE(model.index(1, 0, node).data().toString(),
+             QStringLiteral("Неизвестный параметр № 32769 (Напряжение), фаза 1"));
+    QCOMPARE(model.index(1, 0, node).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.State().EnabledLeafCount(), total - 10);
+
+    // 1730 chosen: phase B asks for four of its quantities.
+    const int phaseB = tree.Node(tree.FindLeaf(1, 1, 114)).Parent;
+    const int totalB = tree.Node(phaseB).TotalLeaves();
+    QStringList shown;
+    AnswerMessage(mrYes, &shown);
+    Tick(model, phaseB);
+    QCOMPARE(shown, QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
+                                               "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
+                                    .arg(totalB)});
+    QCOMPARE(model.State().EnabledLeafCount(), total - 6);
+    // One unknown entry off and on again: a place of its own, and the record is as it was.
+    Tick(model, model.index(0, 0, node));
+    QCOMPARE(model.index(0, 0, node).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(node.data(Qt::CheckStateRole).toInt(), int(Qt::PartiallyChecked));
+    Tick(model, model.index(0, 0, node));
+    QCOMPARE(model.index(0, 0, node).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    // Off, its place taken by a quantity of the tree: it cannot come back.
+    Tick(model, model.index(0, 0, node));
+    Tick(model, tree.LeafNode(tree.Node(phaseA).FirstLeaf + total - 10));
+    shown.clear();
+    AnswerMessage(mrOk, &shown);
+    Tick(model, model.index(0, 0, node));
+    QCOMPARE(shown, QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
+    QCOMPARE(model.index(0, 0, node).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(node.data().toString(),
+             QStringLiteral("Прочитаны из прибора, нет в списке (%1/%2)").arg(unknown - 1).arg(unknown));
+
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    // The dropped one is gone, the rest keep their order, the five new ones follow in tree order.
+    const auto entries = MonitoringEntries();
+    QCOMPARE(entries.size(), size_t(1734));
+    QCOMPARE(entries[0], (std::array<int, 3>{1, 1, 0x8000 | 1}));
+    std::vector<int> leaves;
+    for (int i = 0; i <= total - 10; ++i) leaves.push_back(tree.Node(phaseA).FirstLeaf + i);
+    for (int i = 0; i < 4; ++i) leaves.push_back(tree.Node(phaseB).FirstLeaf + i);
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      const TChosenParam p = ChosenFromLeaf(tree, tree.LeafNode(leaves[i]));
+      QCOMPARE(entries[static_cast<size_t>(unknown - 1) + i], (std::array<int, 3>{p.Measurer, p.PhaseByte, p.Code}));
+    }
+    // Read back: the node holds what was written.
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(model.rowCount(model.UnknownIndex()), unknown - 1);
+    // The node's own box: all off, then all back (their places are free again).
+    Tick(model, model.UnknownIndex());
+    QCOMPARE(model.UnknownIndex().data().toString(),
+             QStringLiteral("Прочитаны из прибора, нет в списке (0/%1)").arg(unknown - 1));
+    QCOMPARE(section->Selection().Count(model.State()), 1734 - (unknown - 1));
+    Tick(model, model.UnknownIndex());
+    QCOMPARE(model.UnknownIndex().data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(section->Selection().Count(model.State()), 1734);
   }
 
   void deviationsReadEditWrite() {
@@ -330,8 +364,10 @@ class MonitoringSimTest : public QObject {
     QVERIFY(section);
     size_t before = LogSize();
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
-    QCOMPARE(section->lbUnknown->count(), 1);
-    QCOMPARE(section->lbUnknown->item(0)->text(), QStringLiteral("Неизвестный параметр № 111 (Напряжение), фаза 0"));
+    const QModelIndex unknown = section->Model()->UnknownIndex();
+    QCOMPARE(section->Model()->rowCount(unknown), 1);
+    QCOMPARE(section->Model()->index(0, 0, unknown).data().toString(),
+             QStringLiteral("Неизвестный параметр № 111 (Напряжение), фаза 0"));
     QCOMPARE(section->Model()->State().EnabledLeafCount(), 11);
     QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("2"));
     QVERIFY(section->frInterval->rbMinutes->isChecked());
@@ -381,14 +417,17 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(FirstDifference(Kept(14), expected), -1);
   }
 
-  // Telemeasuring carries nothing: reading or writing it alone starts no exchange; its interval
-  // shows what the working storage holds, read-only.
+  // Telemeasuring carries nothing: reading or writing it alone starts no exchange. Its interval is
+  // the one a read of the meter gives, read-only: before any read, after one whatever byte the
+  // meter sent, and after a file that carried another value.
   void telemeasuringIsReadOnly() {
-    Start();
-    TParameters& parameters = commons_->Parameters();
-    parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::CalcIntervalMilliseconds))->Bytes()[0] = 20;
-    auto* section = Page<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring);
+    TSimWindow& s = Start();
+    TParameters& parameters = s.Commons().Parameters();
+    TDriverElementStorage* stored =
+        parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::CalcIntervalMilliseconds));
+    auto* section = stand_->Tab<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring);
     QVERIFY(section);
+    QVERIFY(section->lblReadOnly->isVisible());
     QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
     QVERIFY(!section->frInterval->btnUp->isEnabled());
     QTest::keyClick(section->frInterval->edtValue, Qt::Key_Up);
@@ -398,11 +437,32 @@ class MonitoringSimTest : public QObject {
       const size_t before = LogSize();
       QStringList shown;
       AnswerMessage(mrOk, &shown);
-      window_->ReadWriteScope(esSection, direction);
+      Window().ReadWriteScope(esSection, direction);
       QCOMPARE(shown, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
                                                  "конфигурирования.")});
       QCOMPARE(LogSize(), before);
     }
+    // The meter's byte is never taken: a read of the intervals gives 200 ms.
+    TDevByteArray intervals = Kept(16);
+    intervals[0] = 7;
+    QVERIFY(s.Sim().Engine().SetBlock({10, 16, 0}, intervals));
+    QVERIFY(Monitoring());
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(stored->Bytes()[0], uint8_t(20));
+    QVERIFY(stand_->Tab<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring));
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
+    // A file holding 500 ms: the storage takes it, the section still shows what the meter uses.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("interval.tarvik880c"));
+    stored->Bytes()[0] = 50;
+    TParametersList list;
+    list.Add(parameters.Param(pi::CalcIntervalMilliseconds));
+    QVERIFY(parameters.DriversManager().WriteDataToFile(path.toStdString(), &list, "interval"));
+    stored->Bytes()[0] = 20;
+    QVERIFY(Window().LoadFile(path));
+    QCoreApplication::processEvents();
+    QCOMPARE(stored->Bytes()[0], uint8_t(50));
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
   }
 
   // The archive flags: cells ticked by the user give the size and depth of the 10-minute archive
@@ -413,12 +473,12 @@ class MonitoringSimTest : public QObject {
     TConfigQualityArchiveFrame* section = Archive();
     QVERIFY(section);
     size_t before = LogSize();
-    QCOMPARE(Exchange(0, esTab), QStringLiteral("Успешно"));
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QVERIFY(section->Cell(0)->isChecked());
     QVERIFY(section->Cell(12)->isChecked());
     QVERIFY(!section->Cell(13)->isChecked());
     QCOMPARE(section->Cell(113), nullptr);  // the 1-minute archive has no Pst
-    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     std::map<int, TDevByteArray> read;
     for (const TRequest& r : Requests(before))
       if (!r.Write) read[r.Code] = r.Payload;
@@ -439,7 +499,7 @@ class MonitoringSimTest : public QObject {
     section->GridCommand(TArchiveGrid::Harmonics, 0);
     section->GridCommand(TArchiveGrid::Harmonics, 2);
     section->GridCommand(TArchiveGrid::Phases, 2);
-    QCOMPARE(Exchange(1, esTab), QStringLiteral("Успешно"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     auto flags = [](std::initializer_list<int> bits) {
       TDevByteArray f(16, 0);
       for (int b : bits) f[static_cast<size_t>(b / 8)] |= static_cast<uint8_t>(1u << (b % 8));
@@ -450,6 +510,53 @@ class MonitoringSimTest : public QObject {
              flags({0, 1, 2, 3, 4, 5, 63, 121, 122, 123, 124, 125, 126, 127}));
     QCOMPARE(TDevByteArray(now.begin() + 416, now.begin() + 432), flags({0, 1, 2, 6, 11, 12, 13, 14, 63, 121, 127}));
     QCOMPARE(TDevByteArray(now.begin() + 432, now.end()), TDevByteArray(block.begin() + 432, block.end()));
+  }
+
+  // A confirmed change of the connection scheme switches phases A, B and C in all four archives;
+  // a refused one changes nothing. A cell's label toggles it like its box.
+  void archiveFollowsTheSchemeAndLabelsToggle() {
+    Start(TSimContent::Odd);
+    TConfigQualityArchiveFrame* section = Archive();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    const TDevByteArray block = Kept(3);
+    auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(Window().SectionsMap()->Section(TSectionId::MeasuringEntries));
+    const struct {
+      int scheme;  // 0 three-wire, 1 four-wire
+      int answer;
+      bool phasesOn;
+    } steps[] = {{1, mrYes, true}, {0, mrNo, true}, {1, mrYes, true}, {0, mrYes, false}, {1, mrNo, false}};
+    for (const auto& step : steps) {
+      if (inputs->cbScheme->currentIndex() == step.scheme) {
+        AnswerMessage(mrNo);
+        inputs->cbScheme->setCurrentIndex(1 - step.scheme);
+      }
+      AnswerMessage(step.answer);
+      inputs->cbScheme->setCurrentIndex(step.scheme);
+      for (int a = 0; a < kQualityArchiveCount; ++a)
+        for (int bit = 0; bit < 6; ++bit)
+          QCOMPARE(section->Flags(static_cast<TQualityArchive>(a)).Bit(bit),
+                   bit < 3 ? step.phasesOn : ((block[static_cast<size_t>(400 + 16 * a)] >> bit) & 1) != 0);
+      QCOMPARE(section->Cell(1)->isChecked(), step.phasesOn);
+    }
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    TDevByteArray expected = block;
+    for (int a = 0; a < kQualityArchiveCount; ++a) expected[static_cast<size_t>(400 + 16 * a)] &= 0xF8;
+    QCOMPARE(FirstDifference(Kept(3), expected), -1);
+
+    // The label of δU1 in the 10-minute archive: a click toggles the flag and the depth follows.
+    section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(1));
+    auto* label = section->findChild<TIxLabel*>(QStringLiteral("lblBit60"));
+    QVERIFY(label);
+    const bool was = section->Cell(60)->isChecked();
+    const QString depth = section->lblDepth->text();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(section->Cell(60)->isChecked(), !was);
+    QCOMPARE(section->Flags(TQualityArchive::TenMinutes).Bit(60), !was);
+    QVERIFY2(section->lblDepth->text() != depth, qPrintable(depth));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(section->Cell(60)->isChecked(), was);
+    QCOMPARE(section->lblDepth->text(), depth);
   }
 };
 

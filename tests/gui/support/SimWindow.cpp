@@ -80,11 +80,17 @@ TConfigAncestorFrame* TSimWindow::ShowTab(TSectionId id) {
         if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
     }
   }
-  return window_->CurrentTabFrame() == section ? section : nullptr;
+  const bool shown = window_->CurrentTabFrame() == section ||
+                     (window_->CurrentTabFrame() == nullptr && window_->CurrentSectionFrame() == section);
+  return shown ? section : nullptr;
 }
 
 QString TSimWindow::Exchange(int direction) {
-  window_->ReadWriteScope(esTab, direction);
+  return Exchange(direction, window_->CurrentTabFrame() != nullptr ? esTab : esSection);
+}
+
+QString TSimWindow::Exchange(int direction, TExchangeScope scope) {
+  window_->ReadWriteScope(scope, direction);
   const bool ended = QTest::qWaitFor(
       [this] { return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение..."); },
       10000);

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -14,8 +13,8 @@
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/DataMeasuringIntervalSelectorFrame.h"
+#include "sections/monitoring/MonitoringTreeModel.h"
 #include "selection/IxItemDelegate.h"
-#include "selection/ParamTreeModel.h"
 #include "shell/Messages.h"
 
 TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget* parent)
@@ -33,22 +32,14 @@ TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget*
 
   auto* params = new QGroupBox(QStringLiteral("Архивируемые параметры"), panel);
   params->setObjectName(QStringLiteral("gbParams"));
-  model_ = new TParamTreeModel(selection_.Shape(), this);
+  model_ = new TMonitoringTreeModel(selection_, this);
   tvParams = new QTreeView(params);
   tvParams->setObjectName(QStringLiteral("tvParams"));
   tvParams->setModel(model_);
   tvParams->setItemDelegate(new TIxItemDelegate(tvParams));
   tvParams->header()->hide();
-  tvParams->expand(model_->IndexOf(TParamTreeShape::Root));
-  lblUnknown = new QLabel(QStringLiteral("Параметры, неизвестные программе (записываются в прибор как прочитаны):"),
-                          params);
-  lbUnknown = new QListWidget(params);
-  lbUnknown->setObjectName(QStringLiteral("lbUnknown"));
-  lbUnknown->setMaximumHeight(70);
   auto* paramsLayout = new QVBoxLayout(params);
   paramsLayout->addWidget(tvParams, 1);
-  paramsLayout->addWidget(lblUnknown);
-  paramsLayout->addWidget(lbUnknown);
 
   auto* interval = new QGroupBox(QStringLiteral("Интервал измерения"), panel);
   interval->setObjectName(QStringLiteral("gbInterval"));
@@ -72,8 +63,7 @@ TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget*
   layout->addLayout(row, 1);
 
   // Ticking more than the record holds asks first.
-  model_->LimitBeforeSwitchingOn = [this](int node, int) {
-    const TAddPlan plan = selection_.PlanSwitchOn(model_->State(), node);
+  model_->AnswerPlan = [this](const TAddPlan& plan) {
     if (plan.Kind == TAddPlan::NoPlaces) {
       ShowWarning(plan.Text);
       return 0;
@@ -86,7 +76,7 @@ TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget*
     if (!putting_) intervalRead_.reset();
     UpdateDepth();
   });
-  ShowUnknown();
+  ExpandTree();
   UpdateDepth();
 }
 
@@ -102,12 +92,9 @@ void TConfigMonitoringFrame::UpdateDepth() {
   }
 }
 
-void TConfigMonitoringFrame::ShowUnknown() {
-  lbUnknown->clear();
-  for (const TRecordEntry& e : selection_.Unknown()) lbUnknown->addItem(QStr(UnknownEntryLabel(e)));
-  const bool any = !selection_.Unknown().empty();
-  lbUnknown->setVisible(any);
-  lblUnknown->setVisible(any);
+void TConfigMonitoringFrame::ExpandTree() {
+  tvParams->expand(model_->IndexOf(TParamTreeShape::Root));
+  tvParams->expand(model_->UnknownIndex());
 }
 
 void TConfigMonitoringFrame::BindDisplayers() {
@@ -117,8 +104,7 @@ void TConfigMonitoringFrame::BindDisplayers() {
       [this](std::span<uint8_t> bytes) { selection_.Save(model_->State(), bytes); },
       [this](std::span<const uint8_t> bytes) {
         model_->Load([this, bytes](TParamTreeState& state) { selection_.Load(bytes, state); });
-        tvParams->expand(model_->IndexOf(TParamTreeShape::Root));
-        ShowUnknown();
+        ExpandTree();
         UpdateDepth();
       });
   BindHandlers<TGUIDisplayerByte>(

@@ -1,18 +1,17 @@
 #pragma once
 // "Мониторинг": the quantities the monitoring archive keeps, ticked in the selection tree with
 // the capacity question, the averaging interval in seconds or minutes, the record size and the
-// depth the archive then reaches. Entries of the record the tree does not offer are listed and
-// written back as read.
+// depth the archive then reaches. Entries of the record the tree does not offer are shown as items
+// of their own node, kept and written back as read unless the user unticks them.
 #include <optional>
 
 #include "sections/ConfigAncestorFrame.h"
 #include "selection/MonitoringSelection.h"
 
 class QLabel;
-class QListWidget;
 class QTreeView;
 class TDataMeasuringIntervalSelectorFrame;
-class TParamTreeModel;
+class TMonitoringTreeModel;
 
 class TConfigMonitoringFrame : public TConfigAncestorSectionFrame {
   Q_OBJECT
@@ -24,22 +23,20 @@ class TConfigMonitoringFrame : public TConfigAncestorSectionFrame {
   void BindDisplayers() override;
   void GetParameters(TParametersList& list, int operation) override;
 
-  TParamTreeModel* Model() const { return model_; }
+  TMonitoringTreeModel* Model() const { return model_; }
   const TMonitoringSelection& Selection() const { return selection_; }
 
   QLabel* lblWarning;
   QTreeView* tvParams;
-  QListWidget* lbUnknown;
-  QLabel* lblUnknown;
   TDataMeasuringIntervalSelectorFrame* frInterval;
   QLabel* lblRecordSize;
   QLabel* lblDepth;
 
  private:
   void UpdateDepth();
-  void ShowUnknown();
+  void ExpandTree();
   TMonitoringSelection selection_;
-  TParamTreeModel* model_;
+  TMonitoringTreeModel* model_;
   // The interval byte as read; written back as such while the user leaves the selector alone (a
   // byte the selector cannot show would otherwise change).
   std::optional<uint8_t> intervalRead_;

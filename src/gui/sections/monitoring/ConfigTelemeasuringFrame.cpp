@@ -8,11 +8,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
 #include "ix/TextCanvas.h"
+#include "lum/LumCommandsMeasuring.h"
 #include "names/MeasuredParams.h"
-#include "params/ElementStorage.h"
-#include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/DataMeasuringIntervalSelectorFrame.h"
 #include "selection/IxItemDelegate.h"
@@ -63,6 +61,7 @@ TConfigTelemeasuringFrame::TConfigTelemeasuringFrame(TParameters* parameters, QW
   interval->setObjectName(QStringLiteral("gbInterval"));
   frInterval = new TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind::Millisec, interval);
   frInterval->SetReadOnly(true);
+  frInterval->SetValue(TLumCommandCalculatingIntervals::kMillisecondInterval);
   (new QVBoxLayout(interval))->addWidget(frInterval);
 
   auto* params = new QGroupBox(QStringLiteral(" Измеряемые параметры  (интервал 10Т)"), panel);
@@ -92,23 +91,6 @@ TConfigTelemeasuringFrame::TConfigTelemeasuringFrame(TParameters* parameters, QW
 
 QString TConfigTelemeasuringFrame::GetSectionName() const {
   return QStr(SectionDesc(TSectionId::Telemeasuring).Name);
-}
-
-void TConfigTelemeasuringFrame::BindDisplayers() {
-  TConfigAncestorSectionFrame::BindDisplayers();
-  // Shown from the working storage; never taken back, since nothing of it is written.
-  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::CalcIntervalMilliseconds), frInterval, {},
-                                  [this](TGUIDisplayerByte& d) { frInterval->SetValue(d.Value().Value()); });
-}
-
-void TConfigTelemeasuringFrame::NotifyActivated() {
-  ShowStoredInterval();
-  TConfigAncestorSectionFrame::NotifyActivated();
-}
-
-void TConfigTelemeasuringFrame::ShowStoredInterval() {
-  if (TDriverElementStorage* stored = StorageElement(pi::CalcIntervalMilliseconds); stored && !stored->Bytes().empty())
-    frInterval->SetValue(stored->Bytes()[0]);
 }
 
 void TConfigTelemeasuringFrame::GetParameters(TParametersList& list, int operation) {

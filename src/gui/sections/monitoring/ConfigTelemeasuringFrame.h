@@ -2,7 +2,9 @@
 // "Телеизмерения": the averaging interval of the telemeasurements and the quantities the meter
 // measures on it. The meter sets both itself (the command that carries the interval sends a fixed
 // value), so the section shows them read-only and says so, rather than offer edits that would not
-// be saved.
+// be saved. The interval shown is the one a read of the meter gives, whatever the working storage
+// holds: before any read, after one, and after a file that carried another value (the meter never
+// takes that one).
 #include "sections/ConfigAncestorFrame.h"
 
 class QLabel;
@@ -17,11 +19,7 @@ class TConfigTelemeasuringFrame : public TConfigAncestorSectionFrame {
 
   QString ClassName() const override { return QStringLiteral("TConfigTelemeasuringFrame"); }
   QString GetSectionName() const override;
-  void BindDisplayers() override;
   void GetParameters(TParametersList& list, int operation) override;
-  // The interval as the working storage holds it now (another section's read may have set it).
-  void NotifyActivated() override;
-  void ShowStoredInterval();
 
   TDataMeasuringIntervalSelectorFrame* frInterval;
   QTreeView* tvParams;

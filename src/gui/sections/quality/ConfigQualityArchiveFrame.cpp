@@ -1,6 +1,8 @@
 #include "sections/quality/ConfigQualityArchiveFrame.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,29 @@
 #include "ix/TextCanvas.h"
 #include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
+#include "sections/system/ConfigMeasuringEntriesFrame.h"
+
+namespace {
+
+// A cell's label passes a left click on to its check box, as a check box's own text would.
+class TLabelClicks : public QObject {
+ public:
+  TLabelClicks(QCheckBox* box, QObject* parent) : QObject(parent), box_(box) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box_->isEnabled()) {
+      if (!press) box_->click();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
 
 TConfigQualityArchiveFrame::TConfigQualityArchiveFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
@@ -97,6 +122,24 @@ TConfigQualityArchiveFrame::TConfigQualityArchiveFrame(TParameters* parameters, 
   ShowArchive(TQualityArchive::Minute);
 }
 
+TConfigQualityArchiveFrame::~TConfigQualityArchiveFrame() {
+  if (inputs_) inputs_->Observers().Unregister(observerId_);
+}
+
+void TConfigQualityArchiveFrame::ListenTo(TConfigMeasuringEntriesFrame& inputs) {
+  if (inputs_) inputs_->Observers().Unregister(observerId_);
+  inputs_ = &inputs;
+  QPointer<TConfigQualityArchiveFrame> self(this);
+  observerId_ = inputs.Observers().RegisterPhaseChange([self](bool fourWire) {
+    if (self) self->PhaseChanged(fourWire);
+  });
+}
+
+void TConfigQualityArchiveFrame::PhaseChanged(bool fourWire) {
+  for (TArchiveFlags& flags : flags_) flags.SetPhaseArchiving(fourWire);
+  Changed();
+}
+
 QString TConfigQualityArchiveFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::QualityArchive).Name); }
 
 void TConfigQualityArchiveFrame::ShowArchive(TQualityArchive archive) {
@@ -120,6 +163,8 @@ void TConfigQualityArchiveFrame::BuildCells() {
       auto* box = new QCheckBox(cell);
       box->setObjectName(QStringLiteral("cbBit%1").arg(c.Bit));
       auto* label = new TIxLabel(QStr(c.Label), cell);
+      label->setObjectName(QStringLiteral("lblBit%1").arg(c.Bit));
+      label->installEventFilter(new TLabelClicks(box, label));
       auto* h = new QHBoxLayout(cell);
       h->setContentsMargins(0, 0, 0, 0);
       h->setSpacing(2);

@@ -2,6 +2,7 @@
 // "Архив": for each of the four power-quality archives the quantities it stores, as grids of
 // check cells, and the depth the archive reaches with them. The four flag sets travel whole;
 // bits without a cell are kept as read.
+#include <QPointer>
 #include <array>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
+class TConfigMeasuringEntriesFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -18,6 +20,8 @@ class TConfigQualityArchiveFrame : public TConfigAncestorSeparateFrame {
   Q_OBJECT
  public:
   explicit TConfigQualityArchiveFrame(TParameters* parameters, QWidget* parent = nullptr);
+  // Unregisters from the measuring inputs.
+  ~TConfigQualityArchiveFrame() override;
 
   QString ClassName() const override { return QStringLiteral("TConfigQualityArchiveFrame"); }
   QString GetSectionName() const override;
@@ -32,6 +36,11 @@ class TConfigQualityArchiveFrame : public TConfigAncestorSeparateFrame {
   QGroupBox* Grid(TArchiveGrid grid) const { return grids_[static_cast<size_t>(grid)]; }
   // A grid's pop-up menu command: 0 on, 1 off, 2 invert.
   void GridCommand(TArchiveGrid grid, int command);
+  // The connection scheme changed and the user agreed: phases A, B and C archived in all four
+  // archives (four-wire) or in none (three-wire).
+  void PhaseChanged(bool fourWire);
+  // Registers as the measuring inputs' phase-change observer.
+  void ListenTo(TConfigMeasuringEntriesFrame& inputs);
 
   QLabel* lblWarning;
   QTreeWidget* tvIntervals;
@@ -48,4 +57,6 @@ class TConfigQualityArchiveFrame : public TConfigAncestorSeparateFrame {
   TQualityArchive archive_ = TQualityArchive::Minute;
   std::array<QGroupBox*, kArchiveGridCount> grids_{};
   std::vector<std::pair<QCheckBox*, int>> cells_;
+  QPointer<TConfigMeasuringEntriesFrame> inputs_;
+  int observerId_ = 0;
 };

@@ -3,11 +3,9 @@
 // standards' limits; the grid cells; a refused value; untouched round trips.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <cstring>
@@ -21,51 +19,19 @@
 #include "ix/IxStringGrid.h"
 #include "ix/TextCanvas.h"
 #include "model/Drivers.h"
-#include "model/StandardDrivers.h"
 #include "params/ParameterIndexes.h"
 #include "sections/SectionsMap.h"
 #include "sections/quality/ConfigAnharmonicityFrame.h"
 #include "sections/quality/ConfigVoltageDeviationsFrame.h"
 #include "sections/quality/LimitFields.h"
 #include "sections/system/ConfigMeasuringEntriesFrame.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 // The measurement settings block.
 const TSimBlockKey kSettings{10, 15, 0};
@@ -106,61 +72,30 @@ void Enter(QLineEdit* edit, const QString& text) {
 class QualitySectionsSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
 
-  void Start(const TMeterSimOptions& options = {}) {
-    sim_ = std::make_unique<TMeterSim>(options);
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->show();
-  }
+  void Start(const TMeterSimOptions& options = {}) { stand_ = std::make_unique<TSimWindow>(options); }
 
   // Shows the tab of the section (in "Системные" or "ПКЭ").
   template <class F>
   F* Tab(TSectionId id) {
-    const TSectionId owner = id == TSectionId::MeasuringEntries ? TSectionId::System : TSectionId::Quality;
-    window_->SelectChapter(1);
-    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(owner == TSectionId::System ? 0 : 1);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    auto* tabs = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(owner))
-                     ->MemberPageControl();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    return window_->CurrentTabFrame() == section ? section : nullptr;
+    return stand_->Tab<F>(id);
   }
 
   // Runs a read (0) or write (1) of the scope to its end; the exchange's result text.
-  QString Exchange(int direction, TExchangeScope scope = esTab) {
-    window_->ReadWriteScope(scope, direction);
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() &&
-                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
+  QString Exchange(int direction, TExchangeScope scope = esTab) { return stand_->Exchange(direction, scope); }
 
   // Every configuration block the meter keeps.
   std::map<int, TDevByteArray> AllKept() const {
     std::map<int, TDevByteArray> blocks;
     for (int code = 0; code < 256; ++code)
-      if (auto block = sim_->Engine().Block({10, static_cast<uint8_t>(code), 0})) blocks[code] = *block;
+      if (auto block = stand_->Sim().Engine().Block({10, static_cast<uint8_t>(code), 0})) blocks[code] = *block;
     return blocks;
   }
-  TDevByteArray Kept() const { return sim_->Engine().Block(kSettings).value_or(TDevByteArray{}); }
+  TDevByteArray Kept() const { return stand_->Sim().Engine().Block(kSettings).value_or(TDevByteArray{}); }
   // Requests received since the log was at `from` records.
   int Received(size_t from) const {
-    const std::vector<TSimFrameRecord> records = sim_->Log().Records();
+    const std::vector<TSimFrameRecord> records = stand_->Sim().Log().Records();
     int n = 0;
     for (size_t i = from; i < records.size(); ++i) n += records[i].Kind == TSimLogKind::Received;
     return n;
@@ -168,20 +103,18 @@ class QualitySectionsSimTest : public QObject {
 
   TConfigMeasuringEntriesFrame* Inputs() {
     return static_cast<TConfigMeasuringEntriesFrame*>(
-        window_->SectionsMap()->Section(TSectionId::MeasuringEntries));
+        stand_->Window().SectionsMap()->Section(TSectionId::MeasuringEntries));
   }
   TConfigAnharmonicityFrame* Harmonics() {
     return static_cast<TConfigAnharmonicityFrame*>(
-        window_->SectionsMap()->Section(TSectionId::Anharmonicity));
+        stand_->Window().SectionsMap()->Section(TSectionId::Anharmonicity));
   }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();
@@ -291,18 +224,18 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(f->edPhaseVoltage->text(), QStringLiteral("57,735"));
     TParametersList list;
     f->GetParameters(list, 1);
-    commons_->Parameters().Drivers().GUI()->GetValuesFromControls(&list);
-    auto* storage = commons_->Parameters().Drivers().WorkingStorage();
-    QCOMPARE(storage->ReturnDriverElement(commons_->Parameters().Param(pi::TransformationUse))->Bytes()[0],
+    stand_->Commons().Parameters().Drivers().GUI()->GetValuesFromControls(&list);
+    auto* storage = stand_->Commons().Parameters().Drivers().WorkingStorage();
+    QCOMPARE(storage->ReturnDriverElement(stand_->Commons().Parameters().Param(pi::TransformationUse))->Bytes()[0],
              uint8_t(1));
     // A ratio that is no number becomes 1 when the box is left.
     f->cbVoltageRatio->setEditText(QStringLiteral("abc"));
     emit f->cbVoltageRatio->lineEdit()->editingFinished();
     QCOMPARE(f->cbVoltageRatio->currentText(), QStringLiteral("1"));
     // The write list never carries the current input nominal; the read list does.
-    QVERIFY(!list.Contains(commons_->Parameters().Param(pi::CurrentInput)));
+    QVERIFY(!list.Contains(stand_->Commons().Parameters().Param(pi::CurrentInput)));
     f->GetParameters(list, 0);
-    QVERIFY(list.Contains(commons_->Parameters().Param(pi::CurrentInput)));
+    QVERIFY(list.Contains(stand_->Commons().Parameters().Param(pi::CurrentInput)));
   }
 
   void schemeQuestionRatioKeysAndStoredValuesOutOfContract() {
@@ -330,7 +263,7 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(ratio->text(), QStringLiteral("200,25"));
 
     // Stored values the section cannot show break its preconditions, with its class in the text.
-    TParameters& parameters = commons_->Parameters();
+    TParameters& parameters = stand_->Commons().Parameters();
     auto* storage = parameters.Drivers().WorkingStorage();
     const struct {
       int parameter;
@@ -434,12 +367,12 @@ class QualitySectionsSimTest : public QObject {
 
     // 30 fits the cell but not the meter: the verifier's message stops the write.
     const TDevByteArray before = Kept();
-    const size_t frames = sim_->Log().Records().size();
+    const size_t frames = stand_->Sim().Log().Records().size();
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window_->ReadWriteScope(esTab, 1);
+    stand_->Window().ReadWriteScope(esTab, 1);
     QCoreApplication::processEvents();
-    QVERIFY(!window_->ExchangeRunning());
+    QVERIFY(!stand_->Window().ExchangeRunning());
     QCOMPARE(shown,
              QStringList{QStringLiteral(
                  "Параметр \"K~(~2~) ~п~р~е~д\". Значение = 30,00. Допустимый диапазон: от 0,00 до 20,00.")});
@@ -487,21 +420,21 @@ class QualitySectionsSimTest : public QObject {
     odd[125] = 1;  // behind a transformer, the ratio used
     odd[131] = 0;
     PutFloat(odd, 546, 40.25f);
-    QVERIFY(sim_->Engine().SetBlock(kSettings, odd));
+    QVERIFY(stand_->Sim().Engine().SetBlock(kSettings, odd));
     // The measuring inputs alone, then the whole "ПКЭ" section; no message comes up on the way.
     QVERIFY(Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(Inputs()->cbVoltageRatio->currentText(), QStringLiteral("157,123"));
-    size_t frames = sim_->Log().Records().size();
+    size_t frames = stand_->Sim().Log().Records().size();
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     QCOMPARE(Kept(), odd);
     QVERIFY(Tab<TConfigAncestorFrame>(TSectionId::Flicker));
     QCOMPARE(Exchange(0, esSection), QStringLiteral("Успешно"));
     auto* flicker =
-        static_cast<TConfigLimitFieldsFrame*>(window_->SectionsMap()->Section(TSectionId::Flicker));
+        static_cast<TConfigLimitFieldsFrame*>(stand_->Window().SectionsMap()->Section(TSectionId::Flicker));
     QCOMPARE(flicker->Edit(pi::FlickerFirst)->text(), QStringLiteral("5,00"));
-    frames = sim_->Log().Records().size();
+    frames = stand_->Sim().Log().Records().size();
     QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     QCOMPARE(Kept(), odd);
@@ -518,12 +451,12 @@ class QualitySectionsSimTest : public QObject {
     // The measuring inputs tab, then the whole "ПКЭ" section (its other tabs included).
     QVERIFY(Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
-    size_t frames = sim_->Log().Records().size();
+    size_t frames = stand_->Sim().Log().Records().size();
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     QVERIFY(Tab<TConfigAncestorFrame>(TSectionId::Anharmonicity));
     QCOMPARE(Exchange(0, esSection), QStringLiteral("Успешно"));
-    frames = sim_->Log().Records().size();
+    frames = stand_->Sim().Log().Records().size();
     QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     const std::map<int, TDevByteArray> after = AllKept();

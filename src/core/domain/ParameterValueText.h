@@ -1,13 +1,10 @@
 #pragma once
-// The value of a parameter as one line of text, for show and diff: numbers in the program's number
-// format, texts as they are, dates and addresses as the sections write them, and the records that
-// the sections edit field by field as their bytes in hexadecimal.
+// Parameter values as a reader of the command line takes them, and back from such text.
 #include <span>
 #include <string>
+#include <string_view>
 
-#include "params/ParameterLayout.h"
-
-std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes);
+#include "params/StorageValueText.h"
 
 // The value of parameter `index` for a reader: a choice as its name with the stored number
 // ("Всегда летнее (0)"), anything else as StorageValueText.

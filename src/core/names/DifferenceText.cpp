@@ -1,0 +1,25 @@
+#include "names/DifferenceText.h"
+
+#include "names/CustomDriverNames.h"
+#include "params/ParameterLayout.h"
+#include "params/StorageValueText.h"
+
+const char* const kAbsentValueText = "-";
+
+TDifferenceText DifferenceText(const TValueDifference& d, const TCustomDriverNames& names) {
+  const TStorageKind kind = StorageKindOf(d.Index);
+  return {d.Index, names.Name(d.Index), d.A ? StorageValueText(kind, *d.A) : kAbsentValueText,
+          d.B ? StorageValueText(kind, *d.B) : kAbsentValueText};
+}
+
+std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>& differences,
+                                             const TCustomDriverNames& names) {
+  std::vector<TDifferenceText> out;
+  out.reserve(differences.size());
+  for (const TValueDifference& d : differences) out.push_back(DifferenceText(d, names));
+  return out;
+}
+
+std::string DifferenceLine(const TDifferenceText& d) {
+  return std::to_string(d.Index) + '\t' + d.Name + '\t' + d.A + '\t' + d.B;
+}
