@@ -698,7 +698,11 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
   conditions->grdConditions->SetLeftCol(conditions->grdConditions->ColCount() - 1);
   Save(&window, QStringLiteral("main_window_impulse_io_conditions_right") + suffix);
   conditions->grdConditions->SetLeftCol(1);
-  if (!suffix.isEmpty()) return;
+  if (!suffix.isEmpty()) {
+    conditions->grdConditions->FocusCell(1, 5);  // states the panel does not offer
+    Save(&window, QStringLiteral("main_window_impulse_io_conditions_row5") + suffix);
+    return;
+  }
   conditions->grdConditions->FocusCell(1, 3);
   Save(&window, QStringLiteral("main_window_impulse_io_conditions_pulse_input"));
   {

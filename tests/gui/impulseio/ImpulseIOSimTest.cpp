@@ -359,6 +359,8 @@ class ImpulseIOSimTest : public QObject {
     QCOMPARE(f->grdConditions->Cells(1, 3), QStringLiteral("Неизвестный параметр № 0"));
     QCOMPARE(f->grdConditions->Cells(2, 3), QStringLiteral("Измеритель № 0"));
     QCOMPARE(f->grdConditions->Cells(4, 5), QStringLiteral("3"));  // a state the panel cannot give
+    f->grdConditions->FocusCell(1, 5);
+    QCOMPARE(f->cbState1->currentText(), QStringLiteral("3 (неизвестно)"));
     // An unknown row in the panel: named, and no quantity to add with.
     f->grdConditions->FocusCell(1, 2);
     QCOMPARE(f->lblParameter->text(), QStringLiteral("Неизвестный параметр № 111"));

@@ -244,9 +244,13 @@ void TConfigImpulseIOTelealarmFrame::LoadRow(int row) {
   quantity_ = c;
   unknownText_ = c.IsUnknown() ? QStr(c.ParameterText()) : QString();
   ShowQuantity();
-  FillCodeBox(cbState1, States(), c.State1);
-  FillCodeBox(cbState2, States(), c.State2);
-  FillCodeBox(cbState3, States(), c.State3);
+  // A state the meter holds beyond 0 and 1 is kept; its short caption fits the narrow list.
+  const auto state = [](QComboBox* box, uint8_t value) {
+    FillCodeBox(box, States(), value, QStringLiteral("%1 (неизвестно)").arg(value));
+  };
+  state(cbState1, c.State1);
+  state(cbState2, c.State2);
+  state(cbState3, c.State3);
   edLower->SetValue(c.LowerBound);
   edUpper->SetValue(c.UpperBound);
   chkLogChanges->setChecked(c.IsPulseInput() && c.LogChanges);
