@@ -62,7 +62,8 @@ TEntry EntryAt(const TDevByteArray& block, int output, int entry) {
 
 // The next quantity dialog picks (group, phase, code) and presses `button`; the leaf it opened
 // with is reported.
-void AnswerQuantity(int group, int phase, int code, const char* button = "btnAccept", int* openedWith = nullptr) {
+void AnswerQuantity(int group, int phase, int code, const char* button = "btnAccept",
+                    int* openedWith = nullptr) {
   TModalSeam::SetNextHandler([=](QDialog& d) {
     auto* form = dynamic_cast<TImpulseQuantityForm*>(&d);
     KCHECK(form != nullptr);
@@ -143,8 +144,9 @@ class ImpulseIOSimTest : public QObject {
 
   void modesAndEnergyQuantities() {
     TSimWindow& s = Start();
-    QVERIFY(s.Sim().Engine().SetBlock({10, kEnergy, 0}, TDevByteArray{9, 0, 0, 0, 7, 5, 3, 0x44, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QVERIFY(s.Sim().Engine().SetBlock({10, kEnergy, 0},
+                                      TDevByteArray{9, 0, 0, 0, 7, 5, 3, 0x44, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                    0, 0, 0, 0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0, 0, 0}));
     QVERIFY(s.Sim().Engine().SetBlock({10, kModes, 0}, TDevByteArray{1, 2, 0x82, 0, 0, 0, 0, 1}));
     auto* modes = s.Tab<TConfigImpulseIOTypesFrame>(TSectionId::ImpulseIOTypes);
     QVERIFY(modes);
@@ -203,8 +205,8 @@ class ImpulseIOSimTest : public QObject {
     QVERIFY(!f->chkLogChanges->isEnabled());
     f->btnAdd->click();
     QCOMPARE(f->SelectedRow(), 0);
-    QCOMPARE(Row(*f->grdConditions, 1),
-             (QStringList{"1", "@dU", "Напряжение", "Фаза В", "0", "-2,5000", "1", "10,2500", "1", "-", "да", "нет"}));
+    QCOMPARE(Row(*f->grdConditions, 1), (QStringList{"1", "@dU", "Напряжение", "Фаза В", "0", "-2,5000", "1",
+                                                     "10,2500", "1", "-", "да", "нет"}));
 
     TPanel pulse{24, phNone, 2};
     pulse.State1 = 0, pulse.Lower = QStringLiteral("3"), pulse.Upper = QStringLiteral("12"), pulse.Log = true;
@@ -212,13 +214,14 @@ class ImpulseIOSimTest : public QObject {
     QVERIFY(!f->cbState2->isEnabled() && f->chkLogChanges->isEnabled());
     QCOMPARE(f->edPhase->text(), QStringLiteral("-"));
     f->btnAdd->click();
-    QCOMPARE(Row(*f->grdConditions, 2),
-             (QStringList{"2", "Вход №3", "Импульсные входы", "-", "0", "3", "-", "12", "1", "да", "нет", "нет"}));
+    QCOMPARE(Row(*f->grdConditions, 2), (QStringList{"2", "Вход №3", "Импульсные входы", "-", "0", "3", "-",
+                                                     "12", "1", "да", "нет", "нет"}));
 
     // Output 3: the phase-less mean voltage; then its upper bound changed on the selected row.
     f->tbOutputs->setCurrentIndex(2);
     QCOMPARE(f->Output(), 2);
-    QCOMPARE(Row(*f->grdConditions, 1), QStringList(TConfigImpulseIOTelealarmFrame::ColumnCount, QString()));  // not even a number
+    QCOMPARE(Row(*f->grdConditions, 1),
+             QStringList(TConfigImpulseIOTelealarmFrame::ColumnCount, QString()));  // not even a number
     Fill(*f, {1, phNone, 119, 1, 0, 1, QStringLiteral("200"), QStringLiteral("240"), false, false, true});
     f->btnAdd->click();
     QCOMPARE(f->grdConditions->Cells(3, 1), QStringLiteral("-"));
@@ -266,8 +269,8 @@ class ImpulseIOSimTest : public QObject {
     // Read back, the same rows.
     QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(f->Output(), 0);
-    QCOMPARE(Row(*f->grdConditions, 1),
-             (QStringList{"1", "Вход №3", "Импульсные входы", "-", "0", "3", "-", "12", "1", "да", "нет", "нет"}));
+    QCOMPARE(Row(*f->grdConditions, 1), (QStringList{"1", "Вход №3", "Импульсные входы", "-", "0", "3", "-",
+                                                     "12", "1", "да", "нет", "нет"}));
   }
 
   // The panel's checks: each case loads a row of output 3 into the panel, changes the panel and
@@ -286,12 +289,15 @@ class ImpulseIOSimTest : public QObject {
                           << QString::fromUtf8(button) << QString::fromUtf8(message) << count;
     };
     const char* bounds = "Неверное значение границ. Нижняя граница не должна превышать верхнюю.";
-    row("identical to row 1", 0, "", "", false, "btnAdd", "Такой параметр у данного выхода уже существует (параметр №1).", 2);
-    row("identical to row 2", 1, "", "", false, "btnAdd", "Такой параметр у данного выхода уже существует (параметр №2).", 2);
+    row("identical to row 1", 0, "", "", false, "btnAdd",
+        "Такой параметр у данного выхода уже существует (параметр №1).", 2);
+    row("identical to row 2", 1, "", "", false, "btnAdd",
+        "Такой параметр у данного выхода уже существует (параметр №2).", 2);
     row("another upper bound", 0, "", "6", false, "btnAdd", "", 3);
     row("differs in sign 2", 0, "", "", true, "btnAdd", "", 3);
     row("lower 10, upper 5", 0, "10", "5", false, "btnAdd", bounds, 2);
-    row("outside the range", 0, "-100,5", "", false, "btnAdd", "Выход границ(ы) за допустимые пределы (от -100,0000 до 100,0000).", 2);
+    row("outside the range", 0, "-100,5", "", false, "btnAdd",
+        "Выход границ(ы) за допустимые пределы (от -100,0000 до 100,0000).", 2);
     row("row 1 changed to itself", 0, "", "", false, "btnChange", "", 2);
     row("changed out of order", 1, "10", "5", false, "btnChange", bounds, 2);
   }
@@ -306,8 +312,9 @@ class ImpulseIOSimTest : public QObject {
     QFETCH(int, count);
     TSimWindow& s = Start();
     // Output 3: phase A voltage deviation, −5 to 5; the same quantity with other bounds.
-    QVERIFY(s.Sim().Engine().SetBlock({10, kConditions, 0},
-                                      ConditionsBlock({{2, {Condition(1, phA, 1, 0x15, 5, -5), Condition(1, phA, 1, 0x15, 8, -5)}}})));
+    QVERIFY(s.Sim().Engine().SetBlock(
+        {10, kConditions, 0},
+        ConditionsBlock({{2, {Condition(1, phA, 1, 0x15, 5, -5), Condition(1, phA, 1, 0x15, 8, -5)}}})));
     auto* f = s.Tab<TConfigImpulseIOTelealarmFrame>(TSectionId::ImpulseIOTelealarm);
     QVERIFY(f);
     QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
@@ -354,8 +361,8 @@ class ImpulseIOSimTest : public QObject {
     auto* f = s.Tab<TConfigImpulseIOTelealarmFrame>(TSectionId::ImpulseIOTelealarm);
     const TDevByteArray before = s.Kept(kConditions);
     QCOMPARE(f->Logical().Items(0).Count(), 5);
-    QCOMPARE(Row(*f->grdConditions, 2), (QStringList{"2", "Неизвестный параметр № 111", "Напряжение", "-", "1",
-                                                     "1,0000", "1", "5,0000", "1", "-", "нет", "нет"}));
+    QCOMPARE(Row(*f->grdConditions, 2), (QStringList{"2", "Неизвестный параметр № 111", "Напряжение", "-",
+                                                     "1", "1,0000", "1", "5,0000", "1", "-", "нет", "нет"}));
     QCOMPARE(f->grdConditions->Cells(1, 3), QStringLiteral("Неизвестный параметр № 0"));
     QCOMPARE(f->grdConditions->Cells(2, 3), QStringLiteral("Измеритель № 0"));
     QCOMPARE(f->grdConditions->Cells(4, 5), QStringLiteral("3"));  // a state the panel cannot give

@@ -29,8 +29,9 @@
 namespace {
 
 constexpr const char* kColumns[TConfigImpulseIOTelealarmFrame::ColumnCount] = {
-    "№",           "Параметр",        "Модуль",      "Фаза",               "Состояние1", "Нижняя граница",
-    "Состояние2",  "Верхняя граница", "Состояние3", "Протокол изменений", "Признак1",   "Признак2"};
+    "№",          "Параметр",           "Модуль",     "Фаза",
+    "Состояние1", "Нижняя граница",     "Состояние2", "Верхняя граница",
+    "Состояние3", "Протокол изменений", "Признак1",   "Признак2"};
 
 const TCodeList& States() {
   static const TCodeList list = {{0, "0"}, {1, "1"}};
@@ -39,9 +40,9 @@ const TCodeList& States() {
 
 // The cells of one condition, in column order after "№".
 QStringList Cells(const TOneOutLogicalParam& c) {
-  return {QStr(c.ParameterText()), QStr(c.ModuleText()),     QStr(c.PhaseText()),      QStr(c.State1Text()),
-          QStr(c.LowerBoundText()), QStr(c.State2Text()),    QStr(c.UpperBoundText()), QStr(c.State3Text()),
-          QStr(c.LogChangesText()), QStr(c.Sign1Text()),     QStr(c.Sign2Text())};
+  return {QStr(c.ParameterText()),  QStr(c.ModuleText()), QStr(c.PhaseText()),      QStr(c.State1Text()),
+          QStr(c.LowerBoundText()), QStr(c.State2Text()), QStr(c.UpperBoundText()), QStr(c.State3Text()),
+          QStr(c.LogChangesText()), QStr(c.Sign1Text()),  QStr(c.Sign2Text())};
 }
 
 }  // namespace
@@ -179,7 +180,6 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
   connect(btnChange, &QPushButton::clicked, this, &TConfigImpulseIOTelealarmFrame::ChangeCondition);
   connect(btnDelete, &QPushButton::clicked, this, &TConfigImpulseIOTelealarmFrame::DeleteCondition);
 
-  quantity_.Quantity = nullptr;
   ShowQuantity();
   ShowOutput(0);
 }

@@ -24,8 +24,19 @@ class TConfigImpulseIOTelealarmFrame : public TConfigAncestorSeparateFrame {
  public:
   // The grid's columns.
   enum TColumn : int {
-    colNumber, colParameter, colModule, colPhase, colState1, colLower, colState2, colUpper, colState3,
-    colLogChanges, colSign1, colSign2, ColumnCount
+    colNumber,
+    colParameter,
+    colModule,
+    colPhase,
+    colState1,
+    colLower,
+    colState2,
+    colUpper,
+    colState3,
+    colLogChanges,
+    colSign1,
+    colSign2,
+    ColumnCount
   };
 
   explicit TConfigImpulseIOTelealarmFrame(TParameters* parameters, QWidget* parent = nullptr);

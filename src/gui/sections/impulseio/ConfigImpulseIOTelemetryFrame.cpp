@@ -65,7 +65,8 @@ void TConfigImpulseIOTelemetryFrame::BindDisplayers() {
       },
       [this](std::span<const uint8_t> bytes) {
         energy_.ReadRecord(bytes.data());
-        for (int i = 0; i < ImpulseOutCount; ++i) FillCodeBox(cbQuantity[i], EnergyQuantities(), energy_.Items(i).Code);
+        for (int i = 0; i < ImpulseOutCount; ++i)
+          FillCodeBox(cbQuantity[i], EnergyQuantities(), energy_.Items(i).Code);
         ShowHidden();
       });
 }

@@ -27,7 +27,8 @@ TConfigImpulseIOTypesFrame::TConfigImpulseIOTypesFrame(TParameters* parameters, 
     cbMode[i]->setAccessibleName(caption);
     cbMode[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FillCodeBox(cbMode[i], ImpulseOutModes(), iomMeter);
-    lblHighBit[i] = new QLabel(QStringLiteral("бит 7 установлен (неизвестен программе, записывается как прочитан)"), group);
+    lblHighBit[i] = new QLabel(
+        QStringLiteral("бит 7 установлен (неизвестен программе, записывается как прочитан)"), group);
     lblHighBit[i]->setObjectName(QStringLiteral("lblHighBit%1").arg(i + 1));
     lblHighBit[i]->hide();
     auto* row = new QHBoxLayout;
@@ -51,7 +52,8 @@ void TConfigImpulseIOTypesFrame::BindDisplayers() {
   BindRecord(
       CreateDisplayer<TGUIDisplayerImpulseIOTypes>(pi::ImpulseIOTypes), cbMode[0],
       [this](std::span<uint8_t> bytes) {
-        for (int i = 0; i < ImpulseOutCount; ++i) bytes[i] = ImpulseOutModeByte(read_[i], ChosenCode(cbMode[i]));
+        for (int i = 0; i < ImpulseOutCount; ++i)
+          bytes[i] = ImpulseOutModeByte(read_[i], ChosenCode(cbMode[i]));
       },
       [this](std::span<const uint8_t> bytes) {
         for (int i = 0; i < ImpulseOutCount; ++i) {

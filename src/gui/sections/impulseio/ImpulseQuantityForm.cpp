@@ -38,7 +38,9 @@ class TPickModel : public QIdentityProxyModel {
   TParamTreeModel* source_;
 };
 
-const TParamTreeShape& TImpulseQuantityForm::Shape() { return TParamTreeShape::Shared(ImpulseConditionsTreeSpec()); }
+const TParamTreeShape& TImpulseQuantityForm::Shape() {
+  return TParamTreeShape::Shared(ImpulseConditionsTreeSpec());
+}
 
 TImpulseQuantityForm::TImpulseQuantityForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TImpulseQuantityForm"));
@@ -73,7 +75,8 @@ TImpulseQuantityForm::TImpulseQuantityForm(QWidget* parent) : QDialog(parent) {
   connect(tvParams, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (Shape().IsLeaf(pick_->NodeOf(index))) accept();
   });
-  connect(tvParams->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateButtons(); });
+  connect(tvParams->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { UpdateButtons(); });
   UpdateButtons();
 }
 
