@@ -11,6 +11,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
+#include "cli/FleetRun.h"
 #include "domain/ParameterValueText.h"
 #include "names/DifferenceText.h"
 #include "exchange/ReadBack.h"
@@ -76,32 +77,6 @@ bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
   return true;
 }
 
-// Whether a file can be written at `path` (replaced, or created in its folder); the reason when not.
-bool WritablePath(const std::string& path, std::string& why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      why = "это папка";
-      return false;
-    }
-    if (::access(path.c_str(), W_OK) != 0) {
-      why = "нет прав на запись в файл";
-      return false;
-    }
-    return true;
-  }
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = "папка \"" + folder + "\" не существует";
-    return false;
-  }
-  if (::access(folder.c_str(), W_OK) != 0) {
-    why = "нет прав на запись в папку \"" + folder + "\"";
-    return false;
-  }
-  return true;
-}
 
 class TCliRun {
  public:
@@ -115,6 +90,7 @@ class TCliRun {
       case TCliCommand::ConnectionsRemove: return ConnectionsRemove();
       case TCliCommand::ConnectionsExport: return ConnectionsExport();
       case TCliCommand::ConnectionsImport: return ConnectionsImport();
+      case TCliCommand::Fleet: return RunFleet(a_, env_, output_);
       default: break;
     }
     session_ = std::make_unique<TCliSession>(env_, a_, output_);
@@ -663,6 +639,32 @@ class TCliRun {
 };
 
 }  // namespace
+
+bool WritablePath(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      why = "это папка";
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      why = "нет прав на запись в файл";
+      return false;
+    }
+    return true;
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "папка \"" + folder + "\" не существует";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    why = "нет прав на запись в папку \"" + folder + "\"";
+    return false;
+  }
+  return true;
+}
 
 int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environment) {
   TCliOutput output(*environment.Out, *environment.Err, environment.StderrIsTerminal);

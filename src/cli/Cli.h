@@ -38,7 +38,12 @@ struct TCliEnvironment {
   const std::atomic<bool>* Interrupted = nullptr;
   // How often the progress line is redrawn, and the interruption looked for, while an exchange runs.
   int PollMs = 200;
+  // This program's executable: a fleet runs it once for every meter. Empty: /proc/self/exe.
+  std::string Executable;
 };
 
 // Runs one command line (without the program name).
 int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environment);
+
+// Whether a file can be written at `path` (replaced, or created in its folder); the reason when not.
+bool WritablePath(const std::string& path, std::string& why);

@@ -1,5 +1,6 @@
 #include "cli/CliArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <unordered_set>
@@ -26,6 +27,7 @@ enum TOptionGroup : unsigned {
   ogPartial = 1024,
   ogVerify = 2048,
   ogMeter = 4096,
+  ogFleet = 8192,
 };
 
 struct TOptionDesc {
@@ -45,6 +47,8 @@ constexpr TOptionDesc kOptions[] = {
     {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
     {"--comment", true, ogAdd},         {"--all", false, ogDiff},         {"--log-encoding", true, ogLog},
     {"--partial", false, ogPartial},    {"--verify", false, ogVerify},    {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},   {"--jobs", true, ogFleet},        {"--out-dir", true, ogFleet},
+    {"--report", true, ogFleet},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -79,7 +83,12 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::ConnectionsRemove, "connections remove", 0, 1},
     {TCliCommand::ConnectionsExport, "connections export", 0, 1},
     {TCliCommand::ConnectionsImport, "connections import", 0, 1},
+    {TCliCommand::Fleet, "fleet", ogFleet, 0},
 };
+
+// What a fleet runs on every meter.
+constexpr TCliCommand kFleetCommands[] = {TCliCommand::CheckLink, TCliCommand::Read, TCliCommand::Write,
+                                          TCliCommand::Diff};
 
 // diff FILE --meter: one file, compared with the meter reached as the meter commands reach it.
 constexpr TCommandDesc kDiffWithMeter{TCliCommand::Diff, "diff", kMeterGroups | ogParams | ogMeter | ogDiff, 1};
@@ -116,6 +125,10 @@ constexpr const char* kOutOfRangeText = "индекс %d вне диапазон
 constexpr const char* kBackwardRangeText = "диапазон %d-%d задан в обратном порядке";
 constexpr const char* kEmptyItemText = "пустой элемент списка";
 constexpr const char* kLogEncodingOnlyText = "Параметр --log-encoding задаётся только вместе с --log";
+constexpr const char* kFleetCommandText = "Для команды fleet укажите команду: check-link, read, write или diff";
+constexpr const char* kFleetOnlyText = "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
+constexpr const char* kBadConnectionsText =
+    "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
 constexpr const char* kBadAssignmentText = "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
 template <class T>
@@ -246,6 +259,16 @@ class TParser {
       return;
     }
     if (unknownCommand_) return;
+    if (a.Command == TCliCommand::Fleet && a.FleetCommand == TCliCommand::None) {
+      for (TCliCommand c : kFleetCommands)
+        if (DescOf(c).Name == word) {
+          a.FleetCommand = c;
+          return;
+        }
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"fleet " + word});
+      unknownCommand_ = true;
+      return;
+    }
     if (a.Command == TCliCommand::Connections) {
       for (const TCommandDesc& d : kCommands)
         if (d.Name == "connections " + word) {
@@ -268,6 +291,7 @@ class TParser {
 
   bool Check() {
     TCliArguments& a = result_.Arguments;
+    if (a.Command == TCliCommand::Fleet) return CheckFleet();
     const TCommandDesc& command =
         a.Command == TCliCommand::Diff && Has("--meter") ? kDiffWithMeter : DescOf(a.Command);
     const std::string commandName(command.Name);
@@ -320,6 +344,40 @@ class TParser {
       case TCliCommand::Verify:
       case TCliCommand::ConnectionsExport:
       case TCliCommand::ConnectionsImport:
+        a.Files = positionals_;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // A fleet takes its command's options but the connection (each meter's saved one) and the files
+  // of one meter (the fleet names them in --out-dir).
+  bool CheckFleet() {
+    TCliArguments& a = result_.Arguments;
+    if (a.FleetCommand == TCliCommand::None) return Error(kFleetCommandText);
+    const TCommandDesc& command = a.FleetCommand == TCliCommand::Diff ? kDiffWithMeter : DescOf(a.FleetCommand);
+    const std::string commandName = "fleet " + std::string(command.Name);
+    const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
+    for (const std::string& name : order_) {
+      if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
+      if ((FindOption(name)->Group & groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
+    }
+    if (static_cast<int>(positionals_.size()) > command.Positionals)
+      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+    if (static_cast<int>(positionals_.size()) < command.Positionals)
+      return Error(Format(kMissingArgumentText, {commandName}));
+    if (!CheckValues()) return false;
+    switch (a.FleetCommand) {
+      case TCliCommand::Read:
+        if (Has("--set") == Has("--params")) return Error(kReadSourceText);
+        break;
+      case TCliCommand::Write:
+        if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        break;
+      case TCliCommand::Diff:
+        if (!Has("--meter")) return Error(Format(kRequiredText, {commandName, "--meter"}));
         a.Files = positionals_;
         break;
       default:
@@ -424,7 +482,8 @@ class TParser {
     }
     if (Has("--log-encoding")) {
       if (Value("--log-encoding") != "cp1251" && Value("--log-encoding") != "utf-8") return BadValue("--log-encoding");
-      if (!Has("--log")) return Error(kLogEncodingOnlyText);
+      // A fleet writes a work-log file for every meter.
+      if (!Has("--log") && a.Command != TCliCommand::Fleet) return Error(kLogEncodingOnlyText);
       a.LogUtf8 = Value("--log-encoding") == "utf-8";
     }
     a.All = Has("--all");
@@ -437,6 +496,31 @@ class TParser {
       if (!ParseParameterList(Value("--params"), indexes, error))
         return Error(Format(kBadListText, {Value("--params"), error}));
       a.Params = indexes;
+      a.ParamsText = Value("--params");
+    }
+    if (Has("--connections") && Value("--connections") != "all") {
+      std::vector<int32_t> ids;
+      size_t start = 0;
+      const std::string& v = Value("--connections");
+      while (true) {
+        const size_t comma = v.find(',', start);
+        int32_t id;
+        if (!ParseNumber(Trim(std::string_view(v).substr(start, comma == std::string::npos ? std::string::npos : comma - start)), id))
+          return Error(Format(kBadConnectionsText, {v}));
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      a.FleetConnections = ids;
+    }
+    if (Has("--jobs") && !ParseRanged(Value("--jobs"), a.Jobs, 1, 64)) return BadValue("--jobs");
+    if (Has("--out-dir")) {
+      if (Value("--out-dir").empty()) return BadValue("--out-dir");
+      a.OutDir = Value("--out-dir");
+    }
+    if (Has("--report")) {
+      if (Value("--report").empty()) return BadValue("--report");
+      a.Report = Value("--report");
     }
     for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
       if (!Has(name)) continue;
@@ -581,6 +665,8 @@ constexpr const char* kToolHelp =
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
+    "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
     "Список параметров (--params): индексы и диапазоны, например 15-22,321.\n"
@@ -721,6 +807,34 @@ std::string CliHelpText(TCliCommand command) {
       return "Использование: konfigurator-cli connections import FILE.ccnn\n"
              "\n"
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
+    case TCliCommand::Fleet:
+      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
+             "                                [--out-dir DIR] [--report FILE.csv] [--password1 TEXT]\n"
+             "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
+             "КОМАНДА:\n"
+             "  check-link\n"
+             "  read (--set NAME | --params LIST) [--partial]\n"
+             "  write --in FILE [--params LIST] [--verify]\n"
+             "  diff FILE --meter [--params LIST] [--all]\n"
+             "\n"
+             "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
+             "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
+             "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
+             "по очереди. Пароли и --timeout действуют для всех приборов.\n"
+             "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
+             "  --jobs N            сколько приборов обслуживать одновременно (1-64, по умолчанию 4)\n"
+             "  --out-dir DIR       папка файлов приборов (по умолчанию текущая; создаётся): у каждого\n"
+             "                      прибора протокол работы ЗАВНОМЕР_ConID.log, для read - файл\n"
+             "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
+             "                      ЗАВНОМЕР_ConID.diff.txt\n"
+             "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "\n"
+             "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
+             "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"
+             "итоговое сообщение. Ctrl+C останавливает обмен со всеми приборами так же, как остановка\n"
+             "обмена в окне, и дожидается их; не выполненные приборы перечисляются.\n"
+             "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
+             "командной строке, подключение не найдено, файл не читается или не записывается.\n";
   }
   return kToolHelp;
 }

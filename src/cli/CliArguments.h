@@ -24,6 +24,7 @@ enum class TCliCommand {
   ConnectionsRemove,
   ConnectionsExport,
   ConnectionsImport,
+  Fleet,
 };
 
 // How the meter is reached, as given on the command line (not yet a connection).
@@ -61,6 +62,7 @@ struct TCliArguments {
   // read, write, show
   std::optional<std::string> Set;          // a data-set name
   std::optional<std::vector<int>> Params;  // indexes in the order given, each once
+  std::optional<std::string> ParamsText;   // --params as typed (a fleet passes it on)
   std::optional<std::string> Out;
   std::optional<std::string> In;
   // read: a read that failed midway saves what completed
@@ -84,6 +86,13 @@ struct TCliArguments {
   std::optional<int32_t> FactoryNum;
   std::optional<std::string> Comment;
   int32_t ConnectionId = -1;
+  // fleet: the command run on every meter (check-link, read, write, diff), the saved connections
+  // (none: all of them), how many meters at a time, where each meter's files go, the CSV report
+  TCliCommand FleetCommand = TCliCommand::None;
+  std::optional<std::vector<int32_t>> FleetConnections;
+  int Jobs = 4;
+  std::string OutDir = ".";
+  std::optional<std::string> Report;
 };
 
 struct TCliParseResult {

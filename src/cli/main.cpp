@@ -65,6 +65,12 @@ std::optional<std::string> ReadSecretFromTerminal(const std::string& prompt) {
 
 int main(int argc, char** argv) {
   InstallInterruptHandlers();
+  // A fleet starts each meter's run with the interruption held back until the handler is in place.
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &held, nullptr);
   TCliEnvironment environment;
   environment.Out = &std::cout;
   environment.Err = &std::cerr;

@@ -211,6 +211,31 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"connections", "add", tcp, "--factory-num", "12a"}, "Неверное значение параметра --factory-num: \"12a\""},
       {{"connections", "remove", "first"}, "Неверное значение параметра ID: \"first\""},
       {{"connections", "export"}, "Команде connections export не хватает аргументов"},
+      {{"fleet"}, "Для команды fleet укажите команду: check-link, read, write или diff"},
+      {{"fleet", "restart", "device"}, "Неизвестная команда: fleet restart"},
+      {{"fleet", "read", "--out-dir", "d"}, "Для команды read укажите --set или --params (одно из двух)"},
+      {{"fleet", "read", "--set", "all", "--out", "f"},
+       "Параметр --out не применяется в команде fleet read: у каждого прибора свои файлы в --out-dir"},
+      {{"fleet", "check-link", "--log", "l"},
+       "Параметр --log не применяется в команде fleet check-link: у каждого прибора свои файлы в --out-dir"},
+      {{"fleet", tcp, "check-link"}, "Параметр --tcp не применяется в команде fleet check-link"},
+      {{"--connection", "1", "fleet", "check-link"}, "Параметр --connection не применяется в команде fleet check-link"},
+      {{"fleet", "check-link", "--verify"}, "Параметр --verify не применяется в команде fleet check-link"},
+      {{"fleet", "check-link", "now"}, "Лишний аргумент команды fleet check-link: now"},
+      {{"fleet", "write", "--params", "9"}, "Для команды fleet write требуется параметр --in"},
+      {{"fleet", "diff", "a"}, "Для команды fleet diff требуется параметр --meter"},
+      {{"fleet", "diff", "--meter"}, "Команде fleet diff не хватает аргументов"},
+      {{"fleet", "check-link", "--jobs", "0"}, "Неверное значение параметра --jobs: \"0\""},
+      {{"fleet", "check-link", "--jobs", "65"}, "Неверное значение параметра --jobs: \"65\""},
+      {{"fleet", "check-link", "--jobs", "four"}, "Неверное значение параметра --jobs: \"four\""},
+      {{"fleet", "check-link", "--connections", "1,x"},
+       "Неверное значение параметра --connections: \"1,x\" (ConID через запятую или all)"},
+      {{"fleet", "check-link", "--connections", "1,,2"},
+       "Неверное значение параметра --connections: \"1,,2\" (ConID через запятую или all)"},
+      {{"fleet", "check-link", "--out-dir", ""}, "Неверное значение параметра --out-dir: \"\""},
+      {{"fleet", "check-link", "--report"}, "Для параметра --report не указано значение"},
+      {{"connections", "list", "--jobs", "2"}, "Параметр --jobs не применяется в команде connections list"},
+      {{tcp, "check-link", "--out-dir", "d"}, "Параметр --out-dir не применяется в команде check-link"},
   };
   TTempDir home;
   TCliRunner cli(home);
@@ -233,7 +258,7 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
   for (const char* word : {"check-link", "read", "write", "restart", "set-password", "show", "diff", "verify",
                            "connections list", "connections add", "connections remove", "export FILE.ccnn",
                            "import FILE.ccnn", "--tcp HOST:PORT", "--connection ID", "--password1", "--log FILE",
-                           "--log-encoding", "set FILE INDEX=VALUE", "--all"})
+                           "--log-encoding", "set FILE INDEX=VALUE", "--all", "fleet КОМАНДА", "--report FILE.csv"})
     EXPECT_NE(tool.Out.find(word), std::string::npos) << word;
 
   const std::vector<Args> commands = {{"check-link"},          {"read"},
@@ -243,7 +268,8 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
                                       {"set"},
                                       {"connections"},         {"connections", "list"},
                                       {"connections", "add"},  {"connections", "remove"},
-                                      {"connections", "export"}, {"connections", "import"}};
+                                      {"connections", "export"}, {"connections", "import"},
+                                      {"fleet"}};
   for (const Args& command : commands) {
     Args args = command;
     args.push_back("--help");

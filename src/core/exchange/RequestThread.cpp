@@ -206,7 +206,8 @@ bool TRequestThreadLum::OpenChannel() {
     Log(TLogLineKind::Failure, Format(kOpenExceptionText, {kNoChannelName}) + e.what());
     opened = false;
   }
-  if (!opened) {
+  // A stop while opening is no failure of the channel: the closing line says the user stopped.
+  if (!opened && !StopRequested()) {
     std::string message = Format(kChannelInitFailedText, {kNoChannelName});
     if (!detail.empty()) message += "\r\n" + detail;
     SetFinalMessage(message);

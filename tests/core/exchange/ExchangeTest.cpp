@@ -669,6 +669,34 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
                                 std::to_string(closedPort) + ": соединение отклонено (порт закрыт)");
 }
 
+// The user stops while the channel is still being opened: a stop, not a channel that failed.
+TEST_F(ExchangeTest, StopWhileTheChannelOpensIsNoChannelFailure) {
+  uint16_t closedPort;
+  {
+    TLumPeer gone([](const TDevByteArray&) { return TPeerAnswer{}; });
+    closedPort = gone.Port();
+  }
+  struct TStoppingWindow : TRecordingNotifications {
+    std::function<void()> stop;
+    void WorkLogLine(TLogLineKind kind, std::string text) override {
+      TRecordingNotifications::WorkLogLine(kind, std::move(text));
+      if (kind == TLogLineKind::Attempt) stop();
+    }
+  } window;
+  window.stop = [this] { commons_.ThreadManager().RequestStop(); };
+  commons_.SetMainWindow(&window);
+  TccnConnection c = Connection(1, 3, closedPort);
+  static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).MaxAttemptCountOnConnect = 5;
+  Run(cmRead, List({pi::WorkRegime}), c);
+  commons_.SetMainWindow(&notes_);
+  const auto lines = window.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2].text, "Процесс обмена данными прекращён пользователем.");
+  // One attempt: the stop ends the opening.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.kind == K::Attempt; }), 1);
+  EXPECT_EQ(window.states().back().finalMessage, std::nullopt);
+}
+
 TEST_F(ExchangeTest, DeviceModelsOtherThanTheTwoAreRefused) {
   TccnConnection c = Connection();
   c.CustomDevice = NewDevice(dtVorn);

@@ -3,64 +3,29 @@
 // untouched round trip.
 #include <QAbstractItemModelTester>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
 #include "MeterSim.h"
-#include "exchange/Commons.h"
 #include "iec/ConfigIECFrames.h"
 #include "iec/DataIECFrames.h"
 #include "iec/IECCommonValuesForms.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
 #include "model/StandardDrivers.h"
+#include "params/DriverStorage.h"
+#include "params/ParameterIndexes.h"
 #include "sections/ConfigSections.h"
 #include "sections/SectionsMap.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 // The meter's kept blocks of the IEC settings and lists.
 using TBlocks = std::map<int, TDevByteArray>;
@@ -77,22 +42,14 @@ const TFolderComposite* Folder(const TFolderComposite& parent, const std::string
 class IECPagesSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
+  TMeterSim* sim_ = nullptr;
+  TMainForm* window_ = nullptr;
 
   void Start() {
-    sim_ = std::make_unique<TMeterSim>(TMeterSimOptions{});
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->resize(1100, 700);
-    window_->show();
+    stand_ = std::make_unique<TSimWindow>();
+    sim_ = &stand_->Sim();
+    window_ = &stand_->Window();
   }
 
   template <class F>
@@ -106,17 +63,7 @@ class IECPagesSimTest : public QObject {
     return window_->CurrentSectionFrame() == section ? section : nullptr;
   }
 
-  QString Exchange(int direction) {
-    window_->ReadWriteScope(esSection, direction);
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() &&
-                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        20000);
-    QCoreApplication::processEvents();
-    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
+  QString Exchange(int direction) { return stand_->Exchange(direction, esSection); }
 
   TBlocks Blocks() const {
     TBlocks blocks;
@@ -135,9 +82,7 @@ class IECPagesSimTest : public QObject {
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();
@@ -278,14 +223,8 @@ class IECPagesSimTest : public QObject {
     for (int code : kIECCodes)
       if (code != 27 && code != 28 && code != 52 && code != 56)
         QVERIFY2(written.at(code) == read.at(code), qPrintable(QString::number(code)));
-    window_.reset();
-    commons_.reset();
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->show();
+    stand_->RestartProgram();
+    window_ = &stand_->Window();
     section = Tab<TConfigIECParamsAncestorSectionFrame>(TSectionId::IECParamsSec);
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     grid = static_cast<TIECActiveParamLimitGrid*>(section->DataFrame()->Grid());

@@ -4,66 +4,29 @@
 // of a meter from the field written back untouched.
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include "MeterSim.h"
-#include "exchange/Commons.h"
-#include "lum/LumFrame.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
 #include "sections/SectionsMap.h"
 #include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "sections/system/ConfigIndicatorFrame.h"
 #include "selection/ChosenGroupsModel.h"
 #include "selection/DataDisplayGroupsFrame.h"
 #include "selection/ParamTreeModel.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 TDevByteArray Bytes(std::initializer_list<int> values) {
   TDevByteArray bytes;
@@ -78,108 +41,40 @@ int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
   return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
 }
 
-struct TRequest {
-  int Code;
-  bool Write;
-  TDevByteArray Payload;
-};
+using TRequest = TSimWindow::TRequest;
 
 }  // namespace
 
 class IndicatorCalcSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
+  TMeterSim* sim_ = nullptr;
+  TMainForm* window_ = nullptr;
 
   void Start(TSimContent content = TSimContent::Factory) {
     TMeterSimOptions options;
     options.Content = content;
-    sim_ = std::make_unique<TMeterSim>(options);
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->resize(1100, 750);
-    window_->show();
+    stand_ = std::make_unique<TSimWindow>(options);
+    sim_ = &stand_->Sim();
+    window_ = &stand_->Window();
   }
 
-  // The member `id` of the union on configuration page `page`, made the current tab.
-  template <class F>
-  F* Tab(int page, TSectionId unionId, TSectionId id) {
-    window_->SelectChapter(1);
-    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(page);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(unionId));
-    QTabWidget* tabs = owner->MemberPageControl();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    return window_->CurrentTabFrame() == section ? section : nullptr;
-  }
-  TConfigIndicatorFrame* Indicator() {
-    return Tab<TConfigIndicatorFrame>(0, TSectionId::System, TSectionId::Indicator);
-  }
+  TConfigIndicatorFrame* Indicator() { return stand_->Tab<TConfigIndicatorFrame>(TSectionId::Indicator); }
   TConfigMeasuringCalcExtParamsFrame* Calc() {
-    return Tab<TConfigMeasuringCalcExtParamsFrame>(1, TSectionId::Quality,
-                                                   TSectionId::MeasuringCalcExtParams);
+    return stand_->Tab<TConfigMeasuringCalcExtParamsFrame>(TSectionId::MeasuringCalcExtParams);
   }
-
-  bool WaitForExchangeEnd() {
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() &&
-                 window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended;
-  }
-
-  QString Exchange(int direction) {
-    window_->ReadWriteScope(esTab, direction);
-    return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
-
-  TDevByteArray Kept(uint8_t code) const {
-    return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{});
-  }
-
-  // The requests the meter received (module 10), from record `from` on; a read's payload is the
-  // data of its reply.
-  std::vector<TRequest> Requests(size_t from = 0) const {
-    std::vector<TRequest> out;
-    const auto records = sim_->Log().Records();
-    for (size_t i = from; i < records.size(); ++i) {
-      const TSimFrameRecord& r = records[i];
-      if (r.Kind != TSimLogKind::Received) continue;
-      const TLumHeader h = DecodeLumHeader(r.Bytes.data());
-      if (h.Module != 10) continue;
-      const TSimFrameRecord* frame = &r;
-      if (!h.IsWrite())
-        for (size_t j = i + 1; j < records.size(); ++j)
-          if (records[j].Kind == TSimLogKind::Sent) {
-            frame = &records[j];
-            break;
-          }
-      out.push_back({h.Code(), h.IsWrite(),
-                     TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
-    }
-    return out;
-  }
-  size_t LogSize() const { return sim_->Log().Records().size(); }
+  QString Exchange(int direction) { return stand_->Exchange(direction); }
+  TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
+  std::vector<TRequest> Requests(size_t from = 0) const { return stand_->Requests(from); }
+  size_t LogSize() const { return stand_->LogSize(); }
+  bool WaitForExchangeEnd() { return stand_->WaitForExchangeEnd(); }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();

@@ -11,6 +11,7 @@
 #include "connections/ConnectionList.h"
 #include "connections/Devices.h"
 #include "connections/Protocols.h"
+#include "lum/LumFrame.h"
 #include "model/Drivers.h"
 #include "model/StandardDrivers.h"
 #include "sections/SectionsMap.h"
@@ -53,11 +54,18 @@ TSimWindow::TSimWindow(const TMeterSimOptions& options) {
   (void)set;
   sim_ = std::make_unique<TMeterSim>(options);
   WriteProfile(sim_->ListenTcp(0));
+  RestartProgram();
+}
+
+void TSimWindow::RestartProgram() {
+  window_.reset();
   commons_ = std::make_unique<TCommons>();
   RegisterStandardDrivers(commons_->Parameters().Drivers());
   commons_->SetExchangeOptions({nullptr, 2000, 2000});
   window_ = std::make_unique<TMainForm>(*commons_);
   window_->OpenDocument = [](const QString&) { return true; };
+  // Large enough that no section is squeezed.
+  window_->resize(1100, 750);
   window_->show();
 }
 
@@ -85,19 +93,55 @@ TConfigAncestorFrame* TSimWindow::ShowTab(TSectionId id) {
   return shown ? section : nullptr;
 }
 
+TConfigAncestorFrame* TSimWindow::ShowSection(int chapter, TSectionId id) {
+  window_->SelectChapter(chapter);
+  TConfigAncestorFrame* section = window_->SectionsMap()->Section(id);
+  return window_->CurrentSectionFrame() == section ? section : nullptr;
+}
+
 QString TSimWindow::Exchange(int direction) {
   return Exchange(direction, window_->CurrentTabFrame() != nullptr ? esTab : esSection);
 }
 
 QString TSimWindow::Exchange(int direction, TExchangeScope scope) {
   window_->ReadWriteScope(scope, direction);
+  return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+}
+
+bool TSimWindow::WaitForExchangeEnd() {
   const bool ended = QTest::qWaitFor(
       [this] { return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение..."); },
-      10000);
+      20000);
   QCoreApplication::processEvents();
-  return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
+  return ended;
 }
 
 TDevByteArray TSimWindow::Kept(uint8_t code, uint8_t module, uint8_t interval) const {
   return sim_->Engine().Block({module, code, interval}).value_or(TDevByteArray{});
 }
+
+bool TSimWindow::SetKept(uint8_t code, const TDevByteArray& block, uint8_t module, uint8_t interval) {
+  return sim_->Engine().SetBlock({module, code, interval}, block);
+}
+
+std::vector<TSimWindow::TRequest> TSimWindow::Requests(size_t from) const {
+  std::vector<TRequest> out;
+  const auto records = sim_->Log().Records();
+  for (size_t i = from; i < records.size(); ++i) {
+    const TSimFrameRecord& r = records[i];
+    if (r.Kind != TSimLogKind::Received) continue;
+    const TLumHeader h = DecodeLumHeader(r.Bytes.data());
+    if (h.Module != 10) continue;
+    const TSimFrameRecord* frame = &r;
+    if (!h.IsWrite())
+      for (size_t j = i + 1; j < records.size(); ++j)
+        if (records[j].Kind == TSimLogKind::Sent) {
+          frame = &records[j];
+          break;
+        }
+    out.push_back({h.Code(), h.IsWrite(), TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
+  }
+  return out;
+}
+
+size_t TSimWindow::LogSize() const { return sim_->Log().Records().size(); }

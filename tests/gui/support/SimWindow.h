@@ -4,6 +4,7 @@
 // the meter's kept blocks.
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "MeterSim.h"
 #include "domain/SectionCatalogue.h"
@@ -18,6 +19,8 @@ class TSimWindow {
   TMeterSim& Sim() { return *sim_; }
   TMainForm& Window() { return *window_; }
   TCommons& Commons() { return *commons_; }
+  // A new window over the same meter, as after the program was closed and started again.
+  void RestartProgram();
 
   // Shows the tab (of a union of chapter 1) or the page of chapter 1 holding the section; null
   // when it did not become the window's current tab or section.
@@ -26,12 +29,32 @@ class TSimWindow {
   F* Tab(TSectionId id) {
     return static_cast<F*>(ShowTab(id));
   }
+  // The chapter's section made current; null when it did not become the window's current section.
+  TConfigAncestorFrame* ShowSection(int chapter, TSectionId id);
+  template <class F>
+  F* Section(int chapter, TSectionId id) {
+    return static_cast<F*>(ShowSection(chapter, id));
+  }
   // Runs the shown tab's read (0) or write (1) to its end (the section's where no tab is shown,
   // or in the scope given): the result text.
   QString Exchange(int direction);
   QString Exchange(int direction, TExchangeScope scope);
+  // Waits for the exchange running to end (one a control started itself, too); false on a timeout.
+  bool WaitForExchangeEnd();
   // A kept block of the meter (module 10, interval 0 unless given).
   TDevByteArray Kept(uint8_t code, uint8_t module = 10, uint8_t interval = 0) const;
+  // Puts a block into the meter as if it had always held it; false when the meter refuses it.
+  bool SetKept(uint8_t code, const TDevByteArray& block, uint8_t module = 10, uint8_t interval = 0);
+
+  // A request the meter received (module 10); a read's payload is the data of its reply.
+  struct TRequest {
+    int Code;
+    bool Write;
+    TDevByteArray Payload;
+  };
+  // The requests from the meter's log record `from` on.
+  std::vector<TRequest> Requests(size_t from = 0) const;
+  size_t LogSize() const;
 
  private:
   std::unique_ptr<TMeterSim> sim_;

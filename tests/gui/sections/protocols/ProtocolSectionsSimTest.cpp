@@ -1,59 +1,22 @@
 // "Настройки Modbus" and "Описание web-страниц" against the stand-in meter in-process: read, edit,
 // write and the blocks the meter then holds; a name filling its whole field written back unchanged.
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
 #include "MeterSim.h"
-#include "exchange/Commons.h"
-#include "lum/LumFrame.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
 #include "sections/SectionsMap.h"
 #include "sections/protocols/ConfigModbusFrame.h"
 #include "sections/protocols/ConfigWebFrame.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 TDevByteArray Bytes(std::initializer_list<int> values) {
   TDevByteArray bytes;
@@ -61,11 +24,7 @@ TDevByteArray Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-struct TRequest {
-  int Code;
-  bool Write;
-  TDevByteArray Payload;
-};
+using TRequest = TSimWindow::TRequest;
 
 constexpr uint8_t kModbus = 38, kWeb = 35;
 constexpr int kModbusChapter = 4, kWebChapter = 5;
@@ -75,76 +34,33 @@ constexpr int kModbusChapter = 4, kWebChapter = 5;
 class ProtocolSectionsSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
+  TMeterSim* sim_ = nullptr;
+  TMainForm* window_ = nullptr;
 
   void Start(TSimContent content = TSimContent::Factory) {
     TMeterSimOptions options;
     options.Content = content;
-    sim_ = std::make_unique<TMeterSim>(options);
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->resize(1100, 750);
-    window_->show();
+    stand_ = std::make_unique<TSimWindow>(options);
+    sim_ = &stand_->Sim();
+    window_ = &stand_->Window();
   }
 
   // The chapter's one section, made current.
   template <class F>
   F* Section(int chapter, TSectionId id) {
-    window_->SelectChapter(chapter);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    return window_->CurrentSectionFrame() == section ? section : nullptr;
+    return stand_->Section<F>(chapter, id);
   }
-
-  QString Exchange(int direction) {
-    window_->ReadWriteScope(esSection, direction);
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
-
-  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
-  void SetKept(uint8_t code, const TDevByteArray& block) { QVERIFY(sim_->Engine().SetBlock({10, code, 0}, block)); }
-
-  // The requests the meter received (module 10) from record `from` on; a read's payload is its reply's data.
-  std::vector<TRequest> Requests(size_t from) const {
-    std::vector<TRequest> out;
-    const auto records = sim_->Log().Records();
-    for (size_t i = from; i < records.size(); ++i) {
-      const TSimFrameRecord& r = records[i];
-      if (r.Kind != TSimLogKind::Received) continue;
-      const TLumHeader h = DecodeLumHeader(r.Bytes.data());
-      if (h.Module != 10) continue;
-      const TSimFrameRecord* frame = &r;
-      if (!h.IsWrite())
-        for (size_t j = i + 1; j < records.size(); ++j)
-          if (records[j].Kind == TSimLogKind::Sent) {
-            frame = &records[j];
-            break;
-          }
-      out.push_back({h.Code(), h.IsWrite(), TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
-    }
-    return out;
-  }
+  QString Exchange(int direction) { return stand_->Exchange(direction, esSection); }
+  TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
+  void SetKept(uint8_t code, const TDevByteArray& block) { QVERIFY(stand_->SetKept(code, block)); }
+  std::vector<TRequest> Requests(size_t from) const { return stand_->Requests(from); }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();

@@ -3,69 +3,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QGroupBox>
 #include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
 #include "MeterSim.h"
 #include "common/Format.h"
-#include "exchange/Commons.h"
 #include "ix/IxStringGrid.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
 #include "sections/system/ConfigDateTimeFrame.h"
 #include "sections/system/ConfigDeviceInfoFrame.h"
 #include "sections/system/ConfigWorkRegimeFrame.h"
 #include "sections/system/DataDateTimeFrame.h"
 #include "sections/IPAddressEdit.h"
 #include "sections/SectionsMap.h"
-#include "settings/ProgramIniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Messages.h"
 #include "shell/ModalSeam.h"
 #include "support/GuiTest.h"
+#include "support/SimWindow.h"
 
 namespace {
-
-// The program's folders point into a folder of the test's own, before anything asks for them.
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
-// A profile with one TCP connection to the meter, no confirmations asked.
-void WriteProfile(uint16_t port) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
-  ini.WriteConfirmRead(false);
-  ini.WriteConfirmWrite(false);
-  QVERIFY(ini.UpdateFile());
-}
 
 TDevByteArray Bytes(std::initializer_list<int> values) {
   TDevByteArray bytes;
@@ -78,57 +40,29 @@ TDevByteArray Bytes(std::initializer_list<int> values) {
 class SystemSectionsSimTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  std::unique_ptr<TCommons> commons_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<TSimWindow> stand_;
+  TMeterSim* sim_ = nullptr;
+  TMainForm* window_ = nullptr;
 
   void Start(const TMeterSimOptions& options = {}) {
-    sim_ = std::make_unique<TMeterSim>(options);
-    const uint16_t port = sim_->ListenTcp(0);
-    QVERIFY(port != 0);
-    WriteProfile(port);
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, 2000, 2000});
-    window_ = std::make_unique<TMainForm>(*commons_);
-    window_->OpenDocument = [](const QString&) { return true; };
-    window_->show();
+    stand_ = std::make_unique<TSimWindow>(options);
+    sim_ = &stand_->Sim();
+    window_ = &stand_->Window();
   }
 
   template <class F>
   F* Tab(TSectionId id) {
-    window_->SelectChapter(1);
-    window_->SectionsMap()->ChapterPages(1)->setCurrentIndex(0);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id));
-    auto* system =
-        static_cast<TConfigAncestorSectionUnionFrame*>(window_->SectionsMap()->Section(TSectionId::System));
-    QTabWidget* tabs = system->MemberPageControl();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    return window_->CurrentTabFrame() == section ? section : nullptr;
+    return stand_->Tab<F>(id);
   }
-
   // Runs the tab's read (0) or write (1) to its end; the exchange's result text.
-  QString Exchange(int direction) {
-    window_->ReadWriteScope(esTab, direction);
-    const bool ended = QTest::qWaitFor(
-        [this] {
-          return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
-  }
-
-  TDevByteArray Kept(uint8_t code) const { return sim_->Engine().Block({10, code, 0}).value_or(TDevByteArray{}); }
+  QString Exchange(int direction) { return stand_->Exchange(direction); }
+  TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    window_.reset();
-    commons_.reset();
-    sim_.reset();
+    stand_.reset();
     const QStringList unanswered = TModalSeam::TakeUnanswered();
     QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     CHECK_HANDLERS();

@@ -1,0 +1,147 @@
+// konfigurator-cli fleet check-link over eight stand-in meter processes, each paced like a 9600-baud
+// line, with --jobs 1 and --jobs 4: the real programs, as a commissioning script runs them.
+// Reported: the wall time of one fleet run (real time) and meters_per_s.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kMeters = 8;
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// A program run to its end with standard output kept; its exit code.
+int RunProgram(std::vector<std::string> args, const std::vector<std::string>& extraEnv,
+               std::string* out = nullptr) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  auto argv = Pointers(args);
+  auto envp = Pointers(env);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; spawned == 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A stand-in meter process; the port it serves.
+class TSim {
+ public:
+  explicit TSim(std::vector<std::string> args) {
+    args.insert(args.begin(), LUM_METER_SIM_PATH);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    auto argv = Pointers(args);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string line;
+    pollfd p{pipeFds[0], POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0) {
+      char c;
+      if (::read(pipeFds[0], &c, 1) != 1 || c == '\n') break;
+      line += c;
+    }
+    fd_ = pipeFds[0];
+    where_ = line.substr(line.rfind(' ') + 1);  // "listening on tcp 127.0.0.1:PORT"
+  }
+  ~TSim() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(fd_);
+  }
+  const std::string& Where() const { return where_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string where_;
+};
+
+struct TFleetSetup {
+  std::string home;
+  std::vector<std::string> env;
+  std::vector<std::unique_ptr<TSim>> sims;
+
+  TFleetSetup() {
+    char tmpl[] = "/tmp/konfig_fleet_bench_XXXXXX";
+    home = ::mkdtemp(tmpl);
+    env = {"XDG_CONFIG_HOME=" + home + "/config", "HOME=" + home};
+    for (int i = 0; i < kMeters; ++i) {
+      sims.push_back(std::make_unique<TSim>(std::vector<std::string>{"--tcp", "0", "--baud", "9600"}));
+      RunProgram({KONFIG_CLI_EXE, "connections", "add", "--factory-num", std::to_string(880001 + i), "--tcp",
+                  sims.back()->Where()},
+                 env);
+    }
+  }
+  ~TFleetSetup() {
+    sims.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  }
+};
+
+TFleetSetup& Setup() {
+  static TFleetSetup setup;
+  return setup;
+}
+
+void BM_FleetCheckLink(benchmark::State& state) {
+  TFleetSetup& setup = Setup();
+  const std::string jobs = std::to_string(state.range(0));
+  for (auto _ : state) {
+    const int code = RunProgram(
+        {KONFIG_CLI_EXE, "fleet", "check-link", "--jobs", jobs, "--out-dir", setup.home + "/out"}, setup.env);
+    if (code != 0) {
+      state.SkipWithError("the fleet run failed");
+      break;
+    }
+  }
+  state.counters["meters_per_s"] = benchmark::Counter(
+      static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FleetCheckLink)->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,402 @@
+#include "cli/FleetRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "cli/CliConnection.h"
+#include "cli/CliOutput.h"
+#include "cli/Fleet.h"
+#include "common/FileIO.h"
+#include "common/Format.h"
+#include "settings/KnownFolders.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kUnknownConnectionText = "Подключение с ConID %d не найдено в списке подключений";
+constexpr const char* kEmptyListText = "Список подключений пуст: добавьте подключения (connections add)";
+constexpr const char* kUnreadableText = "Ошибка при чтении файла \"%s\"";
+constexpr const char* kNoOutDirText = "Папка \"%s\" не может быть создана или в неё нельзя записывать";
+constexpr const char* kUnwritableText = "Файл \"%s\" не может быть записан: %s";
+constexpr const char* kStartedText = "ConID %d, зав. № %d: начато";
+constexpr const char* kEndedText = "ConID %d, зав. № %d: %s (%.1f с)";
+constexpr const char* kCannotStartText = "Не удалось запустить процесс: %s";
+constexpr const char* kExitCodeText = "Код завершения %d";
+constexpr const char* kSignalText = "Процесс завершён сигналом %d";
+constexpr const char* kStoppedText = "Процесс обмена данными прекращён пользователем.";
+constexpr const char* kNotStartedText = "Обмен не начат: работа прервана пользователем.";
+constexpr const char* kAllDoneText = "Выполнено на всех приборах: %d.";
+constexpr const char* kInterruptedText = "Работа прервана пользователем.";
+constexpr const char* kNotDoneText = "Не выполнено на приборах: %d из %d:";
+constexpr const char* kNotDoneRowText = "ConID %d, зав. № %d: %s: %s";
+constexpr const char* kReportSavedText = "Отчёт сохранён в файл %s";
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The line a meter is reached over: connections on the same serial port (by its real device) or
+// the same TCP address (a gateway to a bus of meters) cannot talk at the same time.
+std::string LineOf(const TccnConnection& connection) {
+  if (!connection.CustomConMode) return {};
+  if (const TccnComPortInterface* port = connection.CustomConMode->ComPort()) {
+    char resolved[PATH_MAX];
+    return "serial:" + std::string(::realpath(port->PortName.c_str(), resolved) ? resolved : port->PortName);
+  }
+  if (auto* tcp = dynamic_cast<const TccnTCPIPInterface*>(connection.CustomConMode->CustomCommInterface()))
+    return "tcp:" + tcp->IpAddress + ":" + std::to_string(tcp->IpPort);
+  return {};
+}
+
+bool ReadableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+std::string SelfExecutable() {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// The environment of the meters' runs: this one, with the settings folder the fleet read its list
+// from when that is not the process's own (a test's).
+std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment) {
+  std::vector<std::string> entries;
+  std::string configHome;
+  if (environment.Folders) {
+    const std::string& settings = environment.Folders->SettingsFolder();
+    const std::string tail = std::string("Lum/") + kProgramFolderName + "/";
+    if (settings.size() > tail.size() &&
+        settings.compare(settings.size() - tail.size(), tail.size(), tail) == 0)
+      configHome = settings.substr(0, settings.size() - tail.size());
+  }
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (!configHome.empty() && entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+    entries.push_back(entry);
+  }
+  if (!configHome.empty()) entries.push_back("XDG_CONFIG_HOME=" + configHome);
+  return entries;
+}
+
+struct TMeter {
+  TFleetRow Row;
+  std::string Line;
+  std::string Stem;  // the folder and the file name without extension
+  pid_t Pid = -1;
+  int ErrFd = -1;
+  std::string ErrText;
+  bool Interrupted = false;
+  std::chrono::steady_clock::time_point Started;
+};
+
+class TFleet {
+ public:
+  TFleet(const TCliArguments& arguments, const TCliEnvironment& environment, TCliOutput& output)
+      : a_(arguments), env_(environment), output_(output) {}
+
+  int Run() {
+    if (!Prepare()) return kCliUsage;
+    executable_ = env_.Executable.empty() ? SelfExecutable() : env_.Executable;
+    environment_ = ChildEnvironment(env_);
+    std::vector<std::string> lines;
+    for (const TMeter& m : meters_) lines.push_back(m.Line);
+    TFleetScheduler scheduler(lines, a_.Jobs);
+    bool interrupted = false;
+    while (!scheduler.Done()) {
+      if (!interrupted && env_.Interrupted && env_.Interrupted->load()) {
+        interrupted = true;
+        Interrupt(scheduler);
+      }
+      if (!interrupted)
+        for (size_t i : scheduler.Start())
+          if (!Spawn(meters_[i])) scheduler.Finish(i);
+      if (scheduler.Running() > 0) Wait(scheduler);
+      ShowSummary();
+    }
+    output_.ClearProgress();
+    return Report(interrupted);
+  }
+
+ private:
+  // The meters asked for and the places their files go; false (with the message) for bad usage.
+  bool Prepare() {
+    TCliSettings settings(env_.Folders ? *env_.Folders : KnownFolders(),
+                          env_.Migration ? *env_.Migration : ProcessSettingsMigration());
+    TccnConnectionList list;
+    std::string error;
+    if (!settings.LoadList(list, error)) {
+      output_.Message(error);
+      return false;
+    }
+    std::vector<const TccnConnection*> chosen;
+    if (a_.FleetConnections) {
+      for (int32_t id : *a_.FleetConnections) {
+        const TccnConnection* c = list.FindItem(id);
+        if (c == nullptr) {
+          output_.Message(Format(kUnknownConnectionText, {id}));
+          return false;
+        }
+        chosen.push_back(c);
+      }
+    } else {
+      for (int i = 0; i < list.Count(); ++i) chosen.push_back(list.Items(i));
+    }
+    if (chosen.empty()) {
+      output_.Message(kEmptyListText);
+      return false;
+    }
+    const std::string* input = a_.FleetCommand == TCliCommand::Write  ? &*a_.In
+                               : a_.FleetCommand == TCliCommand::Diff ? &a_.Files[0]
+                                                                      : nullptr;
+    if (input && !ReadableFile(*input)) {
+      output_.Message(Format(kUnreadableText, {*input}));
+      return false;
+    }
+    if (!ForceDirectories(a_.OutDir) || ::access(a_.OutDir.c_str(), W_OK) != 0) {
+      output_.Message(Format(kNoOutDirText, {a_.OutDir}));
+      return false;
+    }
+    std::string why;
+    if (a_.Report && !WritablePath(*a_.Report, why)) {
+      output_.Message(Format(kUnwritableText, {*a_.Report, why}));
+      return false;
+    }
+    for (const TccnConnection* c : chosen) {
+      TMeter m;
+      m.Row.ConID = c->ConID;
+      if (c->CustomDevice) {
+        m.Row.FactoryNum = c->CustomDevice->FactoryNum;
+        m.Row.Comment = c->CustomDevice->Comment;
+      }
+      m.Line = LineOf(*c);
+      m.Stem = Joined(a_.OutDir, FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID));
+      meters_.push_back(std::move(m));
+    }
+    return true;
+  }
+
+  // The command line of one meter's run.
+  std::vector<std::string> Arguments(const TMeter& m) const {
+    std::vector<std::string> args{executable_, "--connection", std::to_string(m.Row.ConID), "--log",
+                                  m.Stem + ".log"};
+    if (a_.LogUtf8) args.insert(args.end(), {"--log-encoding", "utf-8"});
+    if (a_.Password1) args.insert(args.end(), {"--password1", *a_.Password1});
+    if (a_.Password2) args.insert(args.end(), {"--password2", *a_.Password2});
+    if (a_.Connection.TimeoutMs)
+      args.insert(args.end(), {"--timeout", std::to_string(*a_.Connection.TimeoutMs)});
+    args.push_back(CliCommandName(a_.FleetCommand));
+    switch (a_.FleetCommand) {
+      case TCliCommand::Read:
+        if (a_.Set) args.insert(args.end(), {"--set", *a_.Set});
+        args.insert(args.end(), {"--out", m.Stem + ".tarvik880c"});
+        if (a_.Partial) args.push_back("--partial");
+        break;
+      case TCliCommand::Write:
+        args.insert(args.end(), {"--in", *a_.In});
+        if (a_.VerifyWrite) args.push_back("--verify");
+        break;
+      case TCliCommand::Diff:
+        args.insert(args.end(), {a_.Files[0], "--meter"});
+        if (a_.All) args.push_back("--all");
+        break;
+      default:
+        break;
+    }
+    if (a_.ParamsText) args.insert(args.end(), {"--params", *a_.ParamsText});
+    return args;
+  }
+
+  // Starts the meter's run; false (the meter failed) when no process could be made.
+  bool Spawn(TMeter& m) {
+    m.Row.Outcome = TFleetOutcome::Running;
+    m.Started = std::chrono::steady_clock::now();
+    output_.Line(Format(kStartedText, {m.Row.ConID, m.Row.FactoryNum}));
+    // Standard output is the work log the log file keeps too, but for diff: its differences.
+    const std::string outPath = a_.FleetCommand == TCliCommand::Diff ? m.Stem + ".diff.txt" : "/dev/null";
+    std::vector<std::string> args = Arguments(m);
+    std::vector<char*> argv, envp;
+    for (std::string& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (std::string& s : environment_) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0) return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
+    const std::string cannotExec = Format(kCannotStartText, {executable_}) + "\n";
+    const pid_t parent = ::getpid();
+    // An interruption passed on to the new run waits, blocked from before it exists until its own
+    // handler is in place (the program unblocks it then): one arriving earlier would be lost.
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // A group of its own: Ctrl+C on the terminal reaches the fleet alone, which passes exactly one
+      // interruption on (a second one would end the meter's run at once). The fleet gone, the run
+      // stops as a stop does.
+      ::setpgid(0, 0);
+      ::prctl(PR_SET_PDEATHSIG, SIGINT);
+      if (::getppid() != parent) ::_exit(127);
+      const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (::dup2(err[1], 2) < 0) ::_exit(127);
+      if (in >= 0 && out >= 0 && ::dup2(in, 0) >= 0 && ::dup2(out, 1) >= 0)
+        ::execve(argv[0], argv.data(), envp.data());
+      [[maybe_unused]] const ssize_t said = ::write(2, cannotExec.data(), cannotExec.size());
+      ::_exit(127);
+    }
+    const int forkError = errno;
+    if (pid > 0) ::setpgid(pid, pid);  // as the run does itself, whichever comes first
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(err[1]);
+    if (pid < 0) {
+      errno = forkError;
+      ::close(err[0]);
+      return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
+    }
+    m.Pid = pid;
+    m.ErrFd = err[0];
+    return true;
+  }
+
+  bool Failed(TMeter& m, const std::string& message) {
+    m.Row.Outcome = TFleetOutcome::Failed;
+    m.Row.FinalMessage = message;
+    Ended(m);
+    return false;
+  }
+
+  // Reads what the running meters say and reaps those that ended (their standard error closes).
+  void Wait(TFleetScheduler& scheduler) {
+    std::vector<pollfd> fds;
+    std::vector<size_t> owners;
+    for (size_t i = 0; i < meters_.size(); ++i)
+      if (meters_[i].ErrFd >= 0) {
+        fds.push_back({meters_[i].ErrFd, POLLIN, 0});
+        owners.push_back(i);
+      }
+    if (::poll(fds.data(), fds.size(), env_.PollMs) <= 0) return;  // a timeout or an interruption
+    for (size_t k = 0; k < fds.size(); ++k) {
+      if (fds[k].revents == 0) continue;
+      TMeter& m = meters_[owners[k]];
+      char buffer[4096];
+      const ssize_t n = ::read(m.ErrFd, buffer, sizeof buffer);
+      if (n > 0) {
+        m.ErrText.append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      Reap(m);
+      scheduler.Finish(owners[k]);
+    }
+  }
+
+  void Reap(TMeter& m) {
+    ::close(m.ErrFd);
+    m.ErrFd = -1;
+    int status = 0;
+    while (::waitpid(m.Pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m.Pid = -1;
+    m.Row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.Started).count();
+    m.Row.FinalMessage = FleetFinalMessage(m.ErrText);
+    const bool exited = WIFEXITED(status);
+    if (exited && WEXITSTATUS(status) == kCliDone) {
+      m.Row.Outcome = TFleetOutcome::Succeeded;
+    } else {
+      m.Row.Outcome = m.Interrupted ? TFleetOutcome::Interrupted : TFleetOutcome::Failed;
+      if (m.Row.FinalMessage.empty())
+        m.Row.FinalMessage = m.Interrupted ? std::string(kStoppedText)
+                             : exited      ? Format(kExitCodeText, {WEXITSTATUS(status)})
+                                           : Format(kSignalText, {WTERMSIG(status)});
+    }
+    Ended(m);
+  }
+
+  void Ended(const TMeter& m) {
+    std::string text =
+        Format(kEndedText, {m.Row.ConID, m.Row.FactoryNum, FleetOutcomeText(m.Row.Outcome), m.Row.Seconds});
+    if (!m.Row.FinalMessage.empty()) text += ": " + m.Row.FinalMessage;
+    output_.Line(text);
+  }
+
+  // Every running meter is asked to stop; none starts any more.
+  void Interrupt(TFleetScheduler& scheduler) {
+    for (TMeter& m : meters_)
+      if (m.Pid > 0) {
+        m.Interrupted = true;
+        ::kill(m.Pid, SIGINT);
+      }
+    for (size_t i : scheduler.Cancel()) {
+      meters_[i].Row.Outcome = TFleetOutcome::NotStarted;
+      meters_[i].Row.FinalMessage = kNotStartedText;
+    }
+  }
+
+  void ShowSummary() {
+    if (output_.ProgressEnabled()) output_.Progress(FleetSummaryText(Rows()));
+  }
+
+  std::vector<TFleetRow> Rows() const {
+    std::vector<TFleetRow> rows;
+    for (const TMeter& m : meters_) rows.push_back(m.Row);
+    return rows;
+  }
+
+  int Report(bool interrupted) {
+    const std::vector<TFleetRow> rows = Rows();
+    output_.Line("");
+    for (const std::string& line : FleetTableLines(rows)) output_.Line(line);
+    int code = kCliDone;
+    if (a_.Report) {
+      std::string error;
+      if (WriteFileReplacing(*a_.Report, FleetReportCsv(rows), &error)) {
+        output_.Line(Format(kReportSavedText, {*a_.Report}));
+      } else {
+        output_.Message(error);
+        code = kCliUsage;
+      }
+    }
+    int notDone = 0;
+    for (const TFleetRow& row : rows) notDone += row.Outcome != TFleetOutcome::Succeeded;
+    if (interrupted) output_.Message(kInterruptedText);
+    if (notDone == 0) {
+      output_.Message(Format(kAllDoneText, {static_cast<int>(rows.size())}));
+      return code;
+    }
+    output_.Message(Format(kNotDoneText, {notDone, static_cast<int>(rows.size())}));
+    for (const TFleetRow& row : rows)
+      if (row.Outcome != TFleetOutcome::Succeeded)
+        output_.Message(Format(kNotDoneRowText,
+                               {row.ConID, row.FactoryNum, FleetOutcomeText(row.Outcome), row.FinalMessage}));
+    return code == kCliDone ? kCliErrors : code;
+  }
+
+  const TCliArguments& a_;
+  const TCliEnvironment& env_;
+  TCliOutput& output_;
+  std::string executable_;
+  std::vector<std::string> environment_;
+  std::vector<TMeter> meters_;
+};
+
+}  // namespace
+
+int RunFleet(const TCliArguments& arguments, const TCliEnvironment& environment, TCliOutput& output) {
+  return TFleet(arguments, environment, output).Run();
+}

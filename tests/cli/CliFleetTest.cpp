@@ -1,0 +1,287 @@
+// konfigurator-cli fleet as a script runs it: the real program over stand-in meter processes on
+// loopback, each meter's run a process of its own. The waits are the exchanges' own timeouts, kept
+// short through the connections' attempts and the fleet's --timeout.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+
+#include "CliTestSupport.h"
+#include "common/Cp1251.h"
+#include "common/FileIO.h"
+#include "params/ParameterIndexes.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Tcp(const TSimProcess& sim) { return "127.0.0.1:" + std::to_string(sim.TcpPort()); }
+
+// A saved connection; its ConID.
+int32_t AddConnection(TCliRunner& cli, const std::vector<std::string>& options) {
+  std::vector<std::string> args{"connections", "add"};
+  args.insert(args.end(), options.begin(), options.end());
+  const TCliResult r = cli.Run(args);
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  return std::stoi(r.Out);
+}
+
+std::string WorkLog(const std::string& path) {
+  std::string bytes;
+  return ReadFileBytes(path, bytes) ? Cp1251ToUtf8(bytes) : std::string();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A meter's line of the closing message.
+std::string NotDone(int32_t id, int32_t factoryNum, const std::string& result, const std::string& message) {
+  return "ConID " + std::to_string(id) + ", зав. № " + std::to_string(factoryNum) + ": " + result + ": " +
+         message + "\n";
+}
+
+const std::string kFinished = "Процесс обмена данными завершён.";
+
+// Eight meters: six answer, one is silent and one refuses the password every meter is given.
+TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::string> args{"--tcp", "0"};
+    if (i == 2) args.push_back("--silent");
+    if (i == 5) args.insert(args.end(), {"--password1", "Right1", "--protect", "all"});
+    sims.push_back(std::make_unique<TSimProcess>(args));
+    ASSERT_NE(sims.back()->TcpPort(), 0);
+  }
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::string> options{"--factory-num", std::to_string(880001 + i),
+                                     "--comment",     "Ввод " + std::to_string(i + 1),
+                                     "--tcp",         Tcp(*sims[static_cast<size_t>(i)])};
+    // The silent meter is asked once: the test waits one timeout for it.
+    if (i == 2) options.insert(options.end(), {"--attempts", "1"});
+    ids.push_back(AddConnection(cli, options));
+  }
+
+  const std::string out = home / "fleet", report = home / "report.csv";
+  const TCliResult r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report",
+                                            report, "--password1", "Wrong1", "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  const std::string noAnswer = "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"";
+  const std::string refused = "Выполнение команд прервано из-за ошибки. \"неверный пароль\"";
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 8:\n" + NotDone(ids[2], 880003, "Ошибка", noAnswer) +
+                       NotDone(ids[5], 880006, "Ошибка", refused));
+
+  TConfigFiles files;
+  for (size_t i = 0; i < 8; ++i) {
+    const std::string stem = out + "/" + std::to_string(880001 + i) + "_" + std::to_string(ids[i]);
+    const std::string log = WorkLog(stem + ".log");
+    if (i == 2 || i == 5) {
+      EXPECT_FALSE(FileExists(stem + ".tarvik880c")) << stem;
+      EXPECT_TRUE(
+          Contains(log, i == 2 ? "нет ответа от прибора" : "Снятие пароля. Требуемый уровень доступа - 1."))
+          << log;
+      EXPECT_TRUE(Contains(log, "Выполнение команд прервано из-за ошибки.")) << log;
+      continue;
+    }
+    const std::vector<int> saved = files.Load(stem + ".tarvik880c");
+    EXPECT_TRUE(std::find(saved.begin(), saved.end(), pi::DayStartHour) != saved.end()) << stem;
+    EXPECT_TRUE(Contains(log, kFinished) && Contains(log, "Файл сохранен")) << stem << log;
+  }
+
+  // The running lines and the table name every meter; the table ends the standard output.
+  const std::vector<std::string> lines = Lines(r.Out);
+  int started = 0, succeeded = 0;
+  for (const std::string& line : lines) {
+    started += line.ends_with(": начато");
+    succeeded += Contains(line, ": Успешно (");
+  }
+  EXPECT_EQ(started, 8);
+  EXPECT_EQ(succeeded, 6);
+  ASSERT_GE(lines.size(), 11u);
+  const std::vector<std::string> table(lines.end() - 10, lines.end());
+  EXPECT_EQ(table[0].rfind("ConID  Зав. номер  Комментарий  Результат  Время, с  Итоговое сообщение", 0), 0u)
+      << r.Out;
+  for (size_t i = 0; i < 8; ++i) {
+    const std::string& row = table[i + 1];
+    EXPECT_EQ(row.rfind(std::to_string(ids[i]) + " ", 0), 0u) << row;
+    EXPECT_TRUE(Contains(row, std::to_string(880001 + i) + "      Ввод " + std::to_string(i + 1))) << row;
+    EXPECT_TRUE(Contains(row, i == 2 ? "Ошибка" : i == 5 ? "Ошибка" : "Успешно")) << row;
+    if (i == 2 || i == 5) {
+      EXPECT_TRUE(row.ends_with(i == 2 ? noAnswer : refused)) << row;
+    }
+  }
+  EXPECT_EQ(table[9], "Отчёт сохранён в файл " + report);
+
+  std::string csv;
+  ASSERT_TRUE(ReadFileBytes(report, csv));
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 9u);
+  EXPECT_EQ(rows[0], "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение\r");
+  EXPECT_EQ(rows[3].rfind(std::to_string(ids[2]) + ",880003,Ввод 3,Ошибка,\"", 0), 0u) << rows[3];
+  EXPECT_TRUE(
+      rows[3].ends_with(",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от прибора\"\"\"\r"))
+      << rows[3];
+  EXPECT_TRUE(Contains(rows[1], ",Успешно,\"")) << rows[1];
+}
+
+// What a read left is what the other commands start from: written back with its check by reading,
+// compared with each meter, a file per meter of its differences.
+TEST(CliFleet, WriteWithVerifyAndDiffWithTheMeters) {
+  TSimProcess a({"--tcp", "0"}), b({"--tcp", "0"}), ignoring({"--tcp", "0", "--ignore-write", "10:49"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t idA = AddConnection(cli, {"--factory-num", "1", "--tcp", Tcp(a)});
+  const int32_t idB = AddConnection(cli, {"--factory-num", "2", "--tcp", Tcp(b)});
+  const int32_t idI = AddConnection(cli, {"--factory-num", "3", "--tcp", Tcp(ignoring)});
+
+  const std::string file = home / "site.tarvik880c";
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(a), "read", "--params", "9-11", "--out", file}).Code, 0);
+  TConfigFiles files;
+  ASSERT_FALSE(files.Load(file).empty());
+  ASSERT_EQ(RunCliProcess(home, {"set", file, "9=5"}).Code, 0);
+
+  const std::string out = home / "out";
+  TCliResult r = RunCliProcess(home, {"fleet", "diff", file, "--meter", "--out-dir", out, "--connections",
+                                      std::to_string(idA) + "," + std::to_string(idB)});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  std::string differences;
+  ASSERT_TRUE(ReadFileBytes(out + "/1_" + std::to_string(idA) + ".diff.txt", differences));
+  EXPECT_EQ(differences.rfind("9\t", 0), 0u) << differences;
+  EXPECT_TRUE(Contains(r.Err, "Значения в приборе отличаются от файла: 1.")) << r.Err;
+
+  r = RunCliProcess(home, {"fleet", "write", "--in", file, "--params", "9-11", "--verify", "--out-dir", out});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  // Only the meter that drops the write fails its check by reading.
+  EXPECT_EQ(Lines(r.Err).size(), 2u) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "ConID " + std::to_string(idI) + ", зав. № 3: Ошибка: ")) << r.Err;
+
+  r = RunCliProcess(home, {"fleet", "diff", file, "--meter", "--out-dir", out, "--connections",
+                           std::to_string(idA) + "," + std::to_string(idB), "--report", out + "/r.csv"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "Выполнено на всех приборах: 2.\n");
+  ASSERT_TRUE(ReadFileBytes(out + "/2_" + std::to_string(idB) + ".diff.txt", differences));
+  EXPECT_EQ(differences, "");
+}
+
+// Two saved connections on one serial port take turns; run together they would fight over it.
+TEST(CliFleet, ConnectionsOnOneSerialPortTakeTurns) {
+  TSimProcess sim({"--pty"});
+  ASSERT_EQ(sim.Where().rfind("/dev/", 0), 0u) << sim.Where();
+  TTempDir home;
+  TCliRunner cli(home);
+  // The second names the port through a link, as /dev/serial/by-id does.
+  const std::string link = home / "ttyLink";
+  ASSERT_EQ(::symlink(sim.Where().c_str(), link.c_str()), 0);
+  AddConnection(cli, {"--serial", sim.Where(), "--baud", "9600"});
+  AddConnection(cli, {"--serial", link, "--baud", "9600"});
+  const TCliResult r = RunCliProcess(home, {"fleet", "check-link", "--out-dir", home / "out", "--jobs", "4"});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(r.Err, "Выполнено на всех приборах: 2.\n");
+  // The second began after the first had ended.
+  const std::vector<std::string> lines = Lines(r.Out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_TRUE(lines[0].ends_with(": начато") && Contains(lines[1], ": Успешно (") &&
+              lines[2].ends_with(": начато"))
+      << r.Out;
+}
+
+// Run in process with a settings folder of its own (as the window's tests do), the fleet hands that
+// folder to the meters' runs; on a terminal the status line counts the meters and goes at the end.
+TEST(CliFleet, InProcessOnATerminal) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t id = AddConnection(cli, {"--factory-num", "7", "--tcp", Tcp(sim)});
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  cli.Environment.StderrIsTerminal = true;
+  const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(Contains(r.Err, "\rПриборов: 1, выполнено: 0, с ошибками: 0, выполняется: 1, ожидают: 0\x1b[K"))
+      << r.Err;
+  EXPECT_TRUE(r.Err.ends_with("\r\x1b[KВыполнено на всех приборах: 1.\n")) << r.Err;
+  EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(Contains(WorkLog(home / ("out/7_" + std::to_string(id) + ".log")), kFinished));
+}
+
+// Ctrl+C: every running meter stops as a stop does and is waited for, the rest never start.
+TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0", "--silent"}));
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(i + 1), "--tcp", Tcp(*sims.back())}));
+  }
+  // The fleet with its standard output on a pipe, as a terminal would show it.
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string errPath = home / "fleet.err", config = "XDG_CONFIG_HOME=" + (home / "config");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> args{KONFIG_CLI_EXE, "fleet", "check-link", "--jobs",    "2",
+                                "--timeout",    "1000",  "--out-dir",  home / "out"};
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings{config, "HOME=" + home.Path()};
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+
+  // Once two meters have begun (each silent meter would take five timeouts), the user presses Ctrl+C.
+  std::string printed;
+  for (int begun = 0; begun < 2;) {
+    char c;
+    ASSERT_EQ(::read(out[0], &c, 1), 1) << printed;
+    printed += c;
+    if (c == '\n') begun += printed.ends_with(": начато\n");
+  }
+  ::kill(pid, SIGINT);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+
+  std::string err;
+  ASSERT_TRUE(ReadFileBytes(errPath, err));
+  const std::string stopped = "Процесс обмена данными прекращён пользователем.";
+  EXPECT_EQ(err, "Работа прервана пользователем.\nНе выполнено на приборах: 3 из 3:\n" +
+                     NotDone(ids[0], 1, "Прервано", stopped) + NotDone(ids[1], 2, "Прервано", stopped) +
+                     NotDone(ids[2], 3, "Не начато", "Обмен не начат: работа прервана пользователем."));
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string log =
+        WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
+    EXPECT_TRUE(Contains(log, stopped)) << log;
+  }
+  EXPECT_FALSE(FileExists(home / ("out/3_" + std::to_string(ids[2]) + ".log")));
+  EXPECT_TRUE(Contains(printed, "Не начато")) << printed;
+}
+
+}  // namespace
