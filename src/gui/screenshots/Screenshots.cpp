@@ -828,20 +828,25 @@ void ComparisonAfterEdit(TMainForm& window) {
   }
 }
 
+// The demo connections with the stand-in meter's port, the first chosen; `askBeforeRead`: whether
+// a read asks for confirmation first.
+void PointProfileAtMeter(uint16_t port, bool askBeforeRead) {
+  TccnConnectionList list;
+  FillDemoList(list, port);
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(0);
+  if (!askBeforeRead) ini.WriteConfirmRead(false);
+  ini.UpdateFile();
+}
+
 // The progress bar while a full read runs against a meter paced at 9600 baud.
 void ProgressDuringPacedRead() {
   TMeterSimOptions options;
   options.Baud = 9600;
   TMeterSim sim(options);
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, true);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   TMainForm window(commons);
@@ -860,15 +865,7 @@ void ProgressDuringPacedRead() {
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.WriteConfirmRead(false);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, false);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   {
@@ -927,15 +924,7 @@ void MainWindowOddContents() {
   options.Content = TSimContent::Odd;
   TMeterSim sim(options);
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.WriteConfirmRead(false);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, false);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   TMainForm window(commons);
