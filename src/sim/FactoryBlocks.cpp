@@ -279,15 +279,48 @@ TDevByteArray OddDeviations() {
   return b.Take();
 }
 
+// The condition lists of the impulse outputs, every list ended by the end marker (quantity 65535).
+TBlockWriter EmptyConditions() {
+  TBlockWriter b(2080);
+  for (size_t e = 0; e < 8 * 20; ++e) b.Word(13 * e + 2, 0xFFFF);
+  return b;
+}
+
+// Conditions as a meter from the field may hold them. Output 1: a known one, a voltage code the
+// catalogue lacks, an entry of no measurer, a pulse input with a phase byte the configurator never
+// writes, state bits beyond 0 and 1; after its end marker the erased memory's 0xFF. Output 3: a
+// pulse input whose changes are logged and a phase-less mean voltage.
+TDevByteArray OddConditions() {
+  TBlockWriter b = EmptyConditions();
+  auto entry = [&b](size_t out, size_t i, uint8_t group, uint8_t phase, uint16_t code, uint8_t bits, float upper,
+                    float lower) {
+    const size_t at = 260 * out + 13 * i;
+    Entry4(b, at, group, phase, code);
+    b.Byte(at + 4, bits).Float(at + 5, upper).Float(at + 9, lower);
+  };
+  entry(0, 0, mpgVoltage, phB, 1, 0x15, 10.0f, -10.0f);
+  entry(0, 1, mpgVoltage, phA, 111, 0x15, 5.0f, 1.0f);
+  entry(0, 2, 0, 0, 0, 0x04, 0.0f, 0.0f);
+  entry(0, 3, mpgImpulseInputs, 9, 1, 0x11, 100.0f, 0.0f);
+  entry(0, 4, mpgCurrent, phC, 0, 0xFF, 5.0f, 0.5f);
+  for (size_t k = 260 * 0 + 13 * 5 + 4; k < 260; ++k) b.Byte(k, 0xFF);
+  entry(2, 0, mpgImpulseInputs, 0, 2, 0x05, 20.0f, 3.0f);
+  entry(2, 1, mpgVoltage, 0, 119, 0x25, 240.0f, 200.0f);
+  return b.Take();
+}
+
 void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
   blocks[{10, 3, 0}] = OddArchiving();
   blocks[{10, 7, 0}] = OddDisplayGroups();
   blocks[{10, 8, 0}] = {15, 35, 0};  // show time, contrast (-15), no backlight
   blocks[{10, 46, 0}] = {35};        // the contrast in force is the one kept
   // Output 1 sends energy pulses with bit 7 of its purpose set; output 2 is the meter's own with
-  // bit 7 set. The two further bytes of an energy setting hold values the configurator hides.
-  blocks[{10, 11, 0}] = {0x81, 0x80, 0, 0, 0, 0, 0, 0};
-  blocks[{10, 12, 0}] = TBlockWriter(32).Byte(0, 9).Byte(1, 0x10).Byte(2, 0x20).Byte(5, 3).Take();
+  // bit 7 set; output 3 analyses conditions. The two further bytes of an energy setting hold values
+  // the configurator hides, the fourth is not used and holds something; output 3 pulses for code
+  // 8, which names no quantity.
+  blocks[{10, 11, 0}] = {0x81, 0x80, 2, 0, 0, 0, 0, 0};
+  blocks[{10, 12, 0}] = TBlockWriter(32).Byte(0, 9).Byte(1, 0x10).Byte(2, 0x20).Byte(3, 0x5A).Byte(5, 3).Byte(8, 8).Take();
+  blocks[{10, 13, 0}] = OddConditions();
   blocks[{10, 14, 0}] = OddDeviations();
   blocks[{10, 16, 0}] = {0, 0x82, 15, 30};  // monitoring interval 2 minutes
   {
@@ -347,7 +380,7 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   blocks[{10, 10, 0}] = {1};        // running
   blocks[{10, 11, 0}] = TDevByteArray(8, 0);
   blocks[{10, 12, 0}] = TDevByteArray(32, 0);
-  blocks[{10, 13, 0}] = TDevByteArray(2080, 0);
+  blocks[{10, 13, 0}] = EmptyConditions().Take();
   blocks[{10, 14, 0}] = TDevByteArray(240, 0);
   blocks[{10, 15, 0}] = MeasurementSettings();
   blocks[{10, 16, 0}] = {0, 3, 30, 3};

@@ -46,6 +46,25 @@ T& CheckedItem(std::array<T, N>& items, int index) {
 
 }  // namespace
 
+// --- modes and lists ---
+
+const TCodeList& ImpulseOutModes() {
+  static const TCodeList list = {{iomMeter, "Управляется прибором"},
+                                 {iomEnergy, "Генерация импульсов по энергии"},
+                                 {iomConditions, "Анализ условий"}};
+  return list;
+}
+
+uint8_t ImpulseOutModeByte(uint8_t previous, int mode) {
+  return static_cast<uint8_t>((previous & ~ImpulseOutModeMask) | (mode & ImpulseOutModeMask));
+}
+
+const TCodeList& EnergyQuantities() {
+  static const TCodeList list = {{0, "Wa+"}, {1, "Wa-"}, {2, "Wp1"},  {3, "Wp2"},  {4, "Wp3"}, {5, "Wp4"},
+                                 {6, "Ws+"}, {7, "Ws-"}, {9, "Wp+"}, {10, "Wp-"}, {11, "Wpl"}, {12, "Wpc"}};
+  return list;
+}
+
 // --- energy ---
 
 void TOneOutEneregy::SetValue(uint32_t value) {
@@ -62,6 +81,18 @@ void TOneOutEneregy::StoreChoice(uint8_t code) {
   Code = code;
   Duration1 = 0;
   Duration0 = 0;
+}
+
+std::string TOneOutEneregy::HiddenBytesText() const {
+  if (!HasHiddenBytes()) return {};
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text = "Байты 1-3, неизвестные программе:";
+  for (uint8_t b : {Duration1, Duration0, unused_}) {
+    text += ' ';
+    text += kHex[b >> 4];
+    text += kHex[b & 15];
+  }
+  return text;
 }
 
 void TOneOutEneregy::ReadRecord(const uint8_t* record) {
@@ -116,6 +147,19 @@ bool TOneOutLogicalParam::ReadRecord(const uint8_t* record) {
   std::memcpy(record_.data(), record, RecordSize);
   readFields_ = *this;
   return LogChanges;
+}
+
+uint16_t TOneOutLogicalParam::ReadCode() const { return read_ ? Get16(record_.data() + 2) : EndMarkerCode; }
+
+TOutLogicalFields TOneOutLogicalParam::Canonical(const TOutLogicalFields& fields) {
+  if (fields.Quantity == nullptr) return fields;
+  TOneOutLogicalParam packed;
+  static_cast<TOutLogicalFields&>(packed) = fields;
+  std::array<uint8_t, RecordSize> record{};
+  packed.Pack(record.data());
+  TOneOutLogicalParam back;
+  back.ReadRecord(record.data());
+  return back;
 }
 
 bool TOneOutLogicalParam::HasQuantityWithoutPhases() const {
@@ -187,9 +231,17 @@ namespace {
 const char* YesNo(bool v) { return v ? "да" : "нет"; }
 }  // namespace
 
-std::string TOneOutLogicalParam::ParameterText() const { return Quantity ? Quantity->NumberedSymbol : std::string(); }
+std::string TOneOutLogicalParam::ParameterText() const {
+  if (Quantity != nullptr) return Quantity->NumberedSymbol;
+  // The group is in the "Модуль" column beside it.
+  if (IsUnknown()) return "Неизвестный параметр № " + std::to_string(ReadCode());
+  return {};
+}
 
-std::string TOneOutLogicalParam::ModuleText() const { return std::string(MeasuredParamGroupName(Group)); }
+std::string TOneOutLogicalParam::ModuleText() const {
+  const std::string_view name = MeasuredParamGroupName(Group);
+  return name.empty() ? "Измеритель № " + std::to_string(Group) : std::string(name);
+}
 
 std::string TOneOutLogicalParam::PhaseText() const {
   if (IsPulseInput() || Quantity == nullptr || !Quantity->Indexed) return "-";
@@ -256,6 +308,26 @@ int TOneOutLogical::FindEqual(const TOneOutLogicalParam& condition) const {
   for (int i = 0; i < Count(); ++i)
     if (items_[i]->IsEqual(condition)) return i;
   return -1;
+}
+
+TConditionEdit TOneOutLogical::AddCondition(const TOutLogicalFields& fields) {
+  if (!CanAdd()) return {-1, "Список условий выхода заполнен: не более 20 условий."};
+  return ChangeCondition(-1, fields);
+}
+
+TConditionEdit TOneOutLogical::ChangeCondition(int index, const TOutLogicalFields& fields) {
+  if (fields.Quantity == nullptr)
+    return {-1, "Параметр не выбран. Выберите параметр из списка возможных параметров."};
+  TOneOutLogicalParam condition;
+  static_cast<TOutLogicalFields&>(condition) = TOneOutLogicalParam::Canonical(fields);
+  const int result = condition.Validate();
+  if (result != 0) return {-1, condition.ValidationText(result)};
+  for (int i = 0; i < Count(); ++i)
+    if (i != index && items_[i]->IsEqual(condition))
+      return {-1, Format("Такой параметр у данного выхода уже существует (параметр №%d).", {i + 1})};
+  if (index < 0) index = Add();
+  static_cast<TOutLogicalFields&>(Items(index)) = condition;
+  return {index, {}};
 }
 
 void TOneOutLogical::ReadRecord(const uint8_t* record) {

@@ -13,9 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "domain/Interfaces.h"
+
 struct TMeasuredParamDesc;
 
 constexpr int ImpulseOutCount = 8;
+
+// An output's mode, one byte per output: bits 0-6 the mode, bit 7 kept as the meter holds it.
+enum TImpulseOutMode : uint8_t { iomMeter = 0, iomEnergy = 1, iomConditions = 2 };
+constexpr uint8_t ImpulseOutModeMask = 0x7F;
+// "Управляется прибором", "Генерация импульсов по энергии", "Анализ условий".
+const TCodeList& ImpulseOutModes();
+// The mode byte for a chosen mode: the other bits as they were.
+uint8_t ImpulseOutModeByte(uint8_t previous, int mode);
+// The energy quantities an output pulses for, "Wa+" 0 ... "Wpc" 12 (no code 8).
+const TCodeList& EnergyQuantities();
 
 // The energy setting of one output.
 class TOneOutEneregy {
@@ -32,6 +44,14 @@ class TOneOutEneregy {
   uint32_t Value() const;
   // What the energy section stores for a chosen quantity: the code with both durations 0.
   void StoreChoice(uint8_t code);
+  // The section's choice: another code is stored as a choice; the code held keeps every byte.
+  void Choose(uint8_t code) {
+    if (code != Code) StoreChoice(code);
+  }
+  // Bytes 1-3 hold something the program does not show (hidden durations, the unused byte).
+  bool HasHiddenBytes() const { return Duration1 != 0 || Duration0 != 0 || unused_ != 0; }
+  // "Байты 1-3, неизвестные программе: 10 20 00" (hexadecimal); empty without such bytes.
+  std::string HiddenBytesText() const;
 
   void ReadRecord(const uint8_t* record);
   // Bytes 0-2, then the fourth byte as it was read (0 for an output never read).
@@ -92,6 +112,15 @@ class TOneOutLogicalParam : public TOutLogicalFields {
   void WriteRecord(uint8_t* record);
 
   bool IsPulseInput() const { return Group == PulseInputGroup; }
+  // Read from the meter with a group or code the catalogue does not offer for conditions: shown
+  // as unknown and written back as read.
+  bool IsUnknown() const { return read_ && Quantity == nullptr; }
+  // The quantity code of the record read (the end-marker code for a condition never read).
+  uint16_t ReadCode() const;
+  // The fields as a write and a read back give them: a pulse input's phase byte from its logging
+  // flag, phase 6 and logging as byte 1 = 0 for a quantity without phases. The editing panel's
+  // condition so compares equal with the same condition read from the meter.
+  static TOutLogicalFields Canonical(const TOutLogicalFields& fields);
   // The quantity's catalogue range (0 and 0 without a quantity).
   float RangeMinimum() const;
   float RangeMaximum() const;
@@ -105,8 +134,9 @@ class TOneOutLogicalParam : public TOutLogicalFields {
   bool IsEqual(const TOneOutLogicalParam& other) const;
 
   // The cells of the condition grid.
-  std::string ParameterText() const;  // "Параметр"
-  std::string ModuleText() const;     // "Модуль"
+  // "Параметр": the numbered symbol; an unknown condition "Неизвестный параметр № 111".
+  std::string ParameterText() const;
+  std::string ModuleText() const;  // "Модуль"; a group without a name "Измеритель № N"
   std::string PhaseText() const;      // "Фаза"
   std::string State1Text() const;
   std::string State2Text() const;
@@ -132,6 +162,14 @@ class TOneOutLogicalParam : public TOutLogicalFields {
 // 1 → "0.0", 2 → "0.00", 3 → "0.000", 4 → "0.0000", anything else → "0".
 std::string DecimalsPattern(int decimals);
 
+// What adding or changing a condition came to: the row (from 0) it is now in, or the message that
+// refused it.
+struct TConditionEdit {
+  int Row = -1;
+  std::string Message;
+  bool Done() const { return Message.empty(); }
+};
+
 // The conditions of one output, at most 20, in the order they were added.
 class TOneOutLogical {
  public:
@@ -148,6 +186,13 @@ class TOneOutLogical {
   void Clear();
   // The first condition equal to `condition` in every field; -1 when none.
   int FindEqual(const TOneOutLogicalParam& condition) const;
+
+  // "Добавить" and "Изменить" of the editing panel's condition (taken in its canonical form):
+  // a quantity must be chosen, the bounds must validate, and no other condition may equal it
+  // ("Такой параметр у данного выхода уже существует (параметр №N)."). A changed condition keeps
+  // the record it was read with, so that changing it back restores its bytes.
+  TConditionEdit AddCondition(const TOutLogicalFields& fields);
+  TConditionEdit ChangeCondition(int index, const TOutLogicalFields& fields);
 
   // Conditions from entry 0 up to the first end marker (or all 20).
   void ReadRecord(const uint8_t* record);

@@ -56,6 +56,8 @@
 #include "selection/DataDisplayGroupsFrame.h"
 #include "selection/ParamTreeModel.h"
 #include "sections/SectionsMap.h"
+#include "sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
+#include "sections/impulseio/ImpulseQuantityForm.h"
 #include "shell/MessageForm.h"
 #include "shell/Messages.h"
 #include "shell/CompareForm.h"
@@ -656,6 +658,72 @@ void ProtocolChaptersAfterRead(TMainForm& window) {
   }
 }
 
+// The three tabs of "Импульсные входы/выходы" read from a meter (given `sim`, conditions put into
+// it first), the quantity dialog on the selected condition's quantity and the bounds message.
+void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& suffix) {
+  if (sim) {
+    TDevByteArray block(2080, 0);
+    for (size_t e = 0; e < 160; ++e) block[13 * e + 2] = block[13 * e + 3] = 0xFF;
+    const auto put = [&block](size_t at, std::array<uint8_t, 5> head, float upper, float lower) {
+      std::copy(head.begin(), head.end(), block.begin() + at);
+      std::memcpy(&block[at + 5], &upper, 4);
+      std::memcpy(&block[at + 9], &lower, 4);
+    };
+    put(0, {1, 1, 1, 0, 0x15}, 10.0f, -10.0f);    // phase B voltage deviation
+    put(13, {1, 0, 119, 0, 0x95}, 240.0f, 200.0f);  // mean voltage, sign 2
+    put(26, {24, 0, 2, 0, 0x41}, 12.0f, 3.0f);     // pulse input 3, logged, sign 1
+    put(39, {2, 2, 0, 0, 0x05}, 5.5f, 0.25f);      // current of phase C
+    sim->Engine().SetBlock({10, 13, 0}, block);
+    sim->Engine().SetBlock({10, 11, 0}, {2, 1, 0, 1, 0, 0, 0, 0});
+    sim->Engine().SetBlock({10, 12, 0}, {0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  const struct {
+    TSectionId Id;
+    const char* Name;
+  } tabs[] = {{TSectionId::ImpulseIOTypes, "impulse_io_modes"},
+              {TSectionId::ImpulseIOTelemetry, "impulse_io_energy"},
+              {TSectionId::ImpulseIOTelealarm, "impulse_io_conditions"}};
+  for (const auto& tab : tabs) {
+    ShowTab(window, tab.Id);
+    window.ReadWriteScope(esTab, 0);
+    WaitForExchange(window);
+    Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)) + suffix);
+  }
+  auto* conditions =
+      static_cast<TConfigImpulseIOTelealarmFrame*>(window.SectionsMap()->Section(TSectionId::ImpulseIOTelealarm));
+  conditions->grdConditions->FocusCell(1, 2);
+  Save(&window, QStringLiteral("main_window_impulse_io_conditions_row2") + suffix);
+  // The last columns, scrolled into view.
+  conditions->grdConditions->SetLeftCol(conditions->grdConditions->ColCount() - 1);
+  Save(&window, QStringLiteral("main_window_impulse_io_conditions_right") + suffix);
+  conditions->grdConditions->SetLeftCol(1);
+  if (!suffix.isEmpty()) {
+    conditions->grdConditions->FocusCell(1, 5);  // states the panel does not offer
+    Save(&window, QStringLiteral("main_window_impulse_io_conditions_row5") + suffix);
+    return;
+  }
+  conditions->grdConditions->FocusCell(1, 3);
+  Save(&window, QStringLiteral("main_window_impulse_io_conditions_pulse_input"));
+  {
+    TImpulseQuantityForm groups;
+    Save(&groups, QStringLiteral("dialog_impulse_io_quantity_groups"));
+    TImpulseQuantityForm form;
+    form.SelectLeaf(TImpulseQuantityForm::Shape().FindLeaf(1, 1, 1));
+    Save(&form, QStringLiteral("dialog_impulse_io_quantity"));
+  }
+  conditions->grdConditions->FocusCell(1, 1);
+  conditions->edLower->setText(QStringLiteral("-120"));
+  TModalSeam::SetNextHandler([](QDialog& dialog) {
+    Save(&dialog, QStringLiteral("message_impulse_io_bounds"));
+    return int(mrOk);
+  });
+  conditions->btnAdd->click();
+  conditions->tbOutputs->setCurrentIndex(1);
+  Save(&window, QStringLiteral("main_window_impulse_io_conditions_empty_output"));
+  conditions->tbOutputs->setCurrentIndex(0);
+}
+
 // Switches on the folder at `path` below the section's root (names in markup) and shows it.
 void ActivateFolder(TConfigIECParamsAncestorSectionFrame& section, std::initializer_list<const char*> path) {
   TFolderParam* node = section.Root();
@@ -760,20 +828,25 @@ void ComparisonAfterEdit(TMainForm& window) {
   }
 }
 
+// The demo connections with the stand-in meter's port, the first chosen; `askBeforeRead`: whether
+// a read asks for confirmation first.
+void PointProfileAtMeter(uint16_t port, bool askBeforeRead) {
+  TccnConnectionList list;
+  FillDemoList(list, port);
+  TProgramIniFile ini;
+  ini.WriteConnectionList(list);
+  ini.WriteLastConnection(0);
+  if (!askBeforeRead) ini.WriteConfirmRead(false);
+  ini.UpdateFile();
+}
+
 // The progress bar while a full read runs against a meter paced at 9600 baud.
 void ProgressDuringPacedRead() {
   TMeterSimOptions options;
   options.Baud = 9600;
   TMeterSim sim(options);
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, true);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   TMainForm window(commons);
@@ -792,15 +865,7 @@ void ProgressDuringPacedRead() {
 void MainWindow() {
   TMeterSim sim(TMeterSimOptions{});
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.WriteConfirmRead(false);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, false);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   {
@@ -827,6 +892,7 @@ void MainWindow() {
     MeterTabsAfterRead(window, sim);
     SelectionTabsAfterRead(window, QString());
     MonitoringSectionsAfterRead(window, sim);
+    ImpulseIOTabsAfterRead(window, &sim, QString());
     // A link check over a closed port: the error says where and why.
     {
       TccnConnectionList& list = window.ConnectionFrame()->ConnectionList();
@@ -858,15 +924,7 @@ void MainWindowOddContents() {
   options.Content = TSimContent::Odd;
   TMeterSim sim(options);
   const uint16_t port = sim.ListenTcp(0);
-  {
-    TccnConnectionList list;
-    FillDemoList(list, port);
-    TProgramIniFile ini;
-    ini.WriteConnectionList(list);
-    ini.WriteLastConnection(0);
-    ini.WriteConfirmRead(false);
-    ini.UpdateFile();
-  }
+  PointProfileAtMeter(port, false);
   TCommons commons;
   RegisterStandardDrivers(commons.Parameters().Drivers());
   TMainForm window(commons);
@@ -874,6 +932,7 @@ void MainWindowOddContents() {
   window.show();
   SelectionTabsAfterRead(window, QStringLiteral("_odd"));
   MonitoringPagesAfterRead(window, QStringLiteral("_odd"));
+  ImpulseIOTabsAfterRead(window, nullptr, QStringLiteral("_odd"));
   if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
   window.close();
 }

@@ -25,6 +25,9 @@
 #include "sections/protocols/ConfigModbusFrame.h"
 #include "sections/protocols/ConfigWebFrame.h"
 #include "sections/system/ConfigInterfacesFrame.h"
+#include "sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
+#include "sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
+#include "sections/impulseio/ConfigImpulseIOTypesFrame.h"
 
 #include "ix/TextCanvas.h"
 
@@ -51,17 +54,6 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
 }
 
 }  // namespace
-
-#define KONFIG_X(CLASS, ID)                                                                           \
-  QString CLASS::GetSectionName() const { return QStr(SectionDesc(TSectionId::ID).Name); }            \
-  void CLASS::GetParameters(TParametersList& list, int operation) {                                   \
-    TConfigAncestorFrame::GetParameters(list, operation);                                             \
-    AddCatalogueParameters(*this, list, TSectionId::ID, operation);                                   \
-  }
-KONFIG_X(TConfigImpulseIOTypesFrame, ImpulseIOTypes)
-KONFIG_X(TConfigImpulseIOTelemetryFrame, ImpulseIOTelemetry)
-KONFIG_X(TConfigImpulseIOTelealarmFrame, ImpulseIOTelealarm)
-#undef KONFIG_X
 
 #define KONFIG_X(CLASS, ID)                                                                   \
   QString CLASS::GetSectionName() const { return QStr(SectionDesc(TSectionId::ID).Name); }    \

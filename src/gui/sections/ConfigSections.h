@@ -77,6 +77,6 @@ KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
 
 
 KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
-KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTypesFrame, TConfigAncestorSeparateFrame, ImpulseIOTypes)
-KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelemetryFrame, TConfigAncestorSeparateFrame, ImpulseIOTelemetry)
-KONFIG_CATALOGUED_SECTION(TConfigImpulseIOTelealarmFrame, TConfigAncestorSeparateFrame, ImpulseIOTelealarm)
+class TConfigImpulseIOTypesFrame;
+class TConfigImpulseIOTelemetryFrame;
+class TConfigImpulseIOTelealarmFrame;

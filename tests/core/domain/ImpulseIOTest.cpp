@@ -254,4 +254,131 @@ TEST(ImpulseIOModel, EnergyRecords) {
   EXPECT_THROW(all.Items(8), EListError);
 }
 
+// The editing panel's "Добавить" and "Изменить": the checks in their order and the row they report.
+TEST(ImpulseIOModel, AddAndChangeConditions) {
+  TOneOutLogical out;
+  TOutLogicalFields voltageB;
+  voltageB.Quantity = Quantity(1, 1);
+  voltageB.Group = 1;
+  voltageB.Phase = 1;
+  voltageB.LowerBound = -5;
+  voltageB.UpperBound = 5;
+  ASSERT_TRUE(out.AddCondition(voltageB).Done());
+  TOutLogicalFields current = voltageB;
+  current.Quantity = Quantity(2, 0);
+  current.Group = 2;
+  current.LowerBound = 0;
+  ASSERT_EQ(out.AddCondition(current).Row, 1);
+
+  struct TCase {
+    const char* Name;
+    int Change;  // -1: add
+    TOutLogicalFields Fields;
+    int Row;
+    std::string Message;
+  };
+  TOutLogicalFields none;
+  TOutLogicalFields reversed = voltageB;
+  reversed.LowerBound = 10;
+  reversed.UpperBound = 5;
+  TOutLogicalFields outside = voltageB;
+  outside.UpperBound = 101;
+  TOutLogicalFields otherUpper = voltageB;
+  otherUpper.UpperBound = 6;
+  const std::string duplicate2 = "Такой параметр у данного выхода уже существует (параметр №2).";
+  const TCase cases[] = {
+      {"no quantity", -1, none, -1, "Параметр не выбран. Выберите параметр из списка возможных параметров."},
+      {"bounds reversed", -1, reversed, -1, "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
+      {"outside the range", -1, outside, -1, "Выход границ(ы) за допустимые пределы (от -100,0000 до 100,0000)."},
+      {"duplicate of row 2", -1, current, -1, duplicate2},
+      {"changed into row 2", 0, current, -1, duplicate2},
+      {"a row equal to itself", 1, current, 1, ""},
+      {"another upper bound", -1, otherUpper, 2, ""},
+      {"changed bounds", 2, reversed, -1, "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int before = out.Count();
+    const TConditionEdit edit = c.Change < 0 ? out.AddCondition(c.Fields) : out.ChangeCondition(c.Change, c.Fields);
+    EXPECT_EQ(edit.Message, c.Message);
+    EXPECT_EQ(edit.Row, c.Row);
+    EXPECT_EQ(out.Count(), before + (c.Change < 0 && edit.Done() ? 1 : 0));
+  }
+  EXPECT_FLOAT_EQ(out.Items(2).UpperBound, 6.0f);  // the refused change left it alone
+
+  while (out.CanAdd()) {
+    current.UpperBound += 1;
+    ASSERT_TRUE(out.AddCondition(current).Done());
+  }
+  current.UpperBound += 1;
+  EXPECT_EQ(out.AddCondition(current).Message, "Список условий выхода заполнен: не более 20 условий.");
+}
+
+// The panel's condition takes the form a read of its record gives, so that it is found equal to
+// the same condition read from the meter; and a condition changed back to what was read goes back
+// with the bytes it was read with.
+TEST(ImpulseIOModel, PanelConditionsCompareWithReadOnes) {
+  TOutLogicalFields pulse;
+  pulse.Quantity = Quantity(24, 2);
+  pulse.Group = 24;
+  pulse.Phase = 5;
+  pulse.LogChanges = false;
+  EXPECT_EQ(TOneOutLogicalParam::Canonical(pulse).Phase, 1);
+  TOutLogicalFields mean;
+  mean.Quantity = Quantity(1, 119);
+  mean.Group = 1;
+  mean.Phase = 2;
+  const TOutLogicalFields canonical = TOneOutLogicalParam::Canonical(mean);
+  EXPECT_EQ(canonical.Phase, phNone);
+
+  std::array<uint8_t, TOneOutLogical::RecordSize> record{};
+  for (int e = 0; e < TOneOutLogical::MaxConditions; ++e) record[e * 13 + 2] = record[e * 13 + 3] = 0xFF;
+  const TRecord read = Condition(1, 0, 119, 0x3F, 5, 1);  // state bits 3 that a panel cannot give
+  std::memcpy(record.data(), read.data(), 13);
+  TOneOutLogical out;
+  out.ReadRecord(record.data());
+  TOutLogicalFields same = mean;
+  same.State1 = 3, same.State2 = 3, same.State3 = 3;
+  same.LowerBound = 1, same.UpperBound = 5;
+  EXPECT_EQ(out.AddCondition(same).Message, "Такой параметр у данного выхода уже существует (параметр №1).");
+
+  TOutLogicalFields changed = same;
+  changed.State2 = 0;
+  ASSERT_TRUE(out.ChangeCondition(0, changed).Done());
+  std::array<uint8_t, TOneOutLogical::RecordSize> written{};
+  out.WriteRecord(written.data());
+  EXPECT_EQ(written[4], 0x0F);
+  ASSERT_TRUE(out.ChangeCondition(0, same).Done());
+  out.WriteRecord(written.data());
+  EXPECT_EQ(written, record);
+}
+
+TEST(ImpulseIOModel, UnknownConditionsAndHiddenEnergyBytesAreNamed) {
+  TOneOutLogicalParam unknownCode, unknownGroup, fresh;
+  unknownCode.ReadRecord(Condition(1, 0, 111, 0x15, 1, 0).data());
+  unknownGroup.ReadRecord(Condition(0, 0, 0, 0x15, 1, 0).data());
+  EXPECT_TRUE(unknownCode.IsUnknown());
+  EXPECT_EQ(unknownCode.ParameterText(), "Неизвестный параметр № 111");
+  EXPECT_EQ(unknownCode.ModuleText(), "Напряжение");
+  EXPECT_EQ(unknownGroup.ParameterText(), "Неизвестный параметр № 0");
+  EXPECT_EQ(unknownGroup.ModuleText(), "Измеритель № 0");
+  EXPECT_FALSE(fresh.IsUnknown());
+  EXPECT_EQ(fresh.ParameterText(), "");
+
+  TOneOutEneregy energy;
+  const uint8_t bytes[] = {9, 0x10, 0x20, 0};
+  energy.ReadRecord(bytes);
+  EXPECT_EQ(energy.HiddenBytesText(), "Байты 1-3, неизвестные программе: 10 20 00");
+  energy.Choose(9);  // the same choice keeps every byte
+  EXPECT_EQ(energy.Value(), 9u + 0x10 * 256 + 0x20 * 65536);
+  energy.Choose(10);
+  EXPECT_EQ(energy.Value(), 10u);
+  EXPECT_EQ(energy.HiddenBytesText(), "");
+
+  EXPECT_EQ(ImpulseOutModeByte(0x81, iomConditions), 0x82);
+  EXPECT_EQ(ImpulseOutModeByte(0x01, iomMeter), 0x00);
+  EXPECT_FALSE(ports::Contains(EnergyQuantities(), 8));
+  EXPECT_EQ(ports::CodeCaption(EnergyQuantities(), 9), "Wp+");
+}
+
 }  // namespace
