@@ -81,14 +81,31 @@ std::string ArchiveFlagsText(TQualityArchive archive, std::span<const uint8_t> b
   return Join(grids);
 }
 
+// Each output's mode as the assignment section lists it; the kept high bit is named when set.
+std::string OutputModesText(std::span<const uint8_t> bytes) {
+  std::vector<std::string> items;
+  for (int i = 0; i < ImpulseOutCount; ++i) {
+    const uint8_t stored = bytes[static_cast<size_t>(i)];
+    std::string item = "выход " + std::to_string(i + 1) + ": " +
+                       ports::CodeCaption(ImpulseOutModes(), stored & ImpulseOutModeMask);
+    if ((stored & ~ImpulseOutModeMask) != 0) item += " (старший бит установлен)";
+    items.push_back(item);
+  }
+  return Join(items);
+}
+
+// Each output's energy quantity as the telemetry section lists it, and the two durations the
+// section keeps when they are not zero.
 std::string OutputsEnergyText(std::span<const uint8_t> bytes) {
   TAllOutsEnergy outs;
   outs.ReadRecord(bytes.data());
   std::vector<std::string> items;
   for (int i = 0; i < ImpulseOutCount; ++i) {
     const TOneOutEneregy& out = outs.Items(i);
-    items.push_back(Format("выход %d: код %d, длительность 1 %d, длительность 0 %d",
-                           {i + 1, out.Code, out.Duration1, out.Duration0}));
+    std::string item = "выход " + std::to_string(i + 1) + ": " + ports::CodeCaption(EnergyQuantities(), out.Code);
+    if (out.Duration1 != 0 || out.Duration0 != 0)
+      item += Format(", длительность 1 %d, длительность 0 %d", {out.Duration1, out.Duration0});
+    items.push_back(item);
   }
   return Join(items);
 }
@@ -106,11 +123,12 @@ std::string OutputsConditionsText(std::span<const uint8_t> bytes) {
                                         TOneOutLogicalParam::RecordSize);
       if (std::all_of(stored.begin(), stored.end(), [](uint8_t b) { return b == 0; })) continue;
       const TOneOutLogicalParam& p = out.Items(c);
-      conditions.push_back(Plain(p.ParameterText()) + ", фаза " + p.PhaseText() + ", " + p.LowerBoundText() + ".." +
-                           p.UpperBoundText() + ", состояния " + p.State1Text() + "/" + p.State2Text() + "/" +
-                           p.State3Text());
+      const std::string phase = p.PhaseText();
+      conditions.push_back("[" + Plain(p.ParameterText()) + (phase.empty() || phase == "-" ? "" : " " + phase) + " " +
+                           p.LowerBoundText() + ".." + p.UpperBoundText() + " состояния " + p.State1Text() + "/" +
+                           p.State2Text() + "/" + p.State3Text() + "]");
     }
-    if (!conditions.empty()) items.push_back("выход " + std::to_string(i + 1) + ": " + Join(conditions, ", "));
+    if (!conditions.empty()) items.push_back("выход " + std::to_string(i + 1) + ": " + Join(conditions, " "));
   }
   return items.empty() ? std::string("условий нет") : Join(items);
 }
@@ -240,6 +258,8 @@ std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
         return ArchiveFlagsText(static_cast<TQualityArchive>(index - pi::ArchivingMinute), bytes);
       case K::Deviations:
         return DeviationsText(bytes);
+      case K::ImpulseIOTypes:
+        return OutputModesText(bytes);
       case K::ImpulseIOTelemetry:
         return OutputsEnergyText(bytes);
       case K::ImpulseIOTelealarm:

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cli/CliRecords.h"
+#include "domain/ImpulseIO.h"
 #include "names/MeasuredParams.h"
 #include "params/ParameterIndexes.h"
 #include "params/ParameterLayout.h"
@@ -16,6 +17,12 @@ std::vector<uint8_t> Record(int index, std::initializer_list<std::pair<size_t, s
   std::vector<uint8_t> bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))), 0);
   for (const auto& [at, part] : parts) std::memcpy(&bytes[at], part.data(), part.size());
   return bytes;
+}
+
+std::string EnergyName(int code) {
+  for (const TCodeName& e : EnergyQuantities())
+    if (e.Code == code) return e.Name;
+  return "?";
 }
 
 std::vector<uint8_t> FloatBytes(float value) {
@@ -70,11 +77,14 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
       {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 15, 11, 0}}}),
        "1: 08:00-11:00 (вне получасовой сетки: 08:15-11:00)"},
       {pi::ImpulseIOTelealarm, Record(pi::ImpulseIOTelealarm, {}), "условий нет"},
-      {pi::ImpulseIOTelemetry, Record(pi::ImpulseIOTelemetry, {{4, {9, 16, 32}}}),
-       "выход 1: код 0, длительность 1 0, длительность 0 0; выход 2: код 9, длительность 1 16, длительность 0 32; "
-       "выход 3: код 0, длительность 1 0, длительность 0 0; выход 4: код 0, длительность 1 0, длительность 0 0; "
-       "выход 5: код 0, длительность 1 0, длительность 0 0; выход 6: код 0, длительность 1 0, длительность 0 0; "
-       "выход 7: код 0, длительность 1 0, длительность 0 0; выход 8: код 0, длительность 1 0, длительность 0 0"},
+      // The outputs' modes and energy quantities as their sections list them.
+      {pi::ImpulseIOTypes, {1, 2, 0, 0, 0, 0, 0x81, 9},
+       "выход 1: Генерация импульсов по энергии; выход 2: Анализ условий; выход 3: Управляется прибором; выход 4: "
+       "Управляется прибором; выход 5: Управляется прибором; выход 6: Управляется прибором; выход 7: Генерация "
+       "импульсов по энергии (старший бит установлен); выход 8: Неизвестное значение (9)"},
+      {pi::ImpulseIOTelemetry, Record(pi::ImpulseIOTelemetry, {{4, {9, 16, 32}}, {8, {8}}}),
+       "выход 1: Wa+; выход 2: " + EnergyName(9) + ", длительность 1 16, длительность 0 32; выход 3: Неизвестное "
+       "значение (8); выход 4: Wa+; выход 5: Wa+; выход 6: Wa+; выход 7: Wa+; выход 8: Wa+"},
       // Gains (raw / 16384) and a current channel's phase correction (raw / 256 × 1,4), per phase.
       {pi::CalibrationCoefficients,
        Record(pi::CalibrationCoefficients, {{0, {0x00, 0x40}}, {4, {0x00, 0x20, 0x00, 0xFF}}, {36 + 34, {0x00, 0x01}}}),
@@ -83,8 +93,6 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
        "0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/1,40; "
        "фаза С: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, "
        "I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00"},
-      // What no section decodes stays hexadecimal.
-      {pi::ImpulseIOTypes, {1, 2, 0, 0, 0, 0, 0, 255}, "01020000000000FF"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ReaderValueText(c.index, c.bytes), c.text) << c.index;
 }
