@@ -7,6 +7,7 @@
 
 #include "cli/CliRecords.h"
 #include "domain/ImpulseIO.h"
+#include "names/IndexMarkup.h"
 #include "names/MeasuredParams.h"
 #include "params/ParameterIndexes.h"
 #include "params/ParameterLayout.h"
@@ -95,6 +96,26 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
        "I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ReaderValueText(c.index, c.bytes), c.text) << c.index;
+}
+
+// The conditions of each output that has any, one bracket each, as the conditions grid names
+// their quantity, phase, bounds and states; outputs without conditions are left out.
+TEST(CliRecords, OutputConditionsOneByOne) {
+  const TMeasuredParamDesc& u = TMeasuredParamCatalogue::Instance().Group(1)[0];
+  std::vector<uint8_t> bytes = Record(pi::ImpulseIOTelealarm, {});
+  TOneOutLogicalParam condition;
+  condition.Quantity = &u;
+  condition.Group = 1;
+  condition.Phase = 1;
+  condition.LowerBound = 1.5f;
+  condition.UpperBound = 2.5f;
+  for (int c = 0; c < 2; ++c)
+    condition.WriteRecord(&bytes[static_cast<size_t>(2 * TOneOutLogical::RecordSize + c * TOneOutLogicalParam::RecordSize)]);
+  const std::string text = ReaderValueText(pi::ImpulseIOTelealarm, bytes);
+  const std::string one = "[" + IndexMarkupToUnicode(condition.ParameterText()) + " " + condition.PhaseText() + " " +
+                          condition.LowerBoundText() + ".." + condition.UpperBoundText() + " состояния 1/1/1]";
+  EXPECT_EQ(text, "выход 3: " + one + " " + one);
+  EXPECT_NE(one.find("2,5"), std::string::npos) << one;
 }
 
 // The weeks, seasons and special days name the day patterns and weeks of the other records.
