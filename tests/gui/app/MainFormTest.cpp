@@ -176,9 +176,7 @@ class MainFormTest : public QObject {
     commons_.reset();
     sim_.reset();
     QFile::remove(IniPath());
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   void emptyProfileStartsOnTheConnectionSection() {

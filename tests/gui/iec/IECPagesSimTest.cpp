@@ -83,9 +83,7 @@ class IECPagesSimTest : public QObject {
 
   void cleanup() {
     stand_.reset();
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   void secondsListReadActivateEditCommonValuesWrite() {

@@ -137,9 +137,7 @@ class ImpulseIOSimTest : public QObject {
 
   void cleanup() {
     stand_.reset();
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   void modesAndEnergyQuantities() {

@@ -79,9 +79,7 @@ class MeterSectionsSimTest : public QObject {
 
   void cleanup() {
     stand_.reset();
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   // Every section of this group: a read written back untouched sends the meter what it sent.

@@ -35,9 +35,7 @@ class SelectionWidgetsTest : public QObject {
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
   void cleanup() {
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   // Ticking containers with the owner's limit: the first leaves in tree order, the labels recount.

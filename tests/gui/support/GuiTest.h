@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "shell/ModalSeam.h"
+
 using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
 
 int RegisterGuiTest(const char* name, TGuiTestFactory factory);
@@ -41,4 +43,11 @@ QStringList TakeHandlerFailures();
   do {                                                                \
     const QStringList failures_ = TakeHandlerFailures();              \
     QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join("; "))); \
+  } while (0)
+// At the end of a test: every answer prepared for a dialog was taken, and no handler failed.
+#define CHECK_DIALOGS_DONE()                                                       \
+  do {                                                                             \
+    const QStringList unanswered_ = TModalSeam::TakeUnanswered();                  \
+    QVERIFY2(unanswered_.isEmpty(), qPrintable(unanswered_.join(", ")));           \
+    CHECK_HANDLERS();                                                              \
   } while (0)

@@ -82,9 +82,7 @@ class DateTimeSectionTest : public QObject {
   void initTestCase() { RegisterStandardDrivers(parameters_.Drivers()); }
 
   void cleanup() {
-    const QStringList unanswered = TModalSeam::TakeUnanswered();
-    QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
-    CHECK_HANDLERS();
+    CHECK_DIALOGS_DONE();
   }
 
   // The meter's clock against the computer's, in words.
