@@ -11,21 +11,31 @@
 #include "selection/IxItemDelegate.h"
 #include "selection/ParamTreeModel.h"
 
+namespace {
+
+// The view as the sections show it: the item delegate, columns fitted, the root (or every branch)
+// opened, laid out and painted once.
+void ShowInView(QTreeView& view, TParamTreeModel& model, bool allOpen) {
+  view.setItemDelegate(new TIxItemDelegate(&view));
+  view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  view.setModel(&model);
+  if (allOpen)
+    view.expandAll();
+  else
+    view.expand(model.IndexOf(TParamTreeShape::Root));
+  view.resize(400, 600);
+  view.show();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
 static void BM_TreeViewBuild(benchmark::State& state) {
   const TParamTreeShape& shape = TParamTreeShape::Shared(DisplayGroupsTreeSpec());
   for (auto _ : state) {
     QTreeView view;
-    view.setItemDelegate(new TIxItemDelegate(&view));
-    view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TParamTreeModel model(shape);
-    view.setModel(&model);
-    if (state.range(0) != 0)
-      view.expandAll();
-    else
-      view.expand(model.IndexOf(TParamTreeShape::Root));
-    view.resize(400, 600);
-    view.show();
-    QApplication::processEvents();  // laid out and painted once
+    ShowInView(view, model, state.range(0) != 0);
     benchmark::DoNotOptimize(model.rowCount());
   }
 }
@@ -34,17 +44,8 @@ BENCHMARK(BM_TreeViewBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 static void BM_TreeViewToggleRoot(benchmark::State& state) {
   const TParamTreeShape& shape = TParamTreeShape::Shared(DisplayGroupsTreeSpec());
   QTreeView view;
-  view.setItemDelegate(new TIxItemDelegate(&view));
-  view.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   TParamTreeModel model(shape);
-  view.setModel(&model);
-  if (state.range(0) != 0)
-    view.expandAll();
-  else
-    view.expand(model.IndexOf(TParamTreeShape::Root));
-  view.resize(400, 600);
-  view.show();
-  QApplication::processEvents();
+  ShowInView(view, model, state.range(0) != 0);
   for (auto _ : state) {
     model.Toggle(TParamTreeShape::Root);
     model.Toggle(TParamTreeShape::Root);

@@ -125,9 +125,7 @@ class ImpulseIOSimTest : public QObject {
   std::unique_ptr<TSimWindow> stand_;
 
   TSimWindow& Start(TSimContent content = TSimContent::Factory) {
-    TMeterSimOptions options;
-    options.Content = content;
-    stand_ = std::make_unique<TSimWindow>(options);
+    stand_ = std::make_unique<TSimWindow>(content);
     stand_->Window().resize(1200, 800);
     return *stand_;
   }

@@ -58,9 +58,7 @@ class MonitoringSimTest : public QObject {
   std::unique_ptr<TSimWindow> stand_;
 
   TSimWindow& Start(TSimContent content = TSimContent::Factory) {
-    TMeterSimOptions options;
-    options.Content = content;
-    stand_ = std::make_unique<TSimWindow>(options);
+    stand_ = std::make_unique<TSimWindow>(content);
     stand_->Window().resize(1100, 750);
     return *stand_;
   }

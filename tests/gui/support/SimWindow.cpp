@@ -69,6 +69,12 @@ void TSimWindow::RestartProgram() {
   window_->show();
 }
 
+TSimWindow::TSimWindow(TSimContent content) : TSimWindow([content] {
+  TMeterSimOptions options;
+  options.Content = content;
+  return options;
+}()) {}
+
 TSimWindow::~TSimWindow() {
   window_.reset();
   commons_.reset();

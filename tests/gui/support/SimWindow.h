@@ -14,6 +14,8 @@
 class TSimWindow {
  public:
   explicit TSimWindow(const TMeterSimOptions& options = {});
+  // A meter holding the given contents, otherwise as the options' defaults.
+  explicit TSimWindow(TSimContent content);
   ~TSimWindow();
 
   TMeterSim& Sim() { return *sim_; }

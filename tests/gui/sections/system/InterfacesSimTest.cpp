@@ -59,9 +59,7 @@ class InterfacesSimTest : public QObject {
   TMainForm* window_ = nullptr;
 
   void Start(TSimContent content = TSimContent::Factory) {
-    TMeterSimOptions options;
-    options.Content = content;
-    stand_ = std::make_unique<TSimWindow>(options);
+    stand_ = std::make_unique<TSimWindow>(content);
     sim_ = &stand_->Sim();
     window_ = &stand_->Window();
   }
