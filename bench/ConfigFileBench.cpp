@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

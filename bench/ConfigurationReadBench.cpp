@@ -8,11 +8,11 @@
 #include <chrono>
 #include <mutex>
 
-#include "MeterSim.h"
-#include "exchange/Commons.h"
-#include "lum/DriverCommandsLum.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "sim/MeterSim.h"
+#include "core/exchange/Commons.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "selection/MonitoringSelection.h"
+#include "core/selection/MonitoringSelection.h"
 
 inline std::vector<uint8_t> FullMonitoringRecord(const TParamTreeShape& shape) {
   std::vector<uint8_t> record(TMonitoringSelection::kRecordSize, 0);

@@ -6,15 +6,15 @@
 #include <QApplication>
 #include <memory>
 
-#include "iec/ConfigIECFrames.h"
-#include "iec/DataIECFrames.h"
-#include "iec/IECFrame.h"
-#include "params/DriverGUI.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "sections/ConfigSections.h"
+#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECFrame.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/ConfigSections.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "FullMonitoringRecord.h"
-#include "sections/monitoring/MonitoringTreeModel.h"
-#include "selection/IxItemDelegate.h"
+#include "bench/FullMonitoringRecord.h"
+#include "gui/sections/monitoring/MonitoringTreeModel.h"
+#include "gui/selection/IxItemDelegate.h"
 
 namespace {
 

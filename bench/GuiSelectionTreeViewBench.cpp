@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "selection/IxItemDelegate.h"
-#include "selection/ParamTreeModel.h"
+#include "gui/selection/IxItemDelegate.h"
+#include "gui/selection/ParamTreeModel.h"
 
 namespace {
 

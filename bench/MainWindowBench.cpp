@@ -14,15 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "MeterSim.h"
-#include "connections/ConnectionList.h"
-#include "exchange/Commons.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
-#include "sections/ConfigAncestorFrame.h"
-#include "sections/SectionsMap.h"
-#include "settings/ProgramIniFile.h"
-#include "shell/MainForm.h"
+#include "sim/MeterSim.h"
+#include "core/connections/ConnectionList.h"
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/SectionsMap.h"
+#include "core/settings/ProgramIniFile.h"
+#include "gui/shell/MainForm.h"
 
 namespace {
 

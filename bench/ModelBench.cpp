@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 static void BM_BuildModel(benchmark::State& state) {
   size_t heap = 0;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "FullMonitoringRecord.h"
-#include "selection/MonitoringSelection.h"
+#include "bench/FullMonitoringRecord.h"
+#include "core/selection/MonitoringSelection.h"
 
 static void BM_LoadFullMonitoringRecord(benchmark::State& state) {
   const TParamTreeShape& shape = TParamTreeShape::Shared(MonitoringTreeSpec());

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "names/DriverNames.h"
-#include "names/MeasuredParams.h"
+#include "core/names/DriverNames.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Both must stay well under 20 ms.
 #include <benchmark/benchmark.h>
 
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/ParamSelectionTree.h"
 
 static void BM_BuildTreeFromCatalogue(benchmark::State& state) {
   const TMeasuredParamCatalogue& catalogue = TMeasuredParamCatalogue::Instance();

@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "MeterSim.h"
-#include "lum/Vorn.h"
+#include "sim/MeterSim.h"
+#include "core/lum/Vorn.h"
 
 namespace {
 

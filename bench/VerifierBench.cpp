@@ -2,10 +2,10 @@
 // save) and a whole-configuration read (or load) verify it.
 #include <benchmark/benchmark.h>
 
-#include "domain/FactoryConfiguration.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
-#include "verify/DriverVerifier.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/verify/DriverVerifier.h"
 
 namespace {
 

@@ -49,8 +49,8 @@ endif()
 find_package(Threads REQUIRED)
 target_link_libraries(konfig_options INTERFACE Threads::Threads)
 
-# Adds one executable per immediate sub-folder of DIR that holds sources, named PREFIX_<folder>;
-# new subsystems get their targets without anyone touching a CMake list.
+# Sets OUT to every .cpp and .h file under DIR, at any depth, re-globbed when files come or go,
+# so a new subsystem folder joins its library without anyone touching a CMake list.
 function(konfig_glob_sources out dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(${out} ${_src} PARENT_SCOPE)

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "connections/ComponentText.h"
-#include "connections/ConnectionList.h"
+#include "core/connections/ComponentText.h"
+#include "core/connections/ConnectionList.h"
 
 namespace {
 

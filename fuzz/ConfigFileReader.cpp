@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "configfile/CustomDriverFile.h"
-#include "configfile/FileWorker.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/configfile/CustomDriverFile.h"
+#include "core/configfile/FileWorker.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

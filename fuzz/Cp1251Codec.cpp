@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 namespace {
 

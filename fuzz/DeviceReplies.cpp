@@ -10,12 +10,12 @@
 #include <memory>
 #include <string_view>
 
-#include "channels/PCACustom.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumFrame.h"
-#include "lum/Vorn.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/channels/PCACustom.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumFrame.h"
+#include "core/lum/Vorn.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "connections/ConnectionList.h"
-#include "settings/MemIniFile.h"
+#include "core/connections/ConnectionList.h"
+#include "core/settings/MemIniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "connections/ConnectionList.h"
-#include "settings/ProgramIniFile.h"
+#include "core/connections/ConnectionList.h"
+#include "core/settings/ProgramIniFile.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // named on the command line, then the event loop.
 #include <QFileInfo>
 
-#include "exchange/Commons.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
-#include "shell/Application.h"
-#include "shell/MainForm.h"
-#include "shell/Messages.h"
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/shell/Application.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
 
 int main(int argc, char** argv) {
   TKonfiguratorApplication app(argc, argv);

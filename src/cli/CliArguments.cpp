@@ -5,10 +5,10 @@
 #include <map>
 #include <unordered_set>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
-#include "lum/LumStatus.h"
-#include "params/ParameterLayout.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
+#include "core/lum/LumStatus.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

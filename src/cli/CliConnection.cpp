@@ -1,7 +1,7 @@
 #include "cli/CliConnection.h"
 
-#include "connections/Devices.h"
-#include "connections/Protocols.h"
+#include "core/connections/Devices.h"
+#include "core/connections/Protocols.h"
 
 const char* const kWindowExecutableName = "konfigurator";
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/CliArguments.h"
-#include "connections/ConnectionList.h"
-#include "settings/ProgramIniFile.h"
+#include "core/connections/ConnectionList.h"
+#include "core/settings/ProgramIniFile.h"
 
 // A connection of the options --tcp / --serial with the mode, model, address and attempts given.
 std::unique_ptr<TccnConnection> ConnectionFromOptions(const TCliConnectionOptions& options);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/Clock.h"
-#include "common/Notifications.h"
-#include "worklog/Protocol.h"
+#include "core/common/Clock.h"
+#include "core/common/Notifications.h"
+#include "core/worklog/Protocol.h"
 
 class TCliOutput {
  public:

@@ -6,20 +6,20 @@
 #include <ctime>
 #include <vector>
 
-#include "common/Format.h"
-#include "domain/Calibration.h"
-#include "domain/ImpulseIO.h"
-#include "domain/Interfaces.h"
-#include "domain/ParameterValueText.h"
-#include "domain/QualityArchiveFlags.h"
-#include "names/IndexMarkup.h"
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
-#include "schedule/MaxLoadZones.h"
-#include "schedule/Schedule.h"
-#include "selection/ChosenGroups.h"
-#include "selection/DeviationsRecord.h"
-#include "selection/DisplayGroups.h"
+#include "core/common/Format.h"
+#include "core/domain/Calibration.h"
+#include "core/domain/ImpulseIO.h"
+#include "core/domain/Interfaces.h"
+#include "core/domain/ParameterValueText.h"
+#include "core/domain/QualityArchiveFlags.h"
+#include "core/names/IndexMarkup.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
+#include "core/schedule/MaxLoadZones.h"
+#include "core/schedule/Schedule.h"
+#include "core/selection/ChosenGroups.h"
+#include "core/selection/DeviationsRecord.h"
+#include "core/selection/DisplayGroups.h"
 
 namespace {
 

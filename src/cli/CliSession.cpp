@@ -1,10 +1,10 @@
 #include "cli/CliSession.h"
 
-#include "common/Exceptions.h"
-#include "lum/LumCommandsSystem.h"
-#include "lum/LumStatus.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumStatus.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "cli/Cli.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
-#include "exchange/Commons.h"
-#include "worklog/Protocol.h"
+#include "core/exchange/Commons.h"
+#include "core/worklog/Protocol.h"
 
 // The window's side of the notifications: everything is queued for the CLI's thread. A password
 // request waits for the CLI's thread to answer it.

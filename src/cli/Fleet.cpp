@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 // --- TFleetScheduler ----------------------------------------------------------------------------
 

@@ -17,9 +17,9 @@
 #include "cli/CliConnection.h"
 #include "cli/CliOutput.h"
 #include "cli/Fleet.h"
-#include "common/FileIO.h"
-#include "common/Format.h"
-#include "settings/KnownFolders.h"
+#include "core/common/FileIO.h"
+#include "core/common/Format.h"
+#include "core/settings/KnownFolders.h"
 
 extern char** environ;
 

@@ -1,11 +1,11 @@
-#include "FactoryBlocks.h"
+#include "sim/FactoryBlocks.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "common/Cp1251.h"
-#include "lum/LumCodecs.h"
-#include "names/MeasuredParams.h"
+#include "core/common/Cp1251.h"
+#include "core/lum/LumCodecs.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

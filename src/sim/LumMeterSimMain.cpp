@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MeterSim.h"
+#include "sim/MeterSim.h"
 
 namespace {
 int Fail(const std::string& message) {

@@ -1,13 +1,13 @@
-#include "MeterEngine.h"
+#include "sim/MeterEngine.h"
 
 #include <time.h>
 
 #include <cmath>
 #include <sstream>
 
-#include "common/FileIO.h"
-#include "lum/LumCodecs.h"
-#include "lum/LumStatus.h"
+#include "core/common/FileIO.h"
+#include "core/lum/LumCodecs.h"
+#include "core/lum/LumStatus.h"
 
 namespace {
 

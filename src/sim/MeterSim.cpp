@@ -1,4 +1,4 @@
-#include "MeterSim.h"
+#include "sim/MeterSim.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <cstring>
 #include <optional>
 
-#include "ModemFront.h"
-#include "channels/PollWait.h"
-#include "channels/TermiosSerialPort.h"
+#include "sim/ModemFront.h"
+#include "core/channels/PollWait.h"
+#include "core/channels/TermiosSerialPort.h"
 
 namespace {
 

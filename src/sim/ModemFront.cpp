@@ -1,4 +1,4 @@
-#include "ModemFront.h"
+#include "sim/ModemFront.h"
 
 #include <algorithm>
 #include <cctype>

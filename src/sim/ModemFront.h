@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "SimOptions.h"
-#include "lum/LumFrame.h"
+#include "sim/SimOptions.h"
+#include "core/lum/LumFrame.h"
 
 class TModemFront {
  public:

@@ -1,4 +1,4 @@
-#include "SimCommandTable.h"
+#include "sim/SimCommandTable.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "lum/FirmwareVersion.h"
+#include "core/lum/FirmwareVersion.h"
 
 // How the meter treats a block beyond keeping it.
 enum class TSimBlockKind : uint8_t {

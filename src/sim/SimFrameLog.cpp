@@ -1,8 +1,8 @@
-#include "SimFrameLog.h"
+#include "sim/SimFrameLog.h"
 
 #include <vector>
 
-#include "lum/LumStatus.h"
+#include "core/lum/LumStatus.h"
 
 std::string SimHex(const uint8_t* data, size_t size) {
   static const char digits[] = "0123456789ABCDEF";

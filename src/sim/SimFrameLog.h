@@ -12,8 +12,8 @@
 #include <mutex>
 #include <string>
 
-#include "common/Clock.h"
-#include "lum/LumFrame.h"
+#include "core/common/Clock.h"
+#include "core/lum/LumFrame.h"
 
 enum class TSimLogKind : uint8_t {
   Received,  // a request for this meter

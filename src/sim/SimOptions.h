@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lum/FirmwareVersion.h"
+#include "core/lum/FirmwareVersion.h"
 
 enum class TSimModel : uint8_t { Tarvik880, VornAS };
 // The device type code a model answers to (offset 10 of every frame).

@@ -2,7 +2,7 @@
 // every command, and every kind of bad usage ending with exit code 2 and its message.
 #include <gtest/gtest.h>
 
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
 

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "CliTestSupport.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "support/ConnectionSamples.h"
+#include "tests/cli/CliTestSupport.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

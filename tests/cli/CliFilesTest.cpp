@@ -4,16 +4,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 #include "cli/CliRecords.h"
-#include "domain/ParameterValueText.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "names/CustomDriverNames.h"
-#include "model/Drivers.h"
-#include "names/IndexMarkup.h"
-#include "names/MeasuredParams.h"
-#include "params/ParameterIndexes.h"
+#include "core/domain/ParameterValueText.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/model/Drivers.h"
+#include "core/names/IndexMarkup.h"
+#include "core/names/MeasuredParams.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

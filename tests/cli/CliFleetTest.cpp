@@ -11,10 +11,10 @@
 #include <memory>
 #include <sstream>
 
-#include "CliTestSupport.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "params/ParameterIndexes.h"
+#include "tests/cli/CliTestSupport.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/params/ParameterIndexes.h"
 
 extern char** environ;
 

@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <thread>
 
-#include "names/IndexMarkup.h"
-#include "CliTestSupport.h"
-#include "MeterSim.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "names/CustomDriverNames.h"
-#include "model/Drivers.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
-#include "worklog/Protocol.h"
+#include "core/names/IndexMarkup.h"
+#include "tests/cli/CliTestSupport.h"
+#include "sim/MeterSim.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/model/Drivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/worklog/Protocol.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "cli/CliOutput.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "CliTestSupport.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 

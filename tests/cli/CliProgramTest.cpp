@@ -11,7 +11,7 @@
 
 #include <chrono>
 
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 

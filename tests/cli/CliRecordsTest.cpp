@@ -6,11 +6,11 @@
 #include <map>
 
 #include "cli/CliRecords.h"
-#include "domain/ImpulseIO.h"
-#include "names/IndexMarkup.h"
-#include "names/MeasuredParams.h"
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
+#include "core/domain/ImpulseIO.h"
+#include "core/names/IndexMarkup.h"
+#include "core/names/MeasuredParams.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CliTestSupport.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/FileIO.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/common/FileIO.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 extern char** environ;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "params/Parameters.h"
-#include "settings/KnownFolders.h"
-#include "settings/ProgramIniFile.h"
+#include "core/params/Parameters.h"
+#include "core/settings/KnownFolders.h"
+#include "core/settings/ProgramIniFile.h"
 
 class TTempDir {
  public:

@@ -9,20 +9,20 @@
 #include <set>
 #include <tuple>
 
-#include "MeterSim.h"
-#include "SimCommandTable.h"
-#include "exchange/Commons.h"
-#include "exchange/ReadBack.h"
-#include "names/CustomDriverNames.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCodecs.h"
-#include "lum/LumCommandsTariff.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "schedule/Schedule.h"
-#include "support/ConnectionSamples.h"
-#include "support/RecordingNotifications.h"
+#include "sim/MeterSim.h"
+#include "sim/SimCommandTable.h"
+#include "core/exchange/Commons.h"
+#include "core/exchange/ReadBack.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCodecs.h"
+#include "core/lum/LumCommandsTariff.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "core/schedule/Schedule.h"
+#include "tests/support/ConnectionSamples.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

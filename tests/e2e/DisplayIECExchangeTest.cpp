@@ -8,17 +8,17 @@
 #include <cstring>
 #include <map>
 
-#include "MeterSim.h"
-#include "domain/ImpulseIO.h"
-#include "exchange/Commons.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCommandsDisplay.h"
-#include "lum/LumCommandsIEC.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/ConnectionSamples.h"
-#include "support/RecordingNotifications.h"
+#include "sim/MeterSim.h"
+#include "core/domain/ImpulseIO.h"
+#include "core/exchange/Commons.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCommandsDisplay.h"
+#include "core/lum/LumCommandsIEC.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/ConnectionSamples.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // lowest firmware, so that the two sides, written apart, cannot drift apart unnoticed.
 #include <gtest/gtest.h>
 
-#include "SimCommandTable.h"
-#include "lum/DriverCommandsLum.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "sim/SimCommandTable.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

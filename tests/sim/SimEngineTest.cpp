@@ -3,10 +3,10 @@
 
 #include <chrono>
 
-#include "FactoryBlocks.h"
-#include "MeterEngine.h"
-#include "lum/LumCodecs.h"
-#include "SimTestSupport.h"
+#include "sim/FactoryBlocks.h"
+#include "sim/MeterEngine.h"
+#include "core/lum/LumCodecs.h"
+#include "tests/sim/SimTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <numeric>
 
-#include "FactoryBlocks.h"
-#include "SimTestSupport.h"
-#include "lum/LumCodecs.h"
+#include "sim/FactoryBlocks.h"
+#include "tests/sim/SimTestSupport.h"
+#include "core/lum/LumCodecs.h"
 
 namespace {
 

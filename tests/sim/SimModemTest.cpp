@@ -5,9 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "ModemFront.h"
-#include "SimLinesSerialPort.h"
-#include "SimTestSupport.h"
+#include "sim/ModemFront.h"
+#include "sim/SimLinesSerialPort.h"
+#include "tests/sim/SimTestSupport.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SimTestSupport.h"
+#include "tests/sim/SimTestSupport.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "SimTestSupport.h"
+#include "tests/sim/SimTestSupport.h"
 
 namespace {
 

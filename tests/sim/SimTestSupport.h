@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "MeterSim.h"
-#include "channels/ChannelParams.h"
-#include "lum/Vorn.h"
+#include "sim/MeterSim.h"
+#include "core/channels/ChannelParams.h"
+#include "core/lum/Vorn.h"
 
 // Waits for replies that come, and for replies that must not come.
 inline constexpr int kAnswerTimeoutMs = 2000;

@@ -1,4 +1,4 @@
-#include "support/ConnectionSamples.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Connection lists for the tests of the connection list and the settings file.
 #include <string>
 
-#include "connections/ConnectionList.h"
+#include "core/connections/ConnectionList.h"
 
 // Every device model, every protocol and every connection mode, each property away from its
 // default, texts that take each text tag (ASCII, long ASCII, Cyrillic only, Cyrillic with blanks,

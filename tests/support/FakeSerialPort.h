@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "channels/SerialPort.h"
-#include "common/Clock.h"
+#include "core/channels/SerialPort.h"
+#include "core/common/Clock.h"
 
 class TFakeSerialLine : public std::enable_shared_from_this<TFakeSerialLine> {
  public:

@@ -1,4 +1,4 @@
-#include "support/LumPeer.h"
+#include "tests/support/LumPeer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "lum/LumFrame.h"
+#include "core/lum/LumFrame.h"
 
 struct TPeerAnswer {
   TDevByteArray Bytes;       // sent as they are (stray bytes, a cut frame, nothing)

@@ -1,4 +1,4 @@
-#include "support/RecordingNotifications.h"
+#include "tests/support/RecordingNotifications.h"
 
 void TRecordingNotifications::ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) {
   std::lock_guard lock(mutex_);

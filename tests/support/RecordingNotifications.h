@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Notifications.h"
-#include "params/Parameters.h"
+#include "core/common/Notifications.h"
+#include "core/params/Parameters.h"
 
 class TRecordingNotifications : public INotifications {
  public:

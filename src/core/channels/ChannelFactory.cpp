@@ -1,7 +1,7 @@
-#include "channels/ChannelFactory.h"
+#include "core/channels/ChannelFactory.h"
 
-#include "channels/PCAComPort.h"
-#include "channels/PCAEthernetTCP.h"
+#include "core/channels/PCAComPort.h"
+#include "core/channels/PCAEthernetTCP.h"
 
 std::unique_ptr<TPCACustom> CreateChannel(const TChannelParams& params, IClock& clock) {
   switch (params.ChannelType) {

@@ -4,7 +4,7 @@
 // construction outcome as its last error.
 #include <memory>
 
-#include "channels/PCACustom.h"
+#include "core/channels/PCACustom.h"
 
 std::unique_ptr<TPCACustom> CreateChannel(const TChannelParams& params,
                                           IClock& clock = DefaultClock());

@@ -1,6 +1,6 @@
-#include "channels/PCAComPort.h"
+#include "core/channels/PCAComPort.h"
 
-#include "channels/SerialPortProblems.h"
+#include "core/channels/SerialPortProblems.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Cp1251.h"
-#include "common/Exceptions.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 constexpr uint32_t kOpticalSwitchBaudRate = 9600;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "channels/PCACustom.h"
-#include "channels/SerialPort.h"
+#include "core/channels/PCACustom.h"
+#include "core/channels/SerialPort.h"
 
 class TPCAComPort : public TPCACustom {
  public:

@@ -1,4 +1,4 @@
-#include "channels/PCACustom.h"
+#include "core/channels/PCACustom.h"
 
 std::string PCAErrorText(int code) {
   switch (code) {

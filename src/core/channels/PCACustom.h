@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "channels/ChannelParams.h"
-#include "common/Clock.h"
+#include "core/channels/ChannelParams.h"
+#include "core/common/Clock.h"
 
 // Channel error codes (LastError()).
 enum TPCAError : int {

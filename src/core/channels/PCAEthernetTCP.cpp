@@ -1,4 +1,4 @@
-#include "channels/PCAEthernetTCP.h"
+#include "core/channels/PCAEthernetTCP.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "channels/PollWait.h"
+#include "core/channels/PollWait.h"
 
 std::string ConnectFailureCause(int err) {
   switch (err) {

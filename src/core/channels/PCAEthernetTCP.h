@@ -4,7 +4,7 @@
 // the next Open connects a fresh one.
 #include <string>
 
-#include "channels/PCACustom.h"
+#include "core/channels/PCACustom.h"
 
 // Why a connect failed, for the user, from its errno (refused, timed out, host not reachable...).
 std::string ConnectFailureCause(int err);

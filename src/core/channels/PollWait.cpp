@@ -1,4 +1,4 @@
-#include "channels/PollWait.h"
+#include "core/channels/PollWait.h"
 
 #include <poll.h>
 

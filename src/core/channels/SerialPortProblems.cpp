@@ -1,4 +1,4 @@
-#include "channels/SerialPortProblems.h"
+#include "core/channels/SerialPortProblems.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

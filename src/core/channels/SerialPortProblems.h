@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "channels/SerialPort.h"
+#include "core/channels/SerialPort.h"
 
 // The explanation for an open of `path` that ended with `result`; empty for Ok.
 std::string SerialOpenProblemText(const std::string& path, ISerialPort::TOpenResult result);

@@ -1,4 +1,4 @@
-#include "channels/TermiosSerialPort.h"
+#include "core/channels/TermiosSerialPort.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "channels/PollWait.h"
+#include "core/channels/PollWait.h"
 
 namespace {
 

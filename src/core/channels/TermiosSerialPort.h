@@ -2,7 +2,7 @@
 // A serial port (or pseudo-terminal) through termios. The port is held exclusively (an advisory
 // lock plus TIOCEXCL); reads time the gap between bytes with poll, since VTIME counts only in
 // steps of 100 ms.
-#include "channels/SerialPort.h"
+#include "core/channels/SerialPort.h"
 
 class TTermiosSerialPort final : public ISerialPort {
  public:

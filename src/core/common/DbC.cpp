@@ -1,9 +1,9 @@
-#include "common/DbC.h"
+#include "core/common/DbC.h"
 
 #include <mutex>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 void TCustomDbCChecking::CheckPostCondition(bool condition, const std::string& name) {
   if (!condition) PostConditionBreakAlert(name);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "common/ClassRef.h"
+#include "core/common/ClassRef.h"
 
 class IDbCChecking {
  public:

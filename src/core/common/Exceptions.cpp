@@ -1,6 +1,6 @@
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 EPreConditions::EPreConditions(const std::string& contractName)
     : Exception(Format("%0:s. Предусловия не выполнены.", {contractName})) {}

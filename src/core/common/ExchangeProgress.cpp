@@ -1,4 +1,4 @@
-#include "common/ExchangeProgress.h"
+#include "core/common/ExchangeProgress.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "common/FileIO.h"
+#include "core/common/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/Cp1251.h"
-#include "common/Exceptions.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/MeterDates.h"
+#include "core/common/MeterDates.h"
 
 #include <cstdio>
 #include <string>

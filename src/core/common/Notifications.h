@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "common/ExchangeProgress.h"
+#include "core/common/ExchangeProgress.h"
 
 class TParametersList;
 

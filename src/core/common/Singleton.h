@@ -2,8 +2,8 @@
 // Base of the objects of which the program keeps exactly one, reached through the class.
 #include <mutex>
 
-#include "common/ClassRef.h"
-#include "common/Exceptions.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Exceptions.h"
 
 enum TSingletonRequest { srCurrent = 0, srCreate = 1, srForget = 2 };
 

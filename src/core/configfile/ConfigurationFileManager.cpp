@@ -1,8 +1,8 @@
-#include "configfile/ConfigurationFileManager.h"
+#include "core/configfile/ConfigurationFileManager.h"
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "configfile/FileWorker.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/configfile/FileWorker.h"
 
 TFileSections* TConfigurationFileManager::GetFileSections() const {
   throw EPseudoAbstract(std::string(ClassName()) + ".GetFileSections");

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "configfile/FileSections.h"
+#include "core/configfile/FileSections.h"
 
 class TConfigurationFileManager : public TObject {
   K_CLASS(TConfigurationFileManager, TObject)

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Exceptions.h"
-#include "params/DriverStorage.h"
+#include "core/common/Exceptions.h"
+#include "core/params/DriverStorage.h"
 
 class TDriverElementFile : public TDriverElement {
   K_CLASS_FROM_INDEX(TDriverElementFile, TDriverElement)

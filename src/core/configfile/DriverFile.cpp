@@ -1,9 +1,9 @@
-#include "configfile/DriverFile.h"
+#include "core/configfile/DriverFile.h"
 
 #include <unordered_set>
 
-#include "configfile/ConfigurationFileManager.h"
-#include "configfile/ParametersIDs.h"
+#include "core/configfile/ConfigurationFileManager.h"
+#include "core/configfile/ParametersIDs.h"
 
 TDriverElementFile* TDriverFileReadWrite::CreateFileElement(const TIndexedParameter* parameter,
                                                             int32_t id) {

@@ -1,7 +1,7 @@
 #pragma once
 // The file driver: every parameter's file identifier, and saving and loading configuration files
 // through the working storage.
-#include "configfile/CustomDriverFile.h"
+#include "core/configfile/CustomDriverFile.h"
 
 class TDriverFileIndividualFactory : public TCustomDriverFile {
   K_CLASS(TDriverFileIndividualFactory, TCustomDriverFile)

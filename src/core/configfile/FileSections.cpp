@@ -1,10 +1,10 @@
-#include "configfile/FileSections.h"
+#include "core/configfile/FileSections.h"
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "configfile/CustomDriverFile.h"
-#include "configfile/ParametersIDs.h"
-#include "params/DriverStorage.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/configfile/CustomDriverFile.h"
+#include "core/configfile/ParametersIDs.h"
+#include "core/params/DriverStorage.h"
 
 const char* const kFormatTitle = "Конфигуратор Tarvik-8.80";
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
+#include "core/common/ClassRef.h"
 
 class TCustomDriverFile;
 class TCustomDriverStorage;

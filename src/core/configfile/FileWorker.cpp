@@ -1,4 +1,4 @@
-#include "configfile/FileWorker.h"
+#include "core/configfile/FileWorker.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <limits>
 #include <new>
 
-#include "common/Cp1251.h"
-#include "common/DbC.h"
-#include "common/FileIO.h"
+#include "core/common/Cp1251.h"
+#include "core/common/DbC.h"
+#include "core/common/FileIO.h"
 
 int32_t FileCheckSum(std::span<const uint8_t> bytes) {
   // The sum was defined on signed 32-bit integers whose overflow wraps; unsigned arithmetic gives

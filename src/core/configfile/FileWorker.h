@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "configfile/FileSections.h"
+#include "core/configfile/FileSections.h"
 
 // The checksum of the bytes from offset 12 to the end of the file. The sum runs in 32-bit
 // two's-complement arithmetic that wraps around, as the files written so far were summed.

@@ -1,10 +1,10 @@
-#include "configfile/ParametersIDs.h"
+#include "core/configfile/ParametersIDs.h"
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "configfile/CustomDriverFile.h"
-#include "params/Parameters.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/configfile/CustomDriverFile.h"
+#include "core/params/Parameters.h"
 
 // Two IEC channel blocks of 13366 parameters start at 340 and 13706; the runs below are records of
 // those blocks (two parameters per record unless noted), channel 1 then channel 2.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/ClassRef.h"
+#include "core/common/ClassRef.h"
 
 class TCustomDriverFile;
 class TDriverElementFile;

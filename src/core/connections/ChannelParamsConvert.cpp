@@ -1,8 +1,8 @@
-#include "connections/ChannelParamsConvert.h"
+#include "core/connections/ChannelParamsConvert.h"
 
 #include <algorithm>
 
-#include "common/Cp1251.h"
+#include "core/common/Cp1251.h"
 
 namespace {
 

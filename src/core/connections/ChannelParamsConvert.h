@@ -1,7 +1,7 @@
 #pragma once
 // The channel parameters of a connection mode: what the exchange opens its channel with.
-#include "channels/ChannelParams.h"
-#include "connections/ConModes.h"
+#include "core/channels/ChannelParams.h"
+#include "core/connections/ConModes.h"
 
 // No mode gives the empty record. The port name goes over whole: on Linux it is a device name
 // under /dev or a full path, longer than the six characters of a Windows COM name.

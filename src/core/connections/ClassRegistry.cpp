@@ -1,6 +1,6 @@
 // Every class a connection-list stream can name, so that a class name read from a stream can be
 // turned into an object.
-#include "connections/ConnectionList.h"
+#include "core/connections/ConnectionList.h"
 
 namespace {
 

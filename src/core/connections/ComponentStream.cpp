@@ -1,11 +1,11 @@
-#include "connections/ComponentStream.h"
+#include "core/connections/ComponentStream.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 namespace {
 

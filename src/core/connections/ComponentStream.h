@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 // The value tags of the compact form.
 enum TValueType : uint8_t {

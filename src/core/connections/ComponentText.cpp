@@ -1,11 +1,11 @@
-#include "connections/ComponentText.h"
+#include "core/connections/ComponentText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "connections/ComponentStream.h"
+#include "core/connections/ComponentStream.h"
 
 // The text of a component tree.
 std::string ComponentToText(const TStreamComponent& component);

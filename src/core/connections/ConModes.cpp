@@ -1,4 +1,4 @@
-#include "connections/ConModes.h"
+#include "core/connections/ConModes.h"
 
 void TccnComPortInterface::Assign(const TccnPersistent& source) {
   const auto& s = AssignSource<TccnComPortInterface>(source);

@@ -1,7 +1,7 @@
 #pragma once
 // How the line to the meter is made: the communication interface (COM port or TCP/IP), the
 // hardware on it (modems, the optical head) and the connection modes that combine them.
-#include "connections/Persistent.h"
+#include "core/connections/Persistent.h"
 
 class TccnCustomCommInterface : public TccnPersistent {
   K_CLASS(TccnCustomCommInterface, TccnPersistent)

@@ -1,6 +1,6 @@
-#include "connections/Connection.h"
+#include "core/connections/Connection.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // One connection of the list: a device model, its protocol settings and the connection mode,
 // under the number the list gave it.
-#include "connections/ConModes.h"
-#include "connections/Devices.h"
-#include "connections/Protocols.h"
+#include "core/connections/ConModes.h"
+#include "core/connections/Devices.h"
+#include "core/connections/Protocols.h"
 
 class TccnConnection : public TccnPersistent {
   CCN_CLASS(TccnConnection, TccnPersistent)

@@ -1,9 +1,9 @@
-#include "connections/ConnectionList.h"
+#include "core/connections/ConnectionList.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "common/DbC.h"
+#include "core/common/DbC.h"
 
 std::string TVersionInfo::Text() const {
   std::string s = std::to_string(Major) + "." + std::to_string(Minor) + "." + std::to_string(Release);

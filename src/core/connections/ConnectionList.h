@@ -5,7 +5,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "connections/Connection.h"
+#include "core/connections/Connection.h"
 
 // The version of the list format: major.minor.release.build.
 class TVersionInfo : public TccnPersistent {

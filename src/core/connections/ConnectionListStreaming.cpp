@@ -5,9 +5,9 @@
 #include <ostream>
 #include <set>
 
-#include "common/FileIO.h"
-#include "connections/ComponentText.h"
-#include "connections/ConnectionList.h"
+#include "core/common/FileIO.h"
+#include "core/connections/ComponentText.h"
+#include "core/connections/ConnectionList.h"
 
 namespace {
 

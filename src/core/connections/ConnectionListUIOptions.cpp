@@ -1,4 +1,4 @@
-#include "connections/ConnectionListUIOptions.h"
+#include "core/connections/ConnectionListUIOptions.h"
 
 void TccnConnectionListUIOptions::Add(TDeviceType deviceType, TDeviceProtocolTypes protocolTypes,
                                       TConModeTypes conModeTypes) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "connections/Connection.h"
+#include "core/connections/Connection.h"
 
 class TccnDeviceTypeOptions : public TObject {
   K_CLASS(TccnDeviceTypeOptions, TObject)

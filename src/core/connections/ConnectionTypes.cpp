@@ -1,8 +1,8 @@
-#include "connections/ConnectionTypes.h"
+#include "core/connections/ConnectionTypes.h"
 
 #include <array>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "connections/Devices.h"
+#include "core/connections/Devices.h"
 
 void TccnCustomDevice::Assign(const TccnPersistent& source) {
   const auto& s = AssignSource<TccnCustomDevice>(source);

@@ -1,6 +1,6 @@
 #pragma once
 // Device models: the maker's line of meters, each with the protocols it speaks.
-#include "connections/Persistent.h"
+#include "core/connections/Persistent.h"
 
 class TccnCustomDevice : public TccnPersistent {
   K_CLASS(TccnCustomDevice, TccnPersistent)

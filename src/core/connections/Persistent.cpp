@@ -1,6 +1,6 @@
-#include "connections/Persistent.h"
+#include "core/connections/Persistent.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

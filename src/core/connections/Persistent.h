@@ -12,10 +12,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "common/Exceptions.h"
-#include "connections/ComponentStream.h"
-#include "connections/ConnectionTypes.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Exceptions.h"
+#include "core/connections/ComponentStream.h"
+#include "core/connections/ConnectionTypes.h"
 
 class TccnFiler;
 class TccnCollection;

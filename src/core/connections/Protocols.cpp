@@ -1,4 +1,4 @@
-#include "connections/Protocols.h"
+#include "core/connections/Protocols.h"
 
 namespace {
 const std::string kAddressLine = "Адрес: =";

@@ -2,7 +2,7 @@
 // Protocol settings: one class per protocol, each with its published settings.
 #include <vector>
 
-#include "connections/Persistent.h"
+#include "core/connections/Persistent.h"
 
 class TccnCustomDeviceProtocol : public TccnPersistent {
   K_CLASS(TccnCustomDeviceProtocol, TccnPersistent)

@@ -1,4 +1,4 @@
-#include "domain/CalcIndicatorSettings.h"
+#include "core/domain/CalcIndicatorSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "domain/Calibration.h"
+#include "core/domain/Calibration.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace calibration {
 

@@ -1,14 +1,14 @@
-#include "domain/ChoiceNames.h"
+#include "core/domain/ChoiceNames.h"
 
 #include <unordered_map>
 #include <vector>
 
-#include "domain/CalcIndicatorSettings.h"
-#include "domain/IECSendModes.h"
-#include "domain/Interfaces.h"
-#include "domain/MeasuringInputs.h"
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
+#include "core/domain/CalcIndicatorSettings.h"
+#include "core/domain/IECSendModes.h"
+#include "core/domain/Interfaces.h"
+#include "core/domain/MeasuringInputs.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

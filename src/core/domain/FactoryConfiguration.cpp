@@ -1,4 +1,4 @@
-#include "domain/FactoryConfiguration.h"
+#include "core/domain/FactoryConfiguration.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/Cp1251.h"
-#include "domain/QualityStandards.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Cp1251.h"
+#include "core/domain/QualityStandards.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

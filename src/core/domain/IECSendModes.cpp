@@ -1,4 +1,4 @@
-#include "domain/IECSendModes.h"
+#include "core/domain/IECSendModes.h"
 
 const char* IECIncrementModeText(uint8_t mode) {
   switch (mode) {

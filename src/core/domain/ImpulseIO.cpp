@@ -1,10 +1,10 @@
-#include "domain/ImpulseIO.h"
+#include "core/domain/ImpulseIO.h"
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "names/MeasuredParams.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "domain/Interfaces.h"
+#include "core/domain/Interfaces.h"
 
 struct TMeasuredParamDesc;
 

@@ -1,6 +1,6 @@
-#include "domain/Interfaces.h"
+#include "core/domain/Interfaces.h"
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 namespace ports {
 

@@ -1,9 +1,9 @@
-#include "domain/MaxPower.h"
+#include "core/domain/MaxPower.h"
 
 #include <cmath>
 
-#include "common/Format.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Format.h"
+#include "core/params/ParameterIndexes.h"
 
 const std::array<TMaxPowerQuantity, kMaxPowerQuantities>& MaxPowerQuantities() {
   static const std::array<TMaxPowerQuantity, kMaxPowerQuantities> kQuantities = {{

@@ -1,11 +1,11 @@
-#include "domain/MeasuringInputs.h"
+#include "core/domain/MeasuringInputs.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "domain/QualityStandards.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/domain/QualityStandards.h"
 
 namespace {
 const double kSqrt3 = std::sqrt(3.0);

@@ -1,9 +1,9 @@
-#include "domain/MeasuringIntervalSelector.h"
+#include "core/domain/MeasuringIntervalSelector.h"
 
 #include <string>
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
 
 TMeasuringIntervalSelector::TMeasuringIntervalSelector(IMeasuringIntervalSelectorPresenter* presenter,
                                                        int lastIndex, std::span<const uint8_t> values)

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "common/ClassRef.h"
+#include "core/common/ClassRef.h"
 
 class IMeasuringIntervalSelectorPresenter {
  public:

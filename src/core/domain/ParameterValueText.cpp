@@ -1,4 +1,4 @@
-#include "domain/ParameterValueText.h"
+#include "core/domain/ParameterValueText.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include <ctime>
 #include <vector>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
-#include "common/MeterDates.h"
-#include "domain/ChoiceNames.h"
-#include "params/ParameterIndexes.h"
-#include "params/StorageValueText.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
+#include "core/common/MeterDates.h"
+#include "core/domain/ChoiceNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/StorageValueText.h"
 
 std::string ParameterValueText(int index, std::span<const uint8_t> bytes) {
   const TStorageKind kind = StorageKindOf(index);

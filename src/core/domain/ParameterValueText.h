@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "params/StorageValueText.h"
+#include "core/params/StorageValueText.h"
 
 // The value of parameter `index` for a reader: a choice as its name with the stored number
 // ("Всегда летнее (0)"), anything else as StorageValueText (records in hexadecimal; the command

@@ -1,6 +1,6 @@
-#include "QualityArchiveFlags.h"
+#include "core/domain/QualityArchiveFlags.h"
 
-#include "StorageDepth.h"
+#include "core/domain/StorageDepth.h"
 
 namespace {
 

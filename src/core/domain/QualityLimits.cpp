@@ -1,10 +1,10 @@
-#include "domain/QualityLimits.h"
+#include "core/domain/QualityLimits.h"
 
 #include <cmath>
 
-#include "common/Format.h"
-#include "domain/MeasuringInputs.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Format.h"
+#include "core/domain/MeasuringInputs.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

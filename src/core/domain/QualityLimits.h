@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "domain/QualityStandards.h"
+#include "core/domain/QualityStandards.h"
 
 // One numeric field: the parameter (or, for a voltage deviation, the offset in its set), its
 // caption in index markup, the range its box clamps to and the decimals it shows.

@@ -1,7 +1,7 @@
-#include "domain/QualityStandards.h"
+#include "core/domain/QualityStandards.h"
 
-#include "common/DbC.h"
-#include "common/Format.h"
+#include "core/common/DbC.h"
+#include "core/common/Format.h"
 
 EUnregisteredTranformationCoefficient::EUnregisteredTranformationCoefficient(float coefficient)
     : Exception(Format(

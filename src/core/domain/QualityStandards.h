@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "common/Exceptions.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Exceptions.h"
 
 // One normally and one maximally permissible value.
 struct TLimitPair {

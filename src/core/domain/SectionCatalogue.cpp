@@ -1,11 +1,11 @@
-#include "domain/SectionCatalogue.h"
+#include "core/domain/SectionCatalogue.h"
 
 #include <array>
 #include <unordered_set>
 
-#include "common/Exceptions.h"
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
+#include "core/common/Exceptions.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

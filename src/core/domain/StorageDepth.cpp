@@ -1,9 +1,9 @@
-#include "domain/StorageDepth.h"
+#include "core/domain/StorageDepth.h"
 
 #include <cmath>
 #include <exception>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 std::string StorageDepthText(uint16_t headerSize, uint32_t memory, int32_t interval, int64_t recordSize) {
   int64_t seconds = 0;

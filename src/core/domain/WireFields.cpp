@@ -1,4 +1,4 @@
-#include "domain/WireFields.h"
+#include "core/domain/WireFields.h"
 
 #include <array>
 #include <cmath>

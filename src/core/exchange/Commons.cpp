@@ -1,6 +1,6 @@
-#include "exchange/Commons.h"
+#include "core/exchange/Commons.h"
 
-#include "model/Drivers.h"
+#include "core/model/Drivers.h"
 
 TCommons::TCommons()
     : connectionSettings_(std::make_unique<TConnectionSettings>()),

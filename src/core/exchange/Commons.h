@@ -6,13 +6,13 @@
 #include <memory>
 #include <mutex>
 
-#include "common/Notifications.h"
-#include "common/Singleton.h"
-#include "exchange/ConnectionSettings.h"
-#include "exchange/DevSoftVersionInfo.h"
-#include "exchange/RequestThread.h"
-#include "exchange/ThreadManager.h"
-#include "params/Parameters.h"
+#include "core/common/Notifications.h"
+#include "core/common/Singleton.h"
+#include "core/exchange/ConnectionSettings.h"
+#include "core/exchange/DevSoftVersionInfo.h"
+#include "core/exchange/RequestThread.h"
+#include "core/exchange/ThreadManager.h"
+#include "core/params/Parameters.h"
 
 // What an exchange does besides its direction.
 struct TExchangeMode {

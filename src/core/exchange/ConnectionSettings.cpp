@@ -1,7 +1,7 @@
-#include "exchange/ConnectionSettings.h"
+#include "core/exchange/ConnectionSettings.h"
 
-#include "common/Cp1251.h"
-#include "common/DbC.h"
+#include "core/common/Cp1251.h"
+#include "core/common/DbC.h"
 
 std::string LeftCharacters(const std::string& text, size_t count) {
   size_t pos = 0;

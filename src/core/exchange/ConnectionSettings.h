@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "common/ClassRef.h"
-#include "common/Notifications.h"
-#include "connections/Connection.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Notifications.h"
+#include "core/connections/Connection.h"
 
 // The passwords of access levels 1 and 2 and whether the meter accepted each. Used by the exchange
 // thread and, while it waits for a password, by the window that asks the user.

@@ -1,4 +1,4 @@
-#include "exchange/DevSoftVersionInfo.h"
+#include "core/exchange/DevSoftVersionInfo.h"
 
 void TConnectionDevSoftVersionInfo::RememberConnection(const TccnConnection& connection) {
   std::lock_guard lock(mutex_);

@@ -4,9 +4,9 @@
 #include <memory>
 #include <mutex>
 
-#include "common/ClassRef.h"
-#include "connections/Connection.h"
-#include "lum/FirmwareVersion.h"
+#include "core/common/ClassRef.h"
+#include "core/connections/Connection.h"
+#include "core/lum/FirmwareVersion.h"
 
 class TConnectionDevSoftVersionInfo : public TObject {
   K_CLASS(TConnectionDevSoftVersionInfo, TObject)

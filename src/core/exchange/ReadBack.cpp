@@ -1,8 +1,8 @@
-#include "exchange/ReadBack.h"
+#include "core/exchange/ReadBack.h"
 
-#include "common/Format.h"
-#include "names/IndexMarkup.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Format.h"
+#include "core/names/IndexMarkup.h"
+#include "core/params/ParameterIndexes.h"
 
 const char* const kReadBackHeading = "Проверка записи чтением.";
 const char* const kReadBackFailedText =

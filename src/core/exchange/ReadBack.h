@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "names/DifferenceText.h"
+#include "core/names/DifferenceText.h"
 
 class TCustomDriverNames;
 

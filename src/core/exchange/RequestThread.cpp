@@ -1,19 +1,19 @@
-#include "exchange/RequestThread.h"
+#include "core/exchange/RequestThread.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "connections/ChannelParamsConvert.h"
-#include "exchange/Commons.h"
-#include "exchange/ReadBack.h"
-#include "lum/LumCommandsCatalogue.h"
-#include "lum/LumCommandsSystem.h"
-#include "lum/LumFrame.h"
-#include "lum/Vorn.h"
-#include "model/Drivers.h"
-#include "names/CustomDriverNames.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/connections/ChannelParamsConvert.h"
+#include "core/exchange/Commons.h"
+#include "core/exchange/ReadBack.h"
+#include "core/lum/LumCommandsCatalogue.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumFrame.h"
+#include "core/lum/Vorn.h"
+#include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
 
 namespace {
 

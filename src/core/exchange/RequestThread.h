@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "channels/ChannelParams.h"
-#include "common/ClassRef.h"
-#include "common/Clock.h"
-#include "common/Notifications.h"
-#include "connections/Connection.h"
-#include "params/ValueComparison.h"
+#include "core/channels/ChannelParams.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Clock.h"
+#include "core/common/Notifications.h"
+#include "core/connections/Connection.h"
+#include "core/params/ValueComparison.h"
 
 class TCommons;
 class TPasswords;

@@ -1,7 +1,7 @@
-#include "exchange/ThreadManager.h"
+#include "core/exchange/ThreadManager.h"
 
-#include "exchange/ConnectionSettings.h"
-#include "exchange/RequestThread.h"
+#include "core/exchange/ConnectionSettings.h"
+#include "core/exchange/RequestThread.h"
 
 namespace {
 // A work-log line carries at most this many characters.

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "common/ClassRef.h"
-#include "common/Notifications.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Notifications.h"
 
 class TRequestThread;
 

@@ -1,12 +1,12 @@
-#include "iec/IECEditing.h"
+#include "core/iec/IECEditing.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "iec/IECParamsDesc.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/iec/IECParamsDesc.h"
 
 const char* const kIECNotANumber = "Некорректный ввод данных. Это должно быть число ";
 const char* const kIECLowerNotBelowUpper = "Некорректный ввод данных. Н.Предел должен быть меньше В.Предела";

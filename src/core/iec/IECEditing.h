@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "iec/IECFolders.h"
-#include "iec/IECParams.h"
+#include "core/iec/IECFolders.h"
+#include "core/iec/IECParams.h"
 
 // The pattern a value is shown with: "0.00" (SWORD scale 0), "0.000" (scales 1 and 2), and for
 // floats by the number of digits of the integer part.

@@ -1,6 +1,6 @@
-#include "iec/IECFolders.h"
+#include "core/iec/IECFolders.h"
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 void TFolderComposite::SetActive(bool active) {
   for (auto& child : children_) child->SetActive(active);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "iec/IECParams.h"
+#include "core/common/ClassRef.h"
+#include "core/iec/IECParams.h"
 
 class TFolderComposite;
 class TFolderParam;

@@ -1,9 +1,9 @@
-#include "iec/IECParams.h"
+#include "core/iec/IECParams.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "params/DriverStorage.h"
+#include "core/params/DriverStorage.h"
 
 TCustomIECParam::TCustomIECParam(int parameterIndex, std::string name, int32_t address)
     : ParameterIndex(parameterIndex), Name(std::move(name)), IECAddress(address) {}

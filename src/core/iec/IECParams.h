@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "domain/IECSendModes.h"
+#include "core/common/ClassRef.h"
+#include "core/domain/IECSendModes.h"
 
 class TCustomDriverStorage;
 class TCustomIECParam;

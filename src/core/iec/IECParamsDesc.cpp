@@ -1,10 +1,10 @@
-#include "iec/IECParamsDesc.h"
+#include "core/iec/IECParamsDesc.h"
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "iec/IECWireOrders.h"
-#include "names/NameElements.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/iec/IECWireOrders.h"
+#include "core/names/NameElements.h"
+#include "core/params/ParameterIndexes.h"
 
 double IECValueMinimum(uint8_t sword, uint8_t scaleKind) {
   if (!sword) return -3.4e37;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "iec/IECParams.h"
-#include "params/Parameters.h"
+#include "core/iec/IECParams.h"
+#include "core/params/Parameters.h"
 
 class TCustomDriverNames;
 

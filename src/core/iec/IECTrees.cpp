@@ -1,12 +1,12 @@
-#include "iec/IECTrees.h"
+#include "core/iec/IECTrees.h"
 
 #include <array>
 #include <functional>
 #include <map>
 #include <string_view>
 
-#include "common/Exceptions.h"
-#include "names/MeasuredParams.h"
+#include "core/common/Exceptions.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

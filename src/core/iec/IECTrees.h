@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "iec/IECFolders.h"
-#include "iec/IECParams.h"
+#include "core/iec/IECFolders.h"
+#include "core/iec/IECParams.h"
 
 // The seven list sections of a channel page.
 enum class TIECListSection { MSec, Sec, Day, Surge, Energy, Power, Flickers };

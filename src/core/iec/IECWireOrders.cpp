@@ -1,4 +1,4 @@
-#include "iec/IECWireOrders.h"
+#include "core/iec/IECWireOrders.h"
 
 #include <initializer_list>
 #include <vector>

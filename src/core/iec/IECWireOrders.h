@@ -4,8 +4,8 @@
 // Within a sub-block the 16-bit and the float lists together hold every record exactly once.
 #include <span>
 
-#include "domain/WireFields.h"
-#include "params/ParameterLayout.h"
+#include "core/domain/WireFields.h"
+#include "core/params/ParameterLayout.h"
 
 // Sub-blocks of a channel block, as indexes into kIECBlockRuns.
 enum TIECSubBlock : int {

@@ -1,6 +1,6 @@
-#include "lum/CustomDevice.h"
+#include "core/lum/CustomDevice.h"
 
-#include "channels/ChannelFactory.h"
+#include "core/channels/ChannelFactory.h"
 
 TCustomDevice::TCustomDevice(const TChannelParams& params, IClock& clock)
     : channel_(CreateChannel(params, clock)) {}

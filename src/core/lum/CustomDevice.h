@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "channels/PCACustom.h"
-#include "common/ClassRef.h"
-#include "lum/LumFrame.h"
-#include "lum/LumStatus.h"
+#include "core/channels/PCACustom.h"
+#include "core/common/ClassRef.h"
+#include "core/lum/LumFrame.h"
+#include "core/lum/LumStatus.h"
 
 class TCustomDevice : public TObject {
   K_CLASS(TCustomDevice, TObject)

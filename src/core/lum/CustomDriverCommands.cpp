@@ -1,9 +1,9 @@
-#include "lum/CustomDriverCommands.h"
+#include "core/lum/CustomDriverCommands.h"
 
 #include <algorithm>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 // --- TElementCommandsList ---------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "params/DriverStorage.h"
+#include "core/params/DriverStorage.h"
 
 class TDriverElementCommands;
 class TProtocolCommand;

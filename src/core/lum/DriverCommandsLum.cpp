@@ -1,12 +1,12 @@
-#include "lum/DriverCommandsLum.h"
+#include "core/lum/DriverCommandsLum.h"
 
-#include "common/Exceptions.h"
-#include "lum/LumCommandsDisplay.h"
-#include "lum/LumCommandsIEC.h"
-#include "lum/LumCommandsInterfaces.h"
-#include "lum/LumCommandsMeasuring.h"
-#include "lum/LumCommandsSystem.h"
-#include "lum/LumCommandsTariff.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/LumCommandsDisplay.h"
+#include "core/lum/LumCommandsIEC.h"
+#include "core/lum/LumCommandsInterfaces.h"
+#include "core/lum/LumCommandsMeasuring.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumCommandsTariff.h"
 
 TDriverCommandsLum::TDriverCommandsLum(TCustomDriverStorage* exchangeStorage, TParameters* parameters)
     : TCustomDriverCommands(exchangeStorage, parameters),

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "lum/LumCommandsCatalogue.h"
+#include "core/lum/LumCommandsCatalogue.h"
 
 class TDriverCommandsLum : public TCustomDriverCommands {
   K_CLASS(TDriverCommandsLum, TCustomDriverCommands)

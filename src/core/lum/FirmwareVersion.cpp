@@ -1,6 +1,6 @@
-#include "lum/FirmwareVersion.h"
+#include "core/lum/FirmwareVersion.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 bool ParseNumber(std::string_view digits, uint8_t& value) {

@@ -1,4 +1,4 @@
-#include "lum/LumCodecs.h"
+#include "core/lum/LumCodecs.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // 1899-12-30, the fraction being the time of day.
 #include <cstdint>
 
-#include "params/ElementStorage.h"
+#include "core/params/ElementStorage.h"
 
 struct TDateTimeFields {
   int Year = 1899, Month = 12, Day = 30;

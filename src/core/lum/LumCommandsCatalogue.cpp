@@ -1,11 +1,11 @@
-#include "lum/LumCommandsCatalogue.h"
+#include "core/lum/LumCommandsCatalogue.h"
 
-#include "lum/LumCommandsDisplay.h"
-#include "lum/LumCommandsIEC.h"
-#include "lum/LumCommandsInterfaces.h"
-#include "lum/LumCommandsMeasuring.h"
-#include "lum/LumCommandsSystem.h"
-#include "lum/LumCommandsTariff.h"
+#include "core/lum/LumCommandsDisplay.h"
+#include "core/lum/LumCommandsIEC.h"
+#include "core/lum/LumCommandsInterfaces.h"
+#include "core/lum/LumCommandsMeasuring.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumCommandsTariff.h"
 
 namespace {
 

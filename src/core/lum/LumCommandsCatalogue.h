@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 class TLumCommandsCatalogue : public TObject {
   K_CLASS(TLumCommandsCatalogue, TObject)

@@ -1,8 +1,8 @@
-#include "lum/LumCommandsDisplay.h"
+#include "core/lum/LumCommandsDisplay.h"
 
 #include <cstring>
 
-#include "params/ParameterIndexes.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

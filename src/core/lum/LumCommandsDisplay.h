@@ -4,7 +4,7 @@
 // included) goes back to it unchanged.
 #include <span>
 
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 // Code 7: the eight display groups, 190 bytes each.
 class TLumCommandDisplayGroups : public TLumProtocolCommand {

@@ -1,10 +1,10 @@
-#include "lum/LumCommandsIEC.h"
+#include "core/lum/LumCommandsIEC.h"
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/params/ParameterIndexes.h"
 
 int IECElementSize(TIECElementKind kind) {
   switch (kind) {

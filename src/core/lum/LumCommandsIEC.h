@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "iec/IECWireOrders.h"
-#include "lum/LumProtocolCommand.h"
+#include "core/iec/IECWireOrders.h"
+#include "core/lum/LumProtocolCommand.h"
 
 enum class TIECElementKind : uint8_t { WordLimits, FloatLimits, Increment, Simple };
 int IECElementSize(TIECElementKind kind);

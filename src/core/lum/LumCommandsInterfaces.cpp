@@ -1,6 +1,6 @@
-#include "lum/LumCommandsInterfaces.h"
+#include "core/lum/LumCommandsInterfaces.h"
 
-#include "params/ParameterIndexes.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // link settings of both IEC channels. Each copies its fields as they are.
 #include <span>
 
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 // Code 9: the settings of RS-485(1), RS-485(2), RS-232 and IrDA, 5 bytes each.
 class TLumCommandInterfaceThreePorts : public TLumProtocolCommand {

@@ -1,13 +1,13 @@
-#include "lum/LumCommandsMeasuring.h"
+#include "core/lum/LumCommandsMeasuring.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // calibration block.
 #include <span>
 
-#include "domain/WireFields.h"
-#include "lum/LumProtocolCommand.h"
+#include "core/domain/WireFields.h"
+#include "core/lum/LumProtocolCommand.h"
 
 // A floating-point parameter sent as a scaled 16-bit word.
 struct TLumScaledField {

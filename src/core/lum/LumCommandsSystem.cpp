@@ -1,9 +1,9 @@
-#include "lum/LumCommandsSystem.h"
+#include "core/lum/LumCommandsSystem.h"
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // clock and calendar, its work mode, temperature and calibration flag, and the two restarts.
 #include <span>
 
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 // Code 1: the wanted start and stop of the meter.
 class TLumCommandStartStopDateTime : public TLumProtocolCommand {

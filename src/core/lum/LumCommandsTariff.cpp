@@ -1,11 +1,11 @@
-#include "lum/LumCommandsTariff.h"
+#include "core/lum/LumCommandsTariff.h"
 
 #include <cstring>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "lum/LumCodecs.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/LumCodecs.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

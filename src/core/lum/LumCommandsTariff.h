@@ -3,7 +3,7 @@
 // power maxima the meter records per day and per billing period with the command that resets them.
 #include <span>
 
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 // Codes 17 .. 20: day patterns, weeks, seasons and special days, each block whole.
 class TLumCommandScheduleDays : public TLumProtocolCommand {

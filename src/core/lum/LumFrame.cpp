@@ -1,4 +1,4 @@
-#include "lum/LumFrame.h"
+#include "core/lum/LumFrame.h"
 
 #include <algorithm>
 

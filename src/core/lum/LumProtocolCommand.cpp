@@ -1,9 +1,9 @@
-#include "lum/LumProtocolCommand.h"
+#include "core/lum/LumProtocolCommand.h"
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 TLumRequestFields TLumCommandDescriptor::RequestFields() const {
   TLumRequestFields f;

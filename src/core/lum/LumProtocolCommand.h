@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
-#include "lum/CustomDriverCommands.h"
-#include "lum/FirmwareVersion.h"
-#include "lum/LumFrame.h"
+#include "core/lum/CustomDriverCommands.h"
+#include "core/lum/FirmwareVersion.h"
+#include "core/lum/LumFrame.h"
 
 // The header fields of a command's requests, as the device object builds the frame from them.
 struct TLumCommandDescriptor {

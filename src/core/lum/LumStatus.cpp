@@ -1,6 +1,6 @@
-#include "lum/LumStatus.h"
+#include "core/lum/LumStatus.h"
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 namespace {
 

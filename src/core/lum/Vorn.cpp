@@ -1,10 +1,10 @@
-#include "lum/Vorn.h"
+#include "core/lum/Vorn.h"
 
 #include <algorithm>
 
-#include "common/Cp1251.h"
-#include "common/DbC.h"
-#include "common/Exceptions.h"
+#include "core/common/Cp1251.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
 
 TVorn::TVorn(const TChannelParams& params, IClock& clock) : TCustomVornDevice(params, clock) {}
 

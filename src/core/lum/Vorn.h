@@ -20,8 +20,8 @@
 #include <optional>
 #include <string_view>
 
-#include "lum/CustomDevice.h"
-#include "lum/FirmwareVersion.h"
+#include "core/lum/CustomDevice.h"
+#include "core/lum/FirmwareVersion.h"
 
 class TVorn : public TCustomVornDevice {
   K_CLASS(TVorn, TCustomVornDevice)

@@ -1,10 +1,10 @@
-#include "model/Drivers.h"
+#include "core/model/Drivers.h"
 
-#include "common/Exceptions.h"
-#include "configfile/CustomDriverFile.h"
-#include "lum/CustomDriverCommands.h"
-#include "names/CustomDriverNames.h"
-#include "verify/CustomDriverVerifier.h"
+#include "core/common/Exceptions.h"
+#include "core/configfile/CustomDriverFile.h"
+#include "core/lum/CustomDriverCommands.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/verify/CustomDriverVerifier.h"
 
 const char* const kVerificationFailedAfterReading =
     "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".";

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "common/Notifications.h"
-#include "params/DriverGUI.h"
-#include "params/DriverStorage.h"
-#include "configfile/CustomDriverFile.h"
-#include "lum/CustomDriverCommands.h"
-#include "names/CustomDriverNames.h"
-#include "verify/CustomDriverVerifier.h"
+#include "core/common/Notifications.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
+#include "core/configfile/CustomDriverFile.h"
+#include "core/lum/CustomDriverCommands.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/verify/CustomDriverVerifier.h"
 
 class TDrivers : public TObject {
   K_CLASS(TDrivers, TObject)

@@ -1,10 +1,10 @@
-#include "model/StandardDrivers.h"
+#include "core/model/StandardDrivers.h"
 
-#include "configfile/DriverFile.h"
-#include "lum/DriverCommandsLum.h"
-#include "names/DriverNames.h"
-#include "model/Drivers.h"
-#include "verify/DriverVerifier.h"
+#include "core/configfile/DriverFile.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/names/DriverNames.h"
+#include "core/model/Drivers.h"
+#include "core/verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {
   drivers.RegisterStorage(TDrivers::ClassOf<TDriverStorage>());

@@ -4,7 +4,7 @@
 // use it in their own texts.
 #include <string>
 
-#include "params/Driver.h"
+#include "core/params/Driver.h"
 
 class TDriverElementNames : public TDriverElement {
   K_CLASS(TDriverElementNames, TDriverElement)

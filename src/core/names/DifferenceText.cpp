@@ -1,8 +1,8 @@
-#include "names/DifferenceText.h"
+#include "core/names/DifferenceText.h"
 
-#include "names/CustomDriverNames.h"
-#include "params/ParameterLayout.h"
-#include "params/StorageValueText.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/ParameterLayout.h"
+#include "core/params/StorageValueText.h"
 
 const char* const kAbsentValueText = "-";
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "params/ValueComparison.h"
+#include "core/params/ValueComparison.h"
 
 class TCustomDriverNames;
 

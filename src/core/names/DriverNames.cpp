@@ -1,15 +1,15 @@
-#include "names/DriverNames.h"
+#include "core/names/DriverNames.h"
 
 #include <span>
 #include <string>
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "names/IECNameLists.h"
-#include "names/IndexMarkup.h"
-#include "names/NameTexts.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/names/IECNameLists.h"
+#include "core/names/IndexMarkup.h"
+#include "core/names/NameTexts.h"
+#include "core/params/ParameterIndexes.h"
 
 using namespace name_text;
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "names/CustomDriverNames.h"
-#include "names/NameElements.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/names/NameElements.h"
 
 class TDriverNamesIndividualFactory : public TCustomDriverNames {
   K_CLASS(TDriverNamesIndividualFactory, TCustomDriverNames)

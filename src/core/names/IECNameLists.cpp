@@ -1,9 +1,9 @@
-#include "names/IECNameLists.h"
+#include "core/names/IECNameLists.h"
 
 #include <string>
 
-#include "common/Format.h"
-#include "names/NameTexts.h"
+#include "core/common/Format.h"
+#include "core/names/NameTexts.h"
 
 using namespace name_text;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "names/NameText.h"
+#include "core/names/NameText.h"
 
 struct TIECNameLists {
   std::vector<TNameText> TenT;            // 55 records

@@ -1,9 +1,9 @@
-#include "names/IndexMarkup.h"
+#include "core/names/IndexMarkup.h"
 
 #include <algorithm>
 #include <array>
 
-#include "common/Cp1251.h"
+#include "core/common/Cp1251.h"
 
 namespace {
 

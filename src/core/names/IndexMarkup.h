@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/ClassRef.h"
+#include "core/common/ClassRef.h"
 
 // The face a run of text is measured and drawn in.
 enum class TIndexFont : uint8_t {

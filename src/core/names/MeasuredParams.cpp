@@ -1,9 +1,9 @@
-#include "names/MeasuredParams.h"
+#include "core/names/MeasuredParams.h"
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
-#include "names/IndexMarkup.h"
-#include "names/MeasuredParamTexts.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
+#include "core/names/IndexMarkup.h"
+#include "core/names/MeasuredParamTexts.h"
 
 using namespace measured_text;
 

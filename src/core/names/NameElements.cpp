@@ -1,8 +1,8 @@
-#include "names/NameElements.h"
+#include "core/names/NameElements.h"
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "names/NameTexts.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/names/NameTexts.h"
 
 namespace {
 

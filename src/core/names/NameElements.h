@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "names/CustomDriverNames.h"
-#include "names/NameText.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/names/NameText.h"
 
 // A fixed text.
 class TElementNameSimple : public TDriverElementNames {

@@ -1,4 +1,4 @@
-#include "names/NameText.h"
+#include "core/names/NameText.h"
 
 #include <mutex>
 #include <unordered_set>

@@ -1,7 +1,7 @@
-#include "params/Driver.h"
+#include "core/params/Driver.h"
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 TCustomDriver::TCustomDriver(TParameters* parameters) : parameters_(parameters) {
   if (parameters == nullptr) throw Exception("TCustomDriver.Create. Ошибочные входные данные.");

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "params/Parameters.h"
+#include "core/params/Parameters.h"
 
 class TDriverElement : public TIndexedParameter {
   K_CLASS(TDriverElement, TIndexedParameter)

@@ -1,9 +1,9 @@
-#include "params/DriverGUI.h"
+#include "core/params/DriverGUI.h"
 
 #include <algorithm>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 void TDriverElementGUI::TakeValuesFromControls() {
   // A handler may bind or drop displayers; walk a copy.

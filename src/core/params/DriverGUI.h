@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "params/ElementStorage.h"
+#include "core/params/ElementStorage.h"
 
 class TGUIDisplayer;
 

@@ -1,7 +1,7 @@
-#include "params/DriverStorage.h"
+#include "core/params/DriverStorage.h"
 
-#include "common/Exceptions.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/params/ParameterIndexes.h"
 
 void TCustomDriverStorage::GetValuesFromStorage(const TParametersList* list,
                                                 const TCustomDriverStorage* source) {

@@ -3,8 +3,8 @@
 // exchange storage; values move between them with GetValuesFromStorage.
 #include <memory>
 
-#include "common/Exceptions.h"
-#include "params/ElementStorage.h"
+#include "core/common/Exceptions.h"
+#include "core/params/ElementStorage.h"
 
 class TCustomDriverStorage : public TInternalFilledDriver {
   K_CLASS(TCustomDriverStorage, TInternalFilledDriver)

@@ -1,10 +1,10 @@
-#include "params/ElementStorage.h"
+#include "core/params/ElementStorage.h"
 
 #include <algorithm>
 
-#include "common/Cp1251.h"
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 void TDriverElementStorage::WriteValue(const void* buffer) {
   if (buffer == nullptr)

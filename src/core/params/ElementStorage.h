@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "params/Driver.h"
+#include "core/params/Driver.h"
 
 static_assert(std::endian::native == std::endian::little,
               "storage values are kept in the meter's little-endian byte order");

@@ -1,11 +1,11 @@
-#include "params/ParameterLayout.h"
+#include "core/params/ParameterLayout.h"
 
 #include <initializer_list>
 #include <mutex>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/params/ParameterIndexes.h"
 
 using G = TParameterGroup;
 using K = TStorageKind;

@@ -1,9 +1,9 @@
-#include "params/Parameters.h"
+#include "core/params/Parameters.h"
 
 #include <algorithm>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 TParametersStructureWrapper::TParametersStructureWrapper() : slots_(ParameterCount) {}
 

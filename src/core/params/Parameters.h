@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "params/ParameterLayout.h"
+#include "core/common/ClassRef.h"
+#include "core/params/ParameterLayout.h"
 
 class TDrivers;
 class TDriversManager;

@@ -1,4 +1,4 @@
-#include "params/StorageValueText.h"
+#include "core/params/StorageValueText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,10 +9,10 @@
 #include <ctime>
 #include <vector>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
-#include "common/MeterDates.h"
-#include "params/ParameterIndexes.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
+#include "core/common/MeterDates.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

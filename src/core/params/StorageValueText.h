@@ -5,6 +5,6 @@
 #include <span>
 #include <string>
 
-#include "params/ParameterLayout.h"
+#include "core/params/ParameterLayout.h"
 
 std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes);

@@ -1,9 +1,9 @@
-#include "params/ValueComparison.h"
+#include "core/params/ValueComparison.h"
 
-#include "params/DriverStorage.h"
-#include "params/ParameterLayout.h"
-#include "params/Parameters.h"
-#include "params/StorageValueText.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterLayout.h"
+#include "core/params/Parameters.h"
+#include "core/params/StorageValueText.h"
 
 void TParameterValues::Set(int index, std::span<const uint8_t> bytes) {
   auto [it, added] = bytes_.try_emplace(index);

@@ -1,4 +1,4 @@
-#include "schedule/MaxLoadZones.h"
+#include "core/schedule/MaxLoadZones.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "schedule/Schedule.h"
+#include "core/schedule/Schedule.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "lum/LumCodecs.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/lum/LumCodecs.h"
 
 using namespace schedule_texts;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "common/Singleton.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Singleton.h"
 
 class TElementsList;
 class TScheduleElement;

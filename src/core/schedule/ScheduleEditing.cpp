@@ -1,6 +1,6 @@
-#include "schedule/ScheduleEditing.h"
+#include "core/schedule/ScheduleEditing.h"
 
-#include "lum/LumCodecs.h"
+#include "core/lum/LumCodecs.h"
 
 using namespace schedule_checks;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/Schedule.h"
+#include "core/schedule/Schedule.h"
 
 // The four schedule blocks in the model's order of decoding.
 enum TScheduleBlock : int { sbDays = 0, sbWeeks = 1, sbSeasons = 2, sbEspecials = 3 };

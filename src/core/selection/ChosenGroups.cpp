@@ -1,10 +1,10 @@
-#include "ChosenGroups.h"
+#include "core/selection/ChosenGroups.h"
 
 #include <algorithm>
 
-#include "ParamSelectionTree.h"
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/selection/ParamSelectionTree.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 std::string TChosenParam::Label() const {
   if (Desc == nullptr) return UnknownParamLabel(Measurer, Code);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "names/MeasuredParams.h"
+#include "core/names/MeasuredParams.h"
 
 class TParamTreeShape;
 

@@ -1,4 +1,4 @@
-#include "DeviationsRecord.h"
+#include "core/selection/DeviationsRecord.h"
 
 #include <algorithm>
 #include <cstring>

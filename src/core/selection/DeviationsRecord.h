@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ChosenGroups.h"
+#include "core/selection/ChosenGroups.h"
 
 TCapacityTexts DeviationsCapacityTexts();
 

@@ -1,9 +1,9 @@
-#include "DisplayGroups.h"
+#include "core/selection/DisplayGroups.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "common/Cp1251.h"
+#include "core/common/Cp1251.h"
 
 namespace {
 

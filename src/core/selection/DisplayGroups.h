@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ChosenGroups.h"
+#include "core/selection/ChosenGroups.h"
 
 class TDisplayGroups {
  public:

@@ -1,9 +1,9 @@
-#include "MonitoringSelection.h"
+#include "core/selection/MonitoringSelection.h"
 
 #include <algorithm>
 
-#include "common/Exceptions.h"
-#include "domain/StorageDepth.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/StorageDepth.h"
 
 std::string UnknownEntryLabel(const TRecordEntry& entry) {
   const TChosenParam p = ChosenFromRecord(entry.Measurer, entry.Phase, entry.Code);

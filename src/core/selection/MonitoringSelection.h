@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "selection/ChosenGroups.h"
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/ChosenGroups.h"
+#include "core/selection/ParamSelectionTree.h"
 
 struct TRecordEntry {
   uint8_t Measurer = 0;

@@ -1,10 +1,10 @@
-#include "ParamSelectionTree.h"
+#include "core/selection/ParamSelectionTree.h"
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 TParamTreeSpec DisplayGroupsTreeSpec() {
   TParamTreeSpec layout;

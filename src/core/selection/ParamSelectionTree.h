@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "names/MeasuredParams.h"
+#include "core/names/MeasuredParams.h"
 
 // Kinds 0-4 are containers, 5 is a parameter leaf.
 enum TParamNodeKind : uint8_t {

@@ -1,4 +1,4 @@
-#include "settings/KnownFolders.h"
+#include "core/settings/KnownFolders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "common/FileIO.h"
+#include "core/common/FileIO.h"
 
 const char* const kProgramFolderName = "Конфигуратор Tarvik-8.80L(Vorn)";
 

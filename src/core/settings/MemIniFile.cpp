@@ -1,4 +1,4 @@
-#include "settings/MemIniFile.h"
+#include "core/settings/MemIniFile.h"
 
 #include <sys/stat.h>
 
@@ -6,9 +6,9 @@
 #include <charconv>
 #include <unordered_map>
 
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "settings/KnownFolders.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/settings/KnownFolders.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "settings/ProgramIniFile.h"
+#include "core/settings/ProgramIniFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "common/FileIO.h"
+#include "core/common/FileIO.h"
 
 const char* const kIniSectionConnections = "Подключения";
 const char* const kIniKeyConnectionList = "Список";

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "connections/ConnectionList.h"
-#include "settings/KnownFolders.h"
-#include "settings/MemIniFile.h"
+#include "core/connections/ConnectionList.h"
+#include "core/settings/KnownFolders.h"
+#include "core/settings/MemIniFile.h"
 
 // Sections and keys of the file.
 extern const char* const kIniSectionConnections;    // "Подключения"

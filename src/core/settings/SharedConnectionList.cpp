@@ -1,4 +1,4 @@
-#include "settings/SharedConnectionList.h"
+#include "core/settings/SharedConnectionList.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <thread>
 
-#include "settings/ProgramIniFile.h"
+#include "core/settings/ProgramIniFile.h"
 
 TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeoutMs) {
   const std::string path = settingsPath + ".lock";

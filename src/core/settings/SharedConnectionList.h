@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "connections/ConnectionList.h"
+#include "core/connections/ConnectionList.h"
 
 class TProgramIniFile;
 

@@ -1,7 +1,7 @@
-#include "verify/CustomDriverVerifier.h"
+#include "core/verify/CustomDriverVerifier.h"
 
-#include "common/Exceptions.h"
-#include "common/Format.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 const TClassRef& TDriverElementVerifier::StorageElementClass() const {
   throw EPseudoAbstract(std::string(ClassName()) + ".StorageElementClass");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "names/CustomDriverNames.h"
-#include "params/DriverStorage.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/DriverStorage.h"
 
 class TElementVerifiersList;
 

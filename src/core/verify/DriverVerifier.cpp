@@ -1,8 +1,8 @@
-#include "verify/DriverVerifier.h"
+#include "core/verify/DriverVerifier.h"
 
 #include <vector>
 
-#include "params/ParameterIndexes.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace verifier_bounds {
 double MeterDateTimeMinimum() { return VerifierDateTime(2008, 1, 1, 0, 0, 0); }

@@ -4,7 +4,7 @@
 // verifiers (host and members), and whole IEC channel blocks.
 #include <optional>
 
-#include "verify/ElementVerifiers.h"
+#include "core/verify/ElementVerifiers.h"
 
 class TDriverVerifierIndividualFactory : public TCustomDriverVerifier {
   K_CLASS(TDriverVerifierIndividualFactory, TCustomDriverVerifier)

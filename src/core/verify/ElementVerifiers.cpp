@@ -1,14 +1,14 @@
-#include "verify/ElementVerifiers.h"
+#include "core/verify/ElementVerifiers.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "common/Format.h"
-#include "lum/LumCodecs.h"
-#include "names/MeasuredParams.h"
-#include "names/NameElements.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Format.h"
+#include "core/lum/LumCodecs.h"
+#include "core/names/MeasuredParams.h"
+#include "core/names/NameElements.h"
 
 namespace {
 

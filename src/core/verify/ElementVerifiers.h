@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "domain/WireFields.h"
-#include "verify/CustomDriverVerifier.h"
+#include "core/domain/WireFields.h"
+#include "core/verify/CustomDriverVerifier.h"
 
 // The base verifier of each storage class: its storage class and typed access to the element.
 template <class S>

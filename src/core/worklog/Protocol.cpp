@@ -1,13 +1,13 @@
-#include "worklog/Protocol.h"
+#include "core/worklog/Protocol.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
-#include "common/Cp1251.h"
-#include "common/Exceptions.h"
-#include "common/FileIO.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Exceptions.h"
+#include "core/common/FileIO.h"
 
 std::string ProtocolFileLine(const TOneProtocolRecord& r) {
   std::string line = r.DateTime + " " + r.Marker + " " + r.Text;

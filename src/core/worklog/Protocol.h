@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ClassRef.h"
-#include "common/Clock.h"
-#include "common/Notifications.h"
+#include "core/common/ClassRef.h"
+#include "core/common/Clock.h"
+#include "core/common/Notifications.h"
 
 struct TOneProtocolRecord {
   std::string DateTime;

@@ -1,4 +1,4 @@
-#include "binding/DisplayerBindings.h"
+#include "gui/binding/DisplayerBindings.h"
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -6,8 +6,8 @@
 #include <QTimeEdit>
 #include <cmath>
 
-#include "common/Cp1251.h"
-#include "common/Format.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 
 namespace {
 const QDate kDateTimeEpoch(1899, 12, 30);

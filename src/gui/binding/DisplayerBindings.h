@@ -27,9 +27,9 @@
 #include <span>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "ix/IxEdit.h"
-#include "params/DriverGUI.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/IxEdit.h"
+#include "core/params/DriverGUI.h"
 
 class QDateEdit;
 class QDateTimeEdit;

@@ -1,13 +1,13 @@
-#include "connections/ConfigConnectionSettingsFrame.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
 
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "connections/ConnectionListFrame.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "shell/Messages.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/shell/Messages.h"
 
 TConfigConnectionSettingsFrame::TConfigConnectionSettingsFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorFrame(parameters, parent) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "connections/ConnectionList.h"
-#include "connections/ConnectionListUIOptions.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/connections/ConnectionList.h"
+#include "core/connections/ConnectionListUIOptions.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class TccnConnectionListFrame;
 

@@ -1,4 +1,4 @@
-#include "connections/ConnectionListFrame.h"
+#include "gui/connections/ConnectionListFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "connections/EditConnectionForm.h"
-#include "connections/EditFrame.h"
-#include "ix/StringGrid.h"
-#include "settings/KnownFolders.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "shell/Utilities.h"
+#include "gui/connections/EditConnectionForm.h"
+#include "gui/connections/EditFrame.h"
+#include "gui/ix/StringGrid.h"
+#include "core/settings/KnownFolders.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "gui/shell/Utilities.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "connections/ConnectionList.h"
-#include "connections/ConnectionListUIOptions.h"
+#include "core/connections/ConnectionList.h"
+#include "core/connections/ConnectionListUIOptions.h"
 
 class QAction;
 class QPainter;

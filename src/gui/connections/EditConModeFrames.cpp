@@ -1,4 +1,4 @@
-#include "connections/EditConModeFrames.h"
+#include "gui/connections/EditConModeFrames.h"
 
 #include <arpa/inet.h>
 
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "channels/PCAComPort.h"
+#include "core/channels/PCAComPort.h"
 
 namespace {
 

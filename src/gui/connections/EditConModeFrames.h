@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "connections/ConModes.h"
-#include "connections/EditFrame.h"
+#include "core/connections/ConModes.h"
+#include "gui/connections/EditFrame.h"
 
 class QComboBox;
 class QLabel;

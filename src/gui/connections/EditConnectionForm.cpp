@@ -1,4 +1,4 @@
-#include "connections/EditConnectionForm.h"
+#include "gui/connections/EditConnectionForm.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 TccnEditConnectionForm::TccnEditConnectionForm(QWidget* owner, const TccnConnectionListUIOptions* options,
                                                TccnConnection* connection)

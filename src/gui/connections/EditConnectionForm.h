@@ -4,7 +4,7 @@
 // the connection.
 #include <QDialog>
 
-#include "connections/EditConnectionFrame.h"
+#include "gui/connections/EditConnectionFrame.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "connections/EditConnectionFrame.h"
+#include "gui/connections/EditConnectionFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "connections/EditConModeFrames.h"
-#include "connections/EditDeviceFrames.h"
+#include "gui/connections/EditConModeFrames.h"
+#include "gui/connections/EditDeviceFrames.h"
 
 namespace {
 

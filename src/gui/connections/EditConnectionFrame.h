@@ -6,8 +6,8 @@
 // COM-port mode.
 #include <QFrame>
 
-#include "connections/ConnectionListUIOptions.h"
-#include "connections/ObjHistoryList.h"
+#include "core/connections/ConnectionListUIOptions.h"
+#include "gui/connections/ObjHistoryList.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "connections/EditDeviceFrames.h"
+#include "gui/connections/EditDeviceFrames.h"
 
 #include <QComboBox>
 #include <QLineEdit>

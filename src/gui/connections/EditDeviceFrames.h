@@ -3,9 +3,9 @@
 // object: SetObject shows the object's values, Apply puts the fields back into it, Validate
 // checks the fields (on false it has shown its message). Create them through the factories, which
 // bind the object after construction.
-#include "connections/Devices.h"
-#include "connections/EditFrame.h"
-#include "connections/Protocols.h"
+#include "core/connections/Devices.h"
+#include "gui/connections/EditFrame.h"
+#include "core/connections/Protocols.h"
 
 class QComboBox;
 class QLineEdit;

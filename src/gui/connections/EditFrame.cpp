@@ -1,4 +1,4 @@
-#include "connections/EditFrame.h"
+#include "gui/connections/EditFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "shell/Messages.h"
+#include "gui/shell/Messages.h"
 
 TccnEditFrame::TccnEditFrame(QWidget* owner) : QFrame(owner) {
   grid_ = new QGridLayout(this);

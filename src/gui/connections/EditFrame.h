@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "connections/NumberEdit.h"
+#include "gui/connections/NumberEdit.h"
 
 class QComboBox;
 class QGridLayout;

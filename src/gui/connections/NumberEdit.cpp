@@ -1,4 +1,4 @@
-#include "connections/NumberEdit.h"
+#include "gui/connections/NumberEdit.h"
 
 #include <QRegularExpressionValidator>
 #include <algorithm>

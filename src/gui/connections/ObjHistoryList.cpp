@@ -1,4 +1,4 @@
-#include "connections/ObjHistoryList.h"
+#include "gui/connections/ObjHistoryList.h"
 
 #include <algorithm>
 #include <cstring>

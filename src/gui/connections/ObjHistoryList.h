@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "connections/Persistent.h"
+#include "core/connections/Persistent.h"
 
 class TObjHistoryList {
  public:

@@ -1,4 +1,4 @@
-#include "iec/ConfigIECFrames.h"
+#include "gui/iec/ConfigIECFrames.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "binding/DisplayerBindings.h"
-#include "iec/DataIECFrames.h"
-#include "ix/TextCanvas.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "domain/ChoiceNames.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/iec/DataIECFrames.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/domain/ChoiceNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
 
 std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, int channel) {
   static std::map<std::pair<const void*, int>, std::weak_ptr<const TIECParamsDesc>> shared;

@@ -3,10 +3,10 @@
 // seven parameter-list sections, each a folder tree with the grid of its active parameters.
 #include <memory>
 
-#include "iec/IECParamsDesc.h"
-#include "iec/IECTrees.h"
-#include "iec/IECWireOrders.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/iec/IECParamsDesc.h"
+#include "core/iec/IECTrees.h"
+#include "core/iec/IECWireOrders.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QSpinBox;

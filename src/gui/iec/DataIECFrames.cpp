@@ -1,10 +1,10 @@
-#include "iec/DataIECFrames.h"
+#include "gui/iec/DataIECFrames.h"
 
 #include <QGroupBox>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 TDataCustomIECFrame::TDataCustomIECFrame(const TCustomIECParamList* list,
                                          const std::vector<TFolderParam*>* folders, QWidget* parent)

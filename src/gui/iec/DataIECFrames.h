@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "iec/IECActiveParamGrid.h"
-#include "iec/IECParamTreeView.h"
+#include "gui/iec/IECActiveParamGrid.h"
+#include "gui/iec/IECParamTreeView.h"
 
 class QGroupBox;
 class QSplitter;

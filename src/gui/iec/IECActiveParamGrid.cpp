@@ -1,4 +1,4 @@
-#include "iec/IECActiveParamGrid.h"
+#include "gui/iec/IECActiveParamGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,10 +9,10 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "iec/IECCommonValuesForms.h"
-#include "ix/TextCanvas.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/iec/IECCommonValuesForms.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 TIECActiveParamGrid::TIECActiveParamGrid(QWidget* parent) : TIxStringGrid(parent) {
   setObjectName(QStringLiteral("sgActiveParams"));

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "iec/IECEditing.h"
-#include "ix/IxStringGrid.h"
+#include "core/iec/IECEditing.h"
+#include "gui/ix/IxStringGrid.h"
 
 class QComboBox;
 class QLineEdit;

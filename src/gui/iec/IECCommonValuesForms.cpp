@@ -1,4 +1,4 @@
-#include "iec/IECCommonValuesForms.h"
+#include "gui/iec/IECCommonValuesForms.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "iec/IECEditing.h"
-#include "ix/TextCanvas.h"
-#include "shell/Messages.h"
+#include "core/iec/IECEditing.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/shell/Messages.h"
 
 bool TIECNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

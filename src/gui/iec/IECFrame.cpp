@@ -1,12 +1,12 @@
-#include "iec/IECFrame.h"
+#include "gui/iec/IECFrame.h"
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "domain/SectionCatalogue.h"
-#include "iec/ConfigIECFrames.h"
-#include "ix/TextCanvas.h"
-#include "sections/ConfigSections.h"
+#include "core/domain/SectionCatalogue.h"
+#include "gui/iec/ConfigIECFrames.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigSections.h"
 
 TIECFrame::TIECFrame(TParameters* parameters, int channel, QWidget* parent)
     : TIxFrame(parent), channel_(channel), desc_(IECParamsDescFor(*parameters, channel)) {

@@ -4,7 +4,7 @@
 // sections share one; the first tab is shown at creation.
 #include <memory>
 
-#include "ix/IxPageControl.h"
+#include "gui/ix/IxPageControl.h"
 
 class TIECParamsDesc;
 class TParameters;

@@ -1,4 +1,4 @@
-#include "iec/IECParamTreeView.h"
+#include "gui/iec/IECParamTreeView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ix/TextCanvas.h"
-#include "names/IndexMarkup.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/IndexMarkup.h"
 
 TIECParamTreeModel::TIECParamTreeModel(const std::vector<TFolderParam*>& roots, QObject* parent)
     : QAbstractItemModel(parent), roots_(roots) {}

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "iec/IECFolders.h"
+#include "core/iec/IECFolders.h"
 
 class TStringWithIndexesDraw;
 

@@ -1,10 +1,10 @@
-#include "ix/DecimalPointFilter.h"
+#include "gui/ix/DecimalPointFilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 void TDecimalPointFilter::Install(QLineEdit* edit, bool numbersOnly) {
   auto* filter = new TDecimalPointFilter(edit, numbersOnly);

@@ -1,4 +1,4 @@
-#include "ix/IxEdit.h"
+#include "gui/ix/IxEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <cmath>
 
-#include "common/Format.h"
-#include "ix/TextCanvas.h"
+#include "core/common/Format.h"
+#include "gui/ix/TextCanvas.h"
 
 TCustomIxEdit::TCustomIxEdit(QWidget* parent) : QLineEdit(parent) { SetValue(0); }
 

@@ -1,8 +1,8 @@
-#include "ix/IxLabel.h"
+#include "gui/ix/IxLabel.h"
 
 #include <QPainter>
 
-#include "ix/TextCanvas.h"
+#include "gui/ix/TextCanvas.h"
 
 namespace {
 

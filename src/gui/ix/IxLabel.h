@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <memory>
 
-#include "names/IndexMarkup.h"
+#include "core/names/IndexMarkup.h"
 
 class TCustomIxLabel : public QLabel {
   Q_OBJECT

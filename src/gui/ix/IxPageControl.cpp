@@ -1,4 +1,4 @@
-#include "ix/IxPageControl.h"
+#include "gui/ix/IxPageControl.h"
 
 TIxPageControl::TIxPageControl(QWidget* parent) : QTabWidget(parent) {
   connect(this, &QTabWidget::currentChanged, this, [this](int index) {

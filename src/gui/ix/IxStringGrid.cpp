@@ -1,9 +1,9 @@
-#include "ix/IxStringGrid.h"
+#include "gui/ix/IxStringGrid.h"
 
 #include <QPainter>
 
-#include "common/Format.h"
-#include "ix/TextCanvas.h"
+#include "core/common/Format.h"
+#include "gui/ix/TextCanvas.h"
 
 namespace {
 

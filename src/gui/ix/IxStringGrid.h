@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "ix/StringGrid.h"
-#include "names/IndexMarkup.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/StringGrid.h"
+#include "core/names/IndexMarkup.h"
 
 class EInvalidIxOperation : public Exception {
  public:

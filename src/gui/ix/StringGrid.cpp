@@ -1,4 +1,4 @@
-#include "ix/StringGrid.h"
+#include "gui/ix/StringGrid.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ix/TextCanvas.h"
+#include "gui/ix/TextCanvas.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "names/IndexMarkup.h"
+#include "core/names/IndexMarkup.h"
 
 class QPaintDevice;
 class QPainter;

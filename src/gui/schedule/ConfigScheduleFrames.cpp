@@ -1,13 +1,13 @@
-#include "schedule/ConfigScheduleFrames.h"
+#include "gui/schedule/ConfigScheduleFrames.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "binding/DisplayerBindings.h"
-#include "shell/Messages.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/shell/Messages.h"
 #include <utility>
 
 namespace {

@@ -3,9 +3,9 @@
 // The pages of day patterns, weeks, seasons and special days bind the four schedule blocks; the
 // blocks are always decoded together, day patterns first, whichever of them is shown first, and
 // stored back from the one model.
-#include "schedule/ScheduleEditing.h"
-#include "schedule/ScheduleViewForms.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/schedule/ScheduleEditing.h"
+#include "gui/schedule/ScheduleViewForms.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 // Clears the schedule model and forgets the blocks shown (a new "Счётчик" group starts afresh).
 void ResetScheduleModel();

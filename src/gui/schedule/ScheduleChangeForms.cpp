@@ -1,4 +1,4 @@
-#include "schedule/ScheduleChangeForms.h"
+#include "gui/schedule/ScheduleChangeForms.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "binding/DisplayerBindings.h"
-#include "schedule/ScheduleViewForms.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/schedule/ScheduleViewForms.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 namespace {
 

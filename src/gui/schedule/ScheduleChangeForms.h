@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <vector>
 
-#include "schedule/ScheduleEditing.h"
+#include "core/schedule/ScheduleEditing.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,4 +1,4 @@
-#include "schedule/ScheduleViewForms.h"
+#include "gui/schedule/ScheduleViewForms.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/StringGrid.h"
-#include "schedule/ScheduleChangeForms.h"
-#include "shell/Messages.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/schedule/ScheduleChangeForms.h"
+#include "gui/shell/Messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // selected element below the list.
 #include <QWidget>
 
-#include "schedule/Schedule.h"
+#include "core/schedule/Schedule.h"
 
 class QAction;
 class QLabel;

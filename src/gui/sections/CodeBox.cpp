@@ -1,8 +1,8 @@
-#include "sections/CodeBox.h"
+#include "gui/sections/CodeBox.h"
 
-#include "binding/DisplayerBindings.h"
-#include "domain/ChoiceNames.h"
-#include "ix/TextCanvas.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/domain/ChoiceNames.h"
+#include "gui/ix/TextCanvas.h"
 
 void FillCodeBox(QComboBox* box, const TCodeList& list, int code, const QString& unknownCaption) {
   const QSignalBlocker quiet(box);

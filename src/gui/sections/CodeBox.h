@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "domain/Interfaces.h"
+#include "core/domain/Interfaces.h"
 
 // Fills `box` with `list` and chooses `code`; an unknown code is added as `unknownCaption`.
 void FillCodeBox(QComboBox* box, const TCodeList& list, int code, const QString& unknownCaption);

@@ -1,10 +1,10 @@
-#include "sections/ConfigAncestorFrame.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "model/Drivers.h"
-#include "sections/ReadingTabOrder.h"
+#include "core/model/Drivers.h"
+#include "gui/sections/ReadingTabOrder.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
   static TSectionNotifications instance;

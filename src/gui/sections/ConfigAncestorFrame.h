@@ -13,10 +13,10 @@
 #include <span>
 #include <vector>
 
-#include "domain/SectionCatalogue.h"
-#include "ix/IxPageControl.h"
-#include "params/DriverGUI.h"
-#include "params/Parameters.h"
+#include "core/domain/SectionCatalogue.h"
+#include "gui/ix/IxPageControl.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/Parameters.h"
 
 class TConfigAncestorFrame;
 class TConfigAncestorSeparateFrame;

@@ -2,7 +2,7 @@
 // The concrete section frames of the main window. Each knows its name and the parameters a read or
 // a write of it carries from the section catalogue; the controls of each section are added by the
 // section's own code. The unions create their members and place them on their tabs.
-#include "sections/ConfigAncestorFrame.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 // Adds the catalogue's parameters of `id` for the operation, with the section's switches and IEC
 // channel.

@@ -1,4 +1,4 @@
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "domain/MeasuringIntervalSelector.h"
+#include "core/domain/MeasuringIntervalSelector.h"
 
 class QLineEdit;
 class QRadioButton;

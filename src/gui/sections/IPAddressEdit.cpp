@@ -1,11 +1,11 @@
-#include "sections/IPAddressEdit.h"
+#include "gui/sections/IPAddressEdit.h"
 
 #include <QKeyEvent>
 #include <QStringList>
 #include <algorithm>
 
-#include "binding/DisplayerBindings.h"
-#include "shell/Messages.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/shell/Messages.h"
 
 TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent) : QLineEdit(parent), caption_(caption) {
   setMaxLength(15);

@@ -1,4 +1,4 @@
-#include "sections/ReadingTabOrder.h"
+#include "gui/sections/ReadingTabOrder.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>

@@ -1,15 +1,15 @@
-#include "sections/SectionsMap.h"
+#include "gui/sections/SectionsMap.h"
 
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "ix/TextCanvas.h"
-#include "sections/ConfigSections.h"
-#include "sections/quality/ConfigAnharmonicityFrame.h"
-#include "sections/quality/ConfigQualityArchiveFrame.h"
-#include "sections/system/ConfigMeasuringEntriesFrame.h"
-#include "shell/ProtokolFrame.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/quality/ConfigAnharmonicityFrame.h"
+#include "gui/sections/quality/ConfigQualityArchiveFrame.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/shell/ProtokolFrame.h"
 
 namespace {
 

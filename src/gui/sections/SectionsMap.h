@@ -6,10 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "domain/SectionCatalogue.h"
-#include "iec/IECFrame.h"
-#include "ix/IxPageControl.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/SectionCatalogue.h"
+#include "gui/iec/IECFrame.h"
+#include "gui/ix/IxPageControl.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class TProtokolFrame;
 

@@ -5,8 +5,8 @@
 // keeps what was read or loaded, so a save never stumbles over a control nobody could edit.
 #include <QGroupBox>
 
-#include "domain/SectionCatalogue.h"
-#include "params/DriverGUI.h"
+#include "core/domain/SectionCatalogue.h"
+#include "core/params/DriverGUI.h"
 
 // A group box with a "Запись ..." check box, cleared.
 inline QGroupBox* NewWriteGroup(const QString& caption, QWidget* parent = nullptr) {

@@ -1,9 +1,9 @@
-#include "selection/ChosenGroupsModel.h"
+#include "gui/selection/ChosenGroupsModel.h"
 
 #include <QMimeData>
 
-#include "ix/TextCanvas.h"
-#include "selection/ParamTreeModel.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/selection/ParamTreeModel.h"
 
 TChosenGroupsModel::TChosenGroupsModel(TChosenGroups& groups, QObject* parent)
     : QAbstractItemModel(parent), groups_(&groups) {}

@@ -5,7 +5,7 @@
 #include <QAbstractItemModel>
 #include <functional>
 
-#include "selection/ChosenGroups.h"
+#include "core/selection/ChosenGroups.h"
 
 // The mime type of dragged chosen items: "group item" (item −1 for a whole group).
 inline constexpr const char* kChosenItemMimeType = "application/x-konfig-chosen-item";

@@ -1,4 +1,4 @@
-#include "selection/DataDisplayGroupsFrame.h"
+#include "gui/selection/DataDisplayGroupsFrame.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "selection/ChosenGroupsModel.h"
-#include "shell/Messages.h"
+#include "gui/selection/ChosenGroupsModel.h"
+#include "gui/shell/Messages.h"
 
 TDataDisplayGroupsFrame::TDataDisplayGroupsFrame(TDisplayGroups& groups, QWidget* parent)
     : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent),

@@ -2,8 +2,8 @@
 // "Группы отображения": the eight display groups of the meter's own display in the two-tree
 // editor, with cut, copy, paste, delete, clear, rename and the default groups, as buttons and in
 // the right tree's pop-up menu.
-#include "selection/DisplayGroups.h"
-#include "selection/TwoTreeEditor.h"
+#include "core/selection/DisplayGroups.h"
+#include "gui/selection/TwoTreeEditor.h"
 
 class QAction;
 class QGroupBox;

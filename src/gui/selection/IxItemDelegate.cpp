@@ -1,10 +1,10 @@
-#include "selection/IxItemDelegate.h"
+#include "gui/selection/IxItemDelegate.h"
 
 #include <QApplication>
 #include <QPainter>
 
-#include "ix/TextCanvas.h"
-#include "names/IndexMarkup.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/IndexMarkup.h"
 
 void TIxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {

@@ -1,8 +1,8 @@
-#include "selection/ParamTreeModel.h"
+#include "gui/selection/ParamTreeModel.h"
 
 #include <QMimeData>
 
-#include "ix/TextCanvas.h"
+#include "gui/ix/TextCanvas.h"
 
 TParamTreeModel::TParamTreeModel(const TParamTreeShape& shape, QObject* parent)
     : QAbstractItemModel(parent), state_(shape) {}

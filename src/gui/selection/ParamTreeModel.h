@@ -6,7 +6,7 @@
 #include <QAbstractItemModel>
 #include <functional>
 
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/ParamSelectionTree.h"
 
 // The mime type of dragged tree nodes: their node numbers, one per line.
 inline constexpr const char* kParamNodesMimeType = "application/x-konfig-param-nodes";

@@ -1,4 +1,4 @@
-#include "selection/TwoTreeEditor.h"
+#include "gui/selection/TwoTreeEditor.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -6,10 +6,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "selection/ChosenGroupsModel.h"
-#include "selection/IxItemDelegate.h"
-#include "selection/ParamTreeModel.h"
-#include "shell/Messages.h"
+#include "gui/selection/ChosenGroupsModel.h"
+#include "gui/selection/IxItemDelegate.h"
+#include "gui/selection/ParamTreeModel.h"
+#include "gui/shell/Messages.h"
 
 namespace {
 const char* const kNothingToAdd = "Выберете параметр(ы) для добавления из списка доступных параметров.";

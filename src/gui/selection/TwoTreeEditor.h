@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "selection/ChosenGroups.h"
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/ChosenGroups.h"
+#include "core/selection/ParamSelectionTree.h"
 
 class QBoxLayout;
 class QMimeData;

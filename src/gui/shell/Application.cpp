@@ -1,10 +1,10 @@
-#include "shell/Application.h"
+#include "gui/shell/Application.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "shell/Messages.h"
+#include "gui/shell/Messages.h"
 
 TKonfiguratorApplication::TKonfiguratorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(kApplicationTitle));

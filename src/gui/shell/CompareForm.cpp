@@ -1,4 +1,4 @@
-#include "shell/CompareForm.h"
+#include "gui/shell/CompareForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ix/TextCanvas.h"
-#include "names/IndexMarkup.h"
-#include "shell/ModalSeam.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/IndexMarkup.h"
+#include "gui/shell/ModalSeam.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "names/DifferenceText.h"
+#include "core/names/DifferenceText.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "shell/GuiNotifications.h"
+#include "gui/shell/GuiNotifications.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-#include "common/Notifications.h"
-#include "params/Parameters.h"
+#include "core/common/Notifications.h"
+#include "core/params/Parameters.h"
 
 class TGuiNotifications : public QObject, public INotifications {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "shell/MainForm.h"
+#include "gui/shell/MainForm.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -20,22 +20,22 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "connections/ConfigConnectionSettingsFrame.h"
-#include "connections/ConnectionListFrame.h"
-#include "exchange/Commons.h"
-#include "ix/TextCanvas.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "sections/system/ConfigDateTimeFrame.h"
-#include "sections/system/ConfigDeviceInfoFrame.h"
-#include "sections/system/DataDateTimeFrame.h"
-#include "sections/SectionsMap.h"
-#include "settings/KnownFolders.h"
-#include "shell/GuiNotifications.h"
-#include "shell/MessageForm.h"
-#include "shell/Messages.h"
-#include "shell/ProgramSettingsForm.h"
-#include "shell/ProtokolFrame.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "core/exchange/Commons.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
+#include "gui/sections/system/ConfigDeviceInfoFrame.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/sections/SectionsMap.h"
+#include "core/settings/KnownFolders.h"
+#include "gui/shell/GuiNotifications.h"
+#include "gui/shell/MessageForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ProgramSettingsForm.h"
+#include "gui/shell/ProtokolFrame.h"
 
 namespace {
 

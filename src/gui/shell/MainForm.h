@@ -17,12 +17,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/ExchangeProgress.h"
-#include "params/ValueComparison.h"
+#include "core/common/ExchangeProgress.h"
+#include "core/params/ValueComparison.h"
 
-#include "connections/ConnectionListUIOptions.h"
-#include "settings/ProgramIniFile.h"
-#include "shell/PasswordForm.h"
+#include "core/connections/ConnectionListUIOptions.h"
+#include "core/settings/ProgramIniFile.h"
+#include "gui/shell/PasswordForm.h"
 
 class QAction;
 class QLabel;

@@ -8,19 +8,19 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "connections/ConfigConnectionSettingsFrame.h"
-#include "connections/ConnectionListFrame.h"
-#include "domain/FactoryConfiguration.h"
-#include "exchange/Commons.h"
-#include "model/Drivers.h"
-#include "params/DriverGUI.h"
-#include "sections/ConfigAncestorFrame.h"
-#include "sections/SectionsMap.h"
-#include "settings/KnownFolders.h"
-#include "settings/SharedConnectionList.h"
-#include "shell/MainForm.h"
-#include "shell/Messages.h"
-#include "shell/ProtokolFrame.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/params/DriverGUI.h"
+#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/SectionsMap.h"
+#include "core/settings/KnownFolders.h"
+#include "core/settings/SharedConnectionList.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ProtokolFrame.h"
 
 namespace {
 

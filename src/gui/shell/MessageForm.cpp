@@ -1,4 +1,4 @@
-#include "shell/MessageForm.h"
+#include "gui/shell/MessageForm.h"
 
 #include <QCloseEvent>
 #include <QLabel>

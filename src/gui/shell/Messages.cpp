@@ -1,4 +1,4 @@
-#include "shell/Messages.h"
+#include "gui/shell/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/Exceptions.h"
-#include "ix/IxLabel.h"
-#include "ix/TextCanvas.h"
-#include "shell/ModalSeam.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/shell/ModalSeam.h"
 
 const char* const kApplicationTitle = "Конфигуратор Tarvik-8.80L(Vorn)";
 

@@ -1,4 +1,4 @@
-#include "shell/MinimizeName.h"
+#include "gui/shell/MinimizeName.h"
 
 QString CutFirstDirectory(QString folder) {
   const bool root = folder.startsWith(QLatin1Char('/'));

@@ -1,4 +1,4 @@
-#include "shell/ModalSeam.h"
+#include "gui/shell/ModalSeam.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/PasswordForm.h"
+#include "gui/shell/PasswordForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,9 +12,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "ix/TextCanvas.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 const TPasswordEnableLevels TPasswordPossibleLevels = {1, 2};
 

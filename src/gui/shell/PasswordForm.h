@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "shell/ProgramSettingsForm.h"
+#include "gui/shell/ProgramSettingsForm.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "settings/ProgramIniFile.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "core/settings/ProgramIniFile.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TProgramSettingsForm"));

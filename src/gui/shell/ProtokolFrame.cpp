@@ -1,4 +1,4 @@
-#include "shell/ProtokolFrame.h"
+#include "gui/shell/ProtokolFrame.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/Exceptions.h"
-#include "ix/StringGrid.h"
-#include "ix/TextCanvas.h"
-#include "names/IndexMarkup.h"
-#include "settings/KnownFolders.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/IndexMarkup.h"
+#include "core/settings/KnownFolders.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "worklog/Protocol.h"
+#include "core/worklog/Protocol.h"
 
 class QAction;
 class QCheckBox;

@@ -1,4 +1,4 @@
-#include "shell/Utilities.h"
+#include "gui/shell/Utilities.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "ix/IxEdit.h"
-#include "ix/StringGrid.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/StringGrid.h"
 
 QString WeekDayName(int day) {
   static const char* const kNames[] = {"Понедельник", "Вторник", "Среда",      "Четверг",

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "channels/PCAComPort.h"
-#include "common/Exceptions.h"
-#include "lum/Vorn.h"
-#include "support/LumPeer.h"
+#include "core/channels/PCAComPort.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/Vorn.h"
+#include "tests/support/LumPeer.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The serial channel against a scripted line: construction, line-supply pulse, optical head,
 // modem dialogues, carrier checks and parameter changes.
-#include "channels/PCAComPort.h"
+#include "core/channels/PCAComPort.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/FakeSerialPort.h"
+#include "tests/support/FakeSerialPort.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "channels/PCAComPort.h"
-#include "channels/SerialPortProblems.h"
+#include "core/channels/PCAComPort.h"
+#include "core/channels/SerialPortProblems.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "channels/ChannelFactory.h"
-#include "channels/PCAComPort.h"
-#include "channels/PCAEthernetTCP.h"
-#include "support/FakeSerialPort.h"
-#include "support/LumPeer.h"
+#include "core/channels/ChannelFactory.h"
+#include "core/channels/PCAComPort.h"
+#include "core/channels/PCAEthernetTCP.h"
+#include "tests/support/FakeSerialPort.h"
+#include "tests/support/LumPeer.h"
 
 namespace {
 

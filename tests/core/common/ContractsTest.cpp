@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "common/Clock.h"
-#include "common/DbC.h"
-#include "common/Exceptions.h"
-#include "common/Singleton.h"
+#include "core/common/Clock.h"
+#include "core/common/DbC.h"
+#include "core/common/Exceptions.h"
+#include "core/common/Singleton.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The progress figures of an exchange as the window and the CLI show them.
 #include <gtest/gtest.h>
 
-#include "common/ExchangeProgress.h"
+#include "core/common/ExchangeProgress.h"
 
 namespace {
 

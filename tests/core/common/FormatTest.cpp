@@ -1,8 +1,8 @@
-#include "common/Format.h"
+#include "core/common/Format.h"
 
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 

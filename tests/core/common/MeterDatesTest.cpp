@@ -1,7 +1,7 @@
 // The compiler's dates the meter reports, in the program's date format; anything else as it came.
 #include <gtest/gtest.h>
 
-#include "common/MeterDates.h"
+#include "core/common/MeterDates.h"
 
 TEST(MeterDates, CompilerDatesInTheProgramsFormat) {
   const struct {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "ConfigFileFixture.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KONFIG_ADDRESS_SANITIZER 1

@@ -2,9 +2,9 @@
 // be read, and broken ones that must be refused without changing anything.
 #include <gtest/gtest.h>
 
-#include "ConfigFileFixture.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 class ConfigFileTest : public ::testing::Test {
  protected:

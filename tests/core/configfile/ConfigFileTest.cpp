@@ -9,13 +9,13 @@
 #include <csignal>
 #include <cstring>
 
-#include "ConfigFileFixture.h"
-#include "common/Cp1251.h"
-#include "configfile/ConfigurationFileManager.h"
-#include "configfile/DriverFile.h"
-#include "configfile/FileWorker.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
+#include "core/common/Cp1251.h"
+#include "core/configfile/ConfigurationFileManager.h"
+#include "core/configfile/DriverFile.h"
+#include "core/configfile/FileWorker.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

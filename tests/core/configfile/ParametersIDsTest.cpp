@@ -6,10 +6,10 @@
 #include <functional>
 #include <set>
 
-#include "common/Exceptions.h"
-#include "configfile/DriverFile.h"
-#include "configfile/ParametersIDs.h"
-#include "ConfigFileFixture.h"
+#include "core/common/Exceptions.h"
+#include "core/configfile/DriverFile.h"
+#include "core/configfile/ParametersIDs.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/FileIO.h"
-#include "connections/ComponentText.h"
-#include "connections/ConnectionList.h"
-#include "support/ConnectionSamples.h"
+#include "core/common/FileIO.h"
+#include "core/connections/ComponentText.h"
+#include "core/connections/ConnectionList.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

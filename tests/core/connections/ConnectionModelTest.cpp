@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "connections/ChannelParamsConvert.h"
-#include "connections/ConnectionList.h"
-#include "connections/ConnectionListUIOptions.h"
-#include "support/ConnectionSamples.h"
+#include "core/connections/ChannelParamsConvert.h"
+#include "core/connections/ConnectionList.h"
+#include "core/connections/ConnectionListUIOptions.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "StreamTestUtil.h"
-#include "common/FileIO.h"
-#include "connections/ComponentText.h"
-#include "connections/ConnectionList.h"
-#include "support/ConnectionSamples.h"
+#include "tests/core/connections/StreamTestUtil.h"
+#include "core/common/FileIO.h"
+#include "core/connections/ComponentText.h"
+#include "core/connections/ConnectionList.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

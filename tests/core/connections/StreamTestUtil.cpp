@@ -1,4 +1,4 @@
-#include "StreamTestUtil.h"
+#include "tests/core/connections/StreamTestUtil.h"
 
 #include <cmath>
 

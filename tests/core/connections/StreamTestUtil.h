@@ -2,7 +2,7 @@
 // Helpers of the component-stream tests: trees built by hand and compared by meaning.
 #include <string>
 
-#include "connections/ComponentStream.h"
+#include "core/connections/ComponentStream.h"
 
 // Equal by meaning: integers by value, texts by their characters, identifiers by name (whatever
 // tags carried them). why (when given) names the first difference.

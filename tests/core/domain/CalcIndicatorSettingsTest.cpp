@@ -1,7 +1,7 @@
 // The contrast's stored form and the statistics interval choices.
 #include <gtest/gtest.h>
 
-#include "domain/CalcIndicatorSettings.h"
+#include "core/domain/CalcIndicatorSettings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "common/Exceptions.h"
-#include "domain/MeasuringIntervalSelector.h"
-#include "domain/StorageDepth.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/MeasuringIntervalSelector.h"
+#include "core/domain/StorageDepth.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "domain/FactoryConfiguration.h"
-#include "names/MeasuredParams.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
-#include "params/Parameters.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/names/MeasuredParams.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/Parameters.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "domain/ImpulseIO.h"
-#include "names/MeasuredParams.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/ImpulseIO.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

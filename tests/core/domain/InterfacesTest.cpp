@@ -2,8 +2,8 @@
 // a list is rebuilt, framing by protocol, and codes outside the lists named with their number.
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
-#include "domain/Interfaces.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/Interfaces.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The maximum-power values scaled to a prefix of their unit, and where each grid's triples lie.
 #include <gtest/gtest.h>
 
-#include "domain/MaxPower.h"
-#include "params/ParameterIndexes.h"
+#include "core/domain/MaxPower.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

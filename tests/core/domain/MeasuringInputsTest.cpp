@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "domain/MeasuringInputs.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/MeasuringInputs.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // that never touches the bits without a cell.
 #include <gtest/gtest.h>
 
-#include "domain/QualityArchiveFlags.h"
+#include "core/domain/QualityArchiveFlags.h"
 
 namespace {
 

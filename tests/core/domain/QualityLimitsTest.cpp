@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "domain/QualityLimits.h"
-#include "params/ParameterIndexes.h"
+#include "core/domain/QualityLimits.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

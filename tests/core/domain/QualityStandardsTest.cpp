@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "common/Exceptions.h"
-#include "domain/QualityStandards.h"
-#include "domain/WireFields.h"
+#include "core/common/Exceptions.h"
+#include "core/domain/QualityStandards.h"
+#include "core/domain/WireFields.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "domain/SectionCatalogue.h"
+#include "core/domain/SectionCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

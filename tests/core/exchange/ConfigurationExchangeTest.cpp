@@ -7,19 +7,19 @@
 #include <cstring>
 #include <map>
 
-#include "FakeMeter.h"
-#include "domain/FactoryConfiguration.h"
-#include "exchange/Commons.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCodecs.h"
-#include "lum/LumCommandsInterfaces.h"
-#include "lum/LumCommandsMeasuring.h"
-#include "lum/LumCommandsTariff.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/ConnectionSamples.h"
-#include "support/RecordingNotifications.h"
+#include "tests/core/exchange/FakeMeter.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/exchange/Commons.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCodecs.h"
+#include "core/lum/LumCommandsInterfaces.h"
+#include "core/lum/LumCommandsMeasuring.h"
+#include "core/lum/LumCommandsTariff.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/ConnectionSamples.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 
 #include <chrono>
 
-#include "FakeMeter.h"
-#include "channels/PCACustom.h"
-#include "exchange/Commons.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCommandsSystem.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/ConnectionSamples.h"
-#include "support/RecordingNotifications.h"
+#include "tests/core/exchange/FakeMeter.h"
+#include "core/channels/PCACustom.h"
+#include "core/exchange/Commons.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/ConnectionSamples.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

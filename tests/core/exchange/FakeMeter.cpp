@@ -1,4 +1,4 @@
-#include "FakeMeter.h"
+#include "tests/core/exchange/FakeMeter.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "common/Clock.h"
-#include "support/LumPeer.h"
+#include "core/common/Clock.h"
+#include "tests/support/LumPeer.h"
 
 class TFakeMeter {
  public:

@@ -7,15 +7,15 @@
 #include <map>
 #include <set>
 
-#include "common/Exceptions.h"
-#include "iec/IECEditing.h"
-#include "iec/IECParamsDesc.h"
-#include "iec/IECTrees.h"
-#include "iec/IECWireOrders.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/iec/IECEditing.h"
+#include "core/iec/IECParamsDesc.h"
+#include "core/iec/IECTrees.h"
+#include "core/iec/IECWireOrders.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

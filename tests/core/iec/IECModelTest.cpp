@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "common/Exceptions.h"
-#include "iec/IECFolders.h"
-#include "iec/IECParamsDesc.h"
-#include "iec/IECWireOrders.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/iec/IECFolders.h"
+#include "core/iec/IECParamsDesc.h"
+#include "core/iec/IECWireOrders.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

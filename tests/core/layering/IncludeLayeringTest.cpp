@@ -1,6 +1,8 @@
 // The core's folders form layers: every include points downward (common and params at the bottom,
 // the drivers above them, the driver manager above those, the exchange on top). A folder that
 // includes one which, directly or not, includes it back is a cycle this test names with a file.
+// Every project include is written from src/ with its layer ("core/schedule/Schedule.h"), so a
+// folder name that core and gui share is never ambiguous, and no layer includes one above it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ struct TIncludeGraph {
 
 TIncludeGraph ReadCoreIncludes(const fs::path& core) {
   TIncludeGraph graph;
-  const std::regex include(R"re(#include\s+"([A-Za-z_]+)/)re");
+  const std::regex include(R"re(#include\s+"core/([A-Za-z_]+)/)re");
   for (const auto& folder : fs::directory_iterator(core)) {
     if (!folder.is_directory()) continue;
     const std::string from = folder.path().filename().string();
@@ -84,4 +86,45 @@ TEST(IncludeLayering, CoreFoldersIncludeOnlyDownward) {
   for (size_t i = 0; i + 1 < cycle.size(); ++i)
     shown += cycle[i] + " -> " + cycle[i + 1] + " (" + graph.Example.at({cycle[i], cycle[i + 1]}) + ")\n";
   EXPECT_TRUE(cycle.empty()) << "include cycle between core folders:\n" << shown;
+}
+
+namespace {
+
+// The layers each layer of src/ may include: the core only itself; the window, the CLI and the
+// stand-in meter the core; the executables and tools what they are built from.
+const std::map<std::string, std::set<std::string>> kAllowedLayers = {
+    {"core", {"core"}},
+    {"gui", {"core", "gui", "sim"}},  // sim: only the screenshots tool pictures the stand-in meter
+    {"cli", {"core", "cli"}},
+    {"sim", {"core", "sim"}},
+    {"app", {"core", "gui", "app"}},
+};
+
+}  // namespace
+
+TEST(IncludeLayering, EveryIncludeNamesItsLayerFromSrc) {
+  const fs::path src = fs::path(KONFIG_TEST_DATA_DIR) / ".." / ".." / "src";
+  ASSERT_TRUE(fs::is_directory(src)) << src;
+  const std::regex include(R"re(#include\s+"([^"]+)")re");
+  std::string faults;
+  for (const auto& file : fs::recursive_directory_iterator(src)) {
+    const std::string ext = file.path().extension().string();
+    if (!file.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const fs::path relative = fs::relative(file.path(), src);
+    const std::string layer = relative.begin()->string();
+    std::ifstream in(file.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string body = text.str();
+    for (std::sregex_iterator m(body.begin(), body.end(), include), end; m != end; ++m) {
+      const std::string name = (*m)[1];
+      if (name.ends_with(".moc")) continue;
+      const std::string to = name.substr(0, name.find('/'));
+      if (name.find('/') == std::string::npos || !fs::is_regular_file(src / name))
+        faults += relative.string() + ": \"" + name + "\" is not a path from src/\n";
+      else if (kAllowedLayers.count(layer) && !kAllowedLayers.at(layer).count(to))
+        faults += relative.string() + ": " + layer + " includes " + name + "\n";
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults;
 }

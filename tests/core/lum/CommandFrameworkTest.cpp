@@ -2,13 +2,13 @@
 // their registrations, and the design errors the framework refuses.
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCommandsSystem.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/RecordingNotifications.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "lum/DriverCommandsLum.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 
 // Byte helpers of hand-built blocks (little-endian).
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <numeric>
 
-#include "common/Exceptions.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCommandsDisplay.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCommandsDisplay.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

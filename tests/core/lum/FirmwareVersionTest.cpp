@@ -1,4 +1,4 @@
-#include "lum/FirmwareVersion.h"
+#include "core/lum/FirmwareVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <random>
 #include <set>
 
-#include "common/Exceptions.h"
-#include "lum/DriverCommandsLum.h"
-#include "lum/LumCommandsIEC.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/DriverCommandsLum.h"
+#include "core/lum/LumCommandsIEC.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

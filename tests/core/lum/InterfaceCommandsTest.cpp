@@ -1,8 +1,8 @@
 // The interface commands: hand-built blocks of each, parsed into their parameters and gathered
 // back, with the packed IEC records and the gateway before the mask.
-#include "CommandsFixture.h"
-#include "lum/LumCommandsInterfaces.h"
-#include "params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
+#include "core/lum/LumCommandsInterfaces.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

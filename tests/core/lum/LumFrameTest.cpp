@@ -1,10 +1,10 @@
-#include "lum/LumFrame.h"
+#include "core/lum/LumFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lum/Vorn.h"
+#include "core/lum/Vorn.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "lum/LumStatus.h"
+#include "core/lum/LumStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lum/Vorn.h"
+#include "core/lum/Vorn.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the 1 s - 2 h flags.
 #include <map>
 
-#include "CommandsFixture.h"
-#include "lum/LumCommandsMeasuring.h"
-#include "params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
+#include "core/lum/LumCommandsMeasuring.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "lum/LumCommandsCatalogue.h"
-#include "lum/LumCommandsSystem.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/LumCommandsCatalogue.h"
+#include "core/lum/LumCommandsSystem.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The tariff commands: the schedule and zone blocks copied whole, and the maximum-power reads and
 // resets of the day and billing-period intervals.
-#include "CommandsFixture.h"
-#include "lum/LumCodecs.h"
-#include "lum/LumCommandsTariff.h"
-#include "params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
+#include "core/lum/LumCodecs.h"
+#include "core/lum/LumCommandsTariff.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The device object against a scripted meter on a loopback TCP connection.
-#include "lum/Vorn.h"
+#include "core/lum/Vorn.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "channels/PCAEthernetTCP.h"
-#include "support/FakeSerialPort.h"
-#include "support/LumPeer.h"
+#include "core/channels/PCAEthernetTCP.h"
+#include "tests/support/FakeSerialPort.h"
+#include "tests/support/LumPeer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/RecordingNotifications.h"
+#include "core/common/Exceptions.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/RecordingNotifications.h"
 
 namespace {
 

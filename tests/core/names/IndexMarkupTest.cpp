@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/Cp1251.h"
-#include "names/IndexMarkup.h"
+#include "core/common/Cp1251.h"
+#include "core/names/IndexMarkup.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "common/Cp1251.h"
-#include "names/MeasuredParamTexts.h"
-#include "names/MeasuredParams.h"
+#include "core/common/Cp1251.h"
+#include "core/names/MeasuredParamTexts.h"
+#include "core/names/MeasuredParams.h"
 
 namespace {
 

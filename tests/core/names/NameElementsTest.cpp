@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/Exceptions.h"
-#include "names/NameElements.h"
+#include "core/common/Exceptions.h"
+#include "core/names/NameElements.h"
 
 namespace {
 

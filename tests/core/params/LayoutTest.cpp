@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "params/ParameterIndexes.h"
-#include "params/ParameterLayout.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/Parameters.h"
+#include "core/common/Exceptions.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/Parameters.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
+#include "core/common/Exceptions.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // read-back), and what the read-back leaves out and why.
 #include <gtest/gtest.h>
 
-#include "exchange/ReadBack.h"
-#include "params/ParameterIndexes.h"
-#include "params/ValueComparison.h"
+#include "core/exchange/ReadBack.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ValueComparison.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/MaxLoadZones.h"
+#include "core/schedule/MaxLoadZones.h"
 
 namespace {
 

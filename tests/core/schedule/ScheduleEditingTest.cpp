@@ -2,8 +2,8 @@
 // back byte for byte while the model is unchanged, a dialog's cancel, and the dialogs' checks.
 #include <gtest/gtest.h>
 
-#include "lum/LumCodecs.h"
-#include "schedule/ScheduleEditing.h"
+#include "core/lum/LumCodecs.h"
+#include "core/schedule/ScheduleEditing.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "common/Exceptions.h"
-#include "lum/LumCodecs.h"
-#include "schedule/Schedule.h"
+#include "core/common/Exceptions.h"
+#include "core/lum/LumCodecs.h"
+#include "core/schedule/Schedule.h"
 
 namespace {
 

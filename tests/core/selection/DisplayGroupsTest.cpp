@@ -2,8 +2,8 @@
 // renaming, the defaults, and records written back exactly as read unless changed.
 #include <gtest/gtest.h>
 
-#include "selection/DisplayGroups.h"
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/DisplayGroups.h"
+#include "core/selection/ParamSelectionTree.h"
 
 namespace {
 

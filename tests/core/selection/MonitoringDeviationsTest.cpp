@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "common/Exceptions.h"
-#include "selection/DeviationsRecord.h"
-#include "selection/MonitoringSelection.h"
+#include "core/common/Exceptions.h"
+#include "core/selection/DeviationsRecord.h"
+#include "core/selection/MonitoringSelection.h"
 
 namespace {
 

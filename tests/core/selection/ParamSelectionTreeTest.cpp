@@ -2,8 +2,8 @@
 // on the way up, collecting leaves and finding a leaf by its triple.
 #include <gtest/gtest.h>
 
-#include "common/Exceptions.h"
-#include "selection/ParamSelectionTree.h"
+#include "core/common/Exceptions.h"
+#include "core/selection/ParamSelectionTree.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "SettingsTestDir.h"
-#include "settings/KnownFolders.h"
+#include "tests/core/settings/SettingsTestDir.h"
+#include "core/settings/KnownFolders.h"
 
 namespace {
 

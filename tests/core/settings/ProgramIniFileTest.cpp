@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "SettingsTestDir.h"
-#include "common/Cp1251.h"
-#include "common/FileIO.h"
-#include "settings/ProgramIniFile.h"
-#include "support/ConnectionSamples.h"
+#include "tests/core/settings/SettingsTestDir.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/settings/ProgramIniFile.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

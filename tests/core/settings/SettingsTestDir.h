@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/KnownFolders.h"
+#include "core/settings/KnownFolders.h"
 
 class TSettingsTestDir {
  public:

@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "SettingsTestDir.h"
-#include "settings/ProgramIniFile.h"
-#include "settings/SharedConnectionList.h"
-#include "support/ConnectionSamples.h"
+#include "tests/core/settings/SettingsTestDir.h"
+#include "core/settings/ProgramIniFile.h"
+#include "core/settings/SharedConnectionList.h"
+#include "tests/support/ConnectionSamples.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // display. And the programming errors of the framework.
 #include <functional>
 
-#include "VerifierFixture.h"
-#include "common/Exceptions.h"
+#include "tests/core/verify/VerifierFixture.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "VerifierFixture.h"
+#include "tests/core/verify/VerifierFixture.h"
 
 namespace {
 

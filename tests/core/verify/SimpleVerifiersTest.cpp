@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "VerifierFixture.h"
-#include "lum/LumCodecs.h"
+#include "tests/core/verify/VerifierFixture.h"
+#include "core/lum/LumCodecs.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "domain/FactoryConfiguration.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "support/RecordingNotifications.h"
-#include "verify/DriverVerifier.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "tests/support/RecordingNotifications.h"
+#include "core/verify/DriverVerifier.h"
 
 class VerifierFixture : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "worklog/Protocol.h"
+#include "core/worklog/Protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/Cp1251.h"
-#include "common/Exceptions.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Exceptions.h"
 
 namespace {
 

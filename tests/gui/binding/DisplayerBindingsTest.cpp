@@ -4,14 +4,14 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include "support/GuiTest.h"
-#include "binding/DisplayerBindings.h"
-#include "common/Cp1251.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "tests/gui/support/GuiTest.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/Cp1251.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 namespace {
 

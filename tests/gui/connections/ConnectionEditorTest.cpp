@@ -7,12 +7,12 @@
 #include <QTest>
 #include <functional>
 
-#include "connections/EditConModeFrames.h"
-#include "connections/EditConnectionForm.h"
-#include "connections/EditDeviceFrames.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
+#include "gui/connections/EditConModeFrames.h"
+#include "gui/connections/EditConnectionForm.h"
+#include "gui/connections/EditDeviceFrames.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 

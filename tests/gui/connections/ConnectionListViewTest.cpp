@@ -11,14 +11,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "connections/ConnectionListFrame.h"
-#include "connections/EditConModeFrames.h"
-#include "connections/EditConnectionForm.h"
-#include "connections/EditDeviceFrames.h"
-#include "ix/StringGrid.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "gui/connections/EditConModeFrames.h"
+#include "gui/connections/EditConnectionForm.h"
+#include "gui/connections/EditDeviceFrames.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 

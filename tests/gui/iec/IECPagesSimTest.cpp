@@ -10,20 +10,20 @@
 #include <QTest>
 #include <cstring>
 
-#include "MeterSim.h"
-#include "iec/ConfigIECFrames.h"
-#include "iec/DataIECFrames.h"
-#include "iec/IECCommonValuesForms.h"
-#include "model/StandardDrivers.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/SectionsMap.h"
-#include "shell/MainForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "sim/MeterSim.h"
+#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECCommonValuesForms.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <QTreeView>
 #include <cstring>
 
-#include "ix/IxEdit.h"
-#include "ix/IxLabel.h"
-#include "ix/IxStringGrid.h"
-#include "sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
-#include "sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
-#include "sections/impulseio/ConfigImpulseIOTypesFrame.h"
-#include "sections/impulseio/ImpulseQuantityForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"
+#include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

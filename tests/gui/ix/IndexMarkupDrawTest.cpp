@@ -2,10 +2,10 @@
 #include <QPainter>
 #include <QTest>
 
-#include "support/GuiTest.h"
-#include "ix/IxLabel.h"
-#include "ix/TextCanvas.h"
-#include "names/IndexMarkup.h"
+#include "tests/gui/support/GuiTest.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/IndexMarkup.h"
 
 namespace {
 

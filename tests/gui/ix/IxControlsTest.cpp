@@ -2,10 +2,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "support/GuiTest.h"
-#include "ix/IxEdit.h"
-#include "ix/IxPageControl.h"
-#include "ix/IxStringGrid.h"
+#include "tests/gui/support/GuiTest.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxPageControl.h"
+#include "gui/ix/IxStringGrid.h"
 
 namespace {
 

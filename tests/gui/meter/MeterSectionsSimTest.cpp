@@ -9,16 +9,16 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "ix/IxStringGrid.h"
-#include "lum/LumCodecs.h"
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
-#include "sections/meter/ConfigMeterConstantFrame.h"
-#include "sections/meter/ConfigPowerResetFrame.h"
-#include "sections/quality/ConfigMaxLoadZonesFrame.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "gui/ix/IxStringGrid.h"
+#include "core/lum/LumCodecs.h"
+#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sections/meter/ConfigMeterConstantFrame.h"
+#include "gui/sections/meter/ConfigPowerResetFrame.h"
+#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

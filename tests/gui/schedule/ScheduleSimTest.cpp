@@ -12,15 +12,15 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "ix/StringGrid.h"
-#include "schedule/ConfigScheduleFrames.h"
-#include "schedule/Schedule.h"
-#include "schedule/ScheduleChangeForms.h"
-#include "sections/SectionsMap.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/schedule/ConfigScheduleFrames.h"
+#include "core/schedule/Schedule.h"
+#include "gui/schedule/ScheduleChangeForms.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <QTest>
 #include <functional>
 
-#include "domain/ChoiceNames.h"
-#include "exchange/Commons.h"
-#include "model/Drivers.h"
-#include "params/DriverGUI.h"
-#include "params/DriverStorage.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigAncestorFrame.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "core/domain/ChoiceNames.h"
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigAncestorFrame.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
-#include "sections/ConfigAncestorFrame.h"
-#include "sections/SectionsMap.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/SectionsMap.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "support/GuiTest.h"
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "schedule/ConfigScheduleFrames.h"
-#include "sections/ConfigSections.h"
-#include "sections/SectionsMap.h"
-#include "shell/ProtokolFrame.h"
+#include "tests/gui/support/GuiTest.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/schedule/ConfigScheduleFrames.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/shell/ProtokolFrame.h"
 
 namespace {
 

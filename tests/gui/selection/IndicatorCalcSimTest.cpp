@@ -13,18 +13,18 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "MeterSim.h"
-#include "sections/SectionsMap.h"
-#include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
-#include "sections/system/ConfigIndicatorFrame.h"
-#include "selection/ChosenGroupsModel.h"
-#include "selection/DataDisplayGroupsFrame.h"
-#include "selection/ParamTreeModel.h"
-#include "shell/MainForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "sim/MeterSim.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "gui/sections/system/ConfigIndicatorFrame.h"
+#include "gui/selection/ChosenGroupsModel.h"
+#include "gui/selection/DataDisplayGroupsFrame.h"
+#include "gui/selection/ParamTreeModel.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

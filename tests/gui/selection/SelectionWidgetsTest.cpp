@@ -8,12 +8,12 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "selection/ChosenGroupsModel.h"
-#include "selection/DataDisplayGroupsFrame.h"
-#include "selection/ParamTreeModel.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
+#include "gui/selection/ChosenGroupsModel.h"
+#include "gui/selection/DataDisplayGroupsFrame.h"
+#include "gui/selection/ParamTreeModel.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 

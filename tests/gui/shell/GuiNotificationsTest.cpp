@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "support/GuiTest.h"
-#include "params/ParameterIndexes.h"
-#include "shell/GuiNotifications.h"
+#include "tests/gui/support/GuiTest.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/shell/GuiNotifications.h"
 
 class GuiNotificationsTest : public QObject {
   Q_OBJECT

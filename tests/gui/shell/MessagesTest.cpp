@@ -12,13 +12,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "support/GuiTest.h"
-#include "common/Exceptions.h"
-#include "ix/IxLabel.h"
-#include "shell/MessageForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "shell/Utilities.h"
+#include "tests/gui/support/GuiTest.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/shell/MessageForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "gui/shell/Utilities.h"
 
 namespace {
 

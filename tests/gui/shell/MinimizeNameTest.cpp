@@ -2,8 +2,8 @@
 // file name is left.
 #include <QTest>
 
-#include "shell/MinimizeName.h"
-#include "support/GuiTest.h"
+#include "gui/shell/MinimizeName.h"
+#include "tests/gui/support/GuiTest.h"
 
 class MinimizeNameTest : public QObject {
   Q_OBJECT

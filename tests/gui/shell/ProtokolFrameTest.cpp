@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/GuiTest.h"
-#include "common/Clock.h"
-#include "common/Cp1251.h"
-#include "ix/IxLabel.h"
-#include "ix/StringGrid.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "shell/ProtokolFrame.h"
+#include "tests/gui/support/GuiTest.h"
+#include "core/common/Clock.h"
+#include "core/common/Cp1251.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "gui/shell/ProtokolFrame.h"
 
 class ProtokolFrameTest : public QObject {
   Q_OBJECT

@@ -1,14 +1,14 @@
-#include "support/GuiTest.h"
+#include "tests/gui/support/GuiTest.h"
 
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
 
-#include "ix/IxLabel.h"
-#include "shell/Application.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/shell/Application.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 namespace {
 

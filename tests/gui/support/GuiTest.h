@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shell/ModalSeam.h"
+#include "gui/shell/ModalSeam.h"
 
 using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
 

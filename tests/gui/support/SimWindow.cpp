@@ -1,4 +1,4 @@
-#include "support/SimWindow.h"
+#include "tests/gui/support/SimWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,15 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "connections/ConModes.h"
-#include "connections/ConnectionList.h"
-#include "connections/Devices.h"
-#include "connections/Protocols.h"
-#include "lum/LumFrame.h"
-#include "model/Drivers.h"
-#include "model/StandardDrivers.h"
-#include "sections/SectionsMap.h"
-#include "settings/ProgramIniFile.h"
+#include "core/connections/ConModes.h"
+#include "core/connections/ConnectionList.h"
+#include "core/connections/Devices.h"
+#include "core/connections/Protocols.h"
+#include "core/lum/LumFrame.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/SectionsMap.h"
+#include "core/settings/ProgramIniFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,17 +14,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/IxEdit.h"
-#include "ix/IxLabel.h"
-#include "ix/IxStringGrid.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
-#include "sections/impulseio/ImpulseQuantityForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 namespace {
 

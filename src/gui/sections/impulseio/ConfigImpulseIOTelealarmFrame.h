@@ -6,8 +6,8 @@
 // read.
 #include <array>
 
-#include "domain/ImpulseIO.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/ImpulseIO.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QComboBox;

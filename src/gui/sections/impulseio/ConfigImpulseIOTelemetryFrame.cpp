@@ -1,4 +1,4 @@
-#include "sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
 
 TConfigImpulseIOTelemetryFrame::TConfigImpulseIOTelemetryFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {

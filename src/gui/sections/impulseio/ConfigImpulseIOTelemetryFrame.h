@@ -4,8 +4,8 @@
 // section hides are named and written back as read until another quantity is chosen.
 #include <array>
 
-#include "domain/ImpulseIO.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/ImpulseIO.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QLabel;

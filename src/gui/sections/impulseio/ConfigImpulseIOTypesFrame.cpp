@@ -1,4 +1,4 @@
-#include "sections/impulseio/ConfigImpulseIOTypesFrame.h"
+#include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
 
 TConfigImpulseIOTypesFrame::TConfigImpulseIOTypesFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {

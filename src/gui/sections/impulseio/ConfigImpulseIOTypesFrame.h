@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "domain/ImpulseIO.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/ImpulseIO.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/sections/impulseio/ImpulseQuantityForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,9 +7,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ix/TextCanvas.h"
-#include "selection/IxItemDelegate.h"
-#include "selection/ParamTreeModel.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/selection/IxItemDelegate.h"
+#include "gui/selection/ParamTreeModel.h"
 
 // The selection tree without ticks: containers show their caption and how many quantities lie
 // below, leaves their names.

@@ -4,7 +4,7 @@
 // no check boxes: a quantity is picked, not ticked.
 #include <QDialog>
 
-#include "selection/ParamSelectionTree.h"
+#include "core/selection/ParamSelectionTree.h"
 
 class QPushButton;
 class QTreeView;

@@ -1,15 +1,15 @@
-#include "sections/meter/ConfigMeterConstantFrame.h"
+#include "gui/sections/meter/ConfigMeterConstantFrame.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 
 namespace {
 const char* const kConstantCaption = "Постоянная счетчика";

@@ -1,4 +1,4 @@
-#include "sections/meter/ConfigPowerResetFrame.h"
+#include "gui/sections/meter/ConfigPowerResetFrame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,10 +9,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/IxStringGrid.h"
-#include "ix/TextCanvas.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigSections.h"
 
 namespace {
 

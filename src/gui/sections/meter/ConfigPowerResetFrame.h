@@ -4,8 +4,8 @@
 // resets.
 #include <array>
 
-#include "domain/MaxPower.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/MaxPower.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QMenu;
 class QAction;

@@ -1,4 +1,4 @@
-#include "sections/monitoring/ConfigDeviationsDetectorFrame.h"
+#include "gui/sections/monitoring/ConfigDeviationsDetectorFrame.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/IxEdit.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "selection/TwoTreeEditor.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/selection/TwoTreeEditor.h"
 
 TConfigDeviationsDetectorFrame::TConfigDeviationsDetectorFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {

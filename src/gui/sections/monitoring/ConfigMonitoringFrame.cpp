@@ -1,4 +1,4 @@
-#include "sections/monitoring/ConfigMonitoringFrame.h"
+#include "gui/sections/monitoring/ConfigMonitoringFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,15 +7,15 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "common/Exceptions.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
-#include "sections/monitoring/MonitoringTreeModel.h"
-#include "selection/IxItemDelegate.h"
-#include "shell/Messages.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/Exceptions.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sections/monitoring/MonitoringTreeModel.h"
+#include "gui/selection/IxItemDelegate.h"
+#include "gui/shell/Messages.h"
 
 TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent),

@@ -1,4 +1,4 @@
-#include "sections/monitoring/ConfigTelemeasuringFrame.h"
+#include "gui/sections/monitoring/ConfigTelemeasuringFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,12 +8,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ix/TextCanvas.h"
-#include "lum/LumCommandsMeasuring.h"
-#include "names/MeasuredParams.h"
-#include "sections/ConfigSections.h"
-#include "sections/DataMeasuringIntervalSelectorFrame.h"
-#include "selection/IxItemDelegate.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/lum/LumCommandsMeasuring.h"
+#include "core/names/MeasuredParams.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/selection/IxItemDelegate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "sections/monitoring/MonitoringTreeModel.h"
+#include "gui/sections/monitoring/MonitoringTreeModel.h"
 
-#include "ix/TextCanvas.h"
+#include "gui/ix/TextCanvas.h"
 
 TMonitoringTreeModel::TMonitoringTreeModel(TMonitoringSelection& selection, QObject* parent)
     : TParamTreeModel(selection.Shape(), parent), selection_(&selection) {

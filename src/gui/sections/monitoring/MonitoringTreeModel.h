@@ -5,8 +5,8 @@
 // again takes a place in the record like any other quantity.
 #include <functional>
 
-#include "selection/MonitoringSelection.h"
-#include "selection/ParamTreeModel.h"
+#include "core/selection/MonitoringSelection.h"
+#include "gui/selection/ParamTreeModel.h"
 
 class TMonitoringTreeModel : public TParamTreeModel {
  public:

@@ -1,15 +1,15 @@
-#include "sections/protocols/ConfigModbusFrame.h"
+#include "gui/sections/protocols/ConfigModbusFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
 
 TConfigModbusFrame::TConfigModbusFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {

@@ -1,13 +1,13 @@
-#include "sections/protocols/ConfigWebFrame.h"
+#include "gui/sections/protocols/ConfigWebFrame.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigSections.h"
 
 TConfigWebFrame::TConfigWebFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {

@@ -2,8 +2,8 @@
 // "Описание web-страниц": the names of the meter's six web pages.
 #include <array>
 
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QLineEdit;
 

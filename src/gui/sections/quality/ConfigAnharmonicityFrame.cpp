@@ -1,18 +1,18 @@
-#include "sections/quality/ConfigAnharmonicityFrame.h"
+#include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ix/IxEdit.h"
-#include "ix/IxStringGrid.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/quality/LimitFields.h"
-#include "sections/system/ConfigMeasuringEntriesFrame.h"
-#include "shell/Messages.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/quality/LimitFields.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/shell/Messages.h"
 
 namespace {
 constexpr int kHeadingWidth = 150;

@@ -5,9 +5,9 @@
 #include <QPointer>
 #include <map>
 
-#include "domain/MeasuringInputs.h"
-#include "domain/QualityLimits.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/MeasuringInputs.h"
+#include "core/domain/QualityLimits.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class TConfigMeasuringEntriesFrame;
 class TIxEdit;

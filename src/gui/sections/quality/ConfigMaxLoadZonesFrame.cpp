@@ -1,4 +1,4 @@
-#include "sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,12 +10,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 
 using TResult = TMaxLoadZonesDay::TResult;
 

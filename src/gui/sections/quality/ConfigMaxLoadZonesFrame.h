@@ -3,8 +3,8 @@
 // ranges, edited through the range dialog over the half-hour day model.
 #include <QDialog>
 
-#include "schedule/MaxLoadZones.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/schedule/MaxLoadZones.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QLabel;

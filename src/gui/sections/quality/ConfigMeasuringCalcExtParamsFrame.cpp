@@ -1,4 +1,4 @@
-#include "sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "gui/sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "binding/DisplayerBindings.h"
-#include "domain/CalcIndicatorSettings.h"
-#include "ix/IxLabel.h"
-#include "ix/TextCanvas.h"
-#include "names/NameTexts.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/domain/CalcIndicatorSettings.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/names/NameTexts.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
 
 using namespace name_text;
 

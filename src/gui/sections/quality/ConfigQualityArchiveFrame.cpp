@@ -1,4 +1,4 @@
-#include "sections/quality/ConfigQualityArchiveFrame.h"
+#include "gui/sections/quality/ConfigQualityArchiveFrame.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,12 +12,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/IxLabel.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "domain/QualityArchiveFlags.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/QualityArchiveFlags.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class TConfigMeasuringEntriesFrame;

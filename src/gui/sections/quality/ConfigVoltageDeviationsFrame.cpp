@@ -1,4 +1,4 @@
-#include "sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,11 +7,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ix/IxEdit.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/quality/LimitFields.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/quality/LimitFields.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <map>
 
-#include "domain/QualityLimits.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/QualityLimits.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QAction;
 class QMenu;

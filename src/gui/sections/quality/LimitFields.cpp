@@ -1,17 +1,17 @@
-#include "sections/quality/LimitFields.h"
+#include "gui/sections/quality/LimitFields.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/DecimalPointFilter.h"
-#include "ix/IxEdit.h"
-#include "ix/IxLabel.h"
-#include "ix/StringGrid.h"
-#include "ix/TextCanvas.h"
-#include "sections/ConfigSections.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/DecimalPointFilter.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigSections.h"
 
 namespace {
 constexpr int kEditWidth = 62;

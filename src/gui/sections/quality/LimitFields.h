@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "domain/QualityLimits.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/QualityLimits.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QGroupBox;
 class TIxEdit;

@@ -1,4 +1,4 @@
-#include "sections/system/ConfigDateTimeFrame.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,14 +9,14 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "domain/ChoiceNames.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/system/DataDateTimeFrame.h"
-#include "sections/IPAddressEdit.h"
-#include "sections/WriteGroup.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/domain/ChoiceNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/WriteGroup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sections/system/ConfigDeviceInfoFrame.h"
+#include "gui/sections/system/ConfigDeviceInfoFrame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,19 +10,19 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "binding/DisplayerBindings.h"
-#include "common/Cp1251.h"
-#include "common/Format.h"
-#include "common/MeterDates.h"
-#include "ix/IxLabel.h"
-#include "ix/IxStringGrid.h"
-#include "ix/TextCanvas.h"
-#include "lum/FirmwareVersion.h"
-#include "names/CustomDriverNames.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/Cp1251.h"
+#include "core/common/Format.h"
+#include "core/common/MeterDates.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/lum/FirmwareVersion.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "domain/Calibration.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/Calibration.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QLabel;

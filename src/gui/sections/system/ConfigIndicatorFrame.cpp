@@ -1,4 +1,4 @@
-#include "sections/system/ConfigIndicatorFrame.h"
+#include "gui/sections/system/ConfigIndicatorFrame.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,12 +7,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "domain/CalcIndicatorSettings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/ConfigSections.h"
-#include "selection/DataDisplayGroupsFrame.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/domain/CalcIndicatorSettings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/selection/DataDisplayGroupsFrame.h"
 
 TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {

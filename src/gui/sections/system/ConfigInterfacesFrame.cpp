@@ -1,4 +1,4 @@
-#include "sections/system/ConfigInterfacesFrame.h"
+#include "gui/sections/system/ConfigInterfacesFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,13 +10,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
-#include "sections/IPAddressEdit.h"
-#include "sections/WriteGroup.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/WriteGroup.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "domain/Interfaces.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/Interfaces.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,17 +8,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "binding/DisplayerBindings.h"
-#include "common/DbC.h"
-#include "common/Format.h"
-#include "domain/QualityStandards.h"
-#include "ix/DecimalPointFilter.h"
-#include "ix/IxLabel.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/ConfigSections.h"
-#include "shell/Messages.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/DbC.h"
+#include "core/common/Format.h"
+#include "core/domain/QualityStandards.h"
+#include "gui/ix/DecimalPointFilter.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/shell/Messages.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // through transformers, the ratios, the nominal phase and line voltages kept tied together, the
 // scheme, the reference voltage for dips and swells, the current phases present), and the two
 // "Установить" buttons that ask the harmonics section for a standard's limits.
-#include "domain/MeasuringInputs.h"
-#include "sections/ConfigAncestorFrame.h"
+#include "core/domain/MeasuringInputs.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -8,13 +8,13 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "binding/DisplayerBindings.h"
-#include "common/Format.h"
-#include "ix/TextCanvas.h"
-#include "params/ParameterIndexes.h"
-#include "domain/ChoiceNames.h"
-#include "sections/ConfigSections.h"
-#include "sections/WriteGroup.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/Format.h"
+#include "gui/ix/TextCanvas.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/domain/ChoiceNames.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/WriteGroup.h"
 
 namespace {
 

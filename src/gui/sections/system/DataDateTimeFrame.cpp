@@ -1,4 +1,4 @@
-#include "sections/system/DataDateTimeFrame.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +17,13 @@
 #include <chrono>
 #include <cmath>
 
-#include "common/Clock.h"
-#include "common/Exceptions.h"
-#include "params/ParameterIndexes.h"
-#include "sections/CodeBox.h"
-#include "sections/IPAddressEdit.h"
-#include "sections/WriteGroup.h"
-#include "shell/Messages.h"
+#include "core/common/Clock.h"
+#include "core/common/Exceptions.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/WriteGroup.h"
+#include "gui/shell/Messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "domain/SectionCatalogue.h"
+#include "core/domain/SectionCatalogue.h"
 
 class IClock;
 class QCheckBox;

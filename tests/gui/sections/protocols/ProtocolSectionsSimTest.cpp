@@ -7,14 +7,14 @@
 #include <QTest>
 #include <map>
 
-#include "MeterSim.h"
-#include "sections/SectionsMap.h"
-#include "sections/protocols/ConfigModbusFrame.h"
-#include "sections/protocols/ConfigWebFrame.h"
-#include "shell/MainForm.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "sim/MeterSim.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/sections/protocols/ConfigModbusFrame.h"
+#include "gui/sections/protocols/ConfigWebFrame.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -14,22 +14,22 @@
 #include <QTimer>
 #include <chrono>
 
-#include "binding/DisplayerBindings.h"
-#include "common/Clock.h"
-#include "ix/IxStringGrid.h"
-#include "params/DriverStorage.h"
-#include "model/Drivers.h"
-#include "params/ParameterIndexes.h"
-#include "model/StandardDrivers.h"
-#include "sections/system/ConfigDateTimeFrame.h"
-#include "sections/system/ConfigDeviceInfoFrame.h"
-#include "sections/ConfigSections.h"
-#include "sections/system/ConfigWorkRegimeFrame.h"
-#include "sections/system/DataDateTimeFrame.h"
-#include "sections/IPAddressEdit.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "core/common/Clock.h"
+#include "gui/ix/IxStringGrid.h"
+#include "core/params/DriverStorage.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/model/StandardDrivers.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
+#include "gui/sections/system/ConfigDeviceInfoFrame.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <QTest>
 #include <map>
 
-#include "MeterSim.h"
-#include "sections/CodeBox.h"
-#include "sections/IPAddressEdit.h"
-#include "sections/SectionsMap.h"
-#include "sections/system/ConfigInterfacesFrame.h"
-#include "shell/MainForm.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "sim/MeterSim.h"
+#include "gui/sections/CodeBox.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/sections/system/ConfigInterfacesFrame.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 

@@ -12,20 +12,20 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include "MeterSim.h"
-#include "common/Format.h"
-#include "ix/IxStringGrid.h"
-#include "sections/system/ConfigDateTimeFrame.h"
-#include "sections/system/ConfigDeviceInfoFrame.h"
-#include "sections/system/ConfigWorkRegimeFrame.h"
-#include "sections/system/DataDateTimeFrame.h"
-#include "sections/IPAddressEdit.h"
-#include "sections/SectionsMap.h"
-#include "shell/MainForm.h"
-#include "shell/Messages.h"
-#include "shell/ModalSeam.h"
-#include "support/GuiTest.h"
-#include "support/SimWindow.h"
+#include "sim/MeterSim.h"
+#include "core/common/Format.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
+#include "gui/sections/system/ConfigDeviceInfoFrame.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/SectionsMap.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 
