@@ -8,11 +8,11 @@
 #include <chrono>
 #include <mutex>
 
-#include "sim/MeterSim.h"
 #include "core/exchange/Commons.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "sim/MeterSim.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ void ReadAllParameters(benchmark::State& state) {
       break;
     }
     const TSimSummary after = sim.Log().Summary();
-    const double bytes = static_cast<double>(after.BytesIn - before.BytesIn + after.BytesOut - before.BytesOut);
+    const double bytes =
+        static_cast<double>(after.BytesIn - before.BytesIn + after.BytesOut - before.BytesOut);
     const double line = bytes * 10.0 / kBaud;
     const double run = notes.Seconds();
     if (run / line > worstRatio) {

@@ -6,14 +6,14 @@
 #include <QApplication>
 #include <memory>
 
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 #include "gui/iec/ConfigIECFrames.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECFrame.h"
-#include "core/params/DriverGUI.h"
-#include "core/params/DriverStorage.h"
-#include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
-#include "core/model/StandardDrivers.h"
 #include "gui/sections/ConfigSections.h"
 
 namespace {

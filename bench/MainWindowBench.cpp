@@ -9,20 +9,19 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "sim/MeterSim.h"
 #include "core/connections/ConnectionList.h"
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "core/settings/ProgramIniFile.h"
 #include "gui/sections/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
-#include "core/settings/ProgramIniFile.h"
 #include "gui/shell/MainForm.h"
+#include "sim/MeterSim.h"
 
 namespace {
 

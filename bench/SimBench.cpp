@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "sim/MeterSim.h"
 #include "core/lum/Vorn.h"
+#include "sim/MeterSim.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ void ReadDisplayGroups(benchmark::State& state) {
       state.SkipWithError(device.GetErrorText().c_str());
       break;
     }
-    shortest = std::min(shortest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    shortest =
+        std::min(shortest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["shortest_s"] = shortest;
   if (options.Baud == 9600 && shortest < 1.6) state.SkipWithError("faster than a 9600-baud line");

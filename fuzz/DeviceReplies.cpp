@@ -64,11 +64,12 @@ class TScriptedChannel : public TPCACustom {
       case 3: {
         const uint8_t status = script_.Byte();
         const uint8_t lengthCode = script_.Byte();
-        const uint16_t length = lengthCode == 0xFF ? Expected : lengthCode == 0xFE ? script_.Word() : lengthCode;
+        const uint16_t length = lengthCode == 0xFF   ? Expected
+                                : lengthCode == 0xFE ? script_.Word()
+                                                     : lengthCode;
         TDevByteArray payload = script_.Bytes(length);
         payload.resize(length);
-        TDevByteArray frame =
-            BuildLumFrame(LumReplyHeader(DecodeLumHeader(data), status, length), payload);
+        TDevByteArray frame = BuildLumFrame(LumReplyHeader(DecodeLumHeader(data), status, length), payload);
         if ((control & 3) == 3) frame.back() ^= 0x5A;
         pending_.insert(pending_.end(), frame.begin(), frame.end());
         break;

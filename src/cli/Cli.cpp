@@ -10,21 +10,21 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
-#include "cli/CliSession.h"
 #include "cli/CliRecords.h"
+#include "cli/CliSession.h"
 #include "cli/FleetRun.h"
 #include "core/common/FileIO.h"
-#include "core/domain/ParameterValueText.h"
-#include "core/names/DifferenceText.h"
-#include "core/exchange/ReadBack.h"
 #include "core/common/Format.h"
 #include "core/connections/ConnectionListUIOptions.h"
+#include "core/domain/ParameterValueText.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/exchange/ReadBack.h"
 #include "core/lum/LumCommandsCatalogue.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
+#include "core/names/DifferenceText.h"
 #include "core/names/IndexMarkup.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/settings/SharedConnectionList.h"
 
 namespace {
@@ -55,9 +55,11 @@ constexpr const char* kBadValueOfText = "Параметр #%d: %s";
 constexpr const char* kSetDoneText = "Файл \"%s\" сохранен: изменено значений: %d";
 constexpr const char* kKeptUnverifiedText =
     "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:";
-constexpr const char* kPartialSavedText = "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
+constexpr const char* kPartialSavedText =
+    "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
-constexpr const char* kMeterNotComparedText = "Сравнение с прибором не выполнено: обмен с прибором не удался.";
+constexpr const char* kMeterNotComparedText =
+    "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 
 // The link check's parameters: software versions, build dates and times, modification and design
 // variant, current input.
@@ -66,7 +68,8 @@ constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
 // Whether some command of the meter carries the parameter in the direction.
 bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
   const TDriverElementCommands* element = commands.ElementAt(index);
-  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite)) return false;
+  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
+    return false;
   const TProtocolCommandsList* list = nullptr;
   if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
     list = &same->Commands();
@@ -74,11 +77,11 @@ bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
     list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
   if (list == nullptr || list->Count() == 0) return false;
   for (TProtocolCommand* command : *list)
-    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command); lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
+    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command);
+        lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
       return false;
   return true;
 }
-
 
 class TCliRun {
  public:
@@ -87,27 +90,53 @@ class TCliRun {
 
   int Execute() {
     switch (a_.Command) {
-      case TCliCommand::ConnectionsList: return ConnectionsList();
-      case TCliCommand::ConnectionsAdd: return ConnectionsAdd();
-      case TCliCommand::ConnectionsRemove: return ConnectionsRemove();
-      case TCliCommand::ConnectionsExport: return ConnectionsExport();
-      case TCliCommand::ConnectionsImport: return ConnectionsImport();
-      case TCliCommand::Fleet: return RunFleet(a_, env_, output_);
-      default: break;
+      case TCliCommand::ConnectionsList:
+        return ConnectionsList();
+      case TCliCommand::ConnectionsAdd:
+        return ConnectionsAdd();
+      case TCliCommand::ConnectionsRemove:
+        return ConnectionsRemove();
+      case TCliCommand::ConnectionsExport:
+        return ConnectionsExport();
+      case TCliCommand::ConnectionsImport:
+        return ConnectionsImport();
+      case TCliCommand::Fleet:
+        return RunFleet(a_, env_, output_);
+      default:
+        break;
     }
     session_ = std::make_unique<TCliSession>(env_, a_, output_);
     int code = kCliUsage;
     switch (a_.Command) {
-      case TCliCommand::CheckLink: code = CheckLink(); break;
-      case TCliCommand::Read: code = Read(); break;
-      case TCliCommand::Write: code = Write(); break;
-      case TCliCommand::Restart: code = Restart(); break;
-      case TCliCommand::SetPassword: code = SetPassword(); break;
-      case TCliCommand::Show: code = Show(); break;
-      case TCliCommand::Diff: code = Diff(); break;
-      case TCliCommand::Verify: code = Verify(); break;
-      case TCliCommand::Set: code = Set(); break;
-      default: break;
+      case TCliCommand::CheckLink:
+        code = CheckLink();
+        break;
+      case TCliCommand::Read:
+        code = Read();
+        break;
+      case TCliCommand::Write:
+        code = Write();
+        break;
+      case TCliCommand::Restart:
+        code = Restart();
+        break;
+      case TCliCommand::SetPassword:
+        code = SetPassword();
+        break;
+      case TCliCommand::Show:
+        code = Show();
+        break;
+      case TCliCommand::Diff:
+        code = Diff();
+        break;
+      case TCliCommand::Verify:
+        code = Verify();
+        break;
+      case TCliCommand::Set:
+        code = Set();
+        break;
+      default:
+        break;
     }
     if (!session_->FinishLog() && code == kCliDone) code = kCliUsage;
     // The final message comes last, after everything the run logged.
@@ -334,7 +363,8 @@ class TCliRun {
         finalMessages_.insert(finalMessages_.begin(), kPartialSavedText);
       } else if (session_->VerificationFailed()) {
         std::vector<std::string> unverified{kKeptUnverifiedText};
-        for (int i : session_->NotShown(saved)) unverified.push_back(std::to_string(i) + '\t' + NameOf(i) + '\t' + ValueOf(i));
+        for (int i : session_->NotShown(saved))
+          unverified.push_back(std::to_string(i) + '\t' + NameOf(i) + '\t' + ValueOf(i));
         finalMessages_.insert(finalMessages_.begin(), unverified.begin(), unverified.end());
       }
     }
@@ -418,8 +448,8 @@ class TCliRun {
     } else {
       // What the sections write with every "Запись ..." box cleared: the clock, the work mode and
       // the addresses go to a meter only when named.
-      const std::vector<int> writable =
-          DataSetParameterIndexes(0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
+      const std::vector<int> writable = DataSetParameterIndexes(
+          0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
       const std::unordered_set<int> set(writable.begin(), writable.end());
       for (const TIndexedParameter* p : fileList)
         if (set.count(p->Index)) indexes.push_back(p->Index);
@@ -436,13 +466,14 @@ class TCliRun {
     TCustomDriverCommands& commands = Commands();
     TParameters* parameters = &session_->Parameters();
     if (a_.RestartTarget == "device") {
-      commands.PrepareOneCommand(NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), parameters),
-                                 cmWrite);
+      commands.PrepareOneCommand(
+          NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), parameters), cmWrite);
       // The meter restarts instead of answering: one retry at most.
       static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount = 2;
     } else {
       commands.PrepareOneCommand(
-          NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), parameters), cmWrite);
+          NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), parameters),
+          cmWrite);
     }
     return Outcome(session_->RunExchange(*connection, cmWrite, nullptr));
   }
@@ -453,7 +484,8 @@ class TCliRun {
     const int index = a_.Level == 1 ? pi::Password1 : pi::Password2;
     std::vector<int> indexes{index};
     if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
-    auto& storage = static_cast<TDriverStorageWithTypedElements&>(*session_->Parameters().Drivers().WorkingStorage());
+    auto& storage =
+        static_cast<TDriverStorageWithTypedElements&>(*session_->Parameters().Drivers().WorkingStorage());
     storage.Typed().Password(index).SetText(*a_.NewPassword);
     return Exchange(indexes, cmWrite, *connection);
   }
@@ -470,7 +502,8 @@ class TCliRun {
   }
 
   std::string ValueOf(int index) {
-    const TDriverElementStorage* element = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
+    const TDriverElementStorage* element =
+        session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
     return StorageValueText(StorageKindOf(index), element->Bytes());
   }
   std::string NameOf(int index) { return session_->Parameters().Drivers().Names()->Name(index); }
@@ -506,7 +539,8 @@ class TCliRun {
   // What is left to show of a comparison: what the meter measures differs from one read to the
   // next and is compared only when asked.
   std::vector<TValueDifference> Shown(std::vector<TValueDifference> differences) const {
-    if (!a_.All) std::erase_if(differences, [](const TValueDifference& d) { return MeasuredByMeter(d.Index); });
+    if (!a_.All)
+      std::erase_if(differences, [](const TValueDifference& d) { return MeasuredByMeter(d.Index); });
     return differences;
   }
 
@@ -516,7 +550,8 @@ class TCliRun {
       return v ? ReaderValueText(d.Index, *v) : std::string(kAbsentValueText);
     };
     for (const TValueDifference& d : differences)
-      output_.Line(std::to_string(d.Index) + '\t' + PlainNameOf(d.Index) + '\t' + text(d, d.A) + '\t' + text(d, d.B));
+      output_.Line(std::to_string(d.Index) + '\t' + PlainNameOf(d.Index) + '\t' + text(d, d.A) + '\t' +
+                   text(d, d.B));
   }
 
   int Diff() {
@@ -569,7 +604,8 @@ class TCliRun {
     }
     const TParameterValues meterValues = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
     const std::vector<TValueDifference> differences =
-        Shown(a_.All ? CompareParameterValues(fileValues, meterValues) : CompareWithMeterValues(fileValues, meterValues));
+        Shown(a_.All ? CompareParameterValues(fileValues, meterValues)
+                     : CompareWithMeterValues(fileValues, meterValues));
     PrintDifferences(differences);
     const int code = Outcome(result);
     if (differences.empty()) return code;

@@ -14,9 +14,9 @@ namespace {
 
 // What an option belongs to; a command takes the groups listed for it below.
 enum TOptionGroup : unsigned {
-  ogBuild = 1,      // what a connection is made of
-  ogSelect = 2,     // a saved connection
-  ogExchange = 4,   // how an exchange runs
+  ogBuild = 1,     // what a connection is made of
+  ogSelect = 2,    // a saved connection
+  ogExchange = 4,  // how an exchange runs
   ogRead = 8,
   ogWrite = 16,
   ogParams = 32,
@@ -37,17 +37,17 @@ struct TOptionDesc {
 };
 
 constexpr TOptionDesc kOptions[] = {
-    {"--tcp", true, ogBuild},           {"--serial", true, ogBuild},      {"--baud", true, ogBuild},
-    {"--mode", true, ogBuild},          {"--phone", true, ogBuild},       {"--dial", true, ogBuild},
-    {"--leased", false, ogBuild},       {"--init", true, ogBuild},        {"--call", true, ogBuild},
-    {"--model", true, ogBuild},         {"--address", true, ogBuild},     {"--attempts", true, ogBuild},
-    {"--connection", true, ogSelect},   {"--timeout", true, ogExchange},  {"--password1", true, ogExchange},
-    {"--password2", true, ogExchange},  {"--log", true, ogLog},           {"--set", true, ogRead},
-    {"--out", true, ogRead},            {"--in", true, ogWrite},          {"--params", true, ogParams},
-    {"--level", true, ogPassword},      {"--new", true, ogPassword},      {"--factory-num", true, ogAdd},
-    {"--comment", true, ogAdd},         {"--all", false, ogDiff},         {"--log-encoding", true, ogLog},
-    {"--partial", false, ogPartial},    {"--verify", false, ogVerify},    {"--meter", false, ogMeter},
-    {"--connections", true, ogFleet},   {"--jobs", true, ogFleet},        {"--out-dir", true, ogFleet},
+    {"--tcp", true, ogBuild},          {"--serial", true, ogBuild},     {"--baud", true, ogBuild},
+    {"--mode", true, ogBuild},         {"--phone", true, ogBuild},      {"--dial", true, ogBuild},
+    {"--leased", false, ogBuild},      {"--init", true, ogBuild},       {"--call", true, ogBuild},
+    {"--model", true, ogBuild},        {"--address", true, ogBuild},    {"--attempts", true, ogBuild},
+    {"--connection", true, ogSelect},  {"--timeout", true, ogExchange}, {"--password1", true, ogExchange},
+    {"--password2", true, ogExchange}, {"--log", true, ogLog},          {"--set", true, ogRead},
+    {"--out", true, ogRead},           {"--in", true, ogWrite},         {"--params", true, ogParams},
+    {"--level", true, ogPassword},     {"--new", true, ogPassword},     {"--factory-num", true, ogAdd},
+    {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},  {"--jobs", true, ogFleet},       {"--out-dir", true, ogFleet},
     {"--report", true, ogFleet},
 };
 
@@ -63,7 +63,7 @@ struct TCommandDesc {
   TCliCommand Command;
   std::string_view Name;
   unsigned Groups;
-  int Positionals;  // after the command's own words
+  int Positionals;               // after the command's own words
   bool MorePositionals = false;  // at least `Positionals`
 };
 
@@ -91,7 +91,8 @@ constexpr TCliCommand kFleetCommands[] = {TCliCommand::CheckLink, TCliCommand::R
                                           TCliCommand::Diff};
 
 // diff FILE --meter: one file, compared with the meter reached as the meter commands reach it.
-constexpr TCommandDesc kDiffWithMeter{TCliCommand::Diff, "diff", kMeterGroups | ogParams | ogMeter | ogDiff, 1};
+constexpr TCommandDesc kDiffWithMeter{TCliCommand::Diff, "diff", kMeterGroups | ogParams | ogMeter | ogDiff,
+                                      1};
 
 const TCommandDesc& DescOf(TCliCommand command) {
   for (const TCommandDesc& d : kCommands)
@@ -118,18 +119,22 @@ constexpr const char* kConflictText = "Параметры %s и %s несовм�
 constexpr const char* kSerialOnlyText = "Параметр %s задаётся только вместе с --serial";
 constexpr const char* kModeOnlyText = "Параметр %s не применяется в режиме --mode %s";
 constexpr const char* kReadSourceText = "Для команды read укажите --set или --params (одно из двух)";
-constexpr const char* kUnknownSetText = "Неизвестный набор данных: \"%s\" (all, config, protocols, iec1, iec2)";
+constexpr const char* kUnknownSetText =
+    "Неизвестный набор данных: \"%s\" (all, config, protocols, iec1, iec2)";
 constexpr const char* kBadListText = "Неверный список параметров \"%s\": %s";
 constexpr const char* kNotIndexText = "\"%s\" не является индексом параметра";
 constexpr const char* kOutOfRangeText = "индекс %d вне диапазона 0..%d";
 constexpr const char* kBackwardRangeText = "диапазон %d-%d задан в обратном порядке";
 constexpr const char* kEmptyItemText = "пустой элемент списка";
 constexpr const char* kLogEncodingOnlyText = "Параметр --log-encoding задаётся только вместе с --log";
-constexpr const char* kFleetCommandText = "Для команды fleet укажите команду: check-link, read, write или diff";
-constexpr const char* kFleetOnlyText = "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
+constexpr const char* kFleetCommandText =
+    "Для команды fleet укажите команду: check-link, read, write или diff";
+constexpr const char* kFleetOnlyText =
+    "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
 constexpr const char* kBadConnectionsText =
     "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
-constexpr const char* kBadAssignmentText = "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
+constexpr const char* kBadAssignmentText =
+    "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -182,7 +187,8 @@ class TParser {
     }
     if (!scanError_.empty()) return Fail(scanError_);
     if (!commandError_.empty()) return Fail(commandError_);
-    if (result_.Arguments.Command == TCliCommand::None || result_.Arguments.Command == TCliCommand::Connections)
+    if (result_.Arguments.Command == TCliCommand::None ||
+        result_.Arguments.Command == TCliCommand::Connections)
       return Fail(kNoCommandText);
     Check();
     return result_;
@@ -301,7 +307,8 @@ class TParser {
       if ((desc->Group & command.Groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
     }
     if (!command.MorePositionals && static_cast<int>(positionals_.size()) > command.Positionals)
-      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+      return Error(
+          Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
     if (static_cast<int>(positionals_.size()) < command.Positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
     if (!CheckConnectionOptions(command)) return false;
@@ -335,7 +342,8 @@ class TParser {
         for (const std::string& assignment : a.Assignments) {
           const size_t eq = assignment.find('=');
           int index = 0;
-          if (eq == std::string::npos || !ParseRanged(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
+          if (eq == std::string::npos ||
+              !ParseRanged(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
             return Error(Format(kBadAssignmentText, {assignment}));
         }
         break;
@@ -357,15 +365,18 @@ class TParser {
   bool CheckFleet() {
     TCliArguments& a = result_.Arguments;
     if (a.FleetCommand == TCliCommand::None) return Error(kFleetCommandText);
-    const TCommandDesc& command = a.FleetCommand == TCliCommand::Diff ? kDiffWithMeter : DescOf(a.FleetCommand);
+    const TCommandDesc& command =
+        a.FleetCommand == TCliCommand::Diff ? kDiffWithMeter : DescOf(a.FleetCommand);
     const std::string commandName = "fleet " + std::string(command.Name);
     const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
     for (const std::string& name : order_) {
       if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
-      if ((FindOption(name)->Group & groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
+      if ((FindOption(name)->Group & groups) == 0)
+        return Error(Format(kNotForCommandText, {name, commandName}));
     }
     if (static_cast<int>(positionals_.size()) > command.Positionals)
-      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+      return Error(
+          Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
     if (static_cast<int>(positionals_.size()) < command.Positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
     if (!CheckValues()) return false;
@@ -471,7 +482,8 @@ class TParser {
       c.TimeoutMs = timeout;
     }
     std::string error;
-    for (auto [name, target] : {std::pair{"--password1", &a.Password1}, std::pair{"--password2", &a.Password2}}) {
+    for (auto [name, target] :
+         {std::pair{"--password1", &a.Password1}, std::pair{"--password2", &a.Password2}}) {
       if (!Has(name)) continue;
       if (!CheckPasswordText(Value(name), error)) return Error(Format("%s: %s", {name, error}));
       *target = Value(name);
@@ -481,7 +493,8 @@ class TParser {
       a.LogFile = Value("--log");
     }
     if (Has("--log-encoding")) {
-      if (Value("--log-encoding") != "cp1251" && Value("--log-encoding") != "utf-8") return BadValue("--log-encoding");
+      if (Value("--log-encoding") != "cp1251" && Value("--log-encoding") != "utf-8")
+        return BadValue("--log-encoding");
       // A fleet writes a work-log file for every meter.
       if (!Has("--log") && a.Command != TCliCommand::Fleet) return Error(kLogEncodingOnlyText);
       a.LogUtf8 = Value("--log-encoding") == "utf-8";
@@ -505,7 +518,9 @@ class TParser {
       while (true) {
         const size_t comma = v.find(',', start);
         int32_t id;
-        if (!ParseNumber(Trim(std::string_view(v).substr(start, comma == std::string::npos ? std::string::npos : comma - start)), id))
+        if (!ParseNumber(Trim(std::string_view(v).substr(
+                             start, comma == std::string::npos ? std::string::npos : comma - start)),
+                         id))
           return Error(Format(kBadConnectionsText, {v}));
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         if (comma == std::string::npos) break;
@@ -733,7 +748,8 @@ std::string CliHelpText(TCliCommand command) {
              kConnectionHelp;
     case TCliCommand::SetPassword:
       return std::string(
-                 "Использование: konfigurator-cli <параметры подключения> set-password --level 1|2 --new TEXT\n"
+                 "Использование: konfigurator-cli <параметры подключения> set-password --level 1|2 --new "
+                 "TEXT\n"
                  "\n"
                  "Записывает в прибор новый пароль указанного уровня доступа (до 8 символов: 0-9, A-Z,\n"
                  "a-z). Если Вы забудете новый пароль, доступ этого уровня к прибору будет невозможен.\n\n") +
@@ -748,7 +764,8 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Diff:
       return std::string(
                  "Использование: konfigurator-cli diff FILE_A FILE_B [--all]\n"
-                 "               konfigurator-cli <параметры подключения> diff FILE --meter [--params LIST] [--all]\n"
+                 "               konfigurator-cli <параметры подключения> diff FILE --meter [--params LIST] "
+                 "[--all]\n"
                  "\n"
                  "Выводит параметры, значения которых в двух файлах различаются: индекс, имя, значение в\n"
                  "FILE_A и значение в FILE_B, через табуляцию (\"-\" - параметра нет в файле).\n"

@@ -31,16 +31,16 @@ enum class TCliCommand {
 struct TCliConnectionOptions {
   std::string TcpHost;  // with TcpPort, from --tcp HOST:PORT
   uint16_t TcpPort = 0;
-  std::string Serial;   // --serial DEVICE
+  std::string Serial;  // --serial DEVICE
   std::optional<uint32_t> Baud;
-  std::string Mode;     // direct, phone, radio, optical; empty: direct
+  std::string Mode;  // direct, phone, radio, optical; empty: direct
   std::optional<std::string> Phone;
   std::optional<std::string> Dial;  // tone, pulse
   bool Leased = false;
   std::optional<std::string> Init;
   std::optional<std::string> Call;
   std::optional<int32_t> ConnectionId;  // --connection ID
-  std::string Model;    // tarvik880, vornas; empty: tarvik880
+  std::string Model;                    // tarvik880, vornas; empty: tarvik880
   std::optional<uint16_t> Address;
   std::optional<int32_t> Attempts;
   std::optional<int> TimeoutMs;

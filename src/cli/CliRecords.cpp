@@ -102,7 +102,8 @@ std::string OutputsEnergyText(std::span<const uint8_t> bytes) {
   std::vector<std::string> items;
   for (int i = 0; i < ImpulseOutCount; ++i) {
     const TOneOutEneregy& out = outs.Items(i);
-    std::string item = "выход " + std::to_string(i + 1) + ": " + ports::CodeCaption(EnergyQuantities(), out.Code);
+    std::string item =
+        "выход " + std::to_string(i + 1) + ": " + ports::CodeCaption(EnergyQuantities(), out.Code);
     if (out.Duration1 != 0 || out.Duration0 != 0)
       item += Format(", длительность 1 %d, длительность 0 %d", {out.Duration1, out.Duration0});
     items.push_back(item);
@@ -119,14 +120,16 @@ std::string OutputsConditionsText(std::span<const uint8_t> bytes) {
     std::vector<std::string> conditions;
     for (int c = 0; c < out.Count(); ++c) {
       // A meter that never had conditions holds zero bytes where they would be.
-      const auto stored = bytes.subspan(static_cast<size_t>(i * TOneOutLogical::RecordSize + c * TOneOutLogicalParam::RecordSize),
-                                        TOneOutLogicalParam::RecordSize);
+      const auto stored = bytes.subspan(
+          static_cast<size_t>(i * TOneOutLogical::RecordSize + c * TOneOutLogicalParam::RecordSize),
+          TOneOutLogicalParam::RecordSize);
       if (std::all_of(stored.begin(), stored.end(), [](uint8_t b) { return b == 0; })) continue;
       const TOneOutLogicalParam& p = out.Items(c);
       const std::string phase = p.PhaseText();
-      conditions.push_back("[" + Plain(p.ParameterText()) + (phase.empty() || phase == "-" ? "" : " " + phase) + " " +
-                           p.LowerBoundText() + ".." + p.UpperBoundText() + " состояния " + p.State1Text() + "/" +
-                           p.State2Text() + "/" + p.State3Text() + "]");
+      conditions.push_back("[" + Plain(p.ParameterText()) +
+                           (phase.empty() || phase == "-" ? "" : " " + phase) + " " + p.LowerBoundText() +
+                           ".." + p.UpperBoundText() + " состояния " + p.State1Text() + "/" + p.State2Text() +
+                           "/" + p.State3Text() + "]");
     }
     if (!conditions.empty()) items.push_back("выход " + std::to_string(i + 1) + ": " + Join(conditions, " "));
   }
@@ -144,7 +147,8 @@ std::string PortFramingText(std::span<const uint8_t> bytes) {
   using namespace ports;
   if (bytes.size() <= StopBitsByte) return {};
   return "биты данных " + CodeCaption(DataBits(), bytes[DataBitsByte]) + ", четность " +
-         CodeCaption(Parities(), bytes[ParityByte]) + ", стоп-биты " + CodeCaption(StopBits(), bytes[StopBitsByte]);
+         CodeCaption(Parities(), bytes[ParityByte]) + ", стоп-биты " +
+         CodeCaption(StopBits(), bytes[StopBitsByte]);
 }
 
 // Per phase the channels' gains, a current channel's phase correction after its gain.
@@ -156,11 +160,13 @@ std::string CalibrationText(std::span<const uint8_t> bytes) {
     const calibration::TPhase& phase = phases[static_cast<size_t>(p)];
     std::vector<std::string> channels;
     for (int v = 0; v < calibration::VoltageChannels; ++v)
-      channels.push_back("U" + std::to_string(v + 1) + " " + calibration::GainText(phase.Gain[static_cast<size_t>(v)]));
+      channels.push_back("U" + std::to_string(v + 1) + " " +
+                         calibration::GainText(phase.Gain[static_cast<size_t>(v)]));
     for (int i = 0; i < calibration::CurrentChannels; ++i)
-      channels.push_back("I" + std::to_string(i + 1) + " " +
-                         calibration::GainText(phase.Gain[static_cast<size_t>(calibration::VoltageChannels + i)]) + "/" +
-                         calibration::PhaseCorrectionText(phase.PhaseCorrection[static_cast<size_t>(i)]));
+      channels.push_back(
+          "I" + std::to_string(i + 1) + " " +
+          calibration::GainText(phase.Gain[static_cast<size_t>(calibration::VoltageChannels + i)]) + "/" +
+          calibration::PhaseCorrectionText(phase.PhaseCorrection[static_cast<size_t>(i)]));
     items.push_back(std::string("фаза ") + kPhases[p] + ": " + Join(channels, ", "));
   }
   return Join(items);
@@ -197,7 +203,8 @@ std::string SlotName(const TScheduleElement* element) { return element ? element
 std::string DayText(const TScheduleElement& day) {
   std::vector<std::string> runs;
   for (int s = 0; s < day.SlotCount(); ++s)
-    if (s == 0 || day.Slot(s) != day.Slot(s - 1)) runs.push_back(day.SlotLabel(s) + " " + SlotName(day.Slot(s)));
+    if (s == 0 || day.Slot(s) != day.Slot(s - 1))
+      runs.push_back(day.SlotLabel(s) + " " + SlotName(day.Slot(s)));
   return day.DisplayName() + ": " + Join(runs, ", ");
 }
 
@@ -219,21 +226,24 @@ std::string ScheduleText(int index, std::span<const uint8_t> bytes, const TStore
       break;
     case pi::ScheduleWeeks:
       schedule.DecodeWeeks(bytes);
-      for (const TScheduleElement* week : schedule.Weeks()) items.push_back(week->DisplayName() + ": " + SlotsText(*week));
+      for (const TScheduleElement* week : schedule.Weeks())
+        items.push_back(week->DisplayName() + ": " + SlotsText(*week));
       break;
     case pi::ScheduleSeasons:
       schedule.DecodeWeeks(storedBytesOf(pi::ScheduleWeeks));
       schedule.DecodeSeasons(bytes);
       for (const TScheduleElement* element : schedule.Seasons()) {
         const auto* season = static_cast<const TScheduleSeason*>(element);
-        items.push_back(season->DisplayName() + " с " + DateText(season->StartDate()) + ": недели " + SlotsText(*season));
+        items.push_back(season->DisplayName() + " с " + DateText(season->StartDate()) + ": недели " +
+                        SlotsText(*season));
       }
       break;
     case pi::ScheduleEspecials:
       schedule.DecodeEspecials(bytes);
       for (const TScheduleElement* element : schedule.Especials()) {
         const auto* especial = static_cast<const TScheduleEspecial*>(element);
-        items.push_back(especial->DisplayName() + " " + DateText(especial->Date()) + ": " + SlotName(especial->Slot(0)));
+        items.push_back(especial->DisplayName() + " " + DateText(especial->Date()) + ": " +
+                        SlotName(especial->Slot(0)));
       }
       break;
     default:
@@ -244,7 +254,8 @@ std::string ScheduleText(int index, std::span<const uint8_t> bytes, const TStore
 
 }  // namespace
 
-std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf) {
+std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
+                                      const TStoredBytesOf& storedBytesOf) {
   using K = TStorageKind;
   const K kind = StorageKindOf(index);
   if (static_cast<int>(bytes.size()) < StorageKindSize(kind)) return std::nullopt;

@@ -15,8 +15,10 @@ using TStoredBytesOf = std::function<std::span<const uint8_t>(int index)>;
 
 // The record as text; nothing when parameter `index` is no record decoded here or its bytes do
 // not decode (the caller then writes them in hexadecimal).
-std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf);
+std::optional<std::string> RecordText(int index, std::span<const uint8_t> bytes,
+                                      const TStoredBytesOf& storedBytesOf);
 
 // The value as show and diff print it: a record as RecordText, anything else as
 // ParameterValueText.
-std::string ReaderValueText(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& storedBytesOf = {});
+std::string ReaderValueText(int index, std::span<const uint8_t> bytes,
+                            const TStoredBytesOf& storedBytesOf = {});

@@ -93,7 +93,8 @@ void TCliNotifications::Close() {
 
 // --- TCliSession ------------------------------------------------------------------------------
 
-TCliSession::TCliSession(const TCliEnvironment& environment, const TCliArguments& arguments, TCliOutput& output)
+TCliSession::TCliSession(const TCliEnvironment& environment, const TCliArguments& arguments,
+                         TCliOutput& output)
     : environment_(environment),
       arguments_(arguments),
       output_(output),
@@ -117,7 +118,8 @@ TCliSession::~TCliSession() {
 void TCliSession::ProcessPending() {
   bool idle = false;
   std::optional<std::string> finalMessage;
-  for (TCliNotifications::TEvent& e : notifications_.Take(std::chrono::milliseconds(0))) Handle(e, idle, finalMessage);
+  for (TCliNotifications::TEvent& e : notifications_.Take(std::chrono::milliseconds(0)))
+    Handle(e, idle, finalMessage);
 }
 
 void TCliSession::Handle(TCliNotifications::TEvent& e, bool& idle, std::optional<std::string>& finalMessage) {
@@ -170,8 +172,7 @@ int TCliSession::AnswerPassword(int level) {
   if (level < 1 || level > 2) return 0;
   printer_.Flush();
   output_.ClearProgress();
-  const std::string prompt =
-      std::string(kPasswordCaption) + " (" + kLevelNames[level - 1] + "): ";
+  const std::string prompt = std::string(kPasswordCaption) + " (" + kLevelNames[level - 1] + "): ";
   std::optional<std::string> text = environment_.ReadSecret(prompt);
   if (!text) return 0;
   passwords.SetPassword(level, *text);
@@ -199,8 +200,8 @@ TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& conn
   const IClock::TimePoint start = clock.Now();
   progress_ = {};
   shown_.clear();
-  result.Started =
-      commons_->StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, nullptr, mode);
+  result.Started = commons_->StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction,
+                                           nullptr, mode);
   if (!result.Started) {
     ProcessPending();
     return result;

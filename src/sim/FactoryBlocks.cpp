@@ -81,8 +81,8 @@ double LastSunday(int year, int month, int hour) {
 // their steady-state forms; the positive and negative deviation pairs; then the dip, swell and
 // interruption thresholds.
 constexpr double kVoltageDeviationWords[27] = {
-    10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,  10, 5, -10, -5,
-    10, 5, 10, 5,    10, 5, 10, 5,    -10, 10, -95};  // dip, swell, interruption: deviations, %
+    10,  5,  -10, -5, 10, 5, -10, -5, 10, 5, -10, -5, 10, 5,
+    -10, -5, 10,  5,  10, 5, 10,  5,  10, 5, -10, 10, -95};  // dip, swell, interruption: deviations, %
 
 // Normally permissible harmonic content, percent, the usual limits of a low-voltage network.
 double HarmonicNormal(int n) {
@@ -99,15 +99,22 @@ double HarmonicNormal(int n) {
     return 0.2;
   }
   switch (n) {
-    case 5: return 6.0;
-    case 7: return 5.0;
-    case 11: return 3.5;
-    case 13: return 3.0;
-    case 17: return 2.0;
+    case 5:
+      return 6.0;
+    case 7:
+      return 5.0;
+    case 11:
+      return 3.5;
+    case 13:
+      return 3.0;
+    case 17:
+      return 2.0;
     case 19:
     case 23:
-    case 25: return 1.5;
-    default: return std::round((0.2 + 1.3 * 25.0 / n) * 100) / 100;
+    case 25:
+      return 1.5;
+    default:
+      return std::round((0.2 + 1.3 * 25.0 / n) * 100) / 100;
   }
 }
 
@@ -120,12 +127,12 @@ TDevByteArray MeasurementSettings() {
   }
   // Flicker: short-term pair, long-term pair (maximally, then normally permissible).
   b.Scaled(116, 1.38).Scaled(118, 1.0).Scaled(120, 1.0).Scaled(122, 0.74);
-  b.Byte(124, 0)          // wiring scheme
-      .Byte(125, 0)       // voltage input
-      .Float(126, 100.0f) // voltage transformer 10 kV / 100 V
-      .Byte(130, 0)       // nominal voltage for dips and swells
-      .Byte(131, 1);      // transformation ratios used
-  b.Word(132, 50000);     // 50 Hz
+  b.Byte(124, 0)           // wiring scheme
+      .Byte(125, 0)        // voltage input
+      .Float(126, 100.0f)  // voltage transformer 10 kV / 100 V
+      .Byte(130, 0)        // nominal voltage for dips and swells
+      .Byte(131, 1);       // transformation ratios used
+  b.Word(132, 50000);      // 50 Hz
   b.Scaled(134, 0.4).Scaled(136, 0.2).Scaled(138, -0.2).Scaled(140, -0.4);
   b.Scaled(142, 4.0).Scaled(144, 2.0).Scaled(146, 4.0).Scaled(148, 2.0);
   b.Scaled(150, 8.0).Scaled(250, 12.0);
@@ -153,8 +160,8 @@ TDevByteArray DisplayGroups() {
     std::vector<TEntry> Entries;
   };
   const std::vector<TGroup> groups = {
-      {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
-                      {mpgVoltage, 0, 109}}},
+      {"Напряжения",
+       {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114}, {mpgVoltage, 0, 109}}},
       {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
       {"Мощность", {{mpgPower, 0, 1}, {mpgPower, 0, 3}, {mpgPower, 0, 5}}},
   };
@@ -163,7 +170,9 @@ TDevByteArray DisplayGroups() {
     const size_t base = 190 * g;
     for (size_t e = 0; e < groups[g].Entries.size(); ++e) {
       const TEntry& entry = groups[g].Entries[e];
-      b.Byte(base + 4 * e, entry.Measurer).Byte(base + 4 * e + 1, entry.Phase).Word(base + 4 * e + 2, entry.Code);
+      b.Byte(base + 4 * e, entry.Measurer)
+          .Byte(base + 4 * e + 1, entry.Phase)
+          .Word(base + 4 * e + 2, entry.Code);
     }
     b.Chars(base + 160, 30, groups[g].Name);
   }
@@ -196,7 +205,6 @@ TDevByteArray MaxPower(double intervalStart, double now, float scale) {
   return b.Take();
 }
 
-
 // ---- the odd contents of a meter from the field ----
 
 void Entry4(TBlockWriter& b, size_t at, uint8_t measurer, uint8_t phase, uint16_t code) {
@@ -215,8 +223,12 @@ TDevByteArray OddDisplayGroups() {
     std::vector<TEntry> Entries;
   };
   const std::vector<TGroup> groups = {
-      {"Напряжения", {{mpgVoltage, phA, 114}, {mpgVoltage, phB, 114}, {mpgVoltage, phC, 114},
-                      {mpgVoltage, phA, 111}, {mpgVoltage, 0, 109}}},
+      {"Напряжения",
+       {{mpgVoltage, phA, 114},
+        {mpgVoltage, phB, 114},
+        {mpgVoltage, phC, 114},
+        {mpgVoltage, phA, 111},
+        {mpgVoltage, 0, 109}}},
       {"Токи", {{mpgCurrent, phA, 0}, {mpgCurrent, phB, 0}, {mpgCurrent, phC, 0}}},
       {"Мощность", {{mpgPower, 0, 1}, {mpgPowerProfileA, 0, 8}, {mpgPower, 0, 3}, {mpgPower, 0, 5}}},
       {"Прочее", {{mpgVoltage, phC, 112}, {mpgEnergyTotal, 0, 0}, {mpgPowerProfileB, 0, 8}}},
@@ -235,10 +247,10 @@ TDevByteArray OddDisplayGroups() {
 
 // Archived quantities of the monitoring archive, voltage code 111 (not in the catalogue) among them.
 TDevByteArray OddMonitoringPartOne() {
-  const uint8_t entries[][3] = {
-      {mpgVoltage, phA, 114}, {mpgVoltage, phA, 8},   {mpgVoltage, phB, 114}, {mpgVoltage, phB, 8},
-      {mpgVoltage, phC, 114}, {mpgVoltage, phC, 8},   {mpgVoltage, phA, 111}, {mpgVoltage, 0, 109},
-      {mpgCurrent, phA, 0},   {mpgCurrent, phB, 0},   {mpgCurrent, phC, 0},   {mpgPower, 0, 1}};
+  const uint8_t entries[][3] = {{mpgVoltage, phA, 114}, {mpgVoltage, phA, 8},   {mpgVoltage, phB, 114},
+                                {mpgVoltage, phB, 8},   {mpgVoltage, phC, 114}, {mpgVoltage, phC, 8},
+                                {mpgVoltage, phA, 111}, {mpgVoltage, 0, 109},   {mpgCurrent, phA, 0},
+                                {mpgCurrent, phB, 0},   {mpgCurrent, phC, 0},   {mpgPower, 0, 1}};
   TBlockWriter b(4000);
   size_t at = 0;
   for (const auto& e : entries) {
@@ -292,8 +304,8 @@ TBlockWriter EmptyConditions() {
 // pulse input whose changes are logged and a phase-less mean voltage.
 TDevByteArray OddConditions() {
   TBlockWriter b = EmptyConditions();
-  auto entry = [&b](size_t out, size_t i, uint8_t group, uint8_t phase, uint16_t code, uint8_t bits, float upper,
-                    float lower) {
+  auto entry = [&b](size_t out, size_t i, uint8_t group, uint8_t phase, uint16_t code, uint8_t bits,
+                    float upper, float lower) {
     const size_t at = 260 * out + 13 * i;
     Entry4(b, at, group, phase, code);
     b.Byte(at + 4, bits).Float(at + 5, upper).Float(at + 9, lower);
@@ -319,7 +331,8 @@ void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
   // the configurator hides, the fourth is not used and holds something; output 3 pulses for code
   // 8, which names no quantity.
   blocks[{10, 11, 0}] = {0x81, 0x80, 2, 0, 0, 0, 0, 0};
-  blocks[{10, 12, 0}] = TBlockWriter(32).Byte(0, 9).Byte(1, 0x10).Byte(2, 0x20).Byte(3, 0x5A).Byte(5, 3).Byte(8, 8).Take();
+  blocks[{10, 12, 0}] =
+      TBlockWriter(32).Byte(0, 9).Byte(1, 0x10).Byte(2, 0x20).Byte(3, 0x5A).Byte(5, 3).Byte(8, 8).Take();
   blocks[{10, 13, 0}] = OddConditions();
   blocks[{10, 14, 0}] = OddDeviations();
   blocks[{10, 16, 0}] = {0, 0x82, 15, 30};  // monitoring interval 2 minutes
@@ -364,7 +377,8 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
     TBlockWriter b(112);
     for (int p = 0; p < 3; ++p) {
       const size_t phase = 36 * static_cast<size_t>(p);
-      for (int u = 0; u < 2; ++u) b.Word(phase + 2 * u, static_cast<uint16_t>(16384 + (p * 17 + u * 5) % 41 - 20));
+      for (int u = 0; u < 2; ++u)
+        b.Word(phase + 2 * u, static_cast<uint16_t>(16384 + (p * 17 + u * 5) % 41 - 20));
       for (int i = 0; i < 8; ++i) {
         const size_t at = phase + 4 + 4 * static_cast<size_t>(i);
         b.Word(at, static_cast<uint16_t>(16384 + (p * 13 + i * 7) % 37 - 18))
@@ -377,7 +391,7 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   blocks[{10, 8, 0}] = {10, 7, 1};  // show time, contrast, backlight
   // RS-485(1), RS-485(2), RS-232, IrDA: a computer at 9600 baud on the native protocol.
   blocks[{10, 9, 0}] = {1, 0, 7, 0, 1, 1, 0, 7, 0, 1, 0, 0, 7, 0, 1, 2, 0, 7, 0, 1};
-  blocks[{10, 10, 0}] = {1};        // running
+  blocks[{10, 10, 0}] = {1};  // running
   blocks[{10, 11, 0}] = TDevByteArray(8, 0);
   blocks[{10, 12, 0}] = TDevByteArray(32, 0);
   blocks[{10, 13, 0}] = EmptyConditions().Take();
@@ -394,20 +408,44 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   {
     TBlockWriter b(54);
     for (size_t at : {size_t{0}, size_t{8}})  // IEC-101 link of each channel
-      b.Byte(at, 1).Word(at + 1, identity.Address).Byte(at + 3, 2).Byte(at + 4, 3).Byte(at + 5, 2).Word(at + 6, 1);
+      b.Byte(at, 1)
+          .Word(at + 1, identity.Address)
+          .Byte(at + 3, 2)
+          .Byte(at + 4, 3)
+          .Byte(at + 5, 2)
+          .Word(at + 6, 1);
     for (size_t at : {size_t{16}, size_t{35}})  // IEC-104 link of each channel
-      b.Byte(at, 2).Word(at + 1, 1).Long(at + 3, 15000).Long(at + 7, 10000).Long(at + 11, 20000).Word(at + 15, 12).Word(at + 17, 8);  // t1..t3 in ms
+      b.Byte(at, 2)
+          .Word(at + 1, 1)
+          .Long(at + 3, 15000)
+          .Long(at + 7, 10000)
+          .Long(at + 11, 20000)
+          .Word(at + 15, 12)
+          .Word(at + 17, 8);  // t1..t3 in ms
     blocks[{10, 24, 0}] = b.Take();
   }
   // IEC lists: nothing sent until the user picks the values.
-  for (const auto& [code, size] : std::initializer_list<std::pair<uint8_t, size_t>>{
-           {25, 150}, {26, 720}, {27, 5440}, {28, 5877}, {29, 610}, {30, 54}, {31, 54}, {32, 2753},
-           {33, 56}, {34, 42}, {39, 12}, {40, 12}, {52, 5440}, {54, 2753}, {56, 5877}, {57, 610},
-           {58, 80}})
+  for (const auto& [code, size] : std::initializer_list<std::pair<uint8_t, size_t>>{{25, 150},
+                                                                                    {26, 720},
+                                                                                    {27, 5440},
+                                                                                    {28, 5877},
+                                                                                    {29, 610},
+                                                                                    {30, 54},
+                                                                                    {31, 54},
+                                                                                    {32, 2753},
+                                                                                    {33, 56},
+                                                                                    {34, 42},
+                                                                                    {39, 12},
+                                                                                    {40, 12},
+                                                                                    {52, 5440},
+                                                                                    {54, 2753},
+                                                                                    {56, 5877},
+                                                                                    {57, 610},
+                                                                                    {58, 80}})
     blocks[{10, code, 0}] = TDevByteArray(size, 0);
   {
     TBlockWriter b(384);
-    const char* pages[6] = {"Текущие значения", "Энергия", "Качество электроэнергии",
+    const char* pages[6] = {"Текущие значения", "Энергия",        "Качество электроэнергии",
                             "Профиль мощности", "Журнал событий", "Настройки"};
     for (int i = 0; i < 6; ++i) b.Chars(64 * i, 64, pages[i]);
     blocks[{10, 35, 0}] = b.Take();
@@ -429,7 +467,9 @@ std::map<TSimBlockKey, TDevByteArray> SimFactoryBlocks(const TSimIdentity& ident
   blocks[{10, 47, 0}] = TBlockWriter(4).Long(0, 5000).Take();
   {
     TBlockWriter b(15);  // no seasonal shift, transitions calculated automatically
-    b.Byte(0, 0).Byte(1, 1).Byte(2, 1)
+    b.Byte(0, 0)
+        .Byte(1, 1)
+        .Byte(2, 1)
         .DateTime(3, SimSummerTransition(today.Year))
         .DateTime(9, SimWinterTransition(today.Year));
     blocks[{10, 48, 0}] = b.Take();

@@ -5,9 +5,9 @@
 // verification.
 #include <map>
 
+#include "core/lum/LumFrame.h"
 #include "sim/SimCommandTable.h"
 #include "sim/SimOptions.h"
-#include "core/lum/LumFrame.h"
 
 struct TSimIdentity {
   TSimModel Model = TSimModel::Tarvik880;

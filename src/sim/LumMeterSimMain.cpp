@@ -15,8 +15,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TSimCommandLine commandLine =
-      ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const TSimCommandLine commandLine = ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (commandLine.Help) {
     std::fputs(SimHelpText().c_str(), stdout);
     return 0;

@@ -31,8 +31,7 @@ enum : uint8_t {
 };
 
 double WallToDateTime(IClock::WallTime wall) {
-  const double seconds =
-      std::chrono::duration<double>(wall.time_since_epoch()).count();
+  const double seconds = std::chrono::duration<double>(wall.time_since_epoch()).count();
   return kUnixEpochDays + seconds / 86400.0;
 }
 
@@ -97,8 +96,7 @@ TMeterEngine::TMeterEngine(const TMeterSimOptions& options, IClock& clock)
   passwords_[1] = options.Password2;
   const double now = MeterNowLocked();
   startTime_ = now;
-  blocks_ = SimFactoryBlocks(identity_, now,
-                             static_cast<int>(std::lround(clockOffsetSeconds_ / 3600.0)));
+  blocks_ = SimFactoryBlocks(identity_, now, static_cast<int>(std::lround(clockOffsetSeconds_ / 3600.0)));
 }
 
 double TMeterEngine::MeterNowLocked() const {
@@ -152,10 +150,14 @@ TDevByteArray TMeterEngine::ReadBlock(uint8_t module, uint8_t code, uint8_t inte
 TDevByteArray TMeterEngine::ReadLocked(const TSimCommandSpec& cmd, uint8_t interval) const {
   const double now = MeterNowLocked();
   switch (cmd.Kind) {
-    case TSimBlockKind::SystemData: return SimSystemDataBlock(identity_, startTime_, now);
-    case TSimBlockKind::ModificationExt: return SimModificationExtBlock(identity_);
-    case TSimBlockKind::ModificationFull: return SimModificationFullBlock(identity_);
-    case TSimBlockKind::Temperature: return SimTemperatureBlock(now);
+    case TSimBlockKind::SystemData:
+      return SimSystemDataBlock(identity_, startTime_, now);
+    case TSimBlockKind::ModificationExt:
+      return SimModificationExtBlock(identity_);
+    case TSimBlockKind::ModificationFull:
+      return SimModificationFullBlock(identity_);
+    case TSimBlockKind::Temperature:
+      return SimTemperatureBlock(now);
     case TSimBlockKind::DateTime: {
       TDevByteArray b = blocks_.at({10, 50, 0});
       EncodeDeviceDateTime(now, b.data());
@@ -171,12 +173,12 @@ TDevByteArray TMeterEngine::ReadLocked(const TSimCommandSpec& cmd, uint8_t inter
       std::copy(kept.begin() + 3, kept.end(), b.begin() + 15);
       return b;
     }
-    default: return blocks_.at(SimBlockKey(cmd, interval));
+    default:
+      return blocks_.at(SimBlockKey(cmd, interval));
   }
 }
 
-TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload,
-                               TSimSession& session) {
+TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload, TSimSession& session) {
   TSimReply reply;
   if (request.DeviceAddress != options_.Address ||
       request.DeviceTypeCode != SimDeviceTypeCode(options_.Model)) {
@@ -202,7 +204,8 @@ TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload
     return module == 0 || module == 1 || module == 10 ? refuse(stBadCommand, "unknown command")
                                                       : refuse(stBadModule, "unknown module");
   if (cmd->ByInterval && request.Interval != kSimIntervalDay && request.Interval != kSimIntervalMonth)
-    return refuse(stBadInterval, "interval " + std::to_string(request.Interval) + " is neither day nor month");
+    return refuse(stBadInterval,
+                  "interval " + std::to_string(request.Interval) + " is neither day nor month");
   if (write ? !cmd->WriteSize : !cmd->ReadSize)
     return refuse(stBadCommand, write ? "the command is never written" : "the command is never read");
   if (CompareFirmwareVersions(options_.Firmware, cmd->MinVersion) < 0)
@@ -231,8 +234,7 @@ TSimReply TMeterEngine::Handle(const TLumHeader& request, const uint8_t* payload
   return reply;
 }
 
-TSimReply TMeterEngine::Lift(const TLumHeader& request, const uint8_t* payload,
-                             TSimSession& session) {
+TSimReply TMeterEngine::Lift(const TLumHeader& request, const uint8_t* payload, TSimSession& session) {
   TSimReply reply;
   reply.ForUs = true;
   std::string password;
@@ -259,8 +261,8 @@ TSimReply TMeterEngine::Lift(const TLumHeader& request, const uint8_t* payload,
   return reply;
 }
 
-uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& cmd, uint8_t interval,
-                                  const TDevByteArray& data, TSimReply& reply) {
+uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& cmd, uint8_t interval, const TDevByteArray& data,
+                                  TSimReply& reply) {
   const TSimBlockKey key = SimBlockKey(cmd, interval);
   switch (cmd.Kind) {
     case TSimBlockKind::Stored:
@@ -285,8 +287,7 @@ uint8_t TMeterEngine::WriteLocked(const TSimCommandSpec& cmd, uint8_t interval,
         return stBadData;
       }
       const double wanted = DecodeDeviceDateTime(data.data());
-      clockOffsetSeconds_ =
-          std::llround((wanted - WallToDateTime(clock_.WallNow())) * 86400.0);
+      clockOffsetSeconds_ = std::llround((wanted - WallToDateTime(clock_.WallNow())) * 86400.0);
       blocks_[key] = data;
       reply.Note = "clock set";
       break;
@@ -400,8 +401,7 @@ std::string TMeterEngine::StateText() const {
   for (int level = 1; level <= 2; ++level) {
     if (!passwordSet_[level - 1]) continue;
     const std::string& p = passwords_[level - 1];
-    out << "password" << level << " "
-        << Hex(reinterpret_cast<const uint8_t*>(p.data()), p.size()) << "\n";
+    out << "password" << level << " " << Hex(reinterpret_cast<const uint8_t*>(p.data()), p.size()) << "\n";
   }
   for (const auto& [key, bytes] : blocks_)
     out << "block " << int(key.Module) << " " << int(key.Code) << " " << int(key.Interval) << " "
@@ -480,8 +480,7 @@ bool TMeterEngine::ParseState(const std::string& text, std::string& error) {
         return fail("no such block");
       TDevByteArray bytes;
       if (!FromHex(hex, bytes) || bytes.size() != it->second.size())
-        return fail("block " + std::to_string(module) + "/" + std::to_string(code) +
-                    " has the wrong size");
+        return fail("block " + std::to_string(module) + "/" + std::to_string(code) + " has the wrong size");
       it->second = std::move(bytes);
     } else {
       return fail("unknown entry \"" + name + "\"");

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "core/common/Clock.h"
+#include "core/lum/LumFrame.h"
 #include "sim/FactoryBlocks.h"
 #include "sim/SimCommandTable.h"
 #include "sim/SimOptions.h"
-#include "core/common/Clock.h"
-#include "core/lum/LumFrame.h"
 
 // What one line or connection has lifted; a new connection starts with nothing.
 struct TSimSession {

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <optional>
 
-#include "sim/ModemFront.h"
 #include "core/channels/PollWait.h"
 #include "core/channels/TermiosSerialPort.h"
+#include "sim/ModemFront.h"
 
 namespace {
 
@@ -32,12 +32,18 @@ constexpr uint8_t kNoiseByte = 0xFF;
 // The rate an optical head's speed code selects; 0 for a byte that is no speed code.
 uint32_t OpticalCodeRate(uint8_t code) {
   switch (code) {
-    case 26: return 2400;
-    case 22: return 9600;
-    case 19: return 19200;
-    case 17: return 57600;
-    case 16: return 115200;
-    default: return 0;
+    case 26:
+      return 2400;
+    case 22:
+      return 9600;
+    case 19:
+      return 19200;
+    case 17:
+      return 57600;
+    case 16:
+      return 115200;
+    default:
+      return 0;
   }
 }
 
@@ -45,24 +51,41 @@ void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONB
 
 void SpoilHeader(TDevByteArray& frame, TSimHeaderField field) {
   switch (field) {
-    case TSimHeaderField::None: return;
-    case TSimHeaderField::Word0: frame[0] ^= 0x01; break;
-    case TSimHeaderField::Module: frame[6] ^= 0x40; break;
-    case TSimHeaderField::Command: frame[7] ^= 0x40; break;
-    case TSimHeaderField::Address: frame[8] ^= 0x01; break;
-    case TSimHeaderField::TypeCode: frame[10] ^= 0x01; break;
+    case TSimHeaderField::None:
+      return;
+    case TSimHeaderField::Word0:
+      frame[0] ^= 0x01;
+      break;
+    case TSimHeaderField::Module:
+      frame[6] ^= 0x40;
+      break;
+    case TSimHeaderField::Command:
+      frame[7] ^= 0x40;
+      break;
+    case TSimHeaderField::Address:
+      frame[8] ^= 0x01;
+      break;
+    case TSimHeaderField::TypeCode:
+      frame[10] ^= 0x01;
+      break;
   }
   frame.back() = LumChecksum(frame.data(), frame.size() - 1);
 }
 
 const char* FieldName(TSimHeaderField field) {
   switch (field) {
-    case TSimHeaderField::Word0: return "word 0";
-    case TSimHeaderField::Module: return "module";
-    case TSimHeaderField::Command: return "command";
-    case TSimHeaderField::Address: return "address";
-    case TSimHeaderField::TypeCode: return "type code";
-    default: return "";
+    case TSimHeaderField::Word0:
+      return "word 0";
+    case TSimHeaderField::Module:
+      return "module";
+    case TSimHeaderField::Command:
+      return "command";
+    case TSimHeaderField::Address:
+      return "address";
+    case TSimHeaderField::TypeCode:
+      return "type code";
+    default:
+      return "";
   }
 }
 
@@ -216,10 +239,17 @@ bool TMeterSim::OpenSerial(const std::string& path) {
   if (!ok_ || stop_) return false;
   auto port = std::make_unique<TTermiosSerialPort>();
   switch (port->Open(path)) {
-    case ISerialPort::TOpenResult::Ok: break;
-    case ISerialPort::TOpenResult::Busy: SetError("serial device " + path + " is busy"); return false;
-    case ISerialPort::TOpenResult::NotFound: SetError("no serial device " + path); return false;
-    default: SetError("cannot open serial device " + path); return false;
+    case ISerialPort::TOpenResult::Ok:
+      break;
+    case ISerialPort::TOpenResult::Busy:
+      SetError("serial device " + path + " is busy");
+      return false;
+    case ISerialPort::TOpenResult::NotFound:
+      SetError("no serial device " + path);
+      return false;
+    default:
+      SetError("cannot open serial device " + path);
+      return false;
   }
   const uint32_t rate = options_.Optical || !options_.Baud ? 9600 : options_.Baud;
   if (!port->Configure(rate)) {
@@ -322,8 +352,8 @@ void TMeterSim::Run() {
       if (fds[1 + listeners.size() + i].revents) ReadLine(line);
       if (line.Closed) continue;
       Process(line);
-      if (!line.Rx.empty() && SteadyClock::now() - line.LastRx >
-                                  std::chrono::milliseconds(options_.FrameGapMs)) {
+      if (!line.Rx.empty() &&
+          SteadyClock::now() - line.LastRx > std::chrono::milliseconds(options_.FrameGapMs)) {
         log_.Ignored(line.Rx, "unfinished frame dropped after silence", false, false);
         line.Rx.clear();
       }
@@ -335,8 +365,8 @@ void TMeterSim::Accept(int listenFd) {
   while (true) {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
-                             SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int fd =
+        ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
     const int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -456,8 +486,7 @@ bool TMeterSim::HandleOptical(TLine& line) {
   line.Session = {};
   line.Rate = options_.Baud ? rate : 0;
   if (line.Port) line.Port->Configure(rate);
-  log_.Event("optical head: speed code " + std::to_string(code) + ", " + std::to_string(rate) +
-             " baud");
+  log_.Event("optical head: speed code " + std::to_string(code) + ", " + std::to_string(rate) + " baud");
   return true;
 }
 
@@ -498,8 +527,9 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
                                      return f.Module == request.Module && f.Code == request.Code();
                                    });
   const bool ignored =
-      request.IsWrite() && std::find(faults.IgnoredWrites.begin(), faults.IgnoredWrites.end(),
-                                     TSimCommandRef{request.Module, request.Code()}) != faults.IgnoredWrites.end();
+      request.IsWrite() &&
+      std::find(faults.IgnoredWrites.begin(), faults.IgnoredWrites.end(),
+                TSimCommandRef{request.Module, request.Code()}) != faults.IgnoredWrites.end();
   if (busy) {
     reply.Status = 7;
     reply.Note = "busy (fault)";
@@ -511,8 +541,7 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   } else {
     reply = engine_.Handle(request, frame.data() + kLumHeaderSize, line.Session);
   }
-  if (const std::string saveError = engine_.SaveError(); !saveError.empty())
-    log_.Event(saveError);
+  if (const std::string saveError = engine_.SaveError(); !saveError.empty()) log_.Event(saveError);
 
   const TLumHeader replyHeader =
       LumReplyHeader(request, reply.Status, static_cast<uint16_t>(reply.Payload.size()));
@@ -576,8 +605,7 @@ bool TMeterSim::Send(TLine& line, const TDevByteArray& bytes) {
     const auto due = start + std::chrono::nanoseconds(
                                  static_cast<int64_t>((sent + n) * 10 * 1'000'000'000ULL / line.Rate));
     const auto wait = due - clock_.Now();
-    if (wait > IClock::Duration::zero() &&
-        !clock_.SleepUnless(wait, [this] { return stop_.load(); }))
+    if (wait > IClock::Duration::zero() && !clock_.SleepUnless(wait, [this] { return stop_.load(); }))
       return false;
     if (!WriteAll(line, bytes.data() + sent, n)) return false;
     sent += n;
@@ -596,8 +624,7 @@ bool TMeterSim::WriteAll(TLine& line, const uint8_t* data, size_t size) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-        PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0)
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0)
       continue;
     log_.Event("cannot write to " + line.Name + (line.Tcp ? "; connection closed" : ""));
     if (line.Tcp) CloseLine(line);

@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/channels/SerialPort.h"
 #include "sim/MeterEngine.h"
 #include "sim/SimFrameLog.h"
 #include "sim/SimOptions.h"
-#include "core/channels/SerialPort.h"
 
 class TMeterSim {
  public:

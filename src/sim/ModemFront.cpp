@@ -7,14 +7,17 @@ namespace {
 std::string Printable(const std::string& s) {
   std::string out;
   for (unsigned char c : s) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
     else if (c < 32 || c > 126) {
       static const char digits[] = "0123456789ABCDEF";
       out += "\\x";
       out += digits[c >> 4];
       out += digits[c & 15];
-    } else out += static_cast<char>(c);
+    } else
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -67,11 +70,20 @@ std::string TModemFront::PhoneLine(const std::string& raw, std::string& events) 
         return fallback;
       };
       switch (c) {
-        case 'E': echo_ = digit(false); break;
-        case 'V': verbose_ = digit(false); break;
+        case 'E':
+          echo_ = digit(false);
+          break;
+        case 'V':
+          verbose_ = digit(false);
+          break;
         case 'D':
-        case 'A': dial = true; break;
-        case 'H': digit(false); hangUp = true; break;
+        case 'A':
+          dial = true;
+          break;
+        case 'H':
+          digit(false);
+          hangUp = true;
+          break;
         case 'Z':
           digit(false);
           echo_ = verbose_ = true;
@@ -85,7 +97,9 @@ std::string TModemFront::PhoneLine(const std::string& raw, std::string& events) 
                                          line[i + 1] == '=' || line[i + 1] == '?'))
             ++i;
           break;
-        default: digit(false); break;
+        default:
+          digit(false);
+          break;
       }
     }
     if (dial) {

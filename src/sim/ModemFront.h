@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/SimOptions.h"
 #include "core/lum/LumFrame.h"
+#include "sim/SimOptions.h"
 
 class TModemFront {
  public:

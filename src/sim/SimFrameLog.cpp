@@ -53,15 +53,14 @@ void TSimFrameLog::Received(const TDevByteArray& frame) {
           std::to_string(h.Length) + " bytes | " + SimHex(frame.data(), frame.size()));
 }
 
-void TSimFrameLog::Sent(const TDevByteArray& bytes, const TLumHeader& reply,
-                        const std::string& note) {
+void TSimFrameLog::Sent(const TDevByteArray& bytes, const TLumHeader& reply, const std::string& note) {
   {
     std::lock_guard lock(mutex_);
     ++summary_.Answered;
     ++summary_.Statuses[reply.Status];
   }
-  std::string text = "-> " + SimFrameTitle(reply) + ", status " + std::to_string(reply.Status) +
-                     ", " + std::to_string(reply.Length) + " bytes";
+  std::string text = "-> " + SimFrameTitle(reply) + ", status " + std::to_string(reply.Status) + ", " +
+                     std::to_string(reply.Length) + " bytes";
   if (!note.empty()) text += " (" + note + ")";
   Add(TSimLogKind::Sent, bytes, text + " | " + SimHex(bytes.data(), bytes.size()));
 }
@@ -113,15 +112,14 @@ std::string TSimFrameLog::SummaryText() const {
   if (s.Statuses.empty()) text += " none";
   for (const auto& [status, count] : s.Statuses)
     text += " " + std::to_string(status) + ":" + std::to_string(count);
-  text += "; " + std::to_string(s.BytesIn) + " bytes in, " + std::to_string(s.BytesOut) +
-          " bytes out; " + std::to_string(s.Connections) + " connections";
+  text += "; " + std::to_string(s.BytesIn) + " bytes in, " + std::to_string(s.BytesOut) + " bytes out; " +
+          std::to_string(s.Connections) + " connections";
   return text;
 }
 
 bool TSimFrameLog::WaitFor(const std::function<bool(const std::vector<TSimFrameRecord>&)>& ready,
                            std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] {
-    return ready(std::vector<TSimFrameRecord>(records_.begin(), records_.end()));
-  });
+  return changed_.wait_for(
+      lock, timeout, [&] { return ready(std::vector<TSimFrameRecord>(records_.begin(), records_.end())); });
 }

@@ -52,8 +52,7 @@ class TSimFrameLog {
   void Received(const TDevByteArray& frame);
   // The bytes as they went out (faults included) and the reply they carry.
   void Sent(const TDevByteArray& bytes, const TLumHeader& reply, const std::string& note);
-  void Ignored(const TDevByteArray& bytes, const std::string& reason, bool badChecksum,
-               bool otherDevice);
+  void Ignored(const TDevByteArray& bytes, const std::string& reason, bool badChecksum, bool otherDevice);
   void Event(const std::string& text);
   void BytesIn(size_t n);
   void BytesOut(size_t n);

@@ -8,8 +8,8 @@
 //   SetSerialPortFactory(SimLinesPortFactory(sim));   // before the channel is built
 //   ... a serial channel in phone-modem mode on `path` dials, talks and hangs up ...
 //   SetSerialPortFactory({});
-#include "sim/MeterSim.h"
 #include "core/channels/TermiosSerialPort.h"
+#include "sim/MeterSim.h"
 
 class TSimLinesSerialPort final : public ISerialPort {
  public:

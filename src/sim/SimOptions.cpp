@@ -73,8 +73,8 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
     return [max, &into, what](const std::string& v) -> std::string {
       uint64_t n = 0;
       if (!ParseUnsigned(v, max, n))
-        return std::string(what) + " must be a number from 0 to " + std::to_string(max) +
-               ", not \"" + v + "\"";
+        return std::string(what) + " must be a number from 0 to " + std::to_string(max) + ", not \"" + v +
+               "\"";
       into = static_cast<std::remove_reference_t<decltype(into)>>(n);
       return {};
     };
@@ -104,9 +104,12 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--address", number(65535, o.Address, "--address")},
       {"--model",
        [&](const std::string& v) -> std::string {
-         if (v == "tarvik880") o.Model = TSimModel::Tarvik880;
-         else if (v == "vornas") o.Model = TSimModel::VornAS;
-         else return "--model is tarvik880 or vornas, not \"" + v + "\"";
+         if (v == "tarvik880")
+           o.Model = TSimModel::Tarvik880;
+         else if (v == "vornas")
+           o.Model = TSimModel::VornAS;
+         else
+           return "--model is tarvik880 or vornas, not \"" + v + "\"";
          return {};
        }},
       {"--firmware",
@@ -117,9 +120,12 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
        }},
       {"--content",
        [&](const std::string& v) -> std::string {
-         if (v == "factory") o.Content = TSimContent::Factory;
-         else if (v == "odd") o.Content = TSimContent::Odd;
-         else return "--content is factory or odd, not \"" + v + "\"";
+         if (v == "factory")
+           o.Content = TSimContent::Factory;
+         else if (v == "odd")
+           o.Content = TSimContent::Odd;
+         else
+           return "--content is factory or odd, not \"" + v + "\"";
          return {};
        }},
       {"--password1",
@@ -136,10 +142,14 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
        }},
       {"--protect",
        [&](const std::string& v) -> std::string {
-         if (v == "none") o.Protect = TSimProtect::None;
-         else if (v == "write") o.Protect = TSimProtect::Write;
-         else if (v == "all") o.Protect = TSimProtect::All;
-         else return "--protect is none, write or all, not \"" + v + "\"";
+         if (v == "none")
+           o.Protect = TSimProtect::None;
+         else if (v == "write")
+           o.Protect = TSimProtect::Write;
+         else if (v == "all")
+           o.Protect = TSimProtect::All;
+         else
+           return "--protect is none, write or all, not \"" + v + "\"";
          return {};
        }},
       {"--state",
@@ -159,9 +169,12 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--latency", number(600000, o.LatencyMs, "--latency")},
       {"--modem",
        [&](const std::string& v) -> std::string {
-         if (v == "phone") o.Modem = TSimModem::Phone;
-         else if (v == "radio") o.Modem = TSimModem::Radio;
-         else return "--modem is phone or radio, not \"" + v + "\"";
+         if (v == "phone")
+           o.Modem = TSimModem::Phone;
+         else if (v == "radio")
+           o.Modem = TSimModem::Radio;
+         else
+           return "--modem is phone or radio, not \"" + v + "\"";
          return {};
        }},
       {"--log",
@@ -189,10 +202,11 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--stray", number(4096, o.Faults.StrayBytes, "--stray")},
       {"--bad-header",
        [&](const std::string& v) -> std::string {
-         static const std::map<std::string, TSimHeaderField> fields = {
-             {"word0", TSimHeaderField::Word0},     {"module", TSimHeaderField::Module},
-             {"command", TSimHeaderField::Command}, {"address", TSimHeaderField::Address},
-             {"type", TSimHeaderField::TypeCode}};
+         static const std::map<std::string, TSimHeaderField> fields = {{"word0", TSimHeaderField::Word0},
+                                                                       {"module", TSimHeaderField::Module},
+                                                                       {"command", TSimHeaderField::Command},
+                                                                       {"address", TSimHeaderField::Address},
+                                                                       {"type", TSimHeaderField::TypeCode}};
          const auto it = fields.find(v);
          if (it == fields.end())
            return "--bad-header is word0, module, command, address or type, not \"" + v + "\"";
@@ -255,8 +269,8 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
   } else if (o.Modem != TSimModem::None && o.Optical) {
     result.Error = "--modem and --optical exclude each other";
   } else if ((o.Modem != TSimModem::None || o.Optical) && o.SerialPath.empty() && !o.Pty) {
-    result.Error = std::string(o.Optical ? "--optical" : "--modem") +
-                   " needs a serial line (--serial or --pty)";
+    result.Error =
+        std::string(o.Optical ? "--optical" : "--modem") + " needs a serial line (--serial or --pty)";
   }
   return result;
 }

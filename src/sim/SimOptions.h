@@ -50,7 +50,7 @@ struct TSimFaults {
   int TruncateBytes = 0;  // bytes cut off the end of every reply that carries data
   bool Silent = false;    // requests are taken in and never answered
   bool BadChecksum = false;
-  int DropAfter = 0;  // the connection drops after answering N frames of it (0: never)
+  int DropAfter = 0;      // the connection drops after answering N frames of it (0: never)
   bool DropOnce = false;  // with DropAfter: only the first connection that reaches it drops
   // Writes of these commands are acknowledged and thrown away: the meter keeps what it had.
   std::vector<TSimCommandRef> IgnoredWrites;

@@ -2,9 +2,9 @@
 // every command, and every kind of bad usage ending with exit code 2 and its message.
 #include <gtest/gtest.h>
 
-#include "tests/cli/CliTestSupport.h"
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ TEST(CliArguments, OptionsMakeTheConnection) {
     EXPECT_EQ(tcp.IpPort, 5001);
   }
   {
-    auto parsed = ParseCliArguments({"check-link", "--serial", "/dev/ttyUSB1", "--baud", "9600", "--mode", "phone",
-                                     "--phone", "8123", "--dial", "pulse", "--init", "ATZ"});
+    auto parsed = ParseCliArguments({"check-link", "--serial", "/dev/ttyUSB1", "--baud", "9600", "--mode",
+                                     "phone", "--phone", "8123", "--dial", "pulse", "--init", "ATZ"});
     ASSERT_TRUE(parsed.Ok()) << parsed.Error;
     auto c = ConnectionFromOptions(parsed.Arguments.Connection);
     EXPECT_EQ(c->CustomDevice->DeviceType(), dtTarvik880);
@@ -94,7 +94,8 @@ TEST(CliArguments, OptionsMakeTheConnection) {
     EXPECT_EQ(mode.ComPort()->Baudrate, 115200u);
   }
   {
-    auto parsed = ParseCliArguments({"--serial", "/dev/ttyS1", "--mode", "radio", "--call", "42", "check-link"});
+    auto parsed =
+        ParseCliArguments({"--serial", "/dev/ttyS1", "--mode", "radio", "--call", "42", "check-link"});
     ASSERT_TRUE(parsed.Ok()) << parsed.Error;
     auto c = ConnectionFromOptions(parsed.Arguments.Connection);
     EXPECT_EQ(dynamic_cast<TccnRadioModem232ConMode&>(*c->CustomConMode).RadioModem().CallNumber, "42");
@@ -102,15 +103,17 @@ TEST(CliArguments, OptionsMakeTheConnection) {
   {
     auto parsed = ParseCliArguments({"--serial", "/dev/ttyS1", "--mode", "optical", "check-link"});
     ASSERT_TRUE(parsed.Ok()) << parsed.Error;
-    EXPECT_EQ(ConnectionFromOptions(parsed.Arguments.Connection)->CustomConMode->ConModeType(), cmtLumOptoAttach232);
+    EXPECT_EQ(ConnectionFromOptions(parsed.Arguments.Connection)->CustomConMode->ConModeType(),
+              cmtLumOptoAttach232);
     parsed = ParseCliArguments({"--serial", "/dev/ttyS1", "check-link"});
     EXPECT_EQ(ConnectionFromOptions(parsed.Arguments.Connection)->CustomConMode->ConModeType(), cmtDirect232);
   }
 }
 
 TEST(CliArguments, CommandArgumentsAndPasswords) {
-  auto parsed = ParseCliArguments({"--connection", "4", "--password1", "User1", "--password2", "Admin2", "--log",
-                                   "/tmp/l.txt", "read", "--params", "15-16", "--out", "a.tarvik880c"});
+  auto parsed =
+      ParseCliArguments({"--connection", "4", "--password1", "User1", "--password2", "Admin2", "--log",
+                         "/tmp/l.txt", "read", "--params", "15-16", "--out", "a.tarvik880c"});
   ASSERT_TRUE(parsed.Ok()) << parsed.Error;
   const TCliArguments& a = parsed.Arguments;
   EXPECT_EQ(a.Command, TCliCommand::Read);
@@ -121,8 +124,8 @@ TEST(CliArguments, CommandArgumentsAndPasswords) {
   EXPECT_EQ(a.Params, (std::vector<int>{15, 16}));
   EXPECT_EQ(a.Out, "a.tarvik880c");
 
-  parsed = ParseCliArguments({"connections", "add", "--factory-num", "880001", "--comment", "Подстанция 5", "--tcp",
-                              "10.0.0.1:4001"});
+  parsed = ParseCliArguments({"connections", "add", "--factory-num", "880001", "--comment", "Подстанция 5",
+                              "--tcp", "10.0.0.1:4001"});
   ASSERT_TRUE(parsed.Ok()) << parsed.Error;
   EXPECT_EQ(parsed.Arguments.Command, TCliCommand::ConnectionsAdd);
   EXPECT_EQ(parsed.Arguments.FactoryNum, 880001);
@@ -167,13 +170,17 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"--tcp", ":4001", "check-link"}, "Неверное значение параметра --tcp: \":4001\""},
       {{tcp, "--serial", "/dev/ttyS0", "check-link"}, "Параметры --tcp и --serial несовместимы"},
       {{"--connection", "3", tcp, "check-link"}, "Параметры --connection и --tcp несовместимы"},
-      {{"--connection", "3", "--model", "vornas", "check-link"}, "Параметры --connection и --model несовместимы"},
+      {{"--connection", "3", "--model", "vornas", "check-link"},
+       "Параметры --connection и --model несовместимы"},
       {{"--connection", "x", "check-link"}, "Неверное значение параметра --connection: \"x\""},
       {{"check-link"}, "Не задано подключение: укажите --tcp, --serial или --connection"},
       {{tcp, "--baud", "9600", "check-link"}, "Параметр --baud задаётся только вместе с --serial"},
-      {{"--serial", "/dev/ttyS0", "--baud", "fast", "check-link"}, "Неверное значение параметра --baud: \"fast\""},
-      {{"--serial", "/dev/ttyS0", "--mode", "usb", "check-link"}, "Неверное значение параметра --mode: \"usb\""},
-      {{"--serial", "/dev/ttyS0", "--phone", "1", "check-link"}, "Параметр --phone не применяется в режиме --mode direct"},
+      {{"--serial", "/dev/ttyS0", "--baud", "fast", "check-link"},
+       "Неверное значение параметра --baud: \"fast\""},
+      {{"--serial", "/dev/ttyS0", "--mode", "usb", "check-link"},
+       "Неверное значение параметра --mode: \"usb\""},
+      {{"--serial", "/dev/ttyS0", "--phone", "1", "check-link"},
+       "Параметр --phone не применяется в режиме --mode direct"},
       {{"--serial", "/dev/ttyS0", "--mode", "phone", "--call", "1", "check-link"},
        "Параметр --call не применяется в режиме --mode phone"},
       {{"--serial", "/dev/ttyS0", "--mode", "optical", "--init", "ATZ", "check-link"},
@@ -185,8 +192,7 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{tcp, "--address", "65536", "check-link"}, "Неверное значение параметра --address: \"65536\""},
       {{tcp, "--attempts", "0", "check-link"}, "Неверное значение параметра --attempts: \"0\""},
       {{tcp, "--timeout", "-1", "check-link"}, "Неверное значение параметра --timeout: \"-1\""},
-      {{tcp, "--password1", "пароль", "check-link"},
-       "--password1: недопустимые символы в пароле"},
+      {{tcp, "--password1", "пароль", "check-link"}, "--password1: недопустимые символы в пароле"},
       {{tcp, "set-password", "--level", "3", "--new", "a"}, "Неверное значение параметра --level: \"3\""},
       {{tcp, "set-password", "--level", "1"}, "Для команды set-password требуется параметр --new"},
       {{tcp, "set-password", "--level", "1", "--new", "123456789"},
@@ -199,16 +205,22 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"verify", "a", "b"}, "Лишний аргумент команды verify: b"},
       {{"set", "a"}, "Команде set не хватает аргументов"},
       {{"set", "a", "9"}, "Неверное присваивание \"9\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
-      {{"set", "a", "30000=1"}, "Неверное присваивание \"30000=1\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
+      {{"set", "a", "30000=1"},
+       "Неверное присваивание \"30000=1\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
       {{"show", "a", "--all"}, "Параметр --all не применяется в команде show"},
       {{"verify", "a", "--log-encoding", "utf-8"}, "Параметр --log-encoding задаётся только вместе с --log"},
-      {{"verify", "a", "--log", "l", "--log-encoding", "koi8"}, "Неверное значение параметра --log-encoding: \"koi8\""},
+      {{"verify", "a", "--log", "l", "--log-encoding", "koi8"},
+       "Неверное значение параметра --log-encoding: \"koi8\""},
       {{tcp, "show", "a"}, "Параметр --tcp не применяется в команде show"},
       {{"show", "a", "--out", "b"}, "Параметр --out не применяется в команде show"},
-      {{"connections", "list", "--comment", "x"}, "Параметр --comment не применяется в команде connections list"},
-      {{"connections", "add", "--connection", "1"}, "Параметр --connection не применяется в команде connections add"},
-      {{"connections", "add", "--comment", "x"}, "Не задано подключение: укажите --tcp, --serial или --connection"},
-      {{"connections", "add", tcp, "--factory-num", "12a"}, "Неверное значение параметра --factory-num: \"12a\""},
+      {{"connections", "list", "--comment", "x"},
+       "Параметр --comment не применяется в команде connections list"},
+      {{"connections", "add", "--connection", "1"},
+       "Параметр --connection не применяется в команде connections add"},
+      {{"connections", "add", "--comment", "x"},
+       "Не задано подключение: укажите --tcp, --serial или --connection"},
+      {{"connections", "add", tcp, "--factory-num", "12a"},
+       "Неверное значение параметра --factory-num: \"12a\""},
       {{"connections", "remove", "first"}, "Неверное значение параметра ID: \"first\""},
       {{"connections", "export"}, "Команде connections export не хватает аргументов"},
       {{"fleet"}, "Для команды fleet укажите команду: check-link, read, write или diff"},
@@ -219,7 +231,8 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"fleet", "check-link", "--log", "l"},
        "Параметр --log не применяется в команде fleet check-link: у каждого прибора свои файлы в --out-dir"},
       {{"fleet", tcp, "check-link"}, "Параметр --tcp не применяется в команде fleet check-link"},
-      {{"--connection", "1", "fleet", "check-link"}, "Параметр --connection не применяется в команде fleet check-link"},
+      {{"--connection", "1", "fleet", "check-link"},
+       "Параметр --connection не применяется в команде fleet check-link"},
       {{"fleet", "check-link", "--verify"}, "Параметр --verify не применяется в команде fleet check-link"},
       {{"fleet", "check-link", "now"}, "Лишний аргумент команды fleet check-link: now"},
       {{"fleet", "write", "--params", "9"}, "Для команды fleet write требуется параметр --in"},
@@ -255,20 +268,45 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
   const TCliResult tool = cli.Run({"--help"});
   EXPECT_EQ(tool.Code, 0);
   EXPECT_EQ(tool.Out.rfind("konfigurator-cli - Конфигуратор Tarvik-8.80L(Vorn) без окна", 0), 0u);
-  for (const char* word : {"check-link", "read", "write", "restart", "set-password", "show", "diff", "verify",
-                           "connections list", "connections add", "connections remove", "export FILE.ccnn",
-                           "import FILE.ccnn", "--tcp HOST:PORT", "--connection ID", "--password1", "--log FILE",
-                           "--log-encoding", "set FILE INDEX=VALUE", "--all", "fleet КОМАНДА", "--report FILE.csv"})
+  for (const char* word : {"check-link",
+                           "read",
+                           "write",
+                           "restart",
+                           "set-password",
+                           "show",
+                           "diff",
+                           "verify",
+                           "connections list",
+                           "connections add",
+                           "connections remove",
+                           "export FILE.ccnn",
+                           "import FILE.ccnn",
+                           "--tcp HOST:PORT",
+                           "--connection ID",
+                           "--password1",
+                           "--log FILE",
+                           "--log-encoding",
+                           "set FILE INDEX=VALUE",
+                           "--all",
+                           "fleet КОМАНДА",
+                           "--report FILE.csv"})
     EXPECT_NE(tool.Out.find(word), std::string::npos) << word;
 
-  const std::vector<Args> commands = {{"check-link"},          {"read"},
-                                      {"write"},               {"restart"},
-                                      {"set-password"},        {"show"},
-                                      {"diff"},                {"verify"},
+  const std::vector<Args> commands = {{"check-link"},
+                                      {"read"},
+                                      {"write"},
+                                      {"restart"},
+                                      {"set-password"},
+                                      {"show"},
+                                      {"diff"},
+                                      {"verify"},
                                       {"set"},
-                                      {"connections"},         {"connections", "list"},
-                                      {"connections", "add"},  {"connections", "remove"},
-                                      {"connections", "export"}, {"connections", "import"},
+                                      {"connections"},
+                                      {"connections", "list"},
+                                      {"connections", "add"},
+                                      {"connections", "remove"},
+                                      {"connections", "export"},
+                                      {"connections", "import"},
                                       {"fleet"}};
   for (const Args& command : commands) {
     Args args = command;

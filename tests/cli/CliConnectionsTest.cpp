@@ -1,18 +1,17 @@
 // The connections commands over the saved list the window uses (its settings file), the .ccnn
 // files they exchange, and the saved connections as the meter commands take them.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
-#include "tests/cli/CliTestSupport.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "tests/cli/CliTestSupport.h"
 #include "tests/support/ConnectionSamples.h"
 
 namespace {
@@ -52,18 +51,19 @@ class CliConnections : public ::testing::Test {
 
 TEST_F(CliConnections, AddListRemoveThroughTheWindowsSettingsFile) {
   EXPECT_EQ(Add({"--tcp", "192.168.0.7:5001", "--factory-num", "880001", "--comment", "Ввод №1"}), "0\n");
-  EXPECT_EQ(Add({"--serial", "/dev/ttyUSB0", "--baud", "9600", "--mode", "phone", "--phone", "8123", "--model",
-                 "vornas", "--address", "12", "--attempts", "3"}),
+  EXPECT_EQ(Add({"--serial", "/dev/ttyUSB0", "--baud", "9600", "--mode", "phone", "--phone", "8123",
+                 "--model", "vornas", "--address", "12", "--attempts", "3"}),
             "1\n");
   EXPECT_EQ(Add({"--serial", "/dev/ttyS1", "--mode", "radio", "--call", "R7"}), "2\n");
 
   TCliResult r = cli_.Run({"connections", "list"});
   EXPECT_EQ(r.Code, 0);
   // In the window's order: by model, then factory number.
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
-                              "1\t" + VornAS + "\t0\t\tМодем\tПорт: /dev/ttyUSB0, Ск-ть: 9600, Номер: 8123",
-                              "2\t" + T880 + "\t0\t\tРадиомодем\tПорт: /dev/ttyS1, Ск-ть: 115200, Позывной: R7",
-                              "0\t" + T880 + "\t880001\tВвод №1\tTCP/IP\tIP-адрес: 192.168.0.7, IP-порт: 5001"}));
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{
+                "1\t" + VornAS + "\t0\t\tМодем\tПорт: /dev/ttyUSB0, Ск-ть: 9600, Номер: 8123",
+                "2\t" + T880 + "\t0\t\tРадиомодем\tПорт: /dev/ttyS1, Ск-ть: 115200, Позывной: R7",
+                "0\t" + T880 + "\t880001\tВвод №1\tTCP/IP\tIP-адрес: 192.168.0.7, IP-порт: 5001"}));
 
   TccnConnectionList list;
   ASSERT_TRUE(WindowList(list));
@@ -139,12 +139,15 @@ TEST_F(CliConnections, AnUnreadableListOrFileChangesNothing) {
   ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), before));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"connections", "add", "--tcp", "10.0.0.2:4001"},
-        std::vector<std::string>{"connections", "remove", "0"}, std::vector<std::string>{"connections", "list"},
+        std::vector<std::string>{"connections", "remove", "0"},
+        std::vector<std::string>{"connections", "list"},
         std::vector<std::string>{"connections", "export", home_ / "x.ccnn"},
         std::vector<std::string>{"--connection", "0", "check-link"}}) {
     r = cli_.Run(args);
     EXPECT_EQ(r.Code, 2) << args[1];
-    EXPECT_EQ(r.Err, "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является шестнадцатеричным текстом\n");
+    EXPECT_EQ(r.Err,
+              "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является "
+              "шестнадцатеричным текстом\n");
   }
   ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), after));
   EXPECT_EQ(after, before);
@@ -192,12 +195,14 @@ TEST_F(CliConnections, FreePascalReadsTheExportedFile) {
   if (converter.empty() || ::access(converter.c_str(), X_OK) != 0) GTEST_SKIP() << "no Free Pascal converter";
 
   Add({"--tcp", "192.168.0.7:5001", "--factory-num", "880001", "--comment", "Ввод №1"});
-  Add({"--serial", "/dev/ttyUSB0", "--mode", "phone", "--phone", "8123", "--init", "AT&F", "--model", "vornas"});
+  Add({"--serial", "/dev/ttyUSB0", "--mode", "phone", "--phone", "8123", "--init", "AT&F", "--model",
+       "vornas"});
   const std::string exported = home_ / "list.ccnn";
   ASSERT_EQ(cli_.Run({"connections", "export", exported}).Code, 0);
 
   const std::string fpcText = home_ / "fpc.txt", fpcCompact = home_ / "fpc.ccnn";
-  for (const auto& [mode, in, out] : {std::tuple{"b2t", exported, fpcText}, std::tuple{"t2b", fpcText, fpcCompact}}) {
+  for (const auto& [mode, in, out] :
+       {std::tuple{"b2t", exported, fpcText}, std::tuple{"t2b", fpcText, fpcCompact}}) {
     const std::string command = "'" + converter + "' " + mode + " '" + in + "' '" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
@@ -237,8 +242,9 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
       s.replace(at, from.size(), to);
     return s;
   };
-  const std::string foreign = Utf8ToCp1251("; заметки пользователя\r\n[Окно]\r\nШирина=800\r\nпросто строка\r\n") +
-                              own + Utf8ToCp1251("[Другое]\r\nКлюч=Значение\r\n");
+  const std::string foreign =
+      Utf8ToCp1251("; заметки пользователя\r\n[Окно]\r\nШирина=800\r\nпросто строка\r\n") + own +
+      Utf8ToCp1251("[Другое]\r\nКлюч=Значение\r\n");
   const std::string path = cli_.SettingsFile();
   const std::string target = home_ / "elsewhere.ini";
 
@@ -249,7 +255,9 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
     std::vector<std::string> kept;  // texts the file still holds after the save
   } cases[] = {
       {"utf-8 with a byte-order mark",
-       [&] { ASSERT_TRUE(WriteFileReplacing(path, "\xEF\xBB\xBF" + Cp1251ToUtf8(own))); }, true, {"\xEF\xBB\xBF["}},
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, "\xEF\xBB\xBF" + Cp1251ToUtf8(own))); },
+       true,
+       {"\xEF\xBB\xBF["}},
       {"CR line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\r"))); }, true, {}},
       {"LF line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\n"))); }, true, {}},
       {"unknown sections, keys and lines",
@@ -273,7 +281,8 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
        false,
        {}},
       {"larger than a settings file can be",
-       [&] { ASSERT_TRUE(WriteFileReplacing(path, own + std::string(TMemIniFile::kMaxFileSize, ';'))); }, false,
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, own + std::string(TMemIniFile::kMaxFileSize, ';'))); },
+       false,
        {}},
   };
   for (const auto& c : cases) {
@@ -372,10 +381,13 @@ TEST_F(CliConnections, ImportRefusesDamagedListsAndKeepsTheSavedOne) {
   } cases[] = {
       {"bytes after the compact stream", compact + "tail", "после конца объекта"},
       {"a nested stream two bytes too long", longer, "после конца объекта"},
-      {"a stray end after the text's first line", textWith("\r\n", "\r\nend\r\n"), "Лишний текст после конца объекта"},
+      {"a stray end after the text's first line", textWith("\r\n", "\r\nend\r\n"),
+       "Лишний текст после конца объекта"},
       {"text after the text's last end", text + "end\r\n", "Лишний текст после конца объекта"},
-      {"a baud rate out of range", badBaud, "Неверное значение свойства CustomConMode.CustomCommInterface.Baudrate"},
-      {"a port number out of range", badPort, "Неверное значение свойства CustomConMode.CustomCommInterface.IpPort"},
+      {"a baud rate out of range", badBaud,
+       "Неверное значение свойства CustomConMode.CustomCommInterface.Baudrate"},
+      {"a port number out of range", badPort,
+       "Неверное значение свойства CustomConMode.CustomCommInterface.IpPort"},
       {"foreign bytes in a property name", foreignName, "C\\x01\\xFFD!"},
   };
   for (const auto& c : cases) {

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/cli/CliTestSupport.h"
 #include "cli/CliRecords.h"
-#include "core/domain/ParameterValueText.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
-#include "core/names/CustomDriverNames.h"
+#include "core/domain/ParameterValueText.h"
 #include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
 #include "core/names/IndexMarkup.h"
 #include "core/names/MeasuredParams.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class CliFiles : public ::testing::Test {
   TTempDir home_;
   TCliRunner cli_;
   TConfigFiles files_;
-  const std::vector<int> all_ = {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay, pi::TimeZone,
+  const std::vector<int> all_ = {pi::DayStartHour,    pi::WeekStartDay,     pi::MonthStartDay,   pi::TimeZone,
                                  pi::SoftwareVersion, pi::NtpServerAddress, pi::NominalFrequency};
 };
 
@@ -56,16 +56,17 @@ TEST_F(CliFiles, ShowPrintsIndexNameAndValueInFileOrder) {
   const TCliResult r = cli_.Run({"show", path});
   EXPECT_EQ(r.Code, 0) << r.Err;
   // Choices by their names with the stored number.
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{Line(pi::DayStartHour, "5"), Line(pi::WeekStartDay, "Понедельник (1)"),
-                                                    Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+03 Москва (3)"),
-                                                    Line(pi::SoftwareVersion, "06.40"),
-                                                    Line(pi::NtpServerAddress, "192.168.1.20"),
-                                                    Line(pi::NominalFrequency, "50")}));
+  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
+                              Line(pi::DayStartHour, "5"), Line(pi::WeekStartDay, "Понедельник (1)"),
+                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+03 Москва (3)"),
+                              Line(pi::SoftwareVersion, "06.40"), Line(pi::NtpServerAddress, "192.168.1.20"),
+                              Line(pi::NominalFrequency, "50")}));
   EXPECT_FALSE(Name(pi::DayStartHour).empty());
 
   const TCliResult some = cli_.Run({"show", path, "--params", "12,9,500"});
   EXPECT_EQ(some.Code, 0);
-  EXPECT_EQ(some.OutLines(), (std::vector<std::string>{Line(pi::DayStartHour, "5"), Line(pi::TimeZone, "GMT+03 Москва (3)")}));
+  EXPECT_EQ(some.OutLines(),
+            (std::vector<std::string>{Line(pi::DayStartHour, "5"), Line(pi::TimeZone, "GMT+03 Москва (3)")}));
 }
 
 TEST_F(CliFiles, ShowWritesNamesWithoutMarkup) {
@@ -100,9 +101,9 @@ TEST_F(CliFiles, UnreadableFilesExitTwoWithTheWindowsMessage) {
                                                        {text, damaged},
                                                        {home_.Path(), "Это папка, а не файл."}};
   for (const auto& [path, why] : files) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"show", path},
-                                                 std::vector<std::string>{"diff", good, path},
-                                                 std::vector<std::string>{"verify", path}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"show", path}, std::vector<std::string>{"diff", good, path},
+          std::vector<std::string>{"verify", path}}) {
       const TCliResult r = cli_.Run(args);
       EXPECT_EQ(r.Code, 2) << args[0] << " " << path;
       EXPECT_EQ(r.Err, "Ошибка при чтении файла \"" + path + "\"\n" + why + "\n") << args[0];
@@ -116,9 +117,9 @@ TEST_F(CliFiles, DiffListsTheParametersWhoseValuesDiffer) {
 
   TCliResult r = cli_.Run({"diff", a, b});
   EXPECT_EQ(r.Code, 1) << r.Err;
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{Line(pi::DayStartHour, "5\t7"),
-                                                    Line(pi::SoftwareVersion, "06.40\t-"),
-                                                    Line(pi::NominalFrequency, "-\t50")}));
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{Line(pi::DayStartHour, "5\t7"), Line(pi::SoftwareVersion, "06.40\t-"),
+                                      Line(pi::NominalFrequency, "-\t50")}));
   r = cli_.Run({"diff", a, a});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out, "");
@@ -162,8 +163,7 @@ TEST_F(CliFiles, VerifyOfAValueOutOfRangeExitsOneWithTheVerifiersMessage) {
   EXPECT_EQ(lines[2].substr(19), " ! Не пройдена верификация: Параметр \"" + Name(pi::DayStartHour) +
                                      "\". Значение = 30. Допустимый диапазон: от 0 до 23.");
   EXPECT_EQ(lines[3].substr(19), "  Файл открыт");
-  EXPECT_EQ(r.Err,
-            "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
 }
 
 TEST(CliValues, EachStorageKindAsOneLineOfText) {
@@ -202,8 +202,7 @@ TEST(CliValues, EachStorageKindAsOneLineOfText) {
       {K::IPAddress, bytes({192, 168, 1, 20}), "192.168.1.20"},
       {K::InterfaceOnePort, bytes({0x01, 0xAB, 0x00, 0x10, 0xFF}), "01AB0010FF"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(StorageValueText(c.kind, c.bytes), c.text) << StorageKindName(c.kind);
+  for (const auto& c : cases) EXPECT_EQ(StorageValueText(c.kind, c.bytes), c.text) << StorageKindName(c.kind);
 }
 
 }  // namespace
@@ -225,8 +224,9 @@ TEST_F(CliFiles, DiffLeavesOutWhatTheMeterMeasuresUnlessAll) {
   EXPECT_EQ(r.Out, "");
   r = cli_.Run({"diff", a, b, "--all"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{Line(pi::CurrentDateTime, "01.02.2024 10:00:00\t01.02.2024 10:05:00"),
-                                                    Line(pi::MaxPowerFirst, "10\t12,5")}));
+  EXPECT_EQ(r.OutLines(),
+            (std::vector<std::string>{Line(pi::CurrentDateTime, "01.02.2024 10:00:00\t01.02.2024 10:05:00"),
+                                      Line(pi::MaxPowerFirst, "10\t12,5")}));
   // A configured value still counts without --all.
   const std::string c = SaveWith("c.tarvik880c", indexes, 6);
   EXPECT_EQ(cli_.Run({"diff", a, c}).Code, 1);
@@ -241,12 +241,11 @@ TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "Файл \"" + path + "\" сохранен: изменено значений: 4\n");
   r = cli_.Run({"show", path});
-  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{Line(pi::DayStartHour, "7"), Line(pi::WeekStartDay, "Понедельник (1)"),
-                                                    Line(pi::MonthStartDay, "2"),
-                                                    Line(pi::TimeZone, "GMT+05 Екатеринбург (5)"),
-                                                    Line(pi::SoftwareVersion, "06.40"),
-                                                    Line(pi::NtpServerAddress, "10.0.0.9"),
-                                                    Line(pi::NominalFrequency, "49,5")}));
+  EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
+                              Line(pi::DayStartHour, "7"), Line(pi::WeekStartDay, "Понедельник (1)"),
+                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+05 Екатеринбург (5)"),
+                              Line(pi::SoftwareVersion, "06.40"), Line(pi::NtpServerAddress, "10.0.0.9"),
+                              Line(pi::NominalFrequency, "49,5")}));
 
   std::string written;
   ASSERT_TRUE(ReadFileBytes(path, written));
@@ -258,7 +257,9 @@ TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
     std::string err;
   };
   const TCase cases[] = {
-      {{"set", path, "9=30"}, 1, "Параметр \"" + Name(pi::DayStartHour) + "\". Значение = 30. Допустимый диапазон: от 0 до 23.\n"},
+      {{"set", path, "9=30"},
+       1,
+       "Параметр \"" + Name(pi::DayStartHour) + "\". Значение = 30. Допустимый диапазон: от 0 до 23.\n"},
       {{"set", path, "9=abc"}, 1, "Параметр #9: \"abc\" не является числом\n"},
       {{"set", path, "9=300"}, 1, "Параметр #9: значение 300 вне диапазона 0..255\n"},
       {{"set", path, "500=1"}, 2, "Параметр #500 отсутствует в файле \"" + path + "\"\n"},
@@ -301,8 +302,12 @@ TEST(CliValues, TextsReadBackAsTheValuesShowPrints) {
     EXPECT_EQ(ParameterValueText(c.index, bytes), c.shown.empty() ? c.text : c.shown);
   }
   const std::pair<int, std::string> refused[] = {
-      {pi::TimeZone, "200"}, {pi::NtpServerAddress, "1.2.3"}, {pi::NtpServerAddress, "1.2.3.256"},
-      {pi::CurrentDateTime, "30.02.2024 10:00:00"}, {pi::SoftwareVersion, "123456"}, {pi::NominalFrequency, "5O"},
+      {pi::TimeZone, "200"},
+      {pi::NtpServerAddress, "1.2.3"},
+      {pi::NtpServerAddress, "1.2.3.256"},
+      {pi::CurrentDateTime, "30.02.2024 10:00:00"},
+      {pi::SoftwareVersion, "123456"},
+      {pi::NominalFrequency, "5O"},
   };
   for (const auto& [index, text] : refused) {
     std::vector<uint8_t> bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))));
@@ -365,14 +370,15 @@ TEST(CliValues, ADisplayGroupIsItsNameAndItsEntries) {
   const std::string name = Utf8ToCp1251("Главная");
   std::memcpy(&bytes[160], name.data(), name.size());
   // Two entries; the list ends at the empty one after them, as the display-groups section reads it.
-  bytes[0] = 1, bytes[1] = 0, bytes[2] = static_cast<uint8_t>(first.Code), bytes[3] = static_cast<uint8_t>(first.Code >> 8);
+  bytes[0] = 1, bytes[1] = 0, bytes[2] = static_cast<uint8_t>(first.Code),
+  bytes[3] = static_cast<uint8_t>(first.Code >> 8);
   bytes[4] = 1, bytes[5] = 1, bytes[6] = bytes[2], bytes[7] = bytes[3];
   bytes[12] = 1, bytes[13] = 2, bytes[14] = bytes[2], bytes[15] = bytes[3];
   const TMeasuredParamRef a = catalogue.Lookup(1, 0, first.Code), b = catalogue.Lookup(1, 1, first.Code);
   ASSERT_TRUE(a && b);
   const std::string text = ReaderValueText(pi::DisplayGroupFirst, bytes);
-  EXPECT_EQ(text, "\"Главная\": " + IndexMarkupToUnicode(EnabledParamDisplayName(*a.Desc, a.PhaseOrZone)) + "; " +
-                      IndexMarkupToUnicode(EnabledParamDisplayName(*b.Desc, b.PhaseOrZone)));
+  EXPECT_EQ(text, "\"Главная\": " + IndexMarkupToUnicode(EnabledParamDisplayName(*a.Desc, a.PhaseOrZone)) +
+                      "; " + IndexMarkupToUnicode(EnabledParamDisplayName(*b.Desc, b.PhaseOrZone)));
   EXPECT_EQ(text.find('~'), std::string::npos);
 }
 

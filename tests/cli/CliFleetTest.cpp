@@ -11,10 +11,10 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/cli/CliTestSupport.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/cli/CliTestSupport.h"
 
 extern char** environ;
 

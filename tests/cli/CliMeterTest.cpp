@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <thread>
 
-#include "core/names/IndexMarkup.h"
-#include "tests/cli/CliTestSupport.h"
-#include "sim/MeterSim.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
-#include "core/names/CustomDriverNames.h"
 #include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/names/IndexMarkup.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/worklog/Protocol.h"
+#include "sim/MeterSim.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ Lines Join(std::initializer_list<Lines> parts) {
 const Lines kOpening = {H("Старт процесса обмена данными с прибором."), E("Канал доступа  открыт."),
                         H("Выполнение команд обмена данными с прибором.")};
 const Lines kVersionCheck = {A("Чтение: Системные данные [10, 2]"), E("    Выполнено."),
-                             H("Проверка мин. допустимой версии ВПО прибора"), H("Работа с ВПО v06.40 разрешена")};
+                             H("Проверка мин. допустимой версии ВПО прибора"),
+                             H("Работа с ВПО v06.40 разрешена")};
 Lines Closing(bool clean = true) {
   return {H(clean ? "Конец списка команд обмена данными с прибором. "
                   : "Конец списка команд обмена данными с прибором. В процессе обмена обнаружены ошибки."),
@@ -47,8 +48,9 @@ Lines Closing(bool clean = true) {
 Lines Done(const std::string& line) { return {A(line), E("    Выполнено.")}; }
 
 const char* const kNtpRange = "27239-27242";
-const std::vector<int> kEdited = {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay, pi::NtpEnabled,
-                                  pi::NtpServerAddress, pi::NtpPort, pi::NtpAllowedOfflineTime};
+const std::vector<int> kEdited = {pi::DayStartHour,         pi::WeekStartDay,     pi::MonthStartDay,
+                                  pi::NtpEnabled,           pi::NtpServerAddress, pi::NtpPort,
+                                  pi::NtpAllowedOfflineTime};
 
 class CliMeter : public ::testing::Test {
  protected:
@@ -80,7 +82,8 @@ class CliMeter : public ::testing::Test {
   std::vector<std::string> Requests() const {
     std::vector<std::string> out;
     for (const TSimFrameRecord& r : sim_->Log().Records())
-      if (r.Kind == TSimLogKind::Received) out.push_back(r.Text.substr(3, r.Text.find(',', r.Text.find(']')) - 3));
+      if (r.Kind == TSimLogKind::Received)
+        out.push_back(r.Text.substr(3, r.Text.find(',', r.Text.find(']')) - 3));
     return out;
   }
 
@@ -97,8 +100,9 @@ TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
   const TCliResult r = Run({"check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
-  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
-                               Done("Чтение: Полная модификация прибора [10, 67]"), Closing()}));
+  EXPECT_EQ(LogLines(r),
+            Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
+                  Done("Чтение: Полная модификация прибора [10, 67]"), Closing()}));
   // The work-log lines carry the time as the log file does.
   EXPECT_EQ(r.OutLines()[1].substr(0, 19), ProtocolTimeText(clock_.WallNow()).substr(0, 19));
 }
@@ -145,14 +149,19 @@ TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
   const std::string name = files_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
   // The checks run as the thread ends, before its closing empty line.
   Lines closing = Closing();
-  closing.insert(closing.end() - 1,
-                 Err("Не пройдена верификация: Параметр \"" + name + "\". Значение = 30. Допустимый диапазон: от 0 до 23."));
-  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck, Done("Чтение: Начало интервалов измерения [10, 49]"), closing,
+  closing.insert(closing.end() - 1, Err("Не пройдена верификация: Параметр \"" + name +
+                                        "\". Значение = 30. Допустимый диапазон: от 0 до 23."));
+  EXPECT_EQ(LogLines(r), Join({kOpening,
+                               kVersionCheck,
+                               Done("Чтение: Начало интервалов измерения [10, 49]"),
+                               closing,
                                {H("Сохранение файла"), E("Файл: " + file), E("Файл сохранен"), H("")}}));
   EXPECT_EQ(r.Err,
             "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:\n"
-            "9\t" + name + "\t30\n"
-            "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+            "9\t" +
+                name +
+                "\t30\n"
+                "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
   ASSERT_TRUE(FileExists(file));
   files_.Load(file);
   EXPECT_EQ(files_.Working().Byte(pi::DayStartHour).Value(), 30);
@@ -162,8 +171,9 @@ TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
   // A file that could not be written is refused before the meter is asked.
   r = Run({"read", "--params", "9-11", "--out", home_ / "missing-folder/x.tarvik880c"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err, "Файл \"" + std::string(home_ / "missing-folder/x.tarvik880c") + "\" не может быть записан: папка \"" +
-                       std::string(home_ / "missing-folder") + "\" не существует\n");
+  EXPECT_EQ(r.Err, "Файл \"" + std::string(home_ / "missing-folder/x.tarvik880c") +
+                       "\" не может быть записан: папка \"" + std::string(home_ / "missing-folder") +
+                       "\" не существует\n");
   EXPECT_EQ(r.Out, "");
 }
 
@@ -180,7 +190,8 @@ TEST_F(CliMeter, AReadThatBreaksOffSavesOnlyWithPartial) {
   EXPECT_FALSE(FileExists(file));
   r = Run({"--attempts", "1", "read", "--params", params, "--out", file, "--partial"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err.rfind("Обмен с прибором не завершён: в файл сохранено то, что успели считать.\n", 0), 0u) << r.Err;
+  EXPECT_EQ(r.Err.rfind("Обмен с прибором не завершён: в файл сохранено то, что успели считать.\n", 0), 0u)
+      << r.Err;
   ASSERT_TRUE(FileExists(file));
   EXPECT_EQ(files_.Load(file), (std::vector<int>{pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
 }
@@ -204,7 +215,8 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
   r = Run({"diff", edited, "--meter"});
   EXPECT_EQ(r.Code, 1);
   const auto line = [this](int index, const std::string& file, const std::string& meter) {
-    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + file + "\t" + meter;
+    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + file +
+           "\t" + meter;
   };
   EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "6", "0"), line(pi::NtpPort, "1123", "123")}));
   EXPECT_EQ(r.Err, "Значения в приборе отличаются от файла: 2.\n");
@@ -213,8 +225,9 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
   r = Run({"diff", edited, "--meter", "--params", "27241"});
   EXPECT_EQ(r.OutLines(), (Lines{line(pi::NtpPort, "1123", "123")}));
   const std::vector<std::string> requests = Requests();
-  EXPECT_EQ(std::vector<std::string>(requests.begin() + static_cast<long>(before), requests.end()),
-            (std::vector<std::string>{"read Системные данные [10, 2]", "read Настройки протокола NTP [10, 60]"}));
+  EXPECT_EQ(
+      std::vector<std::string>(requests.begin() + static_cast<long>(before), requests.end()),
+      (std::vector<std::string>{"read Системные данные [10, 2]", "read Настройки протокола NTP [10, 60]"}));
 
   TSimFaults silent;
   silent.Silent = true;
@@ -222,7 +235,8 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
   r = Run({"--attempts", "1", "diff", edited, "--meter"}, 300);
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Out, "");
-  EXPECT_NE(r.Err.find("Сравнение с прибором не выполнено: обмен с прибором не удался.\n"), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find("Сравнение с прибором не выполнено: обмен с прибором не удался.\n"), std::string::npos)
+      << r.Err;
 }
 
 // write --verify reads the written blocks back: a meter that acknowledges a write without taking
@@ -240,7 +254,8 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   TCliResult r = Run({"write", "--in", edited, "--params", params, "--verify"});
   EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
   const Lines readBack = {H("Проверка записи чтением."), A("Чтение: Начало интервалов измерения [10, 49]"),
-                          E("    Выполнено."), A("Чтение: Настройки протокола NTP [10, 60]"), E("    Выполнено.")};
+                          E("    Выполнено."), A("Чтение: Настройки протокола NTP [10, 60]"),
+                          E("    Выполнено.")};
   Lines lines = LogLines(r);
   EXPECT_NE(std::search(lines.begin(), lines.end(), readBack.begin(), readBack.end()), lines.end());
 
@@ -256,9 +271,10 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   for (const std::string& line : LogLines(r))
     if (line.rfind(" ! ", 0) == 0) errors.push_back(line);
   EXPECT_EQ(errors, (Lines{Err("    Запись не подтверждена: \"" + name + "\": записано 7, в приборе 6.")}));
-  EXPECT_EQ(r.Err,
-            "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора. Подробности на закладке "
-            "\"Протокол работы\".\n");
+  EXPECT_EQ(
+      r.Err,
+      "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора. Подробности на закладке "
+      "\"Протокол работы\".\n");
 }
 
 // A serial port that is not there: the work log and the final message say so and name the ports
@@ -289,13 +305,12 @@ TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
 
   TCliResult r = Run({"write", "--in", edited, "--params", params});
   ASSERT_EQ(r.Code, 0) << r.Err << r.Out;
-  EXPECT_EQ(LogLines(r),
-            Join({{H("Открытие файла"), E("Файл: " + edited), E("Файл открыт"), H("")},
-                  kOpening,
-                  kVersionCheck,
-                  Done("Запись: Начало интервалов измерения [10, 49]"),
-                  Done("Запись: Настройки протокола NTP [10, 60]"),
-                  Closing()}));
+  EXPECT_EQ(LogLines(r), Join({{H("Открытие файла"), E("Файл: " + edited), E("Файл открыт"), H("")},
+                               kOpening,
+                               kVersionCheck,
+                               Done("Запись: Начало интервалов измерения [10, 49]"),
+                               Done("Запись: Настройки протокола NTP [10, 60]"),
+                               Closing()}));
 
   ASSERT_EQ(Run({"read", "--params", params, "--out", after}).Code, 0);
   r = cli_.Run({"diff", edited, after});
@@ -304,13 +319,13 @@ TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
   r = cli_.Run({"diff", before, after});
   EXPECT_EQ(r.Code, 1);
   auto line = [this](int index, const std::string& was, const std::string& now) {
-    return std::to_string(index) + "\t" + IndexMarkupToUnicode(files_.Parameters().Drivers().Names()->Name(index)) +
-           "\t" + was + "\t" + now;
+    return std::to_string(index) + "\t" +
+           IndexMarkupToUnicode(files_.Parameters().Drivers().Names()->Name(index)) + "\t" + was + "\t" + now;
   };
-  EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "Понедельник (1)", "Среда (3)"),
-                                 line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "0", "1"),
-                                 line(pi::NtpServerAddress, "192.168.0.1", "10.0.0.7"),
-                                 line(pi::NtpPort, "123", "1123")}));
+  EXPECT_EQ(r.OutLines(),
+            (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "Понедельник (1)", "Среда (3)"),
+                   line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "0", "1"),
+                   line(pi::NtpServerAddress, "192.168.0.1", "10.0.0.7"), line(pi::NtpPort, "123", "1123")}));
 }
 
 // Without --params a file's clock, work mode, season, interval starts, corrections, NTP and
@@ -380,14 +395,16 @@ TEST_F(CliMeter, RestartsSendTheirCommand) {
   StartMeter();
   TCliResult r = Run({"restart", "interfaces"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(LogLines(r), Join({kOpening, kVersionCheck,
-                               Done("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]"),
-                               Closing()}));
+  EXPECT_EQ(
+      LogLines(r),
+      Join({kOpening, kVersionCheck,
+            Done("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]"), Closing()}));
   r = Run({"restart", "device"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(Requests(), (std::vector<std::string>{"read Системные данные [10, 2]",
-                                                  "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
-                                                  "read Системные данные [10, 2]", "write Перезагрузка прибора [10, 65]"}));
+  EXPECT_EQ(Requests(), (std::vector<std::string>{
+                            "read Системные данные [10, 2]",
+                            "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
+                            "read Системные данные [10, 2]", "write Перезагрузка прибора [10, 65]"}));
 }
 
 // The device restart runs with two attempts per command, the other commands with the connection's.
@@ -403,9 +420,10 @@ TEST_F(CliMeter, TheDeviceRestartTriesTwiceOnly) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
   const std::string systemData = "read Системные данные [10, 2]";
-  EXPECT_EQ(Requests(), (std::vector<std::string>{systemData, systemData, systemData,
-                                                  "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
-                                                  systemData, systemData}));
+  EXPECT_EQ(Requests(),
+            (std::vector<std::string>{systemData, systemData, systemData,
+                                      "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]",
+                                      systemData, systemData}));
 }
 
 TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
@@ -415,10 +433,11 @@ TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
   sim_->SetFaults(faults);
   const TCliResult r = Run({"--attempts", "1", "check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(LogLines(r), Join({kOpening,
-                               {A("Чтение: Системные данные [10, 2]"), Err("    Не выполнено. Ошибка: прибор занят."),
-                                H("Выполнение команд прервано из-за ошибки."), E("Канал доступа  освобожден."),
-                                H("Процесс обмена данными завершён."), H("")}}));
+  EXPECT_EQ(LogLines(r),
+            Join({kOpening,
+                  {A("Чтение: Системные данные [10, 2]"), Err("    Не выполнено. Ошибка: прибор занят."),
+                   H("Выполнение команд прервано из-за ошибки."), E("Канал доступа  освобожден."),
+                   H("Процесс обмена данными завершён."), H("")}}));
   EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
 }
 
@@ -432,7 +451,8 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   // The program's text, then where and why.
   EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n127.0.0.1:" + std::to_string(port) +
                        ": соединение отклонено (порт закрыт)\n");
-  EXPECT_EQ(LogLines(r).at(1), A("127.0.0.1:" + std::to_string(port) + ": соединение отклонено (порт закрыт)", 5));
+  EXPECT_EQ(LogLines(r).at(1),
+            A("127.0.0.1:" + std::to_string(port) + ": соединение отклонено (порт закрыт)", 5));
 
   StartMeter();
   TSimFaults silent;
@@ -451,8 +471,10 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   StartMeter(options);
   const Lines lifted = {A("Чтение: Системные данные [10, 2]"),
                         Err("    Не выполнено. Ошибка: пароль не снят, посылка отклонена."),
-                        A("Снятие пароля. Требуемый уровень доступа - 1."), E("Пароль снят. Получен доступ 1 уровня."),
-                        A("Чтение: Системные данные [10, 2]"), E("    Выполнено.")};
+                        A("Снятие пароля. Требуемый уровень доступа - 1."),
+                        E("Пароль снят. Получен доступ 1 уровня."),
+                        A("Чтение: Системные данные [10, 2]"),
+                        E("    Выполнено.")};
 
   TCliResult r = Run({"--password1", "User1", "check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
@@ -474,7 +496,8 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   r = Run({"check-link"});
   EXPECT_EQ(r.Code, 1);
   lines = LogLines(r);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), E("Пароль не снят. Причина: пароль не введён.")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), E("Пароль не снят. Причина: пароль не введён.")),
+            lines.end());
   EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
   EXPECT_TRUE(cli_.Prompts.empty());
 
@@ -526,7 +549,8 @@ TEST_F(CliMeter, AnInterruptionStopsTheExchange) {
   EXPECT_EQ(r.Code, 1);
   const Lines lines = LogLines(r);
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{H("Процесс обмена данными прекращён пользователем."), H("")}));
+  EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
+            (Lines{H("Процесс обмена данными прекращён пользователем."), H("")}));
 }
 
 // On a terminal, standard error carries the progress line while the exchange runs, and nothing of it
@@ -539,7 +563,8 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   cli_.Environment.StderrIsTerminal = true;
   const TCliResult r = Run({"--attempts", "1", "check-link"}, 300);
   EXPECT_EQ(r.Code, 1);
-  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 329, время: 00:00, осталось: --:--\x1b[K"), std::string::npos)
+  EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 329, время: 00:00, осталось: --:--\x1b[K"),
+            std::string::npos)
       << r.Err;
   EXPECT_NE(r.Err.find("\r\x1b[KВыполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
             std::string::npos);

@@ -2,13 +2,13 @@
 // script runs them, and the password asked on a terminal without echo. Each run that talks to the
 // meter takes half a second: the TCP channel pauses after connecting.
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <signal.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "tests/cli/CliTestSupport.h"
@@ -18,7 +18,8 @@ namespace {
 std::string LastLine(const std::string& text) {
   const size_t end = text.size() && text.back() == '\n' ? text.size() - 1 : text.size();
   const size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1));
 }
 
 TEST(CliProgram, ReadShowAndWriteOverTcp) {
@@ -56,7 +57,8 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   {
     TSimProcess guarded({"--tcp", "0", "--password1", "User1", "--protect", "all"});
     const std::string tcp = "127.0.0.1:" + std::to_string(guarded.TcpPort());
-    TCliResult r = RunCliProcess(home, {"--tcp", tcp, "--password1", "Wrong1", "--attempts", "2", "check-link"});
+    TCliResult r =
+        RunCliProcess(home, {"--tcp", tcp, "--password1", "Wrong1", "--attempts", "2", "check-link"});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
     // Standard input is not a terminal: nobody is asked.
@@ -69,7 +71,8 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   stopped.Stop();
   const TCliResult r = RunCliProcess(home, {"--tcp", tcp, "check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n" + tcp + ": соединение отклонено (порт закрыт)\n");
+  EXPECT_EQ(r.Err,
+            "Ошибка при инициализации канала доступа .\n" + tcp + ": соединение отклонено (порт закрыт)\n");
   EXPECT_EQ(LastLine(r.Out), "      ");
 }
 
@@ -88,7 +91,8 @@ struct TTerminalRun {
   std::string Screen;  // everything the terminal showed
 };
 
-TTerminalRun RunOnTerminal(const TTempDir& home, const std::vector<std::string>& args, const std::string& answer) {
+TTerminalRun RunOnTerminal(const TTempDir& home, const std::vector<std::string>& args,
+                           const std::string& answer) {
   std::vector<std::string> all{KONFIG_CLI_EXE};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -46,7 +46,8 @@ std::vector<uint8_t> DayPattern() {
 
 TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
   const TMeasuredParamDesc& u = TMeasuredParamCatalogue::Instance().Group(1)[0];
-  const std::string uName = ReaderValueText(pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}}));
+  const std::string uName =
+      ReaderValueText(pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}}));
   ASSERT_EQ(uName.rfind("1: ", 0), 0u) << uName;
   const std::string uLabel = uName.substr(3);
   ASSERT_EQ(uLabel.find('~'), std::string::npos);
@@ -64,7 +65,8 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
       // The monitoring list up to its first empty entry; a code the catalogue lacks is named so.
       {pi::ArchivingSeconds, Record(pi::ArchivingSeconds, {}), "0"},
       {pi::ArchivingSeconds,
-       Record(pi::ArchivingSeconds, {{0, Entry(1, 0, u.Code)}, {4, Entry(1, 0, 999)}, {12, Entry(1, 0, u.Code)}}),
+       Record(pi::ArchivingSeconds,
+              {{0, Entry(1, 0, u.Code)}, {4, Entry(1, 0, 999)}, {12, Entry(1, 0, u.Code)}}),
        "2: " + uLabel + "; Неизвестный параметр № 999 (Напряжение)"},
       {pi::Deviations, Record(pi::Deviations, {{0, deviation}}), "1: " + uLabel + " -2,5..10"},
       // The ticked cells of each grid of an archive.
@@ -72,27 +74,38 @@ TEST(CliRecords, EachRecordAsItsSectionShowsIt) {
        "Карта фаз (для параметров и гармоник) 0 из 6; Параметры 0 из 5; Гармоники Ku(n) 0 из 49; "
        "Интергармоники Ku ig (m) 0 из 49; Общие параметры 0 из 3"},
       {pi::PortFirst, {1, 2, 8, 0, 1}, "оборудование GPS, скорость 19200, протокол Орбис"},
-      {pi::PortFirst + 2, {0, 9, 7, 0, 1}, "оборудование Неизвестное значение (9), скорость 9600, протокол Орбис"},
+      {pi::PortFirst + 2,
+       {0, 9, 7, 0, 1},
+       "оборудование Неизвестное значение (9), скорость 9600, протокол Орбис"},
       {pi::PortAddFirst, {7, 2, 2}, "биты данных 7, четность Нечет, стоп-биты 2"},
-      {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 0, 11, 0, 17, 0, 21, 0}}}), "2: 08:00-11:00; 17:00-21:00"},
+      {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 0, 11, 0, 17, 0, 21, 0}}}),
+       "2: 08:00-11:00; 17:00-21:00"},
       {pi::MaxLoadZones, Record(pi::MaxLoadZones, {{0, {8, 15, 11, 0}}}),
        "1: 08:00-11:00 (вне получасовой сетки: 08:15-11:00)"},
       {pi::ImpulseIOTelealarm, Record(pi::ImpulseIOTelealarm, {}), "условий нет"},
       // The outputs' modes and energy quantities as their sections list them.
-      {pi::ImpulseIOTypes, {1, 2, 0, 0, 0, 0, 0x81, 9},
-       "выход 1: Генерация импульсов по энергии; выход 2: Анализ условий; выход 3: Управляется прибором; выход 4: "
-       "Управляется прибором; выход 5: Управляется прибором; выход 6: Управляется прибором; выход 7: Генерация "
+      {pi::ImpulseIOTypes,
+       {1, 2, 0, 0, 0, 0, 0x81, 9},
+       "выход 1: Генерация импульсов по энергии; выход 2: Анализ условий; выход 3: Управляется прибором; "
+       "выход 4: "
+       "Управляется прибором; выход 5: Управляется прибором; выход 6: Управляется прибором; выход 7: "
+       "Генерация "
        "импульсов по энергии (старший бит установлен); выход 8: Неизвестное значение (9)"},
       {pi::ImpulseIOTelemetry, Record(pi::ImpulseIOTelemetry, {{4, {9, 16, 32}}, {8, {8}}}),
-       "выход 1: Wa+; выход 2: " + EnergyName(9) + ", длительность 1 16, длительность 0 32; выход 3: Неизвестное "
-       "значение (8); выход 4: Wa+; выход 5: Wa+; выход 6: Wa+; выход 7: Wa+; выход 8: Wa+"},
+       "выход 1: Wa+; выход 2: " + EnergyName(9) +
+           ", длительность 1 16, длительность 0 32; выход 3: Неизвестное "
+           "значение (8); выход 4: Wa+; выход 5: Wa+; выход 6: Wa+; выход 7: Wa+; выход 8: Wa+"},
       // Gains (raw / 16384) and a current channel's phase correction (raw / 256 × 1,4), per phase.
       {pi::CalibrationCoefficients,
-       Record(pi::CalibrationCoefficients, {{0, {0x00, 0x40}}, {4, {0x00, 0x20, 0x00, 0xFF}}, {36 + 34, {0x00, 0x01}}}),
+       Record(pi::CalibrationCoefficients,
+              {{0, {0x00, 0x40}}, {4, {0x00, 0x20, 0x00, 0xFF}}, {36 + 34, {0x00, 0x01}}}),
        "фаза А: U1 1,0000, U2 0,0000, I1 0,5000/-1,40, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 "
-       "0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00; фаза В: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 "
-       "0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/1,40; "
-       "фаза С: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, "
+       "0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00; фаза В: U1 0,0000, U2 0,0000, I1 "
+       "0,0000/0,00, I2 "
+       "0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 0,0000/0,00, I6 0,0000/0,00, I7 0,0000/0,00, I8 "
+       "0,0000/1,40; "
+       "фаза С: U1 0,0000, U2 0,0000, I1 0,0000/0,00, I2 0,0000/0,00, I3 0,0000/0,00, I4 0,0000/0,00, I5 "
+       "0,0000/0,00, "
        "I6 0,0000/0,00, I7 0,0000/0,00, I8 0,0000/0,00"},
   };
   for (const TCase& c : cases) EXPECT_EQ(ReaderValueText(c.index, c.bytes), c.text) << c.index;
@@ -110,10 +123,12 @@ TEST(CliRecords, OutputConditionsOneByOne) {
   condition.LowerBound = 1.5f;
   condition.UpperBound = 2.5f;
   for (int c = 0; c < 2; ++c)
-    condition.WriteRecord(&bytes[static_cast<size_t>(2 * TOneOutLogical::RecordSize + c * TOneOutLogicalParam::RecordSize)]);
+    condition.WriteRecord(
+        &bytes[static_cast<size_t>(2 * TOneOutLogical::RecordSize + c * TOneOutLogicalParam::RecordSize)]);
   const std::string text = ReaderValueText(pi::ImpulseIOTelealarm, bytes);
-  const std::string one = "[" + IndexMarkupToUnicode(condition.ParameterText()) + " " + condition.PhaseText() + " " +
-                          condition.LowerBoundText() + ".." + condition.UpperBoundText() + " состояния 1/1/1]";
+  const std::string one = "[" + IndexMarkupToUnicode(condition.ParameterText()) + " " +
+                          condition.PhaseText() + " " + condition.LowerBoundText() + ".." +
+                          condition.UpperBoundText() + " состояния 1/1/1]";
   EXPECT_EQ(text, "выход 3: " + one + " " + one);
   EXPECT_NE(one.find("2,5"), std::string::npos) << one;
 }
@@ -129,9 +144,10 @@ TEST(CliRecords, TheScheduleNamesItsPatternsAcrossItsRecords) {
   const auto storedBytesOf = [&file](int index) { return std::span<const uint8_t>(file.at(index)); };
   const auto text = [&](int index) { return ReaderValueText(index, file.at(index), storedBytesOf); };
   EXPECT_EQ(text(pi::ScheduleDays), "1: Шаблон дня 1: 00:00 Зона 2, 07:00 Зона 1, 23:00 Зона 2");
-  EXPECT_EQ(text(pi::ScheduleWeeks), "1: Неделя 1: Понедельник Шаблон дня 1, Вторник Шаблон дня 1, Среда Шаблон "
-                                     "дня 1, Четверг Шаблон дня 1, Пятница Шаблон дня 1, Суббота Шаблон дня 1, "
-                                     "Воскресенье Шаблон дня 1");
+  EXPECT_EQ(text(pi::ScheduleWeeks),
+            "1: Неделя 1: Понедельник Шаблон дня 1, Вторник Шаблон дня 1, Среда Шаблон "
+            "дня 1, Четверг Шаблон дня 1, Пятница Шаблон дня 1, Суббота Шаблон дня 1, "
+            "Воскресенье Шаблон дня 1");
   EXPECT_EQ(text(pi::ScheduleSeasons), "1: Сезон 1 с 01.04.2024: недели 1 Неделя 1");
   EXPECT_EQ(text(pi::ScheduleEspecials), "1: Особый день 3 09.05.2024: Шаблон дня 1");
   // A special day on a pattern the days record lacks does not decode: its bytes are shown.
@@ -178,7 +194,8 @@ TEST(CliRecords, ChoicesByTheirNamesWithTheStoredNumber) {
       {pi::IECChannel1First + 7184 + 1, 1, "1"},
       {pi::IECChannel1First + 7184, 1, "1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReaderValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReaderValueText(c.index, std::vector<uint8_t>{c.stored}), c.text) << c.index;
 }
 
 }  // namespace

@@ -77,9 +77,11 @@ TCliResult TCliRunner::Run(const std::vector<std::string>& args) {
   return result;
 }
 
-TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args, const std::string& stdinPath) {
+TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
+                         const std::string& stdinPath) {
   static int run = 0;
-  const std::string outPath = home / ("out" + std::to_string(++run)), errPath = home / ("err" + std::to_string(run));
+  const std::string outPath = home / ("out" + std::to_string(++run)),
+                    errPath = home / ("err" + std::to_string(run));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDWR, 0);
@@ -127,7 +129,8 @@ const TTypedStorageElements& TConfigFiles::Working() const {
   return static_cast<TDriverStorageWithTypedElements&>(*parameters_->Drivers().WorkingStorage()).Typed();
 }
 
-bool TConfigFiles::Save(const std::string& path, const std::vector<int>& indexes, const std::string& description) {
+bool TConfigFiles::Save(const std::string& path, const std::vector<int>& indexes,
+                        const std::string& description) {
   TParametersList list;
   for (int i : indexes) list.Add((*parameters_)[i]);
   return parameters_->DriversManager().WriteDataToFile(path, &list, description);

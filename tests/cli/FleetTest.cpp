@@ -8,10 +8,10 @@
 #include <random>
 #include <set>
 
-#include "tests/cli/CliTestSupport.h"
 #include "cli/CliArguments.h"
 #include "cli/Fleet.h"
 #include "core/common/FileIO.h"
+#include "tests/cli/CliTestSupport.h"
 
 namespace {
 

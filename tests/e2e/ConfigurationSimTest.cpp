@@ -9,18 +9,18 @@
 #include <set>
 #include <tuple>
 
-#include "sim/MeterSim.h"
-#include "sim/SimCommandTable.h"
 #include "core/exchange/Commons.h"
 #include "core/exchange/ReadBack.h"
-#include "core/names/CustomDriverNames.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCodecs.h"
 #include "core/lum/LumCommandsTariff.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/schedule/Schedule.h"
+#include "sim/MeterSim.h"
+#include "sim/SimCommandTable.h"
 #include "tests/support/ConnectionSamples.h"
 #include "tests/support/RecordingNotifications.h"
 
@@ -60,8 +60,8 @@ class ConfigurationSimTest : public ::testing::Test {
   void Run(uint8_t direction, const TParametersList& list, TExchangeMode mode = {}) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
-    ASSERT_TRUE(
-        commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list, mode));
+    ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction,
+                                       &list, mode));
     commons_.ThreadManager().WaitForThread();
   }
 
@@ -69,7 +69,8 @@ class ConfigurationSimTest : public ::testing::Test {
     return static_cast<TDriverCommandsLum&>(*commons_.Parameters().Drivers().Commands());
   }
   const TTypedStorageElements& Working() const {
-    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage()).Typed();
+    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+        .Typed();
   }
   std::span<uint8_t> WorkingBytes(int parameter) const {
     return commons_.Parameters().Drivers().WorkingStorage()->ElementAt(parameter)->Bytes();
@@ -126,7 +127,8 @@ class ConfigurationSimTest : public ::testing::Test {
     std::map<TSimBlockKey, TBytes> out;
     for (const TSimCommandSpec& cmd : SimCommandTable()) {
       if (cmd.Kind != TSimBlockKind::Stored || cmd.ReadSize == 0 || cmd.WriteSize == 0) continue;
-      if (auto block = sim_.Engine().Block({cmd.Module, cmd.Code, 0})) out[{cmd.Module, cmd.Code, 0}] = *block;
+      if (auto block = sim_.Engine().Block({cmd.Module, cmd.Code, 0}))
+        out[{cmd.Module, cmd.Code, 0}] = *block;
     }
     return out;
   }
@@ -198,7 +200,9 @@ TEST_F(ConfigurationSimTest, ReadOfAllParameters) {
   schedule.DecodeWeeks(WorkingBytes(pi::ScheduleWeeks));
   schedule.DecodeSeasons(WorkingBytes(pi::ScheduleSeasons));
   schedule.DecodeEspecials(WorkingBytes(pi::ScheduleEspecials));
-  for (auto [parameter, code] : {std::pair{pi::ScheduleDays, 17}, {pi::ScheduleWeeks, 18}, {pi::ScheduleSeasons, 19},
+  for (auto [parameter, code] : {std::pair{pi::ScheduleDays, 17},
+                                 {pi::ScheduleWeeks, 18},
+                                 {pi::ScheduleSeasons, 19},
                                  {pi::ScheduleEspecials, 20}}) {
     TBytes encoded(WorkingBytes(parameter).size());
     if (code == 17) schedule.EncodeDays(encoded);
@@ -262,7 +266,8 @@ TEST_F(ConfigurationSimTest, WriteOfAllWritableParameters) {
   auto* week = schedule.Weeks().Items(schedule.Weeks().FindByNumber(1, true));
   week->SetSlot(0, day1);
   week->SetSlot(5, day2);  // the weekend
-  auto* season = static_cast<TScheduleSeason*>(schedule.Seasons().Items(schedule.Seasons().FindByNumber(1, true)));
+  auto* season =
+      static_cast<TScheduleSeason*>(schedule.Seasons().Items(schedule.Seasons().FindByNumber(1, true)));
   double date = 0;
   ASSERT_TRUE(TryEncodeDateTime({2024, 4, 1, 0, 0, 0, 0}, date));
   season->SetStartDate(date);
@@ -356,7 +361,8 @@ TEST_F(ConfigurationSimTest, ReadBackOfAFullWrite) {
   for (const auto& line : notes_.lines())
     if (line.kind == TLogLineKind::Error) errors.push_back(line.text);
   const std::string name = commons_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
-  EXPECT_EQ(errors, std::vector<std::string>{"    Запись не подтверждена: \"" + name + "\": записано 6, в приборе 0."});
+  EXPECT_EQ(errors, std::vector<std::string>{"    Запись не подтверждена: \"" + name +
+                                             "\": записано 6, в приборе 0."});
 }
 
 // A meter from the field whose contents are odd but valid: everything read passes its checks, and
@@ -426,12 +432,11 @@ TEST_F(ConfigurationSimTest, ReadCompletesAfterTheConnectionDropsOnce) {
   for (const auto& [key, write] : Requests()) asked.insert(key);
   const std::multiset<TRequestKey> readableCommands = ReadableCatalogueCommands();
   EXPECT_EQ(asked, std::set<TRequestKey>(readableCommands.begin(), readableCommands.end()));
-  EXPECT_EQ(Working().MeterConstant(pi::MeterConstant).Value(),
-            [&] {
-              uint32_t v;
-              std::memcpy(&v, sim_.Engine().Block({10, 47, 0})->data(), 4);
-              return v;
-            }());
+  EXPECT_EQ(Working().MeterConstant(pi::MeterConstant).Value(), [&] {
+    uint32_t v;
+    std::memcpy(&v, sim_.Engine().Block({10, 47, 0})->data(), 4);
+    return v;
+  }());
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <map>
 
-#include "sim/MeterSim.h"
 #include "core/domain/ImpulseIO.h"
 #include "core/exchange/Commons.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsDisplay.h"
 #include "core/lum/LumCommandsIEC.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "sim/MeterSim.h"
 #include "tests/support/ConnectionSamples.h"
 #include "tests/support/RecordingNotifications.h"
 
@@ -67,7 +67,8 @@ class DisplayIECExchangeTest : public ::testing::Test {
   void Run(uint8_t direction, const TParametersList& list) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
-    ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
+    ASSERT_TRUE(
+        commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
     commons_.ThreadManager().WaitForThread();
   }
 
@@ -94,7 +95,9 @@ class DisplayIECExchangeTest : public ::testing::Test {
   }
 
   TBytes Block(uint8_t code) const { return *sim_.Engine().Block({10, code, 0}); }
-  void SetBlock(uint8_t code, const TBytes& bytes) { ASSERT_TRUE(sim_.Engine().SetBlock({10, code, 0}, bytes)); }
+  void SetBlock(uint8_t code, const TBytes& bytes) {
+    ASSERT_TRUE(sim_.Engine().SetBlock({10, code, 0}, bytes));
+  }
 
   // Requests the meter received since `from` records: (code with the write bit).
   std::vector<int> Requests(size_t from = 0) const {
@@ -121,8 +124,8 @@ class DisplayIECExchangeTest : public ::testing::Test {
     SetBlock(7, groups);
 
     TBytes logical(2080, 0);
-    const uint8_t unknown[13] = {1, 0, 0, 0, 0xFF, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};         // voltage code 0
-    const uint8_t known[13] = {2, 1, 0, 0, 0x15, 0, 0, 0x20, 0x41, 0, 0, 0x80, 0x3F};     // I phase B, 10 .. 1
+    const uint8_t unknown[13] = {1, 0, 0, 0, 0xFF, 0, 0, 0x80, 0x3F, 0, 0, 0, 0};      // voltage code 0
+    const uint8_t known[13] = {2, 1, 0, 0, 0x15, 0, 0, 0x20, 0x41, 0, 0, 0x80, 0x3F};  // I phase B, 10 .. 1
     std::memcpy(&logical[260 * 3], unknown, 13);
     std::memcpy(&logical[260 * 3 + 13], known, 13);
     // The end marker and everything behind it as erased memory holds it.
@@ -175,7 +178,7 @@ TEST_F(DisplayIECExchangeTest, ReadAndUnchangedWriteGiveTheMeterItsOwnBlocks) {
   EXPECT_EQ(logical.Items(3).Items(1).ParameterText(), "I");
   EXPECT_FLOAT_EQ(logical.Items(3).Items(1).UpperBound, 10.0f);
   const int surge = pi::IECChannel2First + kIECBlockRuns[iecsbSurge].Offset;  // channel 2, record 0
-  EXPECT_EQ(Typed().Byte(surge + 1).Value(), (28 % 8) >> 1);  // after channel 1's 28 elements
+  EXPECT_EQ(Typed().Byte(surge + 1).Value(), (28 % 8) >> 1);                  // after channel 1's 28 elements
 
   const size_t afterRead = Requests().size();
   Run(cmWrite, Parameters(cesWrite));

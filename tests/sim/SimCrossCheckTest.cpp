@@ -2,18 +2,17 @@
 // lowest firmware, so that the two sides, written apart, cannot drift apart unnoticed.
 #include <gtest/gtest.h>
 
-#include "sim/SimCommandTable.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "sim/SimCommandTable.h"
 
 namespace {
 
 TEST(SimCommandTable, AgreesWithTheConfiguratorsCommands) {
   TParameters parameters;
   RegisterStandardDrivers(parameters.Drivers());
-  const auto& catalogue =
-      static_cast<TDriverCommandsLum&>(*parameters.Drivers().Commands()).Catalogue();
+  const auto& catalogue = static_cast<TDriverCommandsLum&>(*parameters.Drivers().Commands()).Catalogue();
   ASSERT_GT(catalogue.Count(), 0);
   for (int i = 0; i < catalogue.Count(); ++i) {
     const TLumProtocolCommand& command = *catalogue.Items(i);
@@ -29,8 +28,8 @@ TEST(SimCommandTable, AgreesWithTheConfiguratorsCommands) {
       EXPECT_EQ(cmd->ReadSize, command.DataSize()) << name;
     }
     if (command.Writes() && cmd->WriteSize) {
-      EXPECT_EQ(cmd->WriteSize, cmd->Kind == TSimBlockKind::PasswordSet ? command.BufferSize()
-                                                                          : command.DataSize())
+      EXPECT_EQ(cmd->WriteSize,
+                cmd->Kind == TSimBlockKind::PasswordSet ? command.BufferSize() : command.DataSize())
           << name;
     }
     EXPECT_EQ(cmd->MinVersion, command.MinimalVersion()) << name;

@@ -3,9 +3,9 @@
 
 #include <chrono>
 
+#include "core/lum/LumCodecs.h"
 #include "sim/FactoryBlocks.h"
 #include "sim/MeterEngine.h"
-#include "core/lum/LumCodecs.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {
@@ -27,9 +27,7 @@ class MeterEngine : public ::testing::Test {
     const TDevByteArray frame = SimRequest(module, code, write, data, 1, 10, interval);
     return engine.Handle(DecodeLumHeader(frame.data()), frame.data() + kLumHeaderSize, session_);
   }
-  void Reset(const TMeterSimOptions& options) {
-    engine_ = std::make_unique<TMeterEngine>(options, clock_);
-  }
+  void Reset(const TMeterSimOptions& options) { engine_ = std::make_unique<TMeterEngine>(options, clock_); }
   static TDevByteArray DateTime(int y, int mo, int d, int h, int mi, int s) {
     double v = 0;
     TryEncodeDateTime({y, mo, d, h, mi, s, 0}, v);
@@ -248,11 +246,10 @@ TEST_F(MeterEngine, ProtectionDecidesWhichFramesNeedWhichLevel) {
     uint8_t status;
   };
   const TCase cases[] = {
-      {TSimProtect::None, false, 0, 0},  {TSimProtect::None, true, 0, 0},
-      {TSimProtect::Write, false, 0, 0}, {TSimProtect::Write, true, 0, 15},
-      {TSimProtect::Write, true, 1, 15}, {TSimProtect::Write, true, 2, 0},
-      {TSimProtect::All, false, 0, 15},  {TSimProtect::All, false, 1, 0},
-      {TSimProtect::All, true, 1, 15},   {TSimProtect::All, true, 2, 0},
+      {TSimProtect::None, false, 0, 0},  {TSimProtect::None, true, 0, 0},   {TSimProtect::Write, false, 0, 0},
+      {TSimProtect::Write, true, 0, 15}, {TSimProtect::Write, true, 1, 15}, {TSimProtect::Write, true, 2, 0},
+      {TSimProtect::All, false, 0, 15},  {TSimProtect::All, false, 1, 0},   {TSimProtect::All, true, 1, 15},
+      {TSimProtect::All, true, 2, 0},
   };
   for (const TCase& c : cases) {
     TMeterSimOptions o;
@@ -260,8 +257,8 @@ TEST_F(MeterEngine, ProtectionDecidesWhichFramesNeedWhichLevel) {
     Reset(o);
     session_.Level = c.lifted;
     const TSimReply reply = c.write ? Call(10, 8, true, {5, 5, 0}) : Call(10, 8, false);
-    EXPECT_EQ(reply.Status, c.status) << int(c.protect) << (c.write ? " write" : " read")
-                                      << " with level " << c.lifted;
+    EXPECT_EQ(reply.Status, c.status)
+        << int(c.protect) << (c.write ? " write" : " read") << " with level " << c.lifted;
   }
   // Setting a password is a write like any other.
   TMeterSimOptions o;

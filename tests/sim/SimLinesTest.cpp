@@ -5,9 +5,9 @@
 
 #include <numeric>
 
+#include "core/lum/LumCodecs.h"
 #include "sim/FactoryBlocks.h"
 #include "tests/sim/SimTestSupport.h"
-#include "core/lum/LumCodecs.h"
 
 namespace {
 
@@ -44,15 +44,22 @@ class SimOverLine : public ::testing::TestWithParam<TTransport> {
         for (size_t i = 0; i < b.size(); ++i) b[i] ^= static_cast<uint8_t>(i * 31 + 7);
         return b;
       }
-      case TSimBlockKind::Calibration: return TDevByteArray(112, 0x42);
-      case TSimBlockKind::WorkMode: return {0};
-      case TSimBlockKind::DateTime: return {29, 2, 24, 13, 14, 15, 3};
+      case TSimBlockKind::Calibration:
+        return TDevByteArray(112, 0x42);
+      case TSimBlockKind::WorkMode:
+        return {0};
+      case TSimBlockKind::DateTime:
+        return {29, 2, 24, 13, 14, 15, 3};
       case TSimBlockKind::SeasonTime:
         return {1, 0, 0, 31, 3, 24, 2, 0, 0, 27, 10, 24, 3, 0, 0};
-      case TSimBlockKind::MaxPowerReset: return TDevByteArray(16, 1);
-      case TSimBlockKind::PasswordSet: return {'A', 'b', '3', 0};
-      case TSimBlockKind::Restart: return {0x70, 0x4C};
-      default: return {};
+      case TSimBlockKind::MaxPowerReset:
+        return TDevByteArray(16, 1);
+      case TSimBlockKind::PasswordSet:
+        return {'A', 'b', '3', 0};
+      case TSimBlockKind::Restart:
+        return {0x70, 0x4C};
+      default:
+        return {};
     }
   }
 
@@ -99,8 +106,10 @@ TEST_P(SimOverLine, WritesEveryWritableCommandAndKeepsIt) {
           break;
         case TSimBlockKind::SeasonTime:
           ASSERT_TRUE(ReadFrom(*client_, 10, 48, 1, 27, back));
-          EXPECT_EQ(TDevByteArray(back.begin(), back.begin() + 3), TDevByteArray(data.begin(), data.begin() + 3));
-          EXPECT_EQ(TDevByteArray(back.begin() + 15, back.end()), TDevByteArray(data.begin() + 3, data.end()));
+          EXPECT_EQ(TDevByteArray(back.begin(), back.begin() + 3),
+                    TDevByteArray(data.begin(), data.begin() + 3));
+          EXPECT_EQ(TDevByteArray(back.begin() + 15, back.end()),
+                    TDevByteArray(data.begin() + 3, data.end()));
           break;
         case TSimBlockKind::MaxPowerReset:
           ASSERT_TRUE(ReadFrom(*client_, 1, 7, interval, 196, back)) << what;
@@ -149,8 +158,7 @@ class SimFaults : public ::testing::Test {
 
 TEST_F(SimFaults, EachFaultShowsOnTheWireAndToTheConfigurator) {
   const TDevByteArray plain = BuildLumFrame(
-      LumReplyHeader(DecodeLumHeader(SimRequest(10, 8, false).data()), 0, 3),
-      sim_.Engine().ReadBlock(10, 8));
+      LumReplyHeader(DecodeLumHeader(SimRequest(10, 8, false).data()), 0, 3), sim_.Engine().ReadBlock(10, 8));
   struct TCase {
     const char* what;
     TSimFaults faults;
@@ -170,11 +178,13 @@ TEST_F(SimFaults, EachFaultShowsOnTheWireAndToTheConfigurator) {
   TDevByteArray badChecksum = plain;
   badChecksum.back() ^= 0xFF;
   const TCase cases[] = {
-      {"command status", faults([](TSimFaults& f) { f.CommandStatus = {{10, 8, 18}}; }), 18,
-       BuildLumFrame(LumReplyHeader(DecodeLumHeader(SimRequest(10, 8, false).data()), 18, 0))},
+      {"command status", faults([](TSimFaults& f) {
+         f.CommandStatus = {{10, 8, 18}};
+       }),
+       18, BuildLumFrame(LumReplyHeader(DecodeLumHeader(SimRequest(10, 8, false).data()), 18, 0))},
       {"stray bytes", faults([](TSimFaults& f) { f.StrayBytes = 4; }), 0, stray},
-      {"wrong header", faults([](TSimFaults& f) { f.WrongHeader = TSimHeaderField::Address; }),
-       dsNoHeader, wrongAddress},
+      {"wrong header", faults([](TSimFaults& f) { f.WrongHeader = TSimHeaderField::Address; }), dsNoHeader,
+       wrongAddress},
       {"truncated", faults([](TSimFaults& f) { f.TruncateBytes = 2; }), dsReadError,
        TDevByteArray(plain.begin(), plain.end() - 2)},
       {"silent", faults([](TSimFaults& f) { f.Silent = true; }), dsNoAnswer, {}},
@@ -247,8 +257,8 @@ TEST_F(SimFaults, IgnoresDamagedFramesAndOtherMetersFrames) {
   ASSERT_EQ(reply.size(), 28u);  // only the indicator read is answered
   EXPECT_EQ(DecodeLumHeader(reply.data()).Code(), 8);
 
-  raw.Send(SimRequest(10, 8, false, {}, 2));       // another address
-  raw.Send(SimRequest(10, 8, false, {}, 1, 11));   // another model
+  raw.Send(SimRequest(10, 8, false, {}, 2));      // another address
+  raw.Send(SimRequest(10, 8, false, {}, 1, 11));  // another model
   EXPECT_TRUE(raw.Receive(1000, kNoAnswerTimeoutMs).empty());
 
   // A frame begun but never finished is thrown away after a silence, and the line recovers.

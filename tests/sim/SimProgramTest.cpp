@@ -19,23 +19,59 @@ namespace {
 
 // Every option of the program.
 const char* const kOptions[] = {
-    "--tcp",       "--serial",   "--pty",      "--address",      "--model",  "--firmware",  "--content",
-    "--password1", "--password2", "--protect", "--state",        "--baud",   "--latency",
-    "--modem",     "--optical",  "--log",      "--busy",         "--fault-status", "--stray",
-    "--bad-header", "--truncate", "--silent",  "--bad-checksum", "--drop-after",   "--drop-once", "--help",
-    "--ignore-write"};
+    "--tcp",       "--serial",     "--pty",         "--address", "--model",        "--firmware",
+    "--content",   "--password1",  "--password2",   "--protect", "--state",        "--baud",
+    "--latency",   "--modem",      "--optical",     "--log",     "--busy",         "--fault-status",
+    "--stray",     "--bad-header", "--truncate",    "--silent",  "--bad-checksum", "--drop-after",
+    "--drop-once", "--help",       "--ignore-write"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
 TEST(SimCommandLine, ReadsEveryOption) {
-  const TSimCommandLine c = Parse({"--tcp", "0.0.0.0:5020", "--address", "7", "--model", "vornas",
-                                   "--firmware", "05.13", "--content", "odd", "--password1", "abc", "--password2=XY9",
-                                   "--protect", "all", "--state", "/tmp/s", "--baud", "9600",
-                                   "--latency", "30", "--log", "/tmp/l", "--busy", "3",
-                                   "--fault-status", "1:7:26", "--fault-status", "48:18",
-                                   "--stray", "5", "--bad-header", "command", "--truncate", "4",
-                                   "--silent", "--bad-checksum", "--drop-after", "9", "--drop-once",
-                                   "--ignore-write", "49", "--ignore-write", "1:7"});
+  const TSimCommandLine c = Parse({"--tcp",
+                                   "0.0.0.0:5020",
+                                   "--address",
+                                   "7",
+                                   "--model",
+                                   "vornas",
+                                   "--firmware",
+                                   "05.13",
+                                   "--content",
+                                   "odd",
+                                   "--password1",
+                                   "abc",
+                                   "--password2=XY9",
+                                   "--protect",
+                                   "all",
+                                   "--state",
+                                   "/tmp/s",
+                                   "--baud",
+                                   "9600",
+                                   "--latency",
+                                   "30",
+                                   "--log",
+                                   "/tmp/l",
+                                   "--busy",
+                                   "3",
+                                   "--fault-status",
+                                   "1:7:26",
+                                   "--fault-status",
+                                   "48:18",
+                                   "--stray",
+                                   "5",
+                                   "--bad-header",
+                                   "command",
+                                   "--truncate",
+                                   "4",
+                                   "--silent",
+                                   "--bad-checksum",
+                                   "--drop-after",
+                                   "9",
+                                   "--drop-once",
+                                   "--ignore-write",
+                                   "49",
+                                   "--ignore-write",
+                                   "1:7"});
   ASSERT_EQ(c.Error, "");
   const TMeterSimOptions& o = c.Options;
   EXPECT_TRUE(o.Tcp);
@@ -216,7 +252,8 @@ TEST_F(SimProgram, ServesOverTcpAndSummarisesOnInterrupt) {
   ::close(run.Out);
   const std::string log = FileText(File("log"));
   EXPECT_NE(log.find("<- read Системные данные [10, 2], address 7, 0 bytes | 00 00 00 00 00 00 0A 02 07 00"),
-            std::string::npos) << log;
+            std::string::npos)
+      << log;
   EXPECT_NE(log.find("-> read Системные данные [10, 2], status 0, 105 bytes"), std::string::npos);
   EXPECT_NE(log.find("summary: 1 requests received, 1 answered"), std::string::npos) << log;
 }

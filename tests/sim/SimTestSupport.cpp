@@ -13,8 +13,8 @@ TMeterSimOptions QuickOptions() {
 }
 
 namespace {
-std::unique_ptr<TVorn> Client(const TChannelParams& params, IClock& clock, uint16_t address,
-                              uint8_t typeCode, int timeoutMs) {
+std::unique_ptr<TVorn> Client(const TChannelParams& params, IClock& clock, uint16_t address, uint8_t typeCode,
+                              int timeoutMs) {
   auto device = std::make_unique<TVorn>(params, clock);
   device->SetDeviceAddress(address);
   device->SetDeviceTypeCode(typeCode);
@@ -34,8 +34,8 @@ std::unique_ptr<TVorn> TcpClient(uint16_t port, IClock& clock, uint16_t address,
   return device;
 }
 
-std::unique_ptr<TVorn> SerialClient(const std::string& path, IClock& clock, TSerialMode mode,
-                                    uint32_t baud, int timeoutMs) {
+std::unique_ptr<TVorn> SerialClient(const std::string& path, IClock& clock, TSerialMode mode, uint32_t baud,
+                                    int timeoutMs) {
   TChannelParams params;
   params.ChannelType = TChannelType::Serial;
   params.PortName = path;
@@ -60,8 +60,7 @@ bool ReadFrom(TVorn& device, uint8_t module, uint8_t code, uint8_t interval, siz
   return device.ReadCommand(SimFields(module, code, interval), expected, out);
 }
 
-bool WriteTo(TVorn& device, uint8_t module, uint8_t code, uint8_t interval,
-             const TDevByteArray& data) {
+bool WriteTo(TVorn& device, uint8_t module, uint8_t code, uint8_t interval, const TDevByteArray& data) {
   return device.WriteCommand(SimFields(module, code, interval, static_cast<uint16_t>(data.size())),
                              data.data(), data.size());
 }

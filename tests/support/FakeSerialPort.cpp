@@ -137,8 +137,6 @@ std::string TFakeSerialLine::Printable(const std::string& bytes) {
 }
 
 void TFakeLineClock::SleepFor(Duration d) {
-  line_->AddLog(
-      "sleep " +
-      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
+  line_->AddLog("sleep " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()));
   clock_.SleepFor(d);
 }

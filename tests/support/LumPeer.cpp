@@ -31,10 +31,9 @@ void WriteAll(int fd, const TDevByteArray& bytes) {
 }
 }  // namespace
 
-TDevByteArray LumReplyTo(const TDevByteArray& request, uint8_t status,
-                         const TDevByteArray& payload) {
-  const TLumHeader reply = LumReplyHeader(DecodeLumHeader(request.data()), status,
-                                          static_cast<uint16_t>(payload.size()));
+TDevByteArray LumReplyTo(const TDevByteArray& request, uint8_t status, const TDevByteArray& payload) {
+  const TLumHeader reply =
+      LumReplyHeader(DecodeLumHeader(request.data()), status, static_cast<uint16_t>(payload.size()));
   return BuildLumFrame(reply, payload);
 }
 
@@ -123,6 +122,5 @@ TDevByteArray TLumPeer::Leading() const {
 
 bool TLumPeer::WaitForRequests(size_t n) const {
   std::unique_lock lock(mutex_);
-  return gRequestArrived.wait_for(lock, std::chrono::seconds(2),
-                                  [&] { return requests_.size() >= n; });
+  return gRequestArrived.wait_for(lock, std::chrono::seconds(2), [&] { return requests_.size() >= n; });
 }

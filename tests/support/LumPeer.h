@@ -13,13 +13,12 @@
 #include "core/lum/LumFrame.h"
 
 struct TPeerAnswer {
-  TDevByteArray Bytes;       // sent as they are (stray bytes, a cut frame, nothing)
-  bool CloseAfter = false;   // then end the connection
+  TDevByteArray Bytes;      // sent as they are (stray bytes, a cut frame, nothing)
+  bool CloseAfter = false;  // then end the connection
 };
 
 // A well-formed reply to `request` with the given status and payload.
-TDevByteArray LumReplyTo(const TDevByteArray& request, uint8_t status,
-                         const TDevByteArray& payload = {});
+TDevByteArray LumReplyTo(const TDevByteArray& request, uint8_t status, const TDevByteArray& payload = {});
 
 class TLumPeer {
  public:

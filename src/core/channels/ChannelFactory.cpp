@@ -5,8 +5,11 @@
 
 std::unique_ptr<TPCACustom> CreateChannel(const TChannelParams& params, IClock& clock) {
   switch (params.ChannelType) {
-    case TChannelType::Serial: return std::make_unique<TPCAComPort>(params, clock);
-    case TChannelType::Tcp: return std::make_unique<TPCAEthernetTCP>(params, clock);
-    default: return nullptr;
+    case TChannelType::Serial:
+      return std::make_unique<TPCAComPort>(params, clock);
+    case TChannelType::Tcp:
+      return std::make_unique<TPCAEthernetTCP>(params, clock);
+    default:
+      return nullptr;
   }
 }

@@ -6,5 +6,4 @@
 
 #include "core/channels/PCACustom.h"
 
-std::unique_ptr<TPCACustom> CreateChannel(const TChannelParams& params,
-                                          IClock& clock = DefaultClock());
+std::unique_ptr<TPCACustom> CreateChannel(const TChannelParams& params, IClock& clock = DefaultClock());

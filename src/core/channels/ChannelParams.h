@@ -21,12 +21,12 @@ struct TChannelParams {
   std::string PortName;  // "ttyS0", "ttyUSB0" (under /dev) or a full path such as "/dev/pts/3"
   uint32_t BaudRate = 0;
   TSerialMode SerialMode = TSerialMode::Direct;
-  bool LineSupply = false;          // direct line and optical head: pulse and hold RTS/DTR
-  std::string ModemInit;            // phone and radio modem: initialisation string
-  bool DialNumber = false;          // phone modem: true = dial PhoneNumber, false = leased line
-  std::string PhoneNumber;          // phone modem
-  bool ToneDial = false;            // phone modem: true = tone, false = pulse
-  std::string RadioCallNumber;      // radio modem
+  bool LineSupply = false;      // direct line and optical head: pulse and hold RTS/DTR
+  std::string ModemInit;        // phone and radio modem: initialisation string
+  bool DialNumber = false;      // phone modem: true = dial PhoneNumber, false = leased line
+  std::string PhoneNumber;      // phone modem
+  bool ToneDial = false;        // phone modem: true = tone, false = pulse
+  std::string RadioCallNumber;  // radio modem
 
   // TCP channel.
   std::string IPAddress;  // dotted IPv4 address

@@ -1,13 +1,12 @@
 #include "core/channels/PCAComPort.h"
 
-#include "core/channels/SerialPortProblems.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "core/channels/SerialPortProblems.h"
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
 
@@ -17,11 +16,16 @@ constexpr uint32_t kOpticalSwitchBaudRate = 9600;
 
 uint8_t OpticalSpeedCode(uint32_t baudRate) {
   switch (baudRate) {
-    case 2400: return 26;
-    case 19200: return 19;
-    case 57600: return 17;
-    case 115200: return 16;
-    default: return 22;
+    case 2400:
+      return 26;
+    case 19200:
+      return 19;
+    case 57600:
+      return 17;
+    case 115200:
+      return 16;
+    default:
+      return 22;
   }
 }
 
@@ -44,8 +48,7 @@ bool PhoneModemInitAccepted(const std::string& reply) {
   return reply.find("OK") != std::string::npos;
 }
 
-TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
-                         std::unique_ptr<ISerialPort> port)
+TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock, std::unique_ptr<ISerialPort> port)
     : TPCACustom(clock) {
   if (params.ChannelType != TChannelType::Serial) {
     SetLastError(pceInvalidPCAType);
@@ -59,7 +62,8 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   const std::string path = SerialPortPath(params_.PortName);
   const ISerialPort::TOpenResult opened = port_->Open(path);
   switch (opened) {
-    case ISerialPort::TOpenResult::Ok: break;
+    case ISerialPort::TOpenResult::Ok:
+      break;
     case ISerialPort::TOpenResult::Busy:
       SetLastError(pcePortBusy);
       SetLastErrorDetail(SerialOpenProblemText(path, opened));
@@ -76,7 +80,8 @@ TPCAComPort::TPCAComPort(const TChannelParams& params, IClock& clock,
   }
   if (!port_->Configure(params_.BaudRate)) {
     SetLastError(pcePortInitFailed);
-    SetLastErrorDetail(path + ": не удалось установить скорость " + std::to_string(params_.BaudRate) + " бод");
+    SetLastErrorDetail(path + ": не удалось установить скорость " + std::to_string(params_.BaudRate) +
+                       " бод");
     port_->Close();
     return;
   }
@@ -104,17 +109,22 @@ TPCAComPort::~TPCAComPort() {
 }
 
 bool TPCAComPort::ModemMode() const {
-  return params_.SerialMode == TSerialMode::PhoneModem ||
-         params_.SerialMode == TSerialMode::RadioModem;
+  return params_.SerialMode == TSerialMode::PhoneModem || params_.SerialMode == TSerialMode::RadioModem;
 }
 
 bool TPCAComPort::CarrierOrDirect() { return !ModemMode() || port_->ModemLines().DCD; }
 
 void TPCAComPort::ApplyTimeouts() {
   switch (params_.SerialMode) {
-    case TSerialMode::PhoneModem: gapMs_ = kGapPhoneModemMs; break;
-    case TSerialMode::RadioModem: gapMs_ = kGapRadioModemMs; break;
-    default: gapMs_ = kGapDirectMs; break;
+    case TSerialMode::PhoneModem:
+      gapMs_ = kGapPhoneModemMs;
+      break;
+    case TSerialMode::RadioModem:
+      gapMs_ = kGapRadioModemMs;
+      break;
+    default:
+      gapMs_ = kGapDirectMs;
+      break;
   }
 }
 
@@ -167,9 +177,12 @@ int TPCAComPort::Open() {
       ApplyTimeouts();
       SetLastError(pceOK);
       return 0;
-    case TSerialMode::PhoneModem: return OpenPhoneModem();
-    case TSerialMode::RadioModem: return OpenRadioModem();
-    case TSerialMode::OpticalHead: return OpenOpticalHead();
+    case TSerialMode::PhoneModem:
+      return OpenPhoneModem();
+    case TSerialMode::RadioModem:
+      return OpenRadioModem();
+    case TSerialMode::OpticalHead:
+      return OpenOpticalHead();
   }
   SetLastError(pceNotImplemented);
   return -1;
@@ -189,8 +202,7 @@ int TPCAComPort::OpenPhoneModem() {
     SetLastError(pceModemInitFailed);
     return -1;
   }
-  if (!params_.ModemInit.empty() &&
-      !PhoneModemInitAccepted(Converse(params_.ModemInit + "\r", 2500))) {
+  if (!params_.ModemInit.empty() && !PhoneModemInitAccepted(Converse(params_.ModemInit + "\r", 2500))) {
     SetLastError(pceModemInitFailed);
     return -1;
   }
@@ -373,33 +385,39 @@ void TPCAComPort::CancelIo() {
   port_->Purge();
 }
 
-TPCACustom::TIoOutcome TPCAComPort::DoRead(uint8_t* buffer, size_t count, int timeoutMs,
-                                           size_t& got) {
+TPCACustom::TIoOutcome TPCAComPort::DoRead(uint8_t* buffer, size_t count, int timeoutMs, size_t& got) {
   got = 0;
   if (!PortOpen()) return TIoOutcome::StartFailed;
   const TSerialIoResult r = port_->Read(buffer, count, timeoutMs, gapMs_);
   got = r.Count;
   switch (r.Kind) {
-    case TSerialIoResult::TKind::Done: return got > 0 ? TIoOutcome::Done : TIoOutcome::TimedOut;
-    case TSerialIoResult::TKind::TimedOut: return TIoOutcome::TimedOut;
-    case TSerialIoResult::TKind::NotOpen: return TIoOutcome::StartFailed;
-    case TSerialIoResult::TKind::Failed: break;
+    case TSerialIoResult::TKind::Done:
+      return got > 0 ? TIoOutcome::Done : TIoOutcome::TimedOut;
+    case TSerialIoResult::TKind::TimedOut:
+      return TIoOutcome::TimedOut;
+    case TSerialIoResult::TKind::NotOpen:
+      return TIoOutcome::StartFailed;
+    case TSerialIoResult::TKind::Failed:
+      break;
   }
   got = 0;
   return TIoOutcome::Failed;
 }
 
-TPCACustom::TIoOutcome TPCAComPort::DoWrite(const uint8_t* data, size_t count, int waitMs,
-                                            size_t& written) {
+TPCACustom::TIoOutcome TPCAComPort::DoWrite(const uint8_t* data, size_t count, int waitMs, size_t& written) {
   written = 0;
   if (!PortOpen()) return TIoOutcome::StartFailed;
   const TSerialIoResult r = port_->Write(data, count, waitMs);
   written = r.Count;
   switch (r.Kind) {
-    case TSerialIoResult::TKind::Done: return TIoOutcome::Done;
-    case TSerialIoResult::TKind::TimedOut: return TIoOutcome::TimedOut;
-    case TSerialIoResult::TKind::NotOpen: return TIoOutcome::StartFailed;
-    case TSerialIoResult::TKind::Failed: break;
+    case TSerialIoResult::TKind::Done:
+      return TIoOutcome::Done;
+    case TSerialIoResult::TKind::TimedOut:
+      return TIoOutcome::TimedOut;
+    case TSerialIoResult::TKind::NotOpen:
+      return TIoOutcome::StartFailed;
+    case TSerialIoResult::TKind::Failed:
+      break;
   }
   return TIoOutcome::Failed;
 }

@@ -85,6 +85,5 @@ bool PhoneModemInitAccepted(const std::string& reply);
 // behind it (an 8250 slot without a UART is left out), ordered by name and then by number
 // (ttyS2 before ttyS10), then the full paths of the stable names under `serialById`. Raises
 // "FillCOMPortList: параметр COMPortList не может быть nil" without a list.
-void FillCOMPortList(std::vector<std::string>* COMPortList,
-                     const std::string& sysClassTty = "/sys/class/tty",
+void FillCOMPortList(std::vector<std::string>* COMPortList, const std::string& sysClassTty = "/sys/class/tty",
                      const std::string& serialById = "/dev/serial/by-id");

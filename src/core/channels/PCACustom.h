@@ -80,7 +80,9 @@ class TPCACustom {
   int LastError() const { return lastError_; }
   // What the channel knows of the cause when it knows more than the code says; the code's text
   // otherwise.
-  std::string LastErrorText() const { return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : lastErrorDetail_; }
+  std::string LastErrorText() const {
+    return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : lastErrorDetail_;
+  }
   // Where and why the last failure happened, for the user: the address or port and the cause, with
   // what to do about it ("127.0.0.1:5001: соединение отклонено"); empty when nothing more is known.
   const std::string& LastErrorDetail() const { return lastErrorDetail_; }

@@ -14,14 +14,21 @@
 
 std::string ConnectFailureCause(int err) {
   switch (err) {
-    case ECONNREFUSED: return "соединение отклонено (порт закрыт)";
-    case ETIMEDOUT: return "время ожидания соединения истекло";
+    case ECONNREFUSED:
+      return "соединение отклонено (порт закрыт)";
+    case ETIMEDOUT:
+      return "время ожидания соединения истекло";
     case EHOSTUNREACH:
-    case EHOSTDOWN: return "узел не найден (недоступен)";
-    case ENETUNREACH: return "сеть недоступна";
-    case ECONNRESET: return "соединение сброшено";
-    case EADDRNOTAVAIL: return "адрес недоступен";
-    default: return "ошибка соединения (код " + std::to_string(err) + ")";
+    case EHOSTDOWN:
+      return "узел не найден (недоступен)";
+    case ENETUNREACH:
+      return "сеть недоступна";
+    case ECONNRESET:
+      return "соединение сброшено";
+    case EADDRNOTAVAIL:
+      return "адрес недоступен";
+    default:
+      return "ошибка соединения (код " + std::to_string(err) + ")";
   }
 }
 
@@ -40,7 +47,8 @@ TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : 
   if (!IsValidIPv4Address(address_)) {
     SetLastError(pceInvalidAddress);
     // Names are not looked up: the address must be written as four numbers.
-    SetLastErrorDetail(address_ + ":" + std::to_string(port_) + ": узел не найден (адрес не является IPv4-адресом вида 192.168.0.7)");
+    SetLastErrorDetail(address_ + ":" + std::to_string(port_) +
+                       ": узел не найден (адрес не является IPv4-адресом вида 192.168.0.7)");
     return;
   }
   SetLastError(CreateSocket() ? pceOK : pceSocketCreateFailed);
@@ -114,13 +122,10 @@ int TPCAEthernetTCP::Close() {
 }
 
 bool TPCAEthernetTCP::SameParams(const TChannelParams& params) const {
-  return params.ChannelType == TChannelType::Tcp && params.IPAddress == address_ &&
-         params.Port == port_;
+  return params.ChannelType == TChannelType::Tcp && params.IPAddress == address_ && params.Port == port_;
 }
 
-bool TPCAEthernetTCP::ParamsDiffer(const TChannelParams& params) const {
-  return !SameParams(params);
-}
+bool TPCAEthernetTCP::ParamsDiffer(const TChannelParams& params) const { return !SameParams(params); }
 
 int TPCAEthernetTCP::GetParams(TChannelParams& params) {
   params = TChannelParams{};
@@ -150,13 +155,12 @@ void TPCAEthernetTCP::CancelIo() {
 
 namespace {
 bool LinkBroken(int err) {
-  return err == ECONNRESET || err == ENOTCONN || err == EPIPE || err == EBADF ||
-         err == ECONNABORTED || err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH;
+  return err == ECONNRESET || err == ENOTCONN || err == EPIPE || err == EBADF || err == ECONNABORTED ||
+         err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH;
 }
 }  // namespace
 
-TPCACustom::TIoOutcome TPCAEthernetTCP::DoRead(uint8_t* buffer, size_t count, int timeoutMs,
-                                               size_t& got) {
+TPCACustom::TIoOutcome TPCAEthernetTCP::DoRead(uint8_t* buffer, size_t count, int timeoutMs, size_t& got) {
   got = 0;
   if (socket_ < 0 || !connected_) return TIoOutcome::StartFailed;
   if (count == 0) return TIoOutcome::Done;

@@ -12,8 +12,7 @@ class TPollDeadline {
   explicit TPollDeadline(int timeoutMs)
       : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
   int RemainingMs() const {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        end_ - std::chrono::steady_clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
   }
 

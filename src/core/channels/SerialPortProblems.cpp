@@ -67,19 +67,23 @@ std::vector<std::string> SerialPortsPresent() {
 
 std::string SerialOpenProblemText(const std::string& path, ISerialPort::TOpenResult result) {
   switch (result) {
-    case ISerialPort::TOpenResult::Ok: return {};
+    case ISerialPort::TOpenResult::Ok:
+      return {};
     case ISerialPort::TOpenResult::NoPermission: {
       const std::string user = UserName(), group = DeviceGroup(path);
       return Format(kNoPermissionText, {path, user, group, group, user});
     }
-    case ISerialPort::TOpenResult::Busy: return Format(kBusyText, {path});
+    case ISerialPort::TOpenResult::Busy:
+      return Format(kBusyText, {path});
     case ISerialPort::TOpenResult::NotFound: {
       const std::vector<std::string> ports = SerialPortsPresent();
       std::string list;
       for (const std::string& p : ports) list += (list.empty() ? "" : ", ") + p;
-      return Format(kNotFoundText, {path, ports.empty() ? std::string(kNoPortsText) : Format(kPortsPresentText, {list})});
+      return Format(kNotFoundText,
+                    {path, ports.empty() ? std::string(kNoPortsText) : Format(kPortsPresentText, {list})});
     }
-    case ISerialPort::TOpenResult::Failed: break;
+    case ISerialPort::TOpenResult::Failed:
+      break;
   }
   return Format(kFailedText, {path});
 }

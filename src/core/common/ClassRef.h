@@ -2,7 +2,6 @@
 // Run-time class identity with names: the program's error texts name classes ("Ожидается объект
 // класса %s вместо %s"), and drivers create elements from a class reference plus an index.
 
-
 class TObject;
 
 struct TClassRef {
@@ -29,20 +28,19 @@ class TObject {
 };
 
 // Declares the class identity of CLASS, a descendant of BASE.
-#define K_CLASS(CLASS, BASE)                                                   \
- public:                                                                       \
-  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo, nullptr};     \
-  const TClassRef& ClassType() const override { return ClassInfo; }            \
-                                                                               \
+#define K_CLASS(CLASS, BASE)                                               \
+ public:                                                                   \
+  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo, nullptr}; \
+  const TClassRef& ClassType() const override { return ClassInfo; }        \
+                                                                           \
  private:
 
 // The same for a concrete class whose constructor takes a parameter index, so that it can be
 // created from its class reference (the element classes of every driver).
-#define K_CLASS_FROM_INDEX(CLASS, BASE)                                        \
- public:                                                                       \
-  static TObject* NewFromIndex(int index) { return new CLASS(index); }         \
-  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo,               \
-                                       &CLASS::NewFromIndex};                  \
-  const TClassRef& ClassType() const override { return ClassInfo; }            \
-                                                                               \
+#define K_CLASS_FROM_INDEX(CLASS, BASE)                                                 \
+ public:                                                                                \
+  static TObject* NewFromIndex(int index) { return new CLASS(index); }                  \
+  static constexpr TClassRef ClassInfo{#CLASS, &BASE::ClassInfo, &CLASS::NewFromIndex}; \
+  const TClassRef& ClassType() const override { return ClassInfo; }                     \
+                                                                                        \
  private:

@@ -9,12 +9,12 @@ EPostConditions::EPostConditions(const std::string& contractName)
     : Exception(Format("%0:s. Постусловия не выполнены.", {contractName})) {}
 
 EPseudoAbstract::EPseudoAbstract(const std::string& classAndOperation)
-    : Exception(Format("%s. Абстрактный метод. Должен быть переопределен в наследниках",
-                       {classAndOperation})) {}
+    : Exception(
+          Format("%s. Абстрактный метод. Должен быть переопределен в наследниках", {classAndOperation})) {}
 
 ECaseOutOfBounds::ECaseOutOfBounds(const std::string& classAndOperation)
-    : Exception(Format("В методе %s оператор case получил параметр вне границ ожидания",
-                       {classAndOperation})) {}
+    : Exception(
+          Format("В методе %s оператор case получил параметр вне границ ожидания", {classAndOperation})) {}
 
 EListError::EListError(int index) : Exception(Format("List index out of bounds (%d)", {index})) {}
 

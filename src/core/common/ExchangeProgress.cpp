@@ -27,7 +27,8 @@ std::string ExchangeProgressBytesAndTime(const TExchangeProgress& p, int64_t ela
   if (p.CommandsTotal == 0) return "Подключение к прибору, время: " + DurationText(elapsedMs);
   const int64_t remaining = p.RemainingMs(elapsedMs);
   return "байт: " + std::to_string(p.BytesMoved) + " из " + std::to_string(p.BytesExpected) +
-         ", время: " + DurationText(elapsedMs) + ", осталось: " + (remaining < 0 ? "--:--" : DurationText(remaining));
+         ", время: " + DurationText(elapsedMs) +
+         ", осталось: " + (remaining < 0 ? "--:--" : DurationText(remaining));
 }
 
 std::string ExchangeProgressText(const TExchangeProgress& p, int64_t elapsedMs) {

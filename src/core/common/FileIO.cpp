@@ -21,24 +21,39 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
 
 std::string SystemErrorText(int err) {
   switch (err) {
-    case ENOENT: return "Файл или папка не найдены";
+    case ENOENT:
+      return "Файл или папка не найдены";
     case EACCES:
-    case EPERM: return "Нет доступа";
-    case EISDIR: return "Это папка или устройство, а не файл";
-    case ENOTDIR: return "Часть пути не является папкой";
-    case EFBIG: return "Файл слишком велик";
-    case ENOSPC: return "Нет места на диске";
-    case EDQUOT: return "Превышена дисковая квота";
-    case EROFS: return "Файловая система доступна только для чтения";
-    case EIO: return "Ошибка ввода-вывода";
-    case ELOOP: return "Слишком много символических ссылок";
-    case ENAMETOOLONG: return "Слишком длинное имя файла";
+    case EPERM:
+      return "Нет доступа";
+    case EISDIR:
+      return "Это папка или устройство, а не файл";
+    case ENOTDIR:
+      return "Часть пути не является папкой";
+    case EFBIG:
+      return "Файл слишком велик";
+    case ENOSPC:
+      return "Нет места на диске";
+    case EDQUOT:
+      return "Превышена дисковая квота";
+    case EROFS:
+      return "Файловая система доступна только для чтения";
+    case EIO:
+      return "Ошибка ввода-вывода";
+    case ELOOP:
+      return "Слишком много символических ссылок";
+    case ENAMETOOLONG:
+      return "Слишком длинное имя файла";
     case EMFILE:
-    case ENFILE: return "Открыто слишком много файлов";
+    case ENFILE:
+      return "Открыто слишком много файлов";
     case EBUSY:
-    case ETXTBSY: return "Файл занят";
-    case ENOMEM: return "Недостаточно памяти";
-    default: return Format("Системная ошибка %d", {err});
+    case ETXTBSY:
+      return "Файл занят";
+    case ENOMEM:
+      return "Недостаточно памяти";
+    default:
+      return Format("Системная ошибка %d", {err});
   }
 }
 

@@ -265,8 +265,8 @@ std::string Format(std::string_view format, const std::vector<TFormatArg>& args)
         if (a.kind() != K::Int && a.kind() != K::UInt) FormatError(format);
         bool neg = a.kind() == K::Int && a.asInt() < 0;
         uint64_t mag = a.kind() == K::UInt ? a.asUInt()
-                       : neg ? static_cast<uint64_t>(-(a.asInt() + 1)) + 1
-                             : static_cast<uint64_t>(a.asInt());
+                       : neg               ? static_cast<uint64_t>(-(a.asInt() + 1)) + 1
+                                           : static_cast<uint64_t>(a.asInt());
         if (type == 'u' && neg) {
           mag = static_cast<uint32_t>(a.asInt());
           neg = false;
@@ -281,8 +281,7 @@ std::string Format(std::string_view format, const std::vector<TFormatArg>& args)
           std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(mag));
         }
         std::string digits = buf;
-        if (precision > static_cast<int>(digits.size()))
-          digits.insert(0, precision - digits.size(), '0');
+        if (precision > static_cast<int>(digits.size())) digits.insert(0, precision - digits.size(), '0');
         piece = (neg ? "-" : "") + digits;
         break;
       }

@@ -14,11 +14,10 @@ class TFormatArg {
   enum class Kind { Int, UInt, Float, Str };
 
   template <class T>
-    requires std::is_integral_v<T> && std::is_signed_v<T>
-  TFormatArg(T v) : kind_(Kind::Int), i_(v) {}
+  requires std::is_integral_v<T> && std::is_signed_v<T> TFormatArg(T v) : kind_(Kind::Int), i_(v) {}
   template <class T>
-    requires std::is_integral_v<T> && std::is_unsigned_v<T> && (!std::is_same_v<T, bool>)
-  TFormatArg(T v) : kind_(Kind::UInt), u_(v) {}
+  requires std::is_integral_v<T> && std::is_unsigned_v<T> &&(!std::is_same_v<T, bool>)TFormatArg(T v)
+      : kind_(Kind::UInt), u_(v) {}
   TFormatArg(bool v) : kind_(Kind::Int), i_(v ? 1 : 0) {}
   TFormatArg(double v) : kind_(Kind::Float), f_(v) {}
   TFormatArg(float v) : kind_(Kind::Float), f_(v) {}

@@ -12,7 +12,8 @@ std::string MeterDateText(std::string_view text) {
   for (int m = 0; m < 12; ++m)
     if (text.substr(0, 3) == kMonths[m]) month = m + 1;
   auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-  if (month == 0 || !(digit(5) && (digit(4) || text[4] == ' ')) || !(digit(7) && digit(8) && digit(9) && digit(10)))
+  if (month == 0 || !(digit(5) && (digit(4) || text[4] == ' ')) ||
+      !(digit(7) && digit(8) && digit(9) && digit(10)))
     return std::string(text);
   const int day = (text[4] == ' ' ? 0 : text[4] - '0') * 10 + (text[5] - '0');
   if (day < 1 || day > 31) return std::string(text);

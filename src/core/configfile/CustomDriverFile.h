@@ -38,8 +38,7 @@ class TCustomDriverFile : public TInternalFilledDriver {
 
   // Writes the listed parameters' values with the description of the saved subset; false when
   // the file could not be written.
-  bool WriteData(const std::string& fileName, const TParametersList* list,
-                 const std::string& description) {
+  bool WriteData(const std::string& fileName, const TParametersList* list, const std::string& description) {
     if (list == nullptr) throw Exception("TCustomDriverFile.WriteData. Ошибочные входные данные.");
     return DoWriteData(fileName, *list, description);
   }
@@ -56,9 +55,7 @@ class TCustomDriverFile : public TInternalFilledDriver {
   TDriverElementFile* ReturnDriverElement(const TIndexedParameter* parameter) const {
     return static_cast<TDriverElementFile*>(ElementOf(parameter, "TCustomDriverFile"));
   }
-  TDriverElementFile* ElementAt(int index) const {
-    return static_cast<TDriverElementFile*>(Element(index));
-  }
+  TDriverElementFile* ElementAt(int index) const { return static_cast<TDriverElementFile*>(Element(index)); }
 
  protected:
   virtual bool DoWriteData(const std::string&, const TParametersList&, const std::string&) {

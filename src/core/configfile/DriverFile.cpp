@@ -5,10 +5,9 @@
 #include "core/configfile/ConfigurationFileManager.h"
 #include "core/configfile/ParametersIDs.h"
 
-TDriverElementFile* TDriverFileReadWrite::CreateFileElement(const TIndexedParameter* parameter,
-                                                            int32_t id) {
-  auto* element = static_cast<TDriverElementFile*>(
-      SetDriverElement(parameter, &TDriverElementFile::ClassInfo));
+TDriverElementFile* TDriverFileReadWrite::CreateFileElement(const TIndexedParameter* parameter, int32_t id) {
+  auto* element =
+      static_cast<TDriverElementFile*>(SetDriverElement(parameter, &TDriverElementFile::ClassInfo));
   element->SetParameterID(id);
   return element;
 }
@@ -33,8 +32,7 @@ bool TDriverFileReadWrite::DoReadData(const std::string& fileName, TParametersLi
   return true;
 }
 
-bool TDriverFileReadWrite::DoReadTitleDataOnly(const std::string& fileName,
-                                               std::string& description) {
+bool TDriverFileReadWrite::DoReadTitleDataOnly(const std::string& fileName, std::string& description) {
   TCustomConfigurationFileManager manager;
   if (!manager.DoReadTitleDataOnly(fileName)) return false;
   description = manager.GetFileSections()->GetTitle()->GetDescription();

@@ -35,8 +35,7 @@ class TDriverFileReadWrite : public TDriverFileIECHelperFactory {
   // The whole file is checked, each record of a known identifier against its parameter's storage
   // size included, before the first value reaches the storage: a file that fails anywhere
   // changes nothing.
-  bool DoReadData(const std::string& fileName, TParametersList& list,
-                  std::string& description) override;
+  bool DoReadData(const std::string& fileName, TParametersList& list, std::string& description) override;
   bool DoReadTitleDataOnly(const std::string& fileName, std::string& description) override;
 };
 
@@ -50,7 +49,8 @@ class TDriverFile : public TDriverFileReadWrite {
   void FillElements() override;
 
   // The identifiers are assigned as a whole; the group fills add nothing.
-#define KONFIG_X(name) void Fill##name() override {}
+#define KONFIG_X(name) \
+  void Fill##name() override {}
   KONFIG_PARAMETER_GROUPS(KONFIG_X)
 #undef KONFIG_X
 };

@@ -27,8 +27,7 @@ void TTitleSection::SetDescription(const std::string&) {
   throw EPseudoAbstract(std::string(ClassName()) + ".SetDescription");
 }
 
-void TDataSection::SetDataFromDrivers(const TCustomDriverFile* file,
-                                      const TCustomDriverStorage* storage,
+void TDataSection::SetDataFromDrivers(const TCustomDriverFile* file, const TCustomDriverStorage* storage,
                                       const TParametersList* list) {
   CheckPreConditions(file != nullptr && storage != nullptr && list != nullptr,
                      std::string(ClassName()) + ".SetDataFromDrivers");
@@ -55,8 +54,7 @@ void TDataSection::DoSetDataFromDrivers(const TCustomDriverFile*, const TCustomD
   throw EPseudoAbstract(std::string(ClassName()) + ".DoSetDataFromDrivers");
 }
 
-void TDataSection::DoGetDataToDrivers(const TCustomDriverFile*, TCustomDriverStorage*,
-                                      TParametersList*) {
+void TDataSection::DoGetDataToDrivers(const TCustomDriverFile*, TCustomDriverStorage*, TParametersList*) {
   throw EPseudoAbstract(std::string(ClassName()) + ".DoGetDataToDrivers");
 }
 
@@ -73,8 +71,7 @@ void TCustomDataSection::DoSetDataFromDrivers(const TCustomDriverFile* file,
     const TDriverElementFile* fileElement = file->ElementAt(parameter->Index);
     if (fileElement == nullptr) throw Exception("TCustomDataSection.Не найден эл-т драйвера файла");
     const TDriverElementStorage* storageElement = storage->ElementAt(parameter->Index);
-    if (storageElement == nullptr)
-      throw Exception("TCustomDataSection.Не найден эл-т драйвера хранилища");
+    if (storageElement == nullptr) throw Exception("TCustomDataSection.Не найден эл-т драйвера хранилища");
     auto bytes = storageElement->Bytes();
     parameters_.Parameters.push_back(
         {fileElement->ParameterID(), parameter->Index, std::vector<uint8_t>(bytes.begin(), bytes.end())});
@@ -95,8 +92,8 @@ bool TCustomDataSection::FitsDrivers(const TCustomDriverFile* file,
   return true;
 }
 
-void TCustomDataSection::DoGetDataToDrivers(const TCustomDriverFile* file,
-                                            TCustomDriverStorage* storage, TParametersList* list) {
+void TCustomDataSection::DoGetDataToDrivers(const TCustomDriverFile* file, TCustomDriverStorage* storage,
+                                            TParametersList* list) {
   CheckPreConditions(parameters_.Count == static_cast<int32_t>(parameters_.Parameters.size()),
                      "TCustomDataSection.DoGetDataToDrivers");
   list->Clear();
@@ -125,9 +122,7 @@ TConnectionSection* TFileSections::GetConnection() const {
   throw EPseudoAbstract(std::string(ClassName()) + ".GetConnection");
 }
 
-TDataSection* TFileSections::GetData() const {
-  throw EPseudoAbstract(std::string(ClassName()) + ".GetData");
-}
+TDataSection* TFileSections::GetData() const { throw EPseudoAbstract(std::string(ClassName()) + ".GetData"); }
 
 TTitleSection* TFileSections::GetTitle() const {
   throw EPseudoAbstract(std::string(ClassName()) + ".GetTitle");

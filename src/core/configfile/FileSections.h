@@ -92,8 +92,7 @@ class TDataSection : public TObject {
   void SetDataFromDrivers(const TCustomDriverFile* file, const TCustomDriverStorage* storage,
                           const TParametersList* list);
   // This section's values -> the storage; `list` receives the parameters that got a value.
-  void GetDataToDrivers(const TCustomDriverFile* file, TCustomDriverStorage* storage,
-                        TParametersList* list);
+  void GetDataToDrivers(const TCustomDriverFile* file, TCustomDriverStorage* storage, TParametersList* list);
   // Whether every record of a known identifier fits its parameter's storage element, so that
   // GetDataToDrivers can take the whole section without failing half-way.
   virtual bool FitsDrivers(const TCustomDriverFile* file, const TCustomDriverStorage* storage) const;
@@ -102,8 +101,7 @@ class TDataSection : public TObject {
   const TAllFileParameters& Parameters() const { return const_cast<TDataSection*>(this)->Parameters(); }
 
  protected:
-  virtual void DoSetDataFromDrivers(const TCustomDriverFile* file,
-                                    const TCustomDriverStorage* storage,
+  virtual void DoSetDataFromDrivers(const TCustomDriverFile* file, const TCustomDriverStorage* storage,
                                     const TParametersList* list);
   virtual void DoGetDataToDrivers(const TCustomDriverFile* file, TCustomDriverStorage* storage,
                                   TParametersList* list);

@@ -169,8 +169,8 @@ bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
   std::vector<uint8_t> image = Image();
   // A section longer than a signed 32-bit length cannot be described by the format.
   if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-  return WriteFileReplacing(
-      fileName, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+  return WriteFileReplacing(fileName,
+                            std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 
 bool TCustomFileReader::ReadImage(std::span<const uint8_t> image) { return Read(image, false); }
@@ -215,8 +215,8 @@ bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
   for (TFileParameter& record : all.Parameters) {
     int32_t size;
     std::span<const uint8_t> value;
-    if (!data.Int(record.ParameterID) || !data.Int(record.ParameterIndex) || !data.Int(size) ||
-        size < 0 || !data.Bytes(static_cast<size_t>(size), value))
+    if (!data.Int(record.ParameterID) || !data.Int(record.ParameterIndex) || !data.Int(size) || size < 0 ||
+        !data.Bytes(static_cast<size_t>(size), value))
       return false;
     record.Value.assign(value.begin(), value.end());
   }
@@ -229,9 +229,7 @@ bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
 
 bool TCustomFileReader::ReadFile(const std::string& fileName) { return ReadFromFile(fileName, false); }
 
-bool TCustomFileReader::ReadTitleOnly(const std::string& fileName) {
-  return ReadFromFile(fileName, true);
-}
+bool TCustomFileReader::ReadTitleOnly(const std::string& fileName) { return ReadFromFile(fileName, true); }
 
 namespace {
 

@@ -11,11 +11,11 @@
 const std::array<TIndexRange, 28> kNewParameterRanges = {{
     {13668, 13681},  // records 43-49 of the 49 dynamic-event records
     {27034, 27047},
-    {21, 21},        // construction variant
-    {7707, 7889},    // the 61 energy-correction triples
+    {21, 21},      // construction variant
+    {7707, 7889},  // the 61 energy-correction triples
     {21073, 21255},
-    {7936, 7943},    // records 24-27 of the first power profile
-    {7990, 7997},    // records 24-27 of the second power profile
+    {7936, 7943},  // records 24-27 of the first power profile
+    {7990, 7997},  // records 24-27 of the second power profile
     {21302, 21309},
     {21356, 21363},
     // Nine runs of 7 statistics records; the last one ends with the first dynamic-event record.
@@ -41,8 +41,7 @@ const std::array<TIndexRange, 28> kNewParameterRanges = {{
 }};
 
 TNewParametersList::TNewParametersList(const TParameters* parameters) {
-  if (parameters == nullptr)
-    throw Exception(Format("%s.Create. Ошибочные входные данные.", {ClassName()}));
+  if (parameters == nullptr) throw Exception(Format("%s.Create. Ошибочные входные данные.", {ClassName()}));
   items_.reserve(NewParameterCount);
   for (const TIndexRange& range : kNewParameterRanges)
     for (int index = range.First; index <= range.Last; ++index) items_.push_back(parameters->Param(index));
@@ -65,8 +64,7 @@ void TIndexesByIDsList::SetIndexes(int32_t id, int32_t index) {
   indexes_[id] = index;
 }
 
-TParametersIDsHashTable::TParametersIDsHashTable(const TCustomDriverFile* driver)
-    : elements_(driver) {
+TParametersIDsHashTable::TParametersIDsHashTable(const TCustomDriverFile* driver) : elements_(driver) {
   CheckPreConditions(driver != nullptr, "TParametersIDsHashTable.Create");
   list_ = std::make_unique<TIndexesByIDsList>(CalculateMaximumParameterID());
   InitializeHashTable();

@@ -35,8 +35,8 @@ class TCompactReader {
 
   void CheckNesting(int depth) const {
     if (depth >= kMaxStreamNesting)
-      throw EComponentStreamError(Format("Неверный формат потока: вложенность глубже %d уровней на смещении %d",
-                                         {kMaxStreamNesting, pos_}));
+      throw EComponentStreamError(Format(
+          "Неверный формат потока: вложенность глубже %d уровней на смещении %d", {kMaxStreamNesting, pos_}));
   }
 
   uint8_t Peek() const {
@@ -201,8 +201,9 @@ class TCompactReader {
         ++pos_;
         break;
       default:
-        throw EComponentStreamError(Format("Неверный формат потока: неизвестный тип значения %d на смещении %d",
-                                           {static_cast<int>(v.Type), at}));
+        throw EComponentStreamError(
+            Format("Неверный формат потока: неизвестный тип значения %d на смещении %d",
+                   {static_cast<int>(v.Type), at}));
     }
     return v;
   }

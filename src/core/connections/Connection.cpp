@@ -15,8 +15,7 @@ std::string SaveNested(T* object, T* Wrapper::*slot) {
 template <class Wrapper, class T>
 void LoadNested(std::string_view bytes, T* object, T* Wrapper::*slot, std::string_view name) {
   if (object == nullptr)
-    throw EComponentStreamError(
-        Format("Неверный формат потока: класс %s не задан до его данных", {name}));
+    throw EComponentStreamError(Format("Неверный формат потока: класс %s не задан до его данных", {name}));
   Wrapper w;
   w.*slot = object;
   LoadComponentStream(bytes, w);

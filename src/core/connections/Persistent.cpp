@@ -191,8 +191,9 @@ void LoadComponentStream(std::string_view bytes, TccnPersistent& wrapper) {
   size_t consumed = 0;
   const TStreamComponent c = ReadComponentStream(bytes, &consumed);
   if (consumed != bytes.size())
-    throw EComponentStreamError(Format("Неверный формат потока: после конца объекта (смещение %d) ещё %d байт",
-                                       {consumed, bytes.size() - consumed}));
+    throw EComponentStreamError(
+        Format("Неверный формат потока: после конца объекта (смещение %d) ещё %d байт",
+               {consumed, bytes.size() - consumed}));
   if (!c.Children.empty())
     throw EComponentStreamError(
         Format("Неверный формат потока: неожиданный компонент %s", {EscapedText(c.Children[0].ClassName)}));

@@ -81,8 +81,8 @@ class TccnFiler {
   }
   // The same with the range of values the property takes; a value read outside it is refused.
   template <class T>
-  requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)void Integer(std::string_view name, T& field,
-                                                                          int64_t min, int64_t max) {
+  requires std::is_integral_v<T> &&
+      (!std::is_same_v<T, bool>)void Integer(std::string_view name, T& field, int64_t min, int64_t max) {
     IntegerProperty(name, static_cast<int64_t>(field), std::max<int64_t>(min, std::numeric_limits<T>::min()),
                     std::min<int64_t>(max, std::numeric_limits<T>::max()),
                     [&field](int64_t v) { field = static_cast<T>(v); });

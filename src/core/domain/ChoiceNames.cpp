@@ -16,13 +16,18 @@ constexpr TChoiceName kSeasonTimeKinds[] = {{0, "Всегда летнее"}, {1
 constexpr TChoiceName kWeekDays[] = {{1, "Понедельник"}, {2, "Вторник"}, {3, "Среда"},      {4, "Четверг"},
                                      {5, "Пятница"},     {6, "Суббота"}, {0, "Воскресенье"}};
 constexpr TChoiceName kTimeZones[] = {
-    {0, "GMT+00 Лондон"},      {1, "GMT+01 Берлин, Париж"}, {2, "GMT+02 Калининград"}, {3, "GMT+03 Москва"},
-    {4, "GMT+04 Самара"},      {5, "GMT+05 Екатеринбург"},  {6, "GMT+06 Новосибирск"}, {7, "GMT+07 Красноярск"},
-    {8, "GMT+08 Иркутск"},     {9, "GMT+09 Якутск"},        {10, "GMT+10 Владивосток"}, {11, "GMT+11 Магадан"},
+    {0, "GMT+00 Лондон"},        {1, "GMT+01 Берлин, Париж"}, {2, "GMT+02 Калининград"},
+    {3, "GMT+03 Москва"},        {4, "GMT+04 Самара"},        {5, "GMT+05 Екатеринбург"},
+    {6, "GMT+06 Новосибирск"},   {7, "GMT+07 Красноярск"},    {8, "GMT+08 Иркутск"},
+    {9, "GMT+09 Якутск"},        {10, "GMT+10 Владивосток"},  {11, "GMT+11 Магадан"},
     {12, "GMT+12 П.-Камчатский"}};
-constexpr TChoiceName kWorkModes[] = {
-    {0, "Стоп"},        {1, "Пуск"},    {2, "Сброс (архивов)"}, {4, "Калибровка"},
-    {5, "Поверка"},     {6, "Расчет ПКЭ"}, {7, "Инициализация (возврат к заводским настройкам)"}};
+constexpr TChoiceName kWorkModes[] = {{0, "Стоп"},
+                                      {1, "Пуск"},
+                                      {2, "Сброс (архивов)"},
+                                      {4, "Калибровка"},
+                                      {5, "Поверка"},
+                                      {6, "Расчет ПКЭ"},
+                                      {7, "Инициализация (возврат к заводским настройкам)"}};
 constexpr TChoiceName kVoltageInputs[] = {{0, "Прямой"}, {1, "Трансформаторный"}};
 constexpr TChoiceName kWiringSchemes[] = {{0, "3-х проводная"}, {1, "4-х проводная"}};
 constexpr TChoiceName kReferenceVoltages[] = {{0, "Скользящее"}, {1, "Номинальное"}};
@@ -71,12 +76,14 @@ const std::unordered_map<int, TChoices>& Choices() {
     c[pi::CurrentInputSignals] = phases;
     // Modbus "Режим": the stored byte is the list position.
     TChoices modbus;
-    for (const TCodeName& mode : ModbusModes()) modbus.push_back({static_cast<int>(modbus.size()), mode.Name});
+    for (const TCodeName& mode : ModbusModes())
+      modbus.push_back({static_cast<int>(modbus.size()), mode.Name});
     c[pi::ModbusMode] = modbus;
     c[pi::SyncUnionInterval] = ByPosition(kSyncUnionIntervalCaptions);
     c[pi::PkeCalcInterval] = ByPosition(kPkeCalcIntervalCaptions);
     for (size_t i = 0; i < kStatisticsIntervalQuantities.size(); ++i)
-      c[pi::StatisticsIntervalFirst + static_cast<int>(i)] = ByCode(kStatisticsIntervalCodes, kStatisticsIntervalCaptions);
+      c[pi::StatisticsIntervalFirst + static_cast<int>(i)] =
+          ByCode(kStatisticsIntervalCodes, kStatisticsIntervalCaptions);
     for (size_t i = 0; i < kMarkedValuesQuantities.size(); ++i)
       c[pi::MarkedValuesFirst + static_cast<int>(i)] = ByCode(kMarkedValuesCodes, kMarkedValuesCaptions);
     for (int first : {pi::IEC101Channel1First, pi::IEC101Channel2First}) {
@@ -89,7 +96,8 @@ const std::unordered_map<int, TChoices>& Choices() {
     // The send mode of each IEC record (its second parameter): records with two thresholds belong to
     // the limit lists, records with one to the increment lists, the others have no mode.
     TChoices limitModes, incrementModes;
-    for (uint8_t m = 0; m < IECLimitModeCount; ++m) limitModes.push_back({IECLimitModeToStored(m), IECLimitModeText(m)});
+    for (uint8_t m = 0; m < IECLimitModeCount; ++m)
+      limitModes.push_back({IECLimitModeToStored(m), IECLimitModeText(m)});
     for (uint8_t m = 0; m < IECIncrementModeCount; ++m)
       incrementModes.push_back({IECIncrementModeToStored(m), IECIncrementModeText(m)});
     for (int first : {pi::IECChannel1First, pi::IECChannel2First})

@@ -112,8 +112,9 @@ class TFactoryFill {
       groups[4].push_back({1, 8, k});
       groups[4].push_back({1, 115, static_cast<uint8_t>(k + 1)});
     }
-    groups[4].insert(groups[4].end(),
-                     {{1, 8, 5}, {1, 116, 0}, {1, 117, 0}, {1, 118, 0}, {1, 119, 0}, {1, 120, 0}, {1, 109, 0}});
+    groups[4].insert(
+        groups[4].end(),
+        {{1, 8, 5}, {1, 116, 0}, {1, 117, 0}, {1, 118, 0}, {1, 119, 0}, {1, 120, 0}, {1, 109, 0}});
     groups[5] = {{2, 5, 0}, {2, 4, 0}, {2, 5, 1},   {2, 4, 1},   {2, 5, 2},   {2, 4, 2},  {2, 1, 0},
                  {2, 2, 0}, {2, 3, 0}, {2, 106, 0}, {2, 107, 0}, {2, 104, 0}, {2, 105, 0}};
     for (uint16_t code : {10, 12, 14}) phases(groups[6], 1, code, 6);
@@ -122,8 +123,8 @@ class TFactoryFill {
         groups[7].push_back({2, current, ph});
         groups[7].push_back({3, angle, ph});
       }
-    static constexpr const char* kNames[] = {"Общие", "Мощность", "Энергия", "ПКЭ",
-                                             "Напряжение", "Ток", "Гармоники U", "Гармоники I"};
+    static constexpr const char* kNames[] = {"Общие",      "Мощность", "Энергия",     "ПКЭ",
+                                             "Напряжение", "Ток",      "Гармоники U", "Гармоники I"};
     for (int g = 0; g < pi::DisplayGroupCount; ++g) {
       uint8_t* b = typed_.DisplayOneGroup(pi::DisplayGroupFirst + g).Bytes().data();
       for (size_t e = 0; e < groups[g].size() && e < 40; ++e) {

@@ -60,7 +60,7 @@ uint8_t ImpulseOutModeByte(uint8_t previous, int mode) {
 }
 
 const TCodeList& EnergyQuantities() {
-  static const TCodeList list = {{0, "Wa+"}, {1, "Wa-"}, {2, "Wp1"},  {3, "Wp2"},  {4, "Wp3"}, {5, "Wp4"},
+  static const TCodeList list = {{0, "Wa+"}, {1, "Wa-"}, {2, "Wp1"}, {3, "Wp2"},  {4, "Wp3"},  {5, "Wp4"},
                                  {6, "Ws+"}, {7, "Ws-"}, {9, "Wp+"}, {10, "Wp-"}, {11, "Wpl"}, {12, "Wpc"}};
   return list;
 }
@@ -73,9 +73,7 @@ void TOneOutEneregy::SetValue(uint32_t value) {
   Duration0 = static_cast<uint8_t>(value >> 16);
 }
 
-uint32_t TOneOutEneregy::Value() const {
-  return Code + Duration1 * 256u + Duration0 * 65536u;
-}
+uint32_t TOneOutEneregy::Value() const { return Code + Duration1 * 256u + Duration0 * 65536u; }
 
 void TOneOutEneregy::StoreChoice(uint8_t code) {
   Code = code;
@@ -137,7 +135,8 @@ bool TOneOutLogicalParam::ReadRecord(const uint8_t* record) {
   State2 = (bits >> kState2Shift) & 3;
   Sign1 = (bits & kSign1Bit) != 0;
   Sign2 = (bits & kSign2Bit) != 0;
-  Quantity = ConditionGroup(Group) ? TMeasuredParamCatalogue::Instance().Lookup(Group, Get16(record + 2)) : nullptr;
+  Quantity =
+      ConditionGroup(Group) ? TMeasuredParamCatalogue::Instance().Lookup(Group, Get16(record + 2)) : nullptr;
   if (HasQuantityWithoutPhases()) Phase = phNone;
   UpperBound = GetFloat(record + 5);
   LowerBound = GetFloat(record + 9);
@@ -214,17 +213,18 @@ std::string TOneOutLogicalParam::ValidationText(int result) const {
     case 1:
       return "Неверное значение границ. Нижняя граница не должна превышать верхнюю.";
     case 2:
-      return Format("Выход границ(ы) за допустимые пределы (от %s до %s).", {RangeMinimumText(), RangeMaximumText()});
+      return Format("Выход границ(ы) за допустимые пределы (от %s до %s).",
+                    {RangeMinimumText(), RangeMaximumText()});
     default:
       return {};
   }
 }
 
 bool TOneOutLogicalParam::IsEqual(const TOneOutLogicalParam& other) const {
-  return Quantity == other.Quantity && Group == other.Group && Phase == other.Phase && State1 == other.State1 &&
-         State2 == other.State2 && State3 == other.State3 && UpperBound == other.UpperBound &&
-         LowerBound == other.LowerBound && Sign1 == other.Sign1 && Sign2 == other.Sign2 &&
-         LogChanges == other.LogChanges;
+  return Quantity == other.Quantity && Group == other.Group && Phase == other.Phase &&
+         State1 == other.State1 && State2 == other.State2 && State3 == other.State3 &&
+         UpperBound == other.UpperBound && LowerBound == other.LowerBound && Sign1 == other.Sign1 &&
+         Sign2 == other.Sign2 && LogChanges == other.LogChanges;
 }
 
 namespace {

@@ -34,7 +34,7 @@ class TOneOutEneregy {
  public:
   static constexpr int RecordSize = 4;
 
-  uint8_t Code = 0;       // energy quantity code
+  uint8_t Code = 0;  // energy quantity code
   uint8_t Duration1 = 0;  // "Длительность состояния 1" (hidden; 0 when the section stores a choice)
   uint8_t Duration0 = 0;  // "Длительность состояния 0" (likewise)
 
@@ -137,7 +137,7 @@ class TOneOutLogicalParam : public TOutLogicalFields {
   // "Параметр": the numbered symbol; an unknown condition "Неизвестный параметр № 111".
   std::string ParameterText() const;
   std::string ModuleText() const;  // "Модуль"; a group without a name "Измеритель № N"
-  std::string PhaseText() const;      // "Фаза"
+  std::string PhaseText() const;   // "Фаза"
   std::string State1Text() const;
   std::string State2Text() const;
   std::string State3Text() const;

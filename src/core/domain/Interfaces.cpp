@@ -10,8 +10,8 @@ const TCodeList& Equipment() {
 }
 
 const TCodeList& BaudRates() {
-  static const TCodeList list = {{4, "1200"},   {5, "2400"},   {6, "4800"},   {7, "9600"},
-                                 {8, "19200"},  {9, "38400"},  {10, "57600"}, {11, "115200"}};
+  static const TCodeList list = {{4, "1200"},  {5, "2400"},  {6, "4800"},   {7, "9600"},
+                                 {8, "19200"}, {9, "38400"}, {10, "57600"}, {11, "115200"}};
   return list;
 }
 
@@ -31,7 +31,7 @@ const TCodeList& StopBits() {
 }
 
 const TCodeList& Protocols() {
-  static const TCodeList list = {{1, "Орбис"},       {2, "МЭК-101(1)"}, {3, "МЭК-101(2)"}, {4, "МЭК-104(1)"},
+  static const TCodeList list = {{1, "Орбис"},      {2, "МЭК-101(1)"}, {3, "МЭК-101(2)"}, {4, "МЭК-104(1)"},
                                  {5, "МЭК-104(2)"}, {6, "MODBUS"},     {7, "PPP"}};
   return list;
 }

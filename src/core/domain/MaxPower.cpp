@@ -25,7 +25,8 @@ TScaledPower ScaleMaxPower(double value, const std::string& unit) {
     const char* Prefix;
   } kScales[] = {{1e9, "Г"}, {1e6, "М"}, {1e3, "к"}};
   for (const auto& scale : kScales)
-    if (std::trunc(value / scale.Divisor) > 0) return {FormatFloat("0.000", value / scale.Divisor), scale.Prefix + unit};
+    if (std::trunc(value / scale.Divisor) > 0)
+      return {FormatFloat("0.000", value / scale.Divisor), scale.Prefix + unit};
   return {FormatFloat("0.000", value), unit};
 }
 

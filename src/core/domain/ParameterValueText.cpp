@@ -74,8 +74,8 @@ bool Real(std::string_view text, double& value, std::string& error) {
 bool DateParts(std::string_view text, int parts[6]) {
   int n = 0;
   const std::string t(text);
-  const int got = std::sscanf(t.c_str(), "%2d.%2d.%4d %2d:%2d:%2d%n", &parts[0], &parts[1], &parts[2], &parts[3],
-                              &parts[4], &parts[5], &n);
+  const int got = std::sscanf(t.c_str(), "%2d.%2d.%4d %2d:%2d:%2d%n", &parts[0], &parts[1], &parts[2],
+                              &parts[3], &parts[4], &parts[5], &n);
   if (got == 6 && n == static_cast<int>(t.size())) return true;
   n = 0;
   parts[3] = parts[4] = parts[5] = 0;
@@ -154,7 +154,8 @@ bool StorageValueFromText(int index, std::string_view text, std::span<uint8_t> b
       size_t start = 0;
       for (; part < 4; ++part) {
         const size_t dot = text.find('.', start);
-        const std::string_view item = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view item =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         long long octet = 0;
         std::string ignored;
         if (!Integer(item, 0, 255, octet, ignored) || (part < 3) == (dot == std::string_view::npos)) {
@@ -177,8 +178,9 @@ bool StorageValueFromText(int index, std::string_view text, std::span<uint8_t> b
         error = Format(kNotDateText, {std::string(text)});
         return false;
       }
-      const uint8_t b[6] = {static_cast<uint8_t>(p[0]), static_cast<uint8_t>(p[1]), static_cast<uint8_t>(p[2] - 2000),
-                            static_cast<uint8_t>(p[3]), static_cast<uint8_t>(p[4]), static_cast<uint8_t>(p[5])};
+      const uint8_t b[6] = {static_cast<uint8_t>(p[0]),        static_cast<uint8_t>(p[1]),
+                            static_cast<uint8_t>(p[2] - 2000), static_cast<uint8_t>(p[3]),
+                            static_cast<uint8_t>(p[4]),        static_cast<uint8_t>(p[5])};
       std::memcpy(bytes.data(), b, 6);
       return true;
     }

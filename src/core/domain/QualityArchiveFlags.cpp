@@ -28,13 +28,12 @@ struct TNamedBit {
 };
 constexpr uint8_t kAll = 0b1111, kDay = 0b1000;
 constexpr TNamedBit kPerPhase[] = {
-    {6, "@dU", kAll},          {7, "@dUу", kAll},           {8, "@dU+", kAll},
-    {9, "@dU-", kAll},         {10, "K~u", kAll},           {113, "P~s~t", 0b1010},
-    {114, "P~l~t", 0b1100},    {115, "T~п~р~о~в", kDay},   {116, "T~п~е~р", kDay},
-    {117, "T~п~р~е~р", kDay},
+    {6, "@dU", kAll},       {7, "@dUу", kAll},        {8, "@dU+", kAll},      {9, "@dU-", kAll},
+    {10, "K~u", kAll},      {113, "P~s~t", 0b1010},   {114, "P~l~t", 0b1100}, {115, "T~п~р~о~в", kDay},
+    {116, "T~п~е~р", kDay}, {117, "T~п~р~е~р", kDay},
 };
 constexpr TNamedBit kMain[] = {
-    {60, "@dU~1", kAll}, {61, "K~0~u", kAll},      {62, "K~2~u", kAll},
+    {60, "@dU~1", kAll}, {61, "K~0~u", kAll},    {62, "K~2~u", kAll},
     {118, "@DF", kDay},  {119, "T~р~а~б", kDay}, {120, "T~п~р~о~с~т", kDay},
 };
 constexpr const char* kPhaseLabels[] = {"А", "В", "С", "АВ", "ВС", "СА"};
@@ -73,11 +72,14 @@ std::vector<TArchiveCell> BuildCells(A archive, G grid) {
 
 }  // namespace
 
-const char* QualityArchiveCaption(TQualityArchive archive) { return kArchives[static_cast<int>(archive)].Caption; }
+const char* QualityArchiveCaption(TQualityArchive archive) {
+  return kArchives[static_cast<int>(archive)].Caption;
+}
 
 const char* ArchiveGridCaption(TArchiveGrid grid) {
   static constexpr const char* kCaptions[] = {"Карта фаз (для параметров и гармоник)", "Параметры",
-                                              "Гармоники Ku(n)", "Интергармоники Ku ig (m)", "Общие параметры"};
+                                              "Гармоники Ku(n)", "Интергармоники Ku ig (m)",
+                                              "Общие параметры"};
   return kCaptions[static_cast<int>(grid)];
 }
 
@@ -85,7 +87,8 @@ const std::vector<TArchiveCell>& ArchiveGridCells(TQualityArchive archive, TArch
   static const auto cells = [] {
     std::array<std::array<std::vector<TArchiveCell>, kArchiveGridCount>, kQualityArchiveCount> all;
     for (int a = 0; a < kQualityArchiveCount; ++a)
-      for (int g = 0; g < kArchiveGridCount; ++g) all[a][g] = BuildCells(static_cast<A>(a), static_cast<G>(g));
+      for (int g = 0; g < kArchiveGridCount; ++g)
+        all[a][g] = BuildCells(static_cast<A>(a), static_cast<G>(g));
     return all;
   }();
   return cells[static_cast<size_t>(archive)][static_cast<size_t>(grid)];
@@ -141,7 +144,8 @@ int64_t TArchiveFlags::RecordSize(TQualityArchive archive) const {
   const int64_t phases = Count(archive, G::Phases);
   const int64_t harmonics = Count(archive, G::Harmonics), inter = Count(archive, G::Interharmonics);
   if (archive != A::DayWeek)
-    return phases * ((Count(archive, G::PerPhase) + harmonics + inter) * 2 + 1) + Count(archive, G::Main) * 2 + 24;
+    return phases * ((Count(archive, G::PerPhase) + harmonics + inter) * 2 + 1) +
+           Count(archive, G::Main) * 2 + 24;
   auto b = [this](int k) -> int64_t { return Bit(k) ? 1 : 0; };
   const int64_t h = 24 * b(6) + 24 * b(7) + 16 * b(8) + 16 * b(9) + 8 * b(10) +
                     8 * (b(113) + b(114) + b(115) + b(116) + b(117));
@@ -154,6 +158,7 @@ std::string TArchiveFlags::DepthText(TQualityArchive archive) const {
   const int64_t size = RecordSize(archive);
   std::string text = StorageDepthText(p.Memory.HeaderSize, p.Memory.Memory, p.Interval, size);
   if (archive == A::DayWeek)
-    text += " / " + StorageDepthText(kQualityArchiveWeek.HeaderSize, kQualityArchiveWeek.Memory, 604800, size);
+    text +=
+        " / " + StorageDepthText(kQualityArchiveWeek.HeaderSize, kQualityArchiveWeek.Memory, 604800, size);
   return text;
 }

@@ -32,7 +32,8 @@ int TTransformationCoefficientsList::Find(float coefficient) const {
 
 TCoefficientsStandart1310997::TCoefficientsStandart1310997() {
   for (auto& list : lists_)
-    list = std::make_unique<TTransformationCoefficientsList>(this, [this](float c) { return IsRegistered(c); });
+    list =
+        std::make_unique<TTransformationCoefficientsList>(this, [this](float c) { return IsRegistered(c); });
   bool all = true;
   for (const auto& list : lists_) all = all && list != nullptr;
   CheckPostConditions(all, std::string(ClassName()) + ".Create");
@@ -65,15 +66,15 @@ bool TCoefficientsStandart1310997::IsRegistered(float coefficient) const {
 
 const std::array<float, VornTransformationCoefficientCount> kVornTransformationCoefficients = {
     1,                                                                           // class 0
-    60, 63, 66, 100, 105, 110, 138, 150, 157.5f, 180, 200, 240, 270,             // class 1
+    60,   63,   66,   100,  105,  110,  138,   150, 157.5f, 180, 200, 240, 270,  // class 1
     350,                                                                         // class 2
     1100, 1500, 2200, 3300, 5000, 7500, 13800,                                   // class 3
 };
 
 void RegisterCoeffsInDiapason(TTransformationCoefficientsList* list, int first, int last) {
-  CheckPreConditions(list != nullptr && first >= 0 && first <= last &&
-                         last < VornTransformationCoefficientCount,
-                     "TTransformationCoefficientsList.RegisterCoeffsInDiapason");
+  CheckPreConditions(
+      list != nullptr && first >= 0 && first <= last && last < VornTransformationCoefficientCount,
+      "TTransformationCoefficientsList.RegisterCoeffsInDiapason");
   for (int i = first; i <= last; ++i) list->Add(kVornTransformationCoefficients[i]);
 }
 
@@ -103,11 +104,11 @@ struct THarmonicRow {
   float Values[VoltageClassCount];
 };
 constexpr THarmonicRow kHarmonics[] = {
-    {2, {2.0f, 1.5f, 1.0f, 0.5f}},   {3, {5.0f, 3.0f, 3.0f, 1.5f}},   {4, {1.0f, 0.7f, 0.5f, 0.3f}},
-    {5, {6.0f, 4.0f, 3.0f, 1.5f}},   {6, {0.5f, 0.3f, 0.3f, 0.2f}},   {7, {5.0f, 3.0f, 2.5f, 1.0f}},
-    {8, {0.5f, 0.3f, 0.3f, 0.2f}},   {9, {1.5f, 1.0f, 1.0f, 0.4f}},   {10, {0.5f, 0.3f, 0.3f, 0.2f}},
-    {11, {3.5f, 2.0f, 2.0f, 1.0f}},  {13, {3.0f, 2.0f, 1.5f, 0.7f}},  {15, {0.3f, 0.3f, 0.3f, 0.2f}},
-    {17, {2.0f, 1.5f, 1.0f, 0.5f}},  {19, {1.5f, 1.0f, 1.0f, 0.4f}},  {23, {1.5f, 1.0f, 1.0f, 0.4f}},
+    {2, {2.0f, 1.5f, 1.0f, 0.5f}},  {3, {5.0f, 3.0f, 3.0f, 1.5f}},  {4, {1.0f, 0.7f, 0.5f, 0.3f}},
+    {5, {6.0f, 4.0f, 3.0f, 1.5f}},  {6, {0.5f, 0.3f, 0.3f, 0.2f}},  {7, {5.0f, 3.0f, 2.5f, 1.0f}},
+    {8, {0.5f, 0.3f, 0.3f, 0.2f}},  {9, {1.5f, 1.0f, 1.0f, 0.4f}},  {10, {0.5f, 0.3f, 0.3f, 0.2f}},
+    {11, {3.5f, 2.0f, 2.0f, 1.0f}}, {13, {3.0f, 2.0f, 1.5f, 0.7f}}, {15, {0.3f, 0.3f, 0.3f, 0.2f}},
+    {17, {2.0f, 1.5f, 1.0f, 0.5f}}, {19, {1.5f, 1.0f, 1.0f, 0.4f}}, {23, {1.5f, 1.0f, 1.0f, 0.4f}},
     {25, {1.5f, 1.0f, 1.0f, 0.4f}},
 };
 // GOST 13109-97 in a three-wire network.
@@ -137,7 +138,8 @@ void FinishTable(TAnharmonicityTable& table) {
 
 }  // namespace
 
-void TCoefficientsStandart1310997::ClassTable(int voltageClass, bool fourWire, TAnharmonicityTable& table) const {
+void TCoefficientsStandart1310997::ClassTable(int voltageClass, bool fourWire,
+                                              TAnharmonicityTable& table) const {
   CheckPreConditions(voltageClass >= 0 && voltageClass < VoltageClassCount,
                      std::string(ClassName()) + ".ClassTable");
   StartTable(table, voltageClass);

@@ -15,7 +15,10 @@ using K = TSectionKind;
 const std::vector<TSectionDesc>& Table() {
   static const std::vector<TSectionDesc> table = {
       {S::ConnectionSettings, "TConfigConnectionSettingsFrame", K::Ancestor, "Пока без имени"},
-      {S::System, "TConfigSystemFrame", K::Union, "Системные",
+      {S::System,
+       "TConfigSystemFrame",
+       K::Union,
+       "Системные",
        {{S::MeasuringEntries, "Измерительные входы"},
         {S::Indicator, "Индикатор"},
         {S::DateTime, "Время"},
@@ -24,15 +27,33 @@ const std::vector<TSectionDesc>& Table() {
         {S::DeviceInfo, "Сведения"}}},
       {S::MeasuringEntries, "TConfigMeasuringEntriesFrame", K::Separate, "Измерительные входы"},
       {S::Indicator, "TConfigIndicatorFrame", K::Separate, "Индикатор"},
-      {S::DateTime, "TConfigDateTimeFrame", K::Separate, "Время", {}, {},
+      {S::DateTime,
+       "TConfigDateTimeFrame",
+       K::Separate,
+       "Время",
+       {},
+       {},
        {"Запись времени и даты", "Запись сезонного времени", "Запись начала месяца, недели, суток",
         "Запись коррекции времени", "Запись параметров NTP"}},
-      {S::WorkRegime, "TConfigWorkRegimeFrame", K::Separate, "Режим работы", {}, {},
+      {S::WorkRegime,
+       "TConfigWorkRegimeFrame",
+       K::Separate,
+       "Режим работы",
+       {},
+       {},
        {"Запись режима работы прибора", "Запись настроек автоматического перехода"}},
-      {S::Interfaces, "TConfigInterfacesFrame", K::Separate, "Интерфейсы", {}, {},
+      {S::Interfaces,
+       "TConfigInterfacesFrame",
+       K::Separate,
+       "Интерфейсы",
+       {},
+       {},
        {"Запись настроек протокола \"Орбис\"", "Запись настроек Ethernet"}},
       {S::DeviceInfo, "TConfigDeviceInfoFrame", K::Separate, "Сведения"},
-      {S::Quality, "TConfigQualityFrame", K::Union, "ПКЭ",
+      {S::Quality,
+       "TConfigQualityFrame",
+       K::Union,
+       "ПКЭ",
        {{S::VoltageDeviations, "Отклонение напряжения"},
         {S::Frequency, "Отклонение частоты"},
         {S::Asymmetry, "Несимметрия"},
@@ -51,7 +72,10 @@ const std::vector<TSectionDesc>& Table() {
       {S::QualityArchive, "TConfigQualityArchiveFrame", K::Separate, "Архив"},
       {S::Flicker, "TConfigFlickerFrame", K::Separate, "Фликер"},
       {S::MeasuringCalcExtParams, "TConfigMeasuringCalcExtParamsFrame", K::Separate, "Расчет"},
-      {S::Meter, "TConfigMeterFrame", K::Union, "Счётчик",
+      {S::Meter,
+       "TConfigMeterFrame",
+       K::Union,
+       "Счётчик",
        {{S::MeterConstant, "Общее"},
         {S::PowerReset, "Сброс максимумов"},
         {S::ScheduleSeasons, "Зоны: Сезоны"},
@@ -70,7 +94,10 @@ const std::vector<TSectionDesc>& Table() {
       {S::ScheduleZones, "TConfigScheduleZonesFrame", K::Separate, "Зоны"},
       {S::Monitoring, "TConfigMonitoringFrame", K::Section, "Мониторинг"},
       {S::Telemeasuring, "TConfigTelemeasuringFrame", K::Section, "Телеизмерения"},
-      {S::ImpulseIO, "TConfigImpulseIOFrame", K::Union, "Импульсные входы/выходы",
+      {S::ImpulseIO,
+       "TConfigImpulseIOFrame",
+       K::Union,
+       "Импульсные входы/выходы",
        {{S::ImpulseIOTypes, "Назначение"},
         {S::ImpulseIOTelemetry, "Телеметрия"},
         {S::ImpulseIOTelealarm, "Телесигнализация"}}},
@@ -83,8 +110,7 @@ const std::vector<TSectionDesc>& Table() {
       {S::IECParamsMSec, "TConfigIECParamsMSecFrame", K::Section, "10T", {}, {}, {}, true},
       {S::IECParamsSec, "TConfigIECParamsSecFrame", K::Section, "1с-2ч", {}, {}, {}, true},
       {S::IECParamsDay, "TConfigIECParamsDayFrame", K::Section, "Статистика", {}, {}, {}, true},
-      {S::IECParamsSurge, "TConfigIECParamsSurgeFrame", K::Section, "Динамические события", {}, {}, {},
-       true},
+      {S::IECParamsSurge, "TConfigIECParamsSurgeFrame", K::Section, "Динамические события", {}, {}, {}, true},
       {S::IECParamsEnergy, "TConfigIECParamsEnergyFrame", K::Section, "Энергия", {}, {}, {}, true},
       {S::IECParamsPower, "TConfigIECParamsPowerFrame", K::Section, "Мощность", {}, {}, {}, true},
       {S::IECParamsFlickers, "TConfigIECParamsFlickersFrame", K::Section, "Фликер", {}, {}, {}, true},
@@ -121,8 +147,8 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 // Voltage deviations: within each 27-value block, the "U" sets (upper pair first), the steady
 // "Uуст" sets, the "U+" and "U-" pairs, then the dip, swell and interruption levels.
 std::vector<int> VoltageDeviationsOrder() {
-  static constexpr int kOffsets[] = {2,  3,  0,  1,  14, 15, 12, 13, 6,  7,  4,  5,  18, 19,
-                                     16, 17, 8,  9,  20, 21, 10, 11, 22, 23, 24, 25, 26};
+  static constexpr int kOffsets[] = {2,  3,  0, 1, 14, 15, 12, 13, 6,  7,  4,  5,  18, 19,
+                                     16, 17, 8, 9, 20, 21, 10, 11, 22, 23, 24, 25, 26};
   std::vector<int> v;
   for (int block : {pi::PhaseVoltageDeviationsFirst, pi::LineVoltageDeviationsFirst})
     for (int offset : kOffsets) v.push_back(block + offset);
@@ -162,41 +188,44 @@ const std::vector<TPart>& PartsOf(TSectionId id) {
         {kBoth, Range(pi::VoltageInput, 6)},
         {kRead, {pi::CurrentInput}},  // read from the meter, never written
         {kBoth, {pi::CurrentTransformerRatio, pi::CurrentInputSignals, pi::TransformationUse}}};
-    at(S::Indicator) = {{kBoth, Join({Range(pi::DisplayGroupFirst, pi::DisplayGroupCount),
-                                      {pi::IndicatorShowTime, pi::IndicatorContrast, pi::IndicatorBacklight}})},
-                        {kWrite, {pi::IndicatorContrastUntilOff}}};
-    at(S::DateTime) = {
-        {kRead, {pi::CurrentDateTime, pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto,
-                 pi::WinterTimeTransition, pi::WinterTimeAuto, pi::DayStartHour, pi::WeekStartDay,
-                 pi::MonthStartDay, pi::TimeZone, pi::SummerTimeTransitionAuto, pi::WinterTimeTransitionAuto,
-                 pi::AutoTimeCorrection, pi::SoftwareTimeCorrection, pi::NtpEnabled, pi::NtpServerAddress,
-                 pi::NtpPort, pi::NtpAllowedOfflineTime}},
-        {kWrite, {pi::CurrentDateTime, pi::TimeZone}, 0},
-        {kWrite,
-         {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto, pi::WinterTimeTransition,
-          pi::WinterTimeAuto},
-         1},
-        {kWrite, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}, 2},
-        {kWrite, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}, 3},
-        {kWrite, Range(pi::NtpEnabled, 4), 4}};
+    at(S::Indicator) = {
+        {kBoth, Join({Range(pi::DisplayGroupFirst, pi::DisplayGroupCount),
+                      {pi::IndicatorShowTime, pi::IndicatorContrast, pi::IndicatorBacklight}})},
+        {kWrite, {pi::IndicatorContrastUntilOff}}};
+    at(S::DateTime) = {{kRead,
+                        {pi::CurrentDateTime, pi::SeasonTimeKind, pi::SummerTimeTransition,
+                         pi::SummerTimeAuto, pi::WinterTimeTransition, pi::WinterTimeAuto, pi::DayStartHour,
+                         pi::WeekStartDay, pi::MonthStartDay, pi::TimeZone, pi::SummerTimeTransitionAuto,
+                         pi::WinterTimeTransitionAuto, pi::AutoTimeCorrection, pi::SoftwareTimeCorrection,
+                         pi::NtpEnabled, pi::NtpServerAddress, pi::NtpPort, pi::NtpAllowedOfflineTime}},
+                       {kWrite, {pi::CurrentDateTime, pi::TimeZone}, 0},
+                       {kWrite,
+                        {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto,
+                         pi::WinterTimeTransition, pi::WinterTimeAuto},
+                        1},
+                       {kWrite, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}, 2},
+                       {kWrite, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}, 3},
+                       {kWrite, Range(pi::NtpEnabled, 4), 4}};
     at(S::WorkRegime) = {{kRead, {pi::WorkRegime, pi::StartDateTimeWanted, pi::StopDateTimeWanted}},
                          {kWrite, {pi::WorkRegime}, 0},
                          {kWrite, {pi::StartDateTimeWanted, pi::StopDateTimeWanted}, 1}};
-    at(S::Interfaces) = {
-        {kBoth, Join({Range(pi::PortFirst, pi::PortCount), Range(pi::PortAddFirst, pi::PortCount),
-                      Range(pi::PppLogin, 5), {pi::PppConnectTime}})},
-        {kRead, {pi::OrbizAddress}},
-        {kWrite, {pi::OrbizAddress}, 0},
-        {kRead, Range(pi::EthernetIPAddress, 3)},
-        {kWrite, Range(pi::EthernetIPAddress, 3), 1}};
+    at(S::Interfaces) = {{kBoth, Join({Range(pi::PortFirst, pi::PortCount),
+                                       Range(pi::PortAddFirst, pi::PortCount),
+                                       Range(pi::PppLogin, 5),
+                                       {pi::PppConnectTime}})},
+                         {kRead, {pi::OrbizAddress}},
+                         {kWrite, {pi::OrbizAddress}, 0},
+                         {kRead, Range(pi::EthernetIPAddress, 3)},
+                         {kWrite, Range(pi::EthernetIPAddress, 3), 1}};
     at(S::DeviceInfo) = {{kRead, Join({Range(pi::SoftwareVersion, 5),
                                        Range(pi::DeviceModification, 3),
                                        {pi::WorkRegime, pi::CalibrationCoefficients, pi::CalibrationForbidden,
                                         pi::Temperature}})}};
     at(S::VoltageDeviations) = {{kBoth, VoltageDeviationsOrder()}};
-    at(S::Frequency) = {{kBoth, {pi::NominalFrequency, pi::FrequencyDeviationFirst + 2,
-                                 pi::FrequencyDeviationFirst + 3, pi::FrequencyDeviationFirst + 1,
-                                 pi::FrequencyDeviationFirst}}};
+    at(S::Frequency) = {
+        {kBoth,
+         {pi::NominalFrequency, pi::FrequencyDeviationFirst + 2, pi::FrequencyDeviationFirst + 3,
+          pi::FrequencyDeviationFirst + 1, pi::FrequencyDeviationFirst}}};
     at(S::Asymmetry) = {{kBoth, Range(pi::AsymmetryFirst, 4)}};
     at(S::Anharmonicity) = {{kBoth, Range(pi::AnharmonicityFirst, 198)}};
     at(S::MaxLoadZones) = {{kBoth, {pi::MaxLoadZones}}};
@@ -208,7 +237,8 @@ const std::vector<TPart>& PartsOf(TSectionId id) {
     at(S::PowerReset) = {{kRead, MaxPowerValuesAndDates()}, {kWrite, MaxPowerFields(2)}};
     // The whole schedule always travels together.
     const std::vector<TPart> schedule = {{kBoth, Range(pi::ScheduleDays, 4)}};
-    for (S s : {S::ScheduleSeasons, S::ScheduleWeeks, S::ScheduleEspecials, S::ScheduleDays, S::ScheduleZones})
+    for (S s :
+         {S::ScheduleSeasons, S::ScheduleWeeks, S::ScheduleEspecials, S::ScheduleDays, S::ScheduleZones})
       at(s) = schedule;
     at(S::Monitoring) = {{kBoth, {pi::ArchivingSeconds, pi::CalcIntervalSecondsMinutes}}};
     // Telemeasuring shows #329 but never carries it: the interval command sets it.
@@ -301,8 +331,8 @@ std::vector<TSectionMember> MembersInTabOrder(TSectionId id) {
 std::vector<int> SectionParameterIndexes(TSectionId id, TSectionOperation operation,
                                          TSectionSwitches switches, int iecChannel) {
   TIndexCollector out;
-  CollectSection(out, id, operation, [&](TSectionId s) { return s == id ? switches : kAllSwitches; },
-                 iecChannel);
+  CollectSection(
+      out, id, operation, [&](TSectionId s) { return s == id ? switches : kAllSwitches; }, iecChannel);
   return out.Take();
 }
 

@@ -15,6 +15,7 @@ enum class TSectionKind : uint8_t { Ancestor = 0, Section = 1, Union = 2, Separa
 
 enum class TSectionOperation : uint8_t { Read = 0, Write = 1 };
 
+// clang-format off
 #define KONFIG_SECTIONS(X)                                                                     \
   X(ConnectionSettings) X(System) X(MeasuringEntries) X(Indicator) X(DateTime) X(WorkRegime)  \
   X(Interfaces) X(DeviceInfo) X(Quality) X(VoltageDeviations) X(Frequency) X(Asymmetry)       \
@@ -25,6 +26,7 @@ enum class TSectionOperation : uint8_t { Read = 0, Write = 1 };
   X(DeviationsDetector) X(IEC101Settings) X(IEC104Settings) X(IECParamsMSec) X(IECParamsSec)  \
   X(IECParamsDay) X(IECParamsSurge) X(IECParamsEnergy) X(IECParamsPower) X(IECParamsFlickers) \
   X(Modbus) X(Web)
+// clang-format on
 
 enum class TSectionId : uint8_t {
 #define KONFIG_X(name) name,
@@ -42,7 +44,7 @@ struct TSectionDesc {
   TSectionId Id;
   std::string_view ClassName;  // the frame class, e.g. "TConfigDateTimeFrame"
   TSectionKind Kind;
-  std::string_view Name;       // what the section answers when asked for its name
+  std::string_view Name;  // what the section answers when asked for its name
   // Union members in registration order, which is the order of the union's parameter list.
   std::vector<TSectionMember> Members = {};
   // Positions in Members, in the order of the union's tabs (empty: registration order).

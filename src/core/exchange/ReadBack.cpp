@@ -34,7 +34,9 @@ const TExclusion kExclusions[] = {
     {pi::CurrentDateTime, pi::CurrentDateTime, kClockMoves, {}},
     {pi::Password1, pi::Password2, "прибор не выдаёт пароли", {}},
     {pi::MaxPowerFirst, kMaxPowerLast, kMaximaRecorded, {}},
-    {pi::WorkRegime, pi::WorkRegime, "режим выполнен как действие, после него прибор остановлен",
+    {pi::WorkRegime,
+     pi::WorkRegime,
+     "режим выполнен как действие, после него прибор остановлен",
      {kModeResetArchives, kModeFactorySettings}},
 };
 
@@ -56,7 +58,8 @@ const char* MovedByTheMeter(int index) {
   return nullptr;
 }
 
-std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours, const TParameterValues& meter) {
+std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours,
+                                                     const TParameterValues& meter) {
   std::vector<TValueDifference> all = CompareParameterValues(ours, meter);
   std::erase_if(all, [](const TValueDifference& d) { return MovedByTheMeter(d.Index) != nullptr; });
   return all;

@@ -20,7 +20,8 @@ const char* MovedByTheMeter(int index);
 
 // The program's or a file's values against what the meter holds, as the user is shown them: the
 // values the meter moves by itself are left out, since they always differ.
-std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours, const TParameterValues& meter);
+std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours,
+                                                     const TParameterValues& meter);
 
 struct TReadBackOutcome {
   std::vector<TValueDifference> Differences;  // A: what was sent, B: what the meter gave back

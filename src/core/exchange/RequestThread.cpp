@@ -30,7 +30,9 @@ constexpr const char* kSkippedText = "    Команда пропущена (т�
 constexpr const char* kInterruptedText = "Выполнение команд прервано из-за ошибки.";
 constexpr const char* kVersionCheckText = "Проверка мин. допустимой версии ВПО прибора";
 constexpr const char* kEndOfListText = "Конец списка команд обмена данными с прибором. %s";
-constexpr const char* kErrorsFoundFinalText = "Процесс обмена данными завершён. В процессе обмена обнаружены ошибки. Подробности на закладке \"Протокол работы\".";
+constexpr const char* kErrorsFoundFinalText =
+    "Процесс обмена данными завершён. В процессе обмена обнаружены ошибки. Подробности на закладке "
+    "\"Протокол работы\".";
 constexpr const char* kErrorsFoundText = "В процессе обмена обнаружены ошибки.";
 constexpr const char* kNotDoneText = "    Не выполнено. Ошибка: %s.";
 constexpr const char* kPasswordNotLiftedText = "Пароль не снят. Ошибка: %s.";
@@ -56,10 +58,13 @@ constexpr size_t kFinalMessageCapacity = 255;
 uint8_t DeviceTypeCodeOf(const TccnConnection& connection) {
   if (!connection.CustomDevice) throw Exception(kNoDeviceText);
   switch (connection.CustomDevice->DeviceType()) {
-    case dtTarvik880: return 10;
-    case dtVornAS: return 11;
+    case dtTarvik880:
+      return 10;
+    case dtVornAS:
+      return 11;
     default:
-      throw Exception(Format(kDeviceNotSupportedText, {DeviceTypeFullName(connection.CustomDevice->DeviceType())}));
+      throw Exception(
+          Format(kDeviceNotSupportedText, {DeviceTypeFullName(connection.CustomDevice->DeviceType())}));
   }
 }
 
@@ -72,7 +77,8 @@ bool EndsLifting(int status) {
 
 // Statuses that are retried as they are: the line or a busy or unconvinced meter.
 bool Retried(int status) {
-  return (status >= dsNoHeader && status <= dsReadError) || status == dsDeviceBusy || status == dsWrongPassword;
+  return (status >= dsNoHeader && status <= dsReadError) || status == dsDeviceBusy ||
+         status == dsWrongPassword;
 }
 
 TLumProtocolCommand& LumCommandOf(const TCommandToExecute& item) {
@@ -96,7 +102,8 @@ std::string Quoted(const std::string& text) { return std::string(kInterruptedTex
 
 const TClassRef& TRequestThread::ProtocolClass() { return TccnCustomDeviceProtocol::ClassInfo; }
 
-TRequestThread::TRequestThread(TCommons& commons, const TClassRef& threadClass, const TClassRef& protocolClass)
+TRequestThread::TRequestThread(TCommons& commons, const TClassRef& threadClass,
+                               const TClassRef& protocolClass)
     : commons_(commons), passwords_(commons.ConnectionSettings().Passwords()) {
   const TccnConnection* current = commons.ConnectionSettings().CurrentConnection();
   const TccnCustomDeviceProtocol* settings = current ? current->CustomDeviceProtocol.get() : nullptr;
@@ -295,7 +302,8 @@ void TRequestThreadLum::RunCommandList() {
       if (!readBackStarted) Log(TLogLineKind::Heading, kReadBackHeading);
       readBackStarted = true;
     }
-    if (versionInfo.VersionConfirmed() && CompareFirmwareVersions(versionInfo.Version(), command.MinimalVersion()) < 0) {
+    if (versionInfo.VersionConfirmed() &&
+        CompareFirmwareVersions(versionInfo.Version(), command.MinimalVersion()) < 0) {
       Log(TLogLineKind::Event, CommandLine(item));
       Log(TLogLineKind::Error, Format(kSkippedText, {FormatFirmwareVersion(command.MinimalVersion())}));
       continue;
@@ -334,8 +342,8 @@ void TRequestThreadLum::RunCommandList() {
       Log(TLogLineKind::Heading, kVersionCheckText);
       TFirmwareVersion version;
       std::string message;
-      if (TVorn::CheckFirmwareVersion(static_cast<const TLumCommandSystemDataRead&>(command).VersionText(), version,
-                                      message)) {
+      if (TVorn::CheckFirmwareVersion(static_cast<const TLumCommandSystemDataRead&>(command).VersionText(),
+                                      version, message)) {
         versionInfo.SetConfirmedVersion(version);
         Log(TLogLineKind::Heading, message);
       } else {
@@ -398,7 +406,8 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
     if (Retried(status)) {
       // A lost link costs one attempt: the next one goes over a connection opened again.
       if (ChannelLinkLost() && (StopRequested() || !ReopenChannel())) break;
-      if (status == dsDeviceBusy) Clock().SleepUnless(std::chrono::milliseconds(i * 2000), [this] { return StopRequested(); });
+      if (status == dsDeviceBusy)
+        Clock().SleepUnless(std::chrono::milliseconds(i * 2000), [this] { return StopRequested(); });
       ok = ExecuteOnce(item);
       ++i;
     } else if (status == dsPasswordNotLifted) {
@@ -425,8 +434,7 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
       break;
     }
   }
-  if (!StopRequested() && !ok)
-    Log(TLogLineKind::Error, Format(kNotDoneText, {ItemErrorText()}));
+  if (!StopRequested() && !ok) Log(TLogLineKind::Error, Format(kNotDoneText, {ItemErrorText()}));
   return ok;
 }
 

@@ -45,7 +45,8 @@ class TRequestThread : public TObject {
   ~TRequestThread() override;
 
   // Set by the thread manager before the thread starts.
-  void SetCallbacks(TStopRequestedCallback stopRequested, TFinishedCallback finished, TLogLineCallback logLine);
+  void SetCallbacks(TStopRequestedCallback stopRequested, TFinishedCallback finished,
+                    TLogLineCallback logLine);
   void SetProgressCallback(TProgressCallback progress) { progress_ = std::move(progress); }
 
   // The thread's body: Execute, then the end of the run (its closing line, the finished callback,

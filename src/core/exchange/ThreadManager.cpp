@@ -47,7 +47,8 @@ bool TThreadManager::HasThread() const {
 void TThreadManager::SetStateLocked(TExchangeState state, std::optional<std::string> finalMessage) {
   if (state_.load() == static_cast<int>(state)) return;
   state_ = static_cast<int>(state);
-  if (owner_) owner_->ExchangeState(state, state == TExchangeState::Idle ? std::move(finalMessage) : std::nullopt);
+  if (owner_)
+    owner_->ExchangeState(state, state == TExchangeState::Idle ? std::move(finalMessage) : std::nullopt);
   if (events_) events_->Signal(TStopWaitEvents::evStateChanged);
 }
 

@@ -47,7 +47,8 @@ void TFolderComposite::Recount() {
   }
 }
 
-TParamLeaf::TParamLeaf(TCustomIECParam* param) : TFolderParam(param ? param->Name : std::string()), param_(param) {
+TParamLeaf::TParamLeaf(TCustomIECParam* param)
+    : TFolderParam(param ? param->Name : std::string()), param_(param) {
   if (param == nullptr) throw Exception(InvalidInputText("TParamLeaf.Create"));
 }
 
@@ -61,7 +62,8 @@ TFolderParam* TParamLeaf::AddChild(std::unique_ptr<TFolderParam>) {
   throw Exception("Параметр (Листовой эл-т дерева) не может иметь дочерних эл-ов");
 }
 
-TCustomIECParamListFolderIterator::TCustomIECParamListFolderIterator(const std::vector<TFolderParam*>* folders) {
+TCustomIECParamListFolderIterator::TCustomIECParamListFolderIterator(
+    const std::vector<TFolderParam*>* folders) {
   if (folders == nullptr) throw EAssertionFailed("Не задан список папок");
   for (const TFolderParam* folder : *folders)
     if (folder) Collect(folder);

@@ -34,7 +34,9 @@ void TCustomIECParam::Notify() {
 }
 
 namespace {
-const TTypedStorageElements Typed(const TCustomDriverStorage& storage) { return TTypedStorageElements(&storage); }
+const TTypedStorageElements Typed(const TCustomDriverStorage& storage) {
+  return TTypedStorageElements(&storage);
+}
 }  // namespace
 
 void TCustomIECParam::LoadFromStorage(const TCustomDriverStorage& storage) {
@@ -54,8 +56,10 @@ void TIECParamIncrement::LoadFromStorage(const TCustomDriverStorage& storage) {
 
 void TIECParamIncrement::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage).Byte(ParameterIndex + 1)
-      .SetValue(IECIncrementModeFromStored(StoredMode) == SendMode ? StoredMode : IECIncrementModeToStored(SendMode));
+  Typed(storage)
+      .Byte(ParameterIndex + 1)
+      .SetValue(IECIncrementModeFromStored(StoredMode) == SendMode ? StoredMode
+                                                                   : IECIncrementModeToStored(SendMode));
   Typed(storage).Float(ParameterIndex + 2).SetValue(Increment);
 }
 
@@ -73,7 +77,8 @@ void TIECParamLimit::LoadFromStorage(const TCustomDriverStorage& storage) {
 
 void TIECParamLimit::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage).Byte(ParameterIndex + 1)
+  Typed(storage)
+      .Byte(ParameterIndex + 1)
       .SetValue(IECLimitModeFromStored(StoredMode) == SendMode ? StoredMode : IECLimitModeToStored(SendMode));
   Typed(storage).Float(ParameterIndex + 2).SetValue(LowerLimit);
   Typed(storage).Float(ParameterIndex + 3).SetValue(UpperLimit);
@@ -95,4 +100,6 @@ int TCustomIECParamList::Find(int parameterIndex) const {
   return -1;
 }
 
-TCustomIECParam* TCustomIECParamList::ItemByIndex(int parameterIndex) const { return Items(Find(parameterIndex)); }
+TCustomIECParam* TCustomIECParamList::ItemByIndex(int parameterIndex) const {
+  return Items(Find(parameterIndex));
+}

@@ -72,7 +72,7 @@ class TIECParamLimit : public TCustomIECParam {
   K_CLASS(TIECParamLimit, TCustomIECParam)
  public:
   TIECParamLimit(int parameterIndex, std::string name, int32_t address, uint8_t sword, uint8_t scaleKind);
-  uint8_t SendMode = 0;  // the mode, not the stored byte
+  uint8_t SendMode = 0;    // the mode, not the stored byte
   uint8_t StoredMode = 0;  // as for the increment list
   float LowerLimit = 0.0f;
   float UpperLimit = 10.0f;

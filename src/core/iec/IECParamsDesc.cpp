@@ -60,54 +60,82 @@ constexpr int kHarmonics = 49;  // n = 2 … 50, or m = 1 … 49
 
 // 10–500 ms: the nine records of a phase, the three of a line, the sequence and total records.
 constexpr TQuantity kTenTPhase[] = {
-    {kVoltage, 0, kWord},  {kVoltage, 1, kFloat}, {kVoltage, 5, kWord}, {kCurrent, 0, kFloat}, {kCurrent, 4, kWord},
-    {kPower, 0, kFloat},   {kPower, 2, kFloat},   {kPower, 4, kFloat},  {kPower, 15, kFloat},
+    {kVoltage, 0, kWord},  {kVoltage, 1, kFloat}, {kVoltage, 5, kWord},
+    {kCurrent, 0, kFloat}, {kCurrent, 4, kWord},  {kPower, 0, kFloat},
+    {kPower, 2, kFloat},   {kPower, 4, kFloat},   {kPower, 15, kFloat},
 };
 constexpr TQuantity kTenTLine[] = {{kVoltage, 0, kWord}, {kVoltage, 1, kFloat}, {kVoltage, 5, kWord}};
 constexpr TQuantity kTenTCommon[] = {
-    {kVoltage, 2, kFloat}, {kCurrent, 1, kFloat}, {kPower, 6, kFloat},  {kPower, 9, kFloat},  {kPower, 12, kFloat},
-    {kVoltage, 3, kFloat}, {kCurrent, 2, kFloat}, {kPower, 7, kFloat},  {kPower, 10, kFloat}, {kPower, 13, kFloat},
-    {kVoltage, 4, kFloat}, {kCurrent, 3, kFloat}, {kPower, 8, kFloat},  {kPower, 11, kFloat}, {kPower, 14, kFloat},
-    {kPower, 1, kFloat},   {kPower, 3, kFloat},   {kPower, 5, kFloat},  {kPower, 16, kFloat},
+    {kVoltage, 2, kFloat}, {kCurrent, 1, kFloat}, {kPower, 6, kFloat},   {kPower, 9, kFloat},
+    {kPower, 12, kFloat},  {kVoltage, 3, kFloat}, {kCurrent, 2, kFloat}, {kPower, 7, kFloat},
+    {kPower, 10, kFloat},  {kPower, 13, kFloat},  {kVoltage, 4, kFloat}, {kCurrent, 3, kFloat},
+    {kPower, 8, kFloat},   {kPower, 11, kFloat},  {kPower, 14, kFloat},  {kPower, 1, kFloat},
+    {kPower, 3, kFloat},   {kPower, 5, kFloat},   {kPower, 16, kFloat},
 };
 
 // 1 s – 2 h: the 20 single records of a phase block, then its runs (first code of the run at
 // n = 2 or m = 1).
 constexpr TQuantity kSecPhase[] = {
-    {kVoltage, 0, kWord},    {kVoltage, 114, kFloat}, {kVoltage, 115, kFloat}, {kVoltage, 1, kWord},
-    {kVoltage, 2, kWord},    {kVoltage, 3, kWord},    {kVoltage, 4, kWord},    {kVoltage, 8, kWord},
-    {kAngle, 53, kWord},     {kCurrent, 0, kFloat},   {kCurrent, 5, kFloat},   {kCurrent, 4, kWord},
-    {kAngle, 0, kWord},      {kPower, 0, kFloat},     {kPower, 17, kFloat},    {kPower, 2, kFloat},
-    {kPower, 117, kFloat},   {kPower, 4, kFloat},     {kPower, 217, kFloat},   {kPower, 15, kFloat},
+    {kVoltage, 0, kWord},  {kVoltage, 114, kFloat}, {kVoltage, 115, kFloat}, {kVoltage, 1, kWord},
+    {kVoltage, 2, kWord},  {kVoltage, 3, kWord},    {kVoltage, 4, kWord},    {kVoltage, 8, kWord},
+    {kAngle, 53, kWord},   {kCurrent, 0, kFloat},   {kCurrent, 5, kFloat},   {kCurrent, 4, kWord},
+    {kAngle, 0, kWord},    {kPower, 0, kFloat},     {kPower, 17, kFloat},    {kPower, 2, kFloat},
+    {kPower, 117, kFloat}, {kPower, 4, kFloat},     {kPower, 217, kFloat},   {kPower, 15, kFloat},
 };
 constexpr TQuantity kSecPhaseRuns[] = {
-    {kVoltage, 9, kWord},  // K_U(n): n + 7
-    {kCurrent, 6, kWord},  // K_I(n): n + 4
-    {kAngle, 1, kWord},    // φUI(n): n − 1
-    {kPower, 18, kFloat},  // P(n): n + 16
-    {kPower, 118, kFloat}, // Q(n): n + 116
-    {kPower, 218, kFloat}, // S(n): n + 216
-    {kVoltage, 58, kWord}, // K_U ig(m): m + 57
-    {kCurrent, 55, kWord}, // K_I ig(m): m + 54
+    {kVoltage, 9, kWord},   // K_U(n): n + 7
+    {kCurrent, 6, kWord},   // K_I(n): n + 4
+    {kAngle, 1, kWord},     // φUI(n): n − 1
+    {kPower, 18, kFloat},   // P(n): n + 16
+    {kPower, 118, kFloat},  // Q(n): n + 116
+    {kPower, 218, kFloat},  // S(n): n + 216
+    {kVoltage, 58, kWord},  // K_U ig(m): m + 57
+    {kCurrent, 55, kWord},  // K_I ig(m): m + 54
 };
 constexpr TQuantity kSecLine[] = {
-    {kVoltage, 0, kWord}, {kVoltage, 114, kFloat}, {kVoltage, 115, kFloat}, {kVoltage, 1, kWord}, {kVoltage, 2, kWord},
-    {kVoltage, 3, kWord}, {kVoltage, 4, kWord},    {kVoltage, 8, kWord},    {kAngle, 53, kWord},
+    {kVoltage, 0, kWord}, {kVoltage, 114, kFloat}, {kVoltage, 115, kFloat},
+    {kVoltage, 1, kWord}, {kVoltage, 2, kWord},    {kVoltage, 3, kWord},
+    {kVoltage, 4, kWord}, {kVoltage, 8, kWord},    {kAngle, 53, kWord},
 };
 constexpr TQuantity kSecLineRuns[] = {{kVoltage, 9, kWord}, {kVoltage, 58, kWord}};
 constexpr TQuantity kSecCommon[] = {
-    {kVoltage, 116, kFloat}, {kCurrent, 1, kFloat},   {kAngle, 50, kWord},       {kPower, 6, kFloat},
-    {kPower, 9, kFloat},     {kPower, 12, kFloat},    {kVoltage, 117, kFloat},   {kCurrent, 2, kFloat},
-    {kAngle, 51, kWord},     {kPower, 7, kFloat},     {kPower, 10, kFloat},      {kPower, 13, kFloat},
-    {kVoltage, 118, kFloat}, {kCurrent, 3, kFloat},   {kAngle, 52, kWord},       {kPower, 8, kFloat},
-    {kPower, 11, kFloat},    {kPower, 14, kFloat},
-    {kVoltage, 107, kWord},            // "Маркер F"
-    {kVoltage, 109, kFrequencyWord},   // "F"
-    {kVoltage, 110, kDeviationWord},   // "@DF"
-    {kVoltage, 6, kWord},    {kVoltage, 7, kWord},    {kCurrent, 106, kWord},    {kCurrent, 107, kWord},
-    {kPower, 1, kFloat},     {kPower, 67, kFloat},    {kPower, 3, kFloat},       {kPower, 167, kFloat},
-    {kPower, 5, kFloat},     {kPower, 267, kFloat},   {kPower, 16, kFloat},      {kVoltage, 5, kWord},
-    {kVoltage, 119, kFloat}, {kVoltage, 120, kFloat}, {kCurrent, 104, kFloat},   {kCurrent, 105, kFloat},
+    {kVoltage, 116, kFloat},
+    {kCurrent, 1, kFloat},
+    {kAngle, 50, kWord},
+    {kPower, 6, kFloat},
+    {kPower, 9, kFloat},
+    {kPower, 12, kFloat},
+    {kVoltage, 117, kFloat},
+    {kCurrent, 2, kFloat},
+    {kAngle, 51, kWord},
+    {kPower, 7, kFloat},
+    {kPower, 10, kFloat},
+    {kPower, 13, kFloat},
+    {kVoltage, 118, kFloat},
+    {kCurrent, 3, kFloat},
+    {kAngle, 52, kWord},
+    {kPower, 8, kFloat},
+    {kPower, 11, kFloat},
+    {kPower, 14, kFloat},
+    {kVoltage, 107, kWord},           // "Маркер F"
+    {kVoltage, 109, kFrequencyWord},  // "F"
+    {kVoltage, 110, kDeviationWord},  // "@DF"
+    {kVoltage, 6, kWord},
+    {kVoltage, 7, kWord},
+    {kCurrent, 106, kWord},
+    {kCurrent, 107, kWord},
+    {kPower, 1, kFloat},
+    {kPower, 67, kFloat},
+    {kPower, 3, kFloat},
+    {kPower, 167, kFloat},
+    {kPower, 5, kFloat},
+    {kPower, 267, kFloat},
+    {kPower, 16, kFloat},
+    {kVoltage, 5, kWord},
+    {kVoltage, 119, kFloat},
+    {kVoltage, 120, kFloat},
+    {kCurrent, 104, kFloat},
+    {kCurrent, 105, kFloat},
 };
 constexpr TQuantity kSecTotalRuns[] = {{kPower, 68, kFloat}, {kPower, 168, kFloat}, {kPower, 268, kFloat}};
 
@@ -123,7 +151,8 @@ constexpr int kFourKinds[] = {0, 2, 4, 5};
 constexpr int kStatPhaseBlock = 457, kStatCommonFirst = 2742;
 
 // Energy codes of the totals run and of the daily and period runs.
-constexpr int kEnergyTotalCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+constexpr int kEnergyTotalCodes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  13, 14,
+                                     15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 constexpr int kEnergyRunCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
 
 // Dynamic events: the seven labels of a phase.
@@ -161,7 +190,8 @@ namespace {
 class TRecordCursor {
  public:
   TRecordCursor(int base, TIECSubBlock subBlock)
-      : first_(base + kIECBlockRuns[subBlock].Offset), size_(kIECBlockRuns[subBlock].RecordSize),
+      : first_(base + kIECBlockRuns[subBlock].Offset),
+        size_(kIECBlockRuns[subBlock].RecordSize),
         count_(kIECBlockRuns[subBlock].Records) {}
   // The first parameter of the next record.
   int Next() {
@@ -179,7 +209,8 @@ class TRecordCursor {
 void TIECParamsDesc::FillTenT() {
   TRecordCursor cursor(base_, iecsbMSec);
   auto put = [&](const TQuantity& q, int phase) {
-    CreateDescription(cursor.Next(), IECMeasurementAddress(q.Type, phase, q.Code), q.Coding.Sword, q.Coding.Scale);
+    CreateDescription(cursor.Next(), IECMeasurementAddress(q.Type, phase, q.Code), q.Coding.Sword,
+                      q.Coding.Scale);
   };
   for (int phase = 0; phase < 3; ++phase)
     for (const TQuantity& q : kTenTPhase) put(q, phase);
@@ -192,7 +223,8 @@ void TIECParamsDesc::FillTenT() {
 void TIECParamsDesc::FillSecondsToHours() {
   TRecordCursor cursor(base_, iecsbSec);
   auto put = [&](const TQuantity& q, int phase) {
-    CreateDescription(cursor.Next(), IECMeasurementAddress(q.Type, phase, q.Code), q.Coding.Sword, q.Coding.Scale);
+    CreateDescription(cursor.Next(), IECMeasurementAddress(q.Type, phase, q.Code), q.Coding.Sword,
+                      q.Coding.Scale);
   };
   auto runs = [&](std::span<const TQuantity> list, int phase) {
     for (const TQuantity& q : list)
@@ -214,7 +246,8 @@ void TIECParamsDesc::FillSecondsToHours() {
 void TIECParamsDesc::FillStatistics() {
   TRecordCursor cursor(base_, iecsbDay);
   auto put = [&](int kind, int phase, int variant, int code, TCoding coding) {
-    CreateDescription(cursor.Next(), IECStatisticsAddress(kind, phase, variant, code), coding.Sword, coding.Scale);
+    CreateDescription(cursor.Next(), IECStatisticsAddress(kind, phase, variant, code), coding.Sword,
+                      coding.Scale);
   };
   auto six = [&](int phase, int code, int variant) {
     for (int kind : kSixKinds) put(kind, phase, variant, code, kFloat);
@@ -227,9 +260,9 @@ void TIECParamsDesc::FillStatistics() {
     for (int n = 1; n <= 7; ++n) put(0, phase, 0, firstCode + n, kWord);
   };
   for (int phase = 0; phase < 6; ++phase) {
-    six(phase, 0, 0);   // "@dU" ^I^I
-    six(phase, 0, 1);   // "@dU" ^I
-    six(phase, 1, 0);   // "@dU(1)"
+    six(phase, 0, 0);  // "@dU" ^I^I
+    six(phase, 0, 1);  // "@dU" ^I
+    six(phase, 1, 0);  // "@dU(1)"
     six(phase, 1, 1);
     four(phase, 2, 0);  // "@dU~(~+~)"
     four(phase, 2, 1);
@@ -244,11 +277,11 @@ void TIECParamsDesc::FillStatistics() {
       for (int variant : {0, 1}) put(0, phase, variant, code, kFloat);
     counts(phase, 114);  // the phase voltage
   }
-  six(0, 4, 0);    // "@dU1"
+  six(0, 4, 0);  // "@dU1"
   six(0, 4, 1);
-  six(0, 107, 0);  // "@DF"
-  four(0, 5, 0);   // "K~0~u"
-  four(0, 6, 0);   // "K~2~u"
+  six(0, 107, 0);              // "@DF"
+  four(0, 5, 0);               // "K~0~u"
+  four(0, 6, 0);               // "K~2~u"
   for (int code : {112, 113})  // "TC…~р~а~б", "TC…~п~р~о~с~т"
     for (int variant : {0, 1}) put(0, 0, variant, code, kFloat);
   counts(0, 121);  // "a~в~c"
@@ -261,7 +294,8 @@ void TIECParamsDesc::FillPower() {
   for (TIECSubBlock subBlock : {iecsbPowerA, iecsbPowerB}) {
     TRecordCursor cursor(base_, subBlock);
     auto put = [&](int phase, int code) {
-      CreateDescription(cursor.Next(), IECMeasurementAddress(kPower, phase, code), kFloat.Sword, kFloat.Scale);
+      CreateDescription(cursor.Next(), IECMeasurementAddress(kPower, phase, code), kFloat.Sword,
+                        kFloat.Scale);
     };
     for (int code = 1; code <= 9; ++code) put(0, code);
     put(1, 9);
@@ -272,10 +306,12 @@ void TIECParamsDesc::FillPower() {
 }
 
 void TIECParamsDesc::FillEnergy(int offset, int correction) {
-  TRecordCursor cursor(base_, offset == kIECBlockRuns[iecsbEnergy].Offset ? iecsbEnergy : iecsbEnergyCorrection);
+  TRecordCursor cursor(base_,
+                       offset == kIECBlockRuns[iecsbEnergy].Offset ? iecsbEnergy : iecsbEnergyCorrection);
   auto run = [&](int type, std::span<const int> codes) {
     for (int code : codes)
-      CreateDescription(cursor.Next(), IECMeasurementAddress(type, 0, code) + correction, kFloat.Sword, kFloat.Scale);
+      CreateDescription(cursor.Next(), IECMeasurementAddress(type, 0, code) + correction, kFloat.Sword,
+                        kFloat.Scale);
   };
   run(5, kEnergyTotalCodes);
   run(7, kEnergyRunCodes);
@@ -295,7 +331,8 @@ void TIECParamsDesc::FillFlicker() {
   TRecordCursor cursor(base_, iecsbFlicker);
   for (int code : {111, 112})  // "P~S~t", "P~L~t"
     for (int phase = 0; phase < 6; ++phase)
-      CreateDescription(cursor.Next(), IECMeasurementAddress(kVoltage, phase, code), kFloat.Sword, kFloat.Scale);
+      CreateDescription(cursor.Next(), IECMeasurementAddress(kVoltage, phase, code), kFloat.Sword,
+                        kFloat.Scale);
   CheckPostConditions(cursor.AtEnd(), "TIECParamsDesc.FillFlicker");
 }
 
@@ -323,8 +360,8 @@ const TIECParamDescElement* TIECParamsDesc::RecordOf(int subBlockFirst, int coun
 namespace {
 
 template <class TList, class TMake>
-std::unique_ptr<TList> BuildList(const TIECParamsDesc& desc, int first, int count, int recordSize, const char* missing,
-                                 TMake make) {
+std::unique_ptr<TList> BuildList(const TIECParamsDesc& desc, int first, int count, int recordSize,
+                                 const char* missing, TMake make) {
   auto list = std::make_unique<TList>();
   for (int r = 0; r < count; ++r) {
     const TIECParamDescElement* element = desc.Element(first + r * recordSize);
@@ -338,19 +375,25 @@ std::unique_ptr<TList> BuildList(const TIECParamsDesc& desc, int first, int coun
 
 std::unique_ptr<TIECParamLimitList> TIECParamsDesc::BuildLimitList(int subBlockFirst, int count) const {
   return BuildList<TIECParamLimitList>(
-      *this, subBlockFirst, count, 4, "Не найдено описание параметра МЭК с лимитами", [](const TIECParamDescElement& e) {
+      *this, subBlockFirst, count, 4, "Не найдено описание параметра МЭК с лимитами",
+      [](const TIECParamDescElement& e) {
         return std::make_unique<TIECParamLimit>(e.Index, e.Label, e.IECAddress, e.Sword, e.ScaleKind);
       });
 }
 
-std::unique_ptr<TIECParamIncrementList> TIECParamsDesc::BuildIncrementList(int subBlockFirst, int count) const {
+std::unique_ptr<TIECParamIncrementList> TIECParamsDesc::BuildIncrementList(int subBlockFirst,
+                                                                           int count) const {
   return BuildList<TIECParamIncrementList>(
       *this, subBlockFirst, count, 3, "Не найдено описание параметра МЭК с приращениями",
-      [](const TIECParamDescElement& e) { return std::make_unique<TIECParamIncrement>(e.Index, e.Label, e.IECAddress); });
+      [](const TIECParamDescElement& e) {
+        return std::make_unique<TIECParamIncrement>(e.Index, e.Label, e.IECAddress);
+      });
 }
 
 std::unique_ptr<TIECParamSimpleList> TIECParamsDesc::BuildSimpleList(int subBlockFirst, int count) const {
   return BuildList<TIECParamSimpleList>(
       *this, subBlockFirst, count, 2, "Не найдено описание простого параметра МЭК",
-      [](const TIECParamDescElement& e) { return std::make_unique<TIECParamSimple>(e.Index, e.Label, e.IECAddress); });
+      [](const TIECParamDescElement& e) {
+        return std::make_unique<TIECParamSimple>(e.Index, e.Label, e.IECAddress);
+      });
 }

@@ -15,9 +15,9 @@ class TCustomDriverNames;
 
 // SWORD scale kinds: the range a scaled word covers.
 enum TIECScaleKind : uint8_t {
-  iecskHundredths = 0,      // −327.68 .. 327.67
-  iecskThousandths = 1,     // −32.768 .. 32.767
-  iecskUThousandths = 2,    // 0 .. 65.535
+  iecskHundredths = 0,    // −327.68 .. 327.67
+  iecskThousandths = 1,   // −32.768 .. 32.767
+  iecskUThousandths = 2,  // 0 .. 65.535
 };
 
 // The smallest and largest value a limit or value of this coding may take.
@@ -33,7 +33,11 @@ class TIECParamDescElement : public TIndexedParameter {
   K_CLASS(TIECParamDescElement, TIndexedParameter)
  public:
   TIECParamDescElement(int index, std::string label, int32_t address, uint8_t sword, uint8_t scaleKind)
-      : TIndexedParameter(index), Label(std::move(label)), IECAddress(address), Sword(sword), ScaleKind(scaleKind) {}
+      : TIndexedParameter(index),
+        Label(std::move(label)),
+        IECAddress(address),
+        Sword(sword),
+        ScaleKind(scaleKind) {}
   const std::string Label;
   const int32_t IECAddress;
   const uint8_t Sword;      // 1: scaled 16-bit word, 0: float

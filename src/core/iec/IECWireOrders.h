@@ -9,15 +9,15 @@
 
 // Sub-blocks of a channel block, as indexes into kIECBlockRuns.
 enum TIECSubBlock : int {
-  iecsbMSec = 0,            // 10–500 ms values, 55 records
-  iecsbSec = 1,             // 1 s – 2 h values, 1741
-  iecsbEnergy = 2,          // 61
+  iecsbMSec = 0,    // 10–500 ms values, 55 records
+  iecsbSec = 1,     // 1 s – 2 h values, 1741
+  iecsbEnergy = 2,  // 61
   iecsbEnergyCorrection = 3,
-  iecsbPowerA = 4,          // 27
+  iecsbPowerA = 4,  // 27
   iecsbPowerB = 5,
-  iecsbDay = 6,             // daily values, 2793
-  iecsbSurge = 7,           // dips, swells, interruptions, 49
-  iecsbFlicker = 8,         // 12: short-term 0-5, long-term 6-11
+  iecsbDay = 6,      // daily values, 2793
+  iecsbSurge = 7,    // dips, swells, interruptions, 49
+  iecsbFlicker = 8,  // 12: short-term 0-5, long-term 6-11
 };
 
 // 10–500 ms: 15 records as 16-bit limits (IECMSecWordRecords), 40 as floats.

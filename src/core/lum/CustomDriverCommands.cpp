@@ -59,7 +59,8 @@ namespace {
 TParameters* CheckedCommandArguments(TCustomDriverStorage* storage, TParameters* parameters,
                                      const TClassRef& commandClass) {
   if (storage == nullptr || parameters == nullptr)
-    throw Exception(Format("TProtocolCommand.Create. Ошибочные входные данные. Класс %s.", {commandClass.Name}));
+    throw Exception(
+        Format("TProtocolCommand.Create. Ошибочные входные данные. Класс %s.", {commandClass.Name}));
   return parameters;
 }
 }  // namespace
@@ -78,10 +79,10 @@ TProtocolCommand::~TProtocolCommand() {
 void TProtocolCommand::Free(std::unique_ptr<TProtocolCommand>& command) {
   if (!command) return;
   if (command->Registrar().Count() > 0)
-    throw Exception(Format(
-        "TProtocolCommand.Destroy. Ошибка проектирования. Команда не должна уничтожаться пока к ней "
-        "зарегистрированы элементы драйвера команд. Класс %s.",
-        {command->ClassName()}));
+    throw Exception(
+        Format("TProtocolCommand.Destroy. Ошибка проектирования. Команда не должна уничтожаться пока к ней "
+               "зарегистрированы элементы драйвера команд. Класс %s.",
+               {command->ClassName()}));
   command.reset();
 }
 
@@ -141,19 +142,19 @@ TDriverElementCommands::~TDriverElementCommands() = default;
 
 void TDriverElementCommands::SetState(uint8_t state) {
   if (!allowed_.Contains(state))
-    throw Exception(Format(
-        "TDriverElementCommand.SetState. Недопустимое значение статуса элемента команд. Ошибка в "
-        "проектировании. Параметр с индексом %d.",
-        {Index}));
+    throw Exception(
+        Format("TDriverElementCommand.SetState. Недопустимое значение статуса элемента команд. Ошибка в "
+               "проектировании. Параметр с индексом %d.",
+               {Index}));
   state_ = state;
 }
 
 const TProtocolCommandsList& TDriverElementCommands::GetCommandList() const {
   if (state_ != cesRead && state_ != cesWrite)
-    throw Exception(Format(
-        "TDriverElementCommand.GetCommandList. Недопустимое значение статуса элемента команд. Ошибка "
-        "в проектировании. Класс %s. Параметр с индексом %d.",
-        {ClassName(), Index}));
+    throw Exception(
+        Format("TDriverElementCommand.GetCommandList. Недопустимое значение статуса элемента команд. Ошибка "
+               "в проектировании. Класс %s. Параметр с индексом %d.",
+               {ClassName(), Index}));
   return CommandListOf(state_);
 }
 
@@ -167,20 +168,20 @@ void TDriverElementCommands::CheckCommand(const TProtocolCommand* command) const
 void TDriverElementCommands::CheckCommandsArr(std::span<TProtocolCommand* const> commands,
                                               bool checkMembers) const {
   if (commands.empty())
-    throw Exception(Format(
-        "TDriverElementCommand.CheckCommandsArr. Ошибочные входные данные. Класс %s. Параметр с "
-        "индексом %d.",
-        {ClassName(), Index}));
+    throw Exception(
+        Format("TDriverElementCommand.CheckCommandsArr. Ошибочные входные данные. Класс %s. Параметр с "
+               "индексом %d.",
+               {ClassName(), Index}));
   if (checkMembers)
     for (const TProtocolCommand* c : commands) CheckCommand(c);
 }
 
 void TDriverElementCommands::CheckCommandsList(const TProtocolCommandsList* list) const {
   if (list == nullptr)
-    throw Exception(Format(
-        "TDriverElementCommand.CheckCommandsList. Ошибочные входные данные. Класс %s. Параметр с "
-        "индексом %d.",
-        {ClassName(), Index}));
+    throw Exception(
+        Format("TDriverElementCommand.CheckCommandsList. Ошибочные входные данные. Класс %s. Параметр с "
+               "индексом %d.",
+               {ClassName(), Index}));
 }
 
 void TDriverElementCommands::UnregisterAll(TProtocolCommandsList& list) {

@@ -17,8 +17,9 @@ TDriverCommandsLum::~TDriverCommandsLum() { FreeElements(); }
 const std::vector<TLumRegistration>& TDriverCommandsLum::Registrations() {
   static const std::vector<TLumRegistration> all = [] {
     std::vector<TLumRegistration> rows;
-    for (auto family : {SystemCommandsRegistrations(), MeasuringCommandsRegistrations(), DisplayCommandsRegistrations(),
-                        TariffCommandsRegistrations(), InterfaceCommandsRegistrations(), IECCommandsRegistrations()})
+    for (auto family :
+         {SystemCommandsRegistrations(), MeasuringCommandsRegistrations(), DisplayCommandsRegistrations(),
+          TariffCommandsRegistrations(), InterfaceCommandsRegistrations(), IECCommandsRegistrations()})
       rows.insert(rows.end(), family.begin(), family.end());
     return rows;
   }();
@@ -27,8 +28,7 @@ const std::vector<TLumRegistration>& TDriverCommandsLum::Registrations() {
 
 TLumProtocolCommand* TDriverCommandsLum::CatalogueCommand(const TLumCommandRef& ref) const {
   TLumProtocolCommand* command = catalogue_->Find(ref);
-  if (command == nullptr)
-    throw Exception(InvalidInputText(std::string(ClassName()) + ".FillElements"));
+  if (command == nullptr) throw Exception(InvalidInputText(std::string(ClassName()) + ".FillElements"));
   return command;
 }
 
@@ -56,7 +56,8 @@ void TDriverCommandsLum::AddCommands(int parameter, std::span<TProtocolCommand* 
   SameElement(parameter)->AddCommands(commands, true);
 }
 
-void TDriverCommandsLum::AddReadAndWriteCommands(int parameter, TProtocolCommand* read, TProtocolCommand* write) {
+void TDriverCommandsLum::AddReadAndWriteCommands(int parameter, TProtocolCommand* read,
+                                                 TProtocolCommand* write) {
   TDriverElementCommandsDiff* element = DiffElement(parameter);
   element->AddReadCommand(read, true);
   element->AddWriteCommand(write, true);
@@ -71,7 +72,9 @@ void TDriverCommandsLum::AddReadAndWriteCommands(int parameter, std::span<TProto
 
 void TDriverCommandsLum::ReadOnly(int parameter) { ElementAt(parameter)->SetAllowedStates(kReadOnlyStates); }
 
-void TDriverCommandsLum::WriteOnly(int parameter) { ElementAt(parameter)->SetAllowedStates(kWriteOnlyStates); }
+void TDriverCommandsLum::WriteOnly(int parameter) {
+  ElementAt(parameter)->SetAllowedStates(kWriteOnlyStates);
+}
 
 void TDriverCommandsLum::FillByRegistrations(TParameterGroup group) {
   for (const TLumRegistration& row : Registrations()) {

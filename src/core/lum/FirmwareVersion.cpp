@@ -27,9 +27,7 @@ bool ParseFirmwareVersion(std::string_view text, TFirmwareVersion& version) {
 }
 
 std::string FormatFirmwareVersion(TFirmwareVersion version) {
-  auto two = [](uint8_t n) {
-    return std::string(n < 10 ? "0" : "") + std::to_string(n);
-  };
+  auto two = [](uint8_t n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
   return two(version.Major) + "." + two(version.Minor);
 }
 
@@ -41,8 +39,7 @@ int CompareFirmwareVersions(TFirmwareVersion a, TFirmwareVersion b) {
 
 bool CheckFirmwareVersion(std::string_view text, TFirmwareVersion& version, std::string& message) {
   message = Format(
-      "Не удалось идентифицировать и проверить версию ВПО прибора. Получена строка версии: \"%s\"",
-      {text});
+      "Не удалось идентифицировать и проверить версию ВПО прибора. Получена строка версии: \"%s\"", {text});
   TFirmwareVersion parsed;
   if (!ParseFirmwareVersion(text, parsed)) return false;
   version = parsed;

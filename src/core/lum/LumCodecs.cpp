@@ -36,25 +36,20 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
 }
 
-TDateTimeFields DeviceFields(const uint8_t* b) {
-  return {2000 + b[2], b[1], b[0], b[3], b[4], b[5], 0};
-}
+TDateTimeFields DeviceFields(const uint8_t* b) { return {2000 + b[2], b[1], b[0], b[3], b[4], b[5], 0}; }
 
 }  // namespace
 
 bool IsValidDateTimeFields(const TDateTimeFields& f) {
   return f.Year >= 1 && f.Year <= 9999 && f.Month >= 1 && f.Month <= 12 && f.Day >= 1 &&
          f.Day <= DaysInMonth(f.Year, f.Month) && f.Hour >= 0 && f.Hour < 24 && f.Minute >= 0 &&
-         f.Minute < 60 && f.Second >= 0 && f.Second < 60 && f.Millisecond >= 0 &&
-         f.Millisecond < 1000;
+         f.Minute < 60 && f.Second >= 0 && f.Second < 60 && f.Millisecond >= 0 && f.Millisecond < 1000;
 }
 
 bool TryEncodeDateTime(const TDateTimeFields& f, double& value) {
   if (!IsValidDateTimeFields(f)) return false;
-  const double days =
-      static_cast<double>(DaysFromCivil(f.Year, f.Month, f.Day) + kUnixEpochDays);
-  const double time =
-      ((f.Hour * 60.0 + f.Minute) * 60.0 + f.Second) * 1000.0 + f.Millisecond;
+  const double days = static_cast<double>(DaysFromCivil(f.Year, f.Month, f.Day) + kUnixEpochDays);
+  const double time = ((f.Hour * 60.0 + f.Minute) * 60.0 + f.Second) * 1000.0 + f.Millisecond;
   // Before 1899-12-30 the time of day still counts forward from the day's start, as a positive
   // fraction of a negative day number.
   value = days >= 0 ? days + time / kMsPerDay : days - time / kMsPerDay;
@@ -94,9 +89,7 @@ void EncodeDeviceDateTime(double value, uint8_t* out) {
   out[5] = static_cast<uint8_t>(f.Second);
 }
 
-bool IsValidDeviceDateTime(const uint8_t* bytes) {
-  return IsValidDateTimeFields(DeviceFields(bytes));
-}
+bool IsValidDeviceDateTime(const uint8_t* bytes) { return IsValidDateTimeFields(DeviceFields(bytes)); }
 
 double DecodeDeviceDateTime(const uint8_t* bytes) {
   double value = 0;
@@ -133,9 +126,7 @@ double DecodeDeviceDateTime8(const uint8_t* bytes) {
 
 uint8_t DecodeBcd(uint8_t b) { return static_cast<uint8_t>((b >> 4) * 10 + (b & 0x0F)); }
 
-uint8_t EncodeBcd(uint8_t value) {
-  return static_cast<uint8_t>(((value / 10 % 10) << 4) | (value % 10));
-}
+uint8_t EncodeBcd(uint8_t value) { return static_cast<uint8_t>(((value / 10 % 10) << 4) | (value % 10)); }
 
 uint32_t DecodeDurationByte(uint8_t b) {
   const uint32_t n = b & 0x7F;

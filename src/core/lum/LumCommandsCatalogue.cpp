@@ -10,7 +10,8 @@
 namespace {
 
 template <class T, int Interval>
-std::unique_ptr<TLumProtocolCommand> NewMaxPowerCommand(TCustomDriverStorage* storage, TParameters* parameters) {
+std::unique_ptr<TLumProtocolCommand> NewMaxPowerCommand(TCustomDriverStorage* storage,
+                                                        TParameters* parameters) {
   return std::make_unique<T>(storage, parameters, static_cast<uint8_t>(Interval));
 }
 

@@ -40,7 +40,8 @@ constexpr TLumField kPassword2Fields[] = {{0, 8, pi::Password2}};
 // Module, code, interval, data size, buffer size, lowest firmware, directions, refusal, fields.
 const TLumCommandInfo TLumCommandDisplayGroups::Info{
     10, 7, 1, 1520, 0, {4, 0}, D::ReadWrite, nullptr, kDisplayGroupsFields};
-const TLumCommandInfo TLumCommandIndicator::Info{10, 8, 1, 3, 0, {4, 0}, D::ReadWrite, nullptr, kIndicatorFields};
+const TLumCommandInfo TLumCommandIndicator::Info{
+    10, 8, 1, 3, 0, {4, 0}, D::ReadWrite, nullptr, kIndicatorFields};
 const TLumCommandInfo TLumCommandIndicatorContrastTemp::Info{
     10, 46, 1, 1, 0, {4, 0}, D::ReadWrite, nullptr, kContrastTempFields};
 const TLumCommandInfo TLumCommandImpulseIOAllOutsTypes::Info{
@@ -50,7 +51,8 @@ const TLumCommandInfo TLumCommandImpulseIOEnergyAllOuts::Info{
 const TLumCommandInfo TLumCommandImpulseIOLogicalAllOuts::Info{
     10, 13, 1, 2080, 0, {4, 0}, D::ReadWrite, nullptr, kImpulseLogicalFields};
 // Write only; a parse is refused with the common text that names the class.
-const TLumCommandInfo TLumCommandPasswordFirstSet::Info{10, 6, 1, 9, 9, {4, 0}, D::Write, nullptr, kPassword1Fields};
+const TLumCommandInfo TLumCommandPasswordFirstSet::Info{
+    10, 6, 1, 9, 9, {4, 0}, D::Write, nullptr, kPassword1Fields};
 const TLumCommandInfo TLumCommandPasswordSecondSet::Info{
     10, 45, 1, 9, 9, {4, 0}, D::Write, nullptr, kPassword2Fields};
 
@@ -66,7 +68,8 @@ const TLumRegistration kRegistrations[] = {
     {pi::DisplayGroupFirst, pi::DisplayGroupFirst + pi::DisplayGroupCount - 1,
      Ref(TLumCommandDisplayGroups::ClassInfo)},
     {pi::IndicatorShowTime, pi::IndicatorBacklight, Ref(TLumCommandIndicator::ClassInfo)},
-    {pi::IndicatorContrastUntilOff, pi::IndicatorContrastUntilOff, Ref(TLumCommandIndicatorContrastTemp::ClassInfo)},
+    {pi::IndicatorContrastUntilOff, pi::IndicatorContrastUntilOff,
+     Ref(TLumCommandIndicatorContrastTemp::ClassInfo)},
     {pi::ImpulseIOTypes, pi::ImpulseIOTypes, Ref(TLumCommandImpulseIOAllOutsTypes::ClassInfo)},
     {pi::ImpulseIOTelemetry, pi::ImpulseIOTelemetry, Ref(TLumCommandImpulseIOEnergyAllOuts::ClassInfo)},
     {pi::ImpulseIOTelealarm, pi::ImpulseIOTelealarm, Ref(TLumCommandImpulseIOLogicalAllOuts::ClassInfo)},

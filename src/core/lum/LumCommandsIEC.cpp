@@ -25,16 +25,21 @@ namespace {
 using K = TIECElementKind;
 using D = TLumDirections;
 
-const TIECWireList kMSecWord{iecsbMSec, IECMSecWordRecords, K::WordLimits,
-                             "Некорректное заполнение массива SWord-пар-ров МЭК 10-500мс. Обратитесь к разработчикам"};
-const TIECWireList kMSecFloat{iecsbMSec, IECMSecFloatRecords, K::FloatLimits,
-                              "Некорректное заполнение массива Float-пар-ров МЭК 10-500мс. Обратитесь к разработчикам"};
-const TIECWireList kSecWord{iecsbSec, IECSecWordRecords, K::WordLimits,
-                            "Некорректное заполнение массива SWord-пар-ров МЭК 1с-2ч. Обратитесь к разработчикам"};
-const TIECWireList kSecFloat{iecsbSec, IECSecFloatRecords, K::FloatLimits,
-                             "Некорректное заполнение массива Float-пар-ров МЭК 1с-2ч. Обратитесь к разработчикам"};
-const TIECWireList kEnergy{iecsbEnergy, IECEnergyRecords, K::Increment,
-                           "Некорректное заполнение массива пар-ров МЭК для энергии. Обратитесь к разработчикам"};
+const TIECWireList kMSecWord{
+    iecsbMSec, IECMSecWordRecords, K::WordLimits,
+    "Некорректное заполнение массива SWord-пар-ров МЭК 10-500мс. Обратитесь к разработчикам"};
+const TIECWireList kMSecFloat{
+    iecsbMSec, IECMSecFloatRecords, K::FloatLimits,
+    "Некорректное заполнение массива Float-пар-ров МЭК 10-500мс. Обратитесь к разработчикам"};
+const TIECWireList kSecWord{
+    iecsbSec, IECSecWordRecords, K::WordLimits,
+    "Некорректное заполнение массива SWord-пар-ров МЭК 1с-2ч. Обратитесь к разработчикам"};
+const TIECWireList kSecFloat{
+    iecsbSec, IECSecFloatRecords, K::FloatLimits,
+    "Некорректное заполнение массива Float-пар-ров МЭК 1с-2ч. Обратитесь к разработчикам"};
+const TIECWireList kEnergy{
+    iecsbEnergy, IECEnergyRecords, K::Increment,
+    "Некорректное заполнение массива пар-ров МЭК для энергии. Обратитесь к разработчикам"};
 const TIECWireList kEnergyCorrection{
     iecsbEnergyCorrection, IECEnergyRecords, K::Increment,
     "Некорректное заполнение массива пар-ров МЭК для энергии. Обратитесь к разработчикам"};
@@ -44,20 +49,26 @@ const TIECWireList kPowerA{
 const TIECWireList kPowerB{
     iecsbPowerB, IECPowerRecords, K::Simple,
     "Некорректное заполнение массива пар-ров МЭК для профиля мощности. Обратитесь к разработчикам"};
-const TIECWireList kDayWord{iecsbDay, IECDayWordRecords, K::Simple,
-                            "Некорректное заполнение массива SWord-пар-ров МЭК за сутки. Обратитесь к разработчикам"};
-const TIECWireList kDayFloat{iecsbDay, IECDayFloatRecords, K::Simple,
-                             "Некорректное заполнение массива Float-пар-ров МЭК за сутки. Обратитесь к разработчикам"};
-const TIECWireList kSurgeWord{iecsbSurge, IECSurgeWordRecords, K::Simple,
-                              "Некорректное заполнение массива SWord-пар-ров МЭК для Провалов/перенапряжений/колебаний. "
-                              "Обратитесь к разработчикам"};
-const TIECWireList kSurgeFloat{iecsbSurge, IECSurgeFloatRecords, K::Simple,
-                               "Некорректное заполнение массива Float-пар-ров МЭК для Провалов/перенапряжений/колебаний. "
-                               "Обратитесь к разработчикам"};
-const TIECWireList kShortTermFlicker{iecsbFlicker, IECShortTermFlickerRecords, K::Simple,
-                                     "Некорректное заполнение массива пар-ров МЭК для доз фликера. Обратитесь к разработчикам"};
-const TIECWireList kLongTermFlicker{iecsbFlicker, IECLongTermFlickerRecords, K::Simple,
-                                    "Некорректное заполнение массива пар-ров МЭК для доз фликера. Обратитесь к разработчикам"};
+const TIECWireList kDayWord{
+    iecsbDay, IECDayWordRecords, K::Simple,
+    "Некорректное заполнение массива SWord-пар-ров МЭК за сутки. Обратитесь к разработчикам"};
+const TIECWireList kDayFloat{
+    iecsbDay, IECDayFloatRecords, K::Simple,
+    "Некорректное заполнение массива Float-пар-ров МЭК за сутки. Обратитесь к разработчикам"};
+const TIECWireList kSurgeWord{
+    iecsbSurge, IECSurgeWordRecords, K::Simple,
+    "Некорректное заполнение массива SWord-пар-ров МЭК для Провалов/перенапряжений/колебаний. "
+    "Обратитесь к разработчикам"};
+const TIECWireList kSurgeFloat{
+    iecsbSurge, IECSurgeFloatRecords, K::Simple,
+    "Некорректное заполнение массива Float-пар-ров МЭК для Провалов/перенапряжений/колебаний. "
+    "Обратитесь к разработчикам"};
+const TIECWireList kShortTermFlicker{
+    iecsbFlicker, IECShortTermFlickerRecords, K::Simple,
+    "Некорректное заполнение массива пар-ров МЭК для доз фликера. Обратитесь к разработчикам"};
+const TIECWireList kLongTermFlicker{
+    iecsbFlicker, IECLongTermFlickerRecords, K::Simple,
+    "Некорректное заполнение массива пар-ров МЭК для доз фликера. Обратитесь к разработчикам"};
 
 // The word form of a 16-bit limit: 100, signed, except the two 1 s – 2 h records of their own.
 TScaledWord WordForm(TIECSubBlock subBlock, int record) {
@@ -100,8 +111,9 @@ void TLumCommandIECCustomParams::GatherParameters() {
   const std::vector<int> firsts = ElementRecords();
   const int size = IECElementSize(list.Element);
   auto refuse = [&](int index) {
-    throw Exception(Format("%s.GatherParameters. Значение параметра с индексом %d не помещается в поле данных.",
-                           {ClassName(), index}));
+    throw Exception(
+        Format("%s.GatherParameters. Значение параметра с индексом %d не помещается в поле данных.",
+               {ClassName(), index}));
   };
   uint8_t* p = Data();
   for (size_t e = 0; e < firsts.size(); ++e, p += size) {
@@ -189,24 +201,39 @@ int TLumCommandIECSocket2ParamsDaySWord::SocketBase() const { return pi::IECChan
 
 // Module, code, interval, data size, buffer size, lowest firmware, directions, refusal, fields (the
 // lists move the fields themselves).
-const TLumCommandInfo TLumCommandIECParamsMSecSWord::Info{10, 25, 1, 150, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsMSecFloat::Info{10, 26, 1, 720, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket1ParamsSecSWord::Info{10, 27, 1, 5440, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket2ParamsSecSWord::Info{10, 52, 1, 5440, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket1ParamsSecFloat::Info{10, 28, 1, 5877, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket2ParamsSecFloat::Info{10, 56, 1, 5877, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket1ParamsDaySWord::Info{10, 32, 1, 2753, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECSocket2ParamsDaySWord::Info{10, 54, 1, 2753, 0, {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsMSecSWord::Info{10,     25,           1,       150, 0,
+                                                          {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsMSecFloat::Info{10,     26,           1,       720, 0,
+                                                          {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket1ParamsSecSWord::Info{10,     27,           1,       5440, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket2ParamsSecSWord::Info{10,     52,           1,       5440, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket1ParamsSecFloat::Info{10,     28,           1,       5877, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket2ParamsSecFloat::Info{10,     56,           1,       5877, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket1ParamsDaySWord::Info{10,     32,           1,       2753, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECSocket2ParamsDaySWord::Info{10,     54,           1,       2753, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
 const TLumCommandInfo TLumCommandIECParamsDayFloat::Info{10, 58, 1, 80, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsEnergyFloat::Info{10, 29, 1, 610, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsEnergyCorrectionFloat::Info{
-    10, 57, 1, 610, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsPowerAFloat::Info{10, 30, 1, 54, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsPowerBFloat::Info{10, 31, 1, 54, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsSurgeSWord::Info{10, 33, 1, 56, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsSurgeFloat::Info{10, 34, 1, 42, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsShortTermFlicker::Info{10, 39, 1, 12, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandIECParamsLongTermFlicker::Info{10, 40, 1, 12, 0, {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsEnergyFloat::Info{10,     29,           1,       610, 0,
+                                                            {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsEnergyCorrectionFloat::Info{10,     57,           1,       610, 0,
+                                                                      {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsPowerAFloat::Info{10,     30,           1,       54, 0,
+                                                            {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsPowerBFloat::Info{10,     31,           1,       54, 0,
+                                                            {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsSurgeSWord::Info{10,     33,           1,       56, 0,
+                                                           {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsSurgeFloat::Info{10,     34,           1,       42, 0,
+                                                           {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsShortTermFlicker::Info{10,     39,           1,       12, 0,
+                                                                 {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandIECParamsLongTermFlicker::Info{10,     40,           1,       12, 0,
+                                                                {4, 0}, D::ReadWrite, nullptr, {}};
 
 std::span<const TIECCommandRow> IECCommandRows() {
   constexpr int c1 = pi::IECChannel1First, c2 = pi::IECChannel2First;
@@ -237,13 +264,16 @@ std::span<const TLumRegistration> IECCommandsRegistrations() {
   // whose list holds it; neighbouring records of one command make one row.
   static const std::vector<TLumRegistration> kRegistrations = [] {
     std::vector<const TClassRef*> owner(2 * IECChannelBlockSize, nullptr);
-    auto slot = [](int base, int offset) { return (base == pi::IECChannel1First ? 0 : IECChannelBlockSize) + offset; };
+    auto slot = [](int base, int offset) {
+      return (base == pi::IECChannel1First ? 0 : IECChannelBlockSize) + offset;
+    };
     for (const TIECCommandRow& row : IECCommandRows()) {
       const TIECBlockRun& run = kIECBlockRuns[row.List->SubBlock];
       for (int base : {pi::IECChannel1First, pi::IECChannel2First}) {
         if (row.SocketBase >= 0 && row.SocketBase != base) continue;
         for (int r : row.List->Records())
-          for (int k = 0; k < run.RecordSize; ++k) owner[slot(base, run.Offset + r * run.RecordSize + k)] = row.Class;
+          for (int k = 0; k < run.RecordSize; ++k)
+            owner[slot(base, run.Offset + r * run.RecordSize + k)] = row.Class;
       }
     }
     std::vector<TLumRegistration> rows;

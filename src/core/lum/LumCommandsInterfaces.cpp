@@ -28,12 +28,8 @@ constexpr TLumField kEthernetFields[] = {
 };
 
 constexpr TLumField kPppFields[] = {
-    {0, 9, pi::PppLogin},
-    {9, 9, pi::PppPassword},
-    {18, 64, pi::PppModemInit},
-    {82, 64, pi::PppModemInitAdd},
-    {146, 16, pi::PppPhoneNumber},
-    {162, 2, pi::PppConnectTime},
+    {0, 9, pi::PppLogin},          {9, 9, pi::PppPassword},       {18, 64, pi::PppModemInit},
+    {82, 64, pi::PppModemInitAdd}, {146, 16, pi::PppPhoneNumber}, {162, 2, pi::PppConnectTime},
 };
 
 constexpr TLumField kModbusFields[] = {
@@ -42,12 +38,8 @@ constexpr TLumField kModbusFields[] = {
 };
 
 constexpr TLumField kWebPagesFields[] = {
-    {0, 64, pi::WebPageFirst + 0},
-    {64, 64, pi::WebPageFirst + 1},
-    {128, 64, pi::WebPageFirst + 2},
-    {192, 64, pi::WebPageFirst + 3},
-    {256, 64, pi::WebPageFirst + 4},
-    {320, 64, pi::WebPageFirst + 5},
+    {0, 64, pi::WebPageFirst + 0},   {64, 64, pi::WebPageFirst + 1},  {128, 64, pi::WebPageFirst + 2},
+    {192, 64, pi::WebPageFirst + 3}, {256, 64, pi::WebPageFirst + 4}, {320, 64, pi::WebPageFirst + 5},
 };
 
 constexpr TLumField kOrbizFields[] = {{0, 2, pi::OrbizAddress}};
@@ -55,12 +47,15 @@ constexpr TLumField kOrbizFields[] = {{0, 2, pi::OrbizAddress}};
 // IEC-101 record (8 bytes): address field in the link, station number, ASDU address field,
 // information-object address field, cause-of-transmission field, ASDU base address.
 // IEC-104 record (19 bytes): cause-of-transmission field, ASDU base address, t1, t2, t3, k, w.
-#define KONFIG_IEC101_RECORD(at, b) \
-  {at + 0, 1, b + 0}, {at + 1, 2, b + 1}, {at + 3, 1, b + 2}, {at + 4, 1, b + 3}, {at + 5, 1, b + 4}, \
-      {at + 6, 2, b + 5}
-#define KONFIG_IEC104_RECORD(at, b) \
+#define KONFIG_IEC101_RECORD(at, b)                                                                     \
+  {at + 0, 1, b + 0}, {at + 1, 2, b + 1}, {at + 3, 1, b + 2}, {at + 4, 1, b + 3}, {at + 5, 1, b + 4}, { \
+    at + 6, 2, b + 5                                                                                    \
+  }
+#define KONFIG_IEC104_RECORD(at, b)                                                                    \
   {at + 0, 1, b + 0}, {at + 1, 2, b + 1}, {at + 3, 4, b + 2}, {at + 7, 4, b + 3}, {at + 11, 4, b + 4}, \
-      {at + 15, 2, b + 5}, {at + 17, 2, b + 6}
+      {at + 15, 2, b + 5}, {                                                                           \
+    at + 17, 2, b + 6                                                                                  \
+  }
 
 constexpr TLumField kIECSettingsFields[] = {
     KONFIG_IEC101_RECORD(0, pi::IEC101Channel1First),
@@ -94,7 +89,8 @@ constexpr TLumCommandRef Ref(const TClassRef& cls) { return {&cls, 0}; }
 
 const TLumRegistration kRegistrations[] = {
     {pi::PortFirst, pi::PortFirst + pi::PortCount - 1, Ref(TLumCommandInterfaceThreePorts::ClassInfo)},
-    {pi::PortAddFirst, pi::PortAddFirst + pi::PortCount - 1, Ref(TLumCommandInterfaceThreePortsAdd::ClassInfo)},
+    {pi::PortAddFirst, pi::PortAddFirst + pi::PortCount - 1,
+     Ref(TLumCommandInterfaceThreePortsAdd::ClassInfo)},
     {pi::EthernetIPAddress, pi::EthernetGateway, Ref(TLumCommandInterfaceEthernet::ClassInfo)},
     {pi::PppLogin, pi::PppConnectTime, Ref(TLumCommandPPP::ClassInfo)},
     {pi::ModbusMode, pi::ModbusAddress, Ref(TLumCommandModbus::ClassInfo)},

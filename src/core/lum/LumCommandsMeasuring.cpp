@@ -42,8 +42,8 @@ const std::vector<TLumScaledField>& MeasurParamsScaledFields() {
     auto word = [&f](int offset, int parameter, TScaledWord form) {
       f.push_back({static_cast<uint16_t>(offset), parameter, form});
     };
-    for (auto [offset, first] : {std::pair{4, pi::PhaseVoltageDeviationsFirst},
-                                 std::pair{62, pi::LineVoltageDeviationsFirst}})
+    for (auto [offset, first] :
+         {std::pair{4, pi::PhaseVoltageDeviationsFirst}, std::pair{62, pi::LineVoltageDeviationsFirst}})
       for (int k = 0; k < pi::VoltageDeviationsBlockSize; ++k)
         word(offset + 2 * k, first + kDeviationWordOrder[k], kSigned100);
     for (int k = 0; k < 4; ++k) word(116 + 2 * k, pi::FlickerFirst + k, kUnsigned100);
@@ -125,10 +125,10 @@ const TLumCommandInfo TLumCommandMeterConstant::Info{
     10, 47, 1, 4, 0, {4, 0}, D::ReadWrite, nullptr, kMeterConstantFields};
 const TLumCommandInfo TLumCommandArchiving::Info{
     10, 3, 1, 464, 0, {4, 0}, D::ReadWrite, nullptr, kArchivingFields};
-const TLumCommandInfo TLumCommandArchivingSecSliceOne::Info{
-    10, 61, 1, kSliceBytes, 0, {4, 0}, D::ReadWrite, nullptr, {}};
-const TLumCommandInfo TLumCommandArchivingSecSliceTwo::Info{
-    10, 62, 1, kSliceBytes, 0, {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandArchivingSecSliceOne::Info{10,     61,           1,       kSliceBytes, 0,
+                                                            {4, 0}, D::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandArchivingSecSliceTwo::Info{10,     62,           1,       kSliceBytes, 0,
+                                                            {4, 0}, D::ReadWrite, nullptr, {}};
 const TLumCommandInfo TLumCommandDeviations::Info{
     10, 14, 1, 240, 0, {4, 0}, D::ReadWrite, nullptr, kDeviationsFields};
 const TLumCommandInfo TLumCommandCalibrationCoeffs::Info{
@@ -151,9 +151,10 @@ void TLumCommandMeasurParamsSettings::GatherParameters() {
     const float value = typed.Float(f.Parameter).Value();
     uint16_t word;
     if (!TryScaleToWord(value, f.Form, word))
-      throw Exception(Format("%s.GatherParameters. Значение %s параметра с индексом %d не помещается в поле "
-                             "блока данных.",
-                             {ClassName(), ShortestText(value), f.Parameter}));
+      throw Exception(
+          Format("%s.GatherParameters. Значение %s параметра с индексом %d не помещается в поле "
+                 "блока данных.",
+                 {ClassName(), ShortestText(value), f.Parameter}));
     Data()[f.Offset] = static_cast<uint8_t>(word);
     Data()[f.Offset + 1] = static_cast<uint8_t>(word >> 8);
   }
@@ -254,16 +255,25 @@ const std::vector<TLumRegistration>& Registrations() {
         {pi::AnharmonicityFirst, pi::CurrentInput - 1, settings},
         {pi::CurrentTransformerRatio, pi::TransformationUse, settings},
         {pi::FlickerFirst, pi::FlickerFirst + 3, settings},
-        {pi::CalcIntervalMilliseconds, pi::CalcIntervalPowerProfileB, Ref(TLumCommandCalculatingIntervals::ClassInfo)},
-        {pi::SyncUnionInterval, pi::MarkedValuesFirst + TLumCommandMeasuringCalcExtParams::kMarkedValuesCount - 1,
+        {pi::CalcIntervalMilliseconds, pi::CalcIntervalPowerProfileB,
+         Ref(TLumCommandCalculatingIntervals::ClassInfo)},
+        {pi::SyncUnionInterval,
+         pi::MarkedValuesFirst + TLumCommandMeasuringCalcExtParams::kMarkedValuesCount - 1,
          Ref(TLumCommandMeasuringCalcExtParams::ClassInfo)},
         {pi::MeterConstant, pi::MeterConstant, Ref(TLumCommandMeterConstant::ClassInfo)},
         {pi::ArchivingMinute, pi::ArchivingDay, Ref(TLumCommandArchiving::ClassInfo)},
         // #23 travels in both parts, the first part first.
-        {pi::ArchivingSeconds, pi::ArchivingSeconds, Ref(TLumCommandArchivingSecSliceOne::ClassInfo), {},
-         kAllCommandStates, Ref(TLumCommandArchivingSecSliceTwo::ClassInfo)},
+        {pi::ArchivingSeconds,
+         pi::ArchivingSeconds,
+         Ref(TLumCommandArchivingSecSliceOne::ClassInfo),
+         {},
+         kAllCommandStates,
+         Ref(TLumCommandArchivingSecSliceTwo::ClassInfo)},
         {pi::Deviations, pi::Deviations, Ref(TLumCommandDeviations::ClassInfo)},
-        {pi::CalibrationCoefficients, pi::CalibrationCoefficients, Ref(TLumCommandCalibrationCoeffs::ClassInfo), {},
+        {pi::CalibrationCoefficients,
+         pi::CalibrationCoefficients,
+         Ref(TLumCommandCalibrationCoeffs::ClassInfo),
+         {},
          kReadOnlyStates},
     };
     return r;

@@ -16,12 +16,8 @@ constexpr TLumField kStartStopFields[] = {
 
 // In the order they are stored: start, versions, build time and dates, modification.
 constexpr TLumField kSystemDataFields[] = {
-    {6, 6, pi::DeviceStartDateTime},
-    {30, 5, pi::SoftwareVersion},
-    {35, 5, pi::DspSoftwareVersion},
-    {40, 8, pi::SoftwareBuildTime},
-    {48, 11, pi::SoftwareBuildDate},
-    {59, 8, pi::DspSoftwareBuildDate},
+    {6, 6, pi::DeviceStartDateTime}, {30, 5, pi::SoftwareVersion},    {35, 5, pi::DspSoftwareVersion},
+    {40, 8, pi::SoftwareBuildTime},  {48, 11, pi::SoftwareBuildDate}, {59, 8, pi::DspSoftwareBuildDate},
     {79, 2, pi::DeviceModification},
 };
 
@@ -34,21 +30,15 @@ constexpr TLumField kDateTimeFields[] = {
 };
 
 constexpr TLumField kSeasonReadFields[] = {
-    {0, 1, pi::SeasonTimeKind},
-    {1, 1, pi::SummerTimeAuto},
-    {2, 1, pi::WinterTimeAuto},
-    {3, 6, pi::SummerTimeTransitionAuto},
-    {9, 6, pi::WinterTimeTransitionAuto},
-    {15, 6, pi::SummerTimeTransition},
+    {0, 1, pi::SeasonTimeKind},           {1, 1, pi::SummerTimeAuto},
+    {2, 1, pi::WinterTimeAuto},           {3, 6, pi::SummerTimeTransitionAuto},
+    {9, 6, pi::WinterTimeTransitionAuto}, {15, 6, pi::SummerTimeTransition},
     {21, 6, pi::WinterTimeTransition},
 };
 
 constexpr TLumField kSeasonWriteFields[] = {
-    {0, 1, pi::SeasonTimeKind},
-    {1, 1, pi::SummerTimeAuto},
-    {2, 1, pi::WinterTimeAuto},
-    {3, 6, pi::SummerTimeTransition},
-    {9, 6, pi::WinterTimeTransition},
+    {0, 1, pi::SeasonTimeKind},       {1, 1, pi::SummerTimeAuto},       {2, 1, pi::WinterTimeAuto},
+    {3, 6, pi::SummerTimeTransition}, {9, 6, pi::WinterTimeTransition},
 };
 
 constexpr TLumField kStartMeasuringFields[] = {
@@ -78,27 +68,58 @@ constexpr TLumField kFlagDisableCalibrationFields[] = {{0, 1, pi::CalibrationFor
 const TLumCommandInfo TLumCommandStartStopDateTime::Info{
     10, 1, 1, 12, 0, {4, 0}, D::ReadWrite, nullptr, kStartStopFields};
 const TLumCommandInfo TLumCommandSystemDataRead::Info{
-    10, 2, 1, 105, 0, {4, 0}, D::Read,
+    10,
+    2,
+    1,
+    105,
+    0,
+    {4, 0},
+    D::Read,
     "TLumCommandSystemDataRead.GatherParameters не должна быть вызвана. Ошибка в логике программы.",
     kSystemDataFields};
 const TLumCommandInfo TLumCommandDevModificationExt::Info{
-    0, 1, 1, 10, 0, {5, 13}, D::Read,
+    0,
+    1,
+    1,
+    10,
+    0,
+    {5, 13},
+    D::Read,
     "TLumCommanDevModificationExt.GatherParameters не должна быть вызвана. Ошибка в логике программы.",
     kDevModificationExtFields};
 const TLumCommandInfo TLumCommandDevModificationFull::Info{
-    10, 67, 1, 64, 0, {6, 40}, D::Read,
+    10,
+    67,
+    1,
+    64,
+    0,
+    {6, 40},
+    D::Read,
     "TLumCommandDevModificationFull.GatherParameters не должна быть вызвана. Ошибка в логике программы.",
     kDevModificationFullFields};
 const TLumCommandInfo TLumCommandDateTimeData::Info{
     10, 50, 1, 7, 0, {4, 0}, D::ReadWrite, nullptr, kDateTimeFields};
 const TLumCommandInfo TLumCommandSeasonTimeShiftRead::Info{
-    10, 48, 1, 27, 0, {4, 0}, D::Read,
+    10,
+    48,
+    1,
+    27,
+    0,
+    {4, 0},
+    D::Read,
     "TLumCommandSeasonTimeShiftRead.GatherParameters не должна быть вызвана. Ошибка в логике программы.",
     kSeasonReadFields};
 const TLumCommandInfo TLumCommandSeasonTimeShiftWrite::Info{
-    10, 48, 1, 15, 0, {4, 0}, D::Write,
+    10,
+    48,
+    1,
+    15,
+    0,
+    {4, 0},
+    D::Write,
     "TLumCommandSeasonTimeShiftWrite.ParseParameters не должна быть вызвана. Ошибка в логике программы.",
-    kSeasonWriteFields, &TLumCommandSeasonTimeShiftRead::ClassInfo};
+    kSeasonWriteFields,
+    &TLumCommandSeasonTimeShiftRead::ClassInfo};
 const TLumCommandInfo TLumCommandStartMeasuringInterval::Info{
     10, 49, 1, 3, 0, {4, 0}, D::ReadWrite, nullptr, kStartMeasuringFields};
 const TLumCommandInfo TLumCommandTimeCorrection::Info{
@@ -107,17 +128,29 @@ const TLumCommandInfo TLumCommandNTP::Info{10, 60, 1, 9, 0, {4, 0}, D::ReadWrite
 const TLumCommandInfo TLumCommandWorkRegime::Info{
     10, 10, 1, 1, 0, {4, 0}, D::ReadWrite, nullptr, kWorkRegimeFields};
 const TLumCommandInfo TLumCommandTemperatureInsideDevice::Info{
-    10, 64, 1, 2, 0, {4, 0}, D::Read,
+    10,
+    64,
+    1,
+    2,
+    0,
+    {4, 0},
+    D::Read,
     "TLumCommandTemperatureInsideDevice.GatherParameters не должна быть вызвана. Ошибка в логике программы.",
     {}};
 const TLumCommandInfo TLumCommandFlagDisableCalibration::Info{
     10, 59, 1, 1, 0, {4, 0}, D::ReadWrite, nullptr, kFlagDisableCalibrationFields};
 const TLumCommandInfo TLumCommandResetDevice::Info{
-    10, 65, 1, 2, 0, {4, 0}, D::Write,
-    "TLumCommandResetService.ParseParameters не должна быть вызвана. Ошибка в логике программы.", {}};
+    10,       65,
+    1,        2,
+    0,        {4, 0},
+    D::Write, "TLumCommandResetService.ParseParameters не должна быть вызвана. Ошибка в логике программы.",
+    {}};
 const TLumCommandInfo TLumCommandResetInterfacesProtocols::Info{
-    10, 66, 1, 2, 0, {4, 0}, D::Write,
-    "TLumCommandResetService.ParseParameters не должна быть вызвана. Ошибка в логике программы.", {}};
+    10,       66,
+    1,        2,
+    0,        {4, 0},
+    D::Write, "TLumCommandResetService.ParseParameters не должна быть вызвана. Ошибка в логике программы.",
+    {}};
 
 void TLumCommandSystemDataRead::ParseParameters() {
   TLumProtocolCommand::ParseParameters();
@@ -154,24 +187,43 @@ const TLumRegistration kRegistrations[] = {
     {pi::StartDateTimeWanted, pi::StopDateTimeWanted, Ref(TLumCommandStartStopDateTime::ClassInfo)},
     {pi::CurrentDateTime, pi::CurrentDateTime, Ref(TLumCommandDateTimeData::ClassInfo)},
     {pi::TimeZone, pi::TimeZone, Ref(TLumCommandDateTimeData::ClassInfo)},
-    {pi::DeviceStartDateTime, pi::DeviceStartDateTime, Ref(TLumCommandSystemDataRead::ClassInfo), {},
+    {pi::DeviceStartDateTime,
+     pi::DeviceStartDateTime,
+     Ref(TLumCommandSystemDataRead::ClassInfo),
+     {},
      kReadOnlyStates},
-    {pi::SoftwareVersion, pi::DeviceModification, Ref(TLumCommandSystemDataRead::ClassInfo), {},
+    {pi::SoftwareVersion,
+     pi::DeviceModification,
+     Ref(TLumCommandSystemDataRead::ClassInfo),
+     {},
      kReadOnlyStates},
     {pi::CurrentInput, pi::CurrentInput, Ref(TLumCommandSystemDataRead::ClassInfo), {}, kReadOnlyStates},
     {pi::DeviceDesign, pi::DeviceDesign, Ref(TLumCommandDevModificationExt::ClassInfo), {}, kReadOnlyStates},
-    {pi::DeviceModificationFull, pi::DeviceModificationFull, Ref(TLumCommandDevModificationFull::ClassInfo),
-     {}, kReadOnlyStates},
+    {pi::DeviceModificationFull,
+     pi::DeviceModificationFull,
+     Ref(TLumCommandDevModificationFull::ClassInfo),
+     {},
+     kReadOnlyStates},
     {pi::SeasonTimeKind, pi::WinterTimeAuto, Ref(TLumCommandSeasonTimeShiftRead::ClassInfo),
      Ref(TLumCommandSeasonTimeShiftWrite::ClassInfo)},
-    {pi::SummerTimeTransitionAuto, pi::WinterTimeTransitionAuto, Ref(TLumCommandSeasonTimeShiftRead::ClassInfo),
-     {}, kReadOnlyStates},
+    {pi::SummerTimeTransitionAuto,
+     pi::WinterTimeTransitionAuto,
+     Ref(TLumCommandSeasonTimeShiftRead::ClassInfo),
+     {},
+     kReadOnlyStates},
     {pi::DayStartHour, pi::MonthStartDay, Ref(TLumCommandStartMeasuringInterval::ClassInfo)},
     {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection, Ref(TLumCommandTimeCorrection::ClassInfo)},
     {pi::NtpEnabled, pi::NtpAllowedOfflineTime, Ref(TLumCommandNTP::ClassInfo)},
     {pi::WorkRegime, pi::WorkRegime, Ref(TLumCommandWorkRegime::ClassInfo)},
-    {pi::Temperature, pi::Temperature, Ref(TLumCommandTemperatureInsideDevice::ClassInfo), {}, kReadOnlyStates},
-    {pi::CalibrationForbidden, pi::CalibrationForbidden, Ref(TLumCommandFlagDisableCalibration::ClassInfo), {},
+    {pi::Temperature,
+     pi::Temperature,
+     Ref(TLumCommandTemperatureInsideDevice::ClassInfo),
+     {},
+     kReadOnlyStates},
+    {pi::CalibrationForbidden,
+     pi::CalibrationForbidden,
+     Ref(TLumCommandFlagDisableCalibration::ClassInfo),
+     {},
      kReadOnlyStates},
 };
 }  // namespace

@@ -32,17 +32,31 @@ const TLumCommandInfo TLumCommandMaxLoadZones::Info{
     10, 21, 1, 192, 0, {4, 0}, D::ReadWrite, nullptr, kMaxLoadZonesFields};
 // The interval of these rows is each object's own (FillRequestDescriptor).
 const TLumCommandInfo TLumCommandReadMaxPower::Info{
-    1, 7, 5, 196, 0, {4, 0}, D::Read,
-    "GatherParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandReadMaxPower.", {}};
+    1,
+    7,
+    5,
+    196,
+    0,
+    {4, 0},
+    D::Read,
+    "GatherParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandReadMaxPower.",
+    {}};
 const TLumCommandInfo TLumCommandResetMaxPower::Info{
-    10, 22, 5, 16, 0, {4, 0}, D::Write,
-    "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandResetMaxPower.", {}};
+    10,
+    22,
+    5,
+    16,
+    0,
+    {4, 0},
+    D::Write,
+    "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandResetMaxPower.",
+    {}};
 
 // --- maximum power ---
 
 TLumCommandMaxPowerCustom::TLumCommandMaxPowerCustom(TCustomDriverStorage* storage, TParameters* parameters,
-                                                     const TClassRef& commandClass, const TLumCommandInfo& info,
-                                                     uint8_t interval)
+                                                     const TClassRef& commandClass,
+                                                     const TLumCommandInfo& info, uint8_t interval)
     : TLumProtocolCommand(storage, parameters, commandClass, info), interval_(interval) {}
 
 void TLumCommandMaxPowerCustom::CheckInterval() const {
@@ -110,7 +124,8 @@ const std::vector<TLumRegistration>& Registrations() {
         for (int q = 0; q < max_power::kQuantities; ++q) {
           const int value = max_power::Value(profile, interval, q);
           r.push_back({value, value + 1, Ref(TLumCommandReadMaxPower::ClassInfo, code), {}, kReadOnlyStates});
-          r.push_back({value + 2, value + 2, Ref(TLumCommandResetMaxPower::ClassInfo, code), {}, kWriteOnlyStates});
+          r.push_back(
+              {value + 2, value + 2, Ref(TLumCommandResetMaxPower::ClassInfo, code), {}, kWriteOnlyStates});
         }
       }
     }

@@ -35,8 +35,12 @@ constexpr int Triple(int profile, int interval, int quantity) {
   return 27098 + profile * 48 + interval * 24 + quantity * 3;
 }
 constexpr int Value(int profile, int interval, int quantity) { return Triple(profile, interval, quantity); }
-constexpr int DateTime(int profile, int interval, int quantity) { return Triple(profile, interval, quantity) + 1; }
-constexpr int ResetFlag(int profile, int interval, int quantity) { return Triple(profile, interval, quantity) + 2; }
+constexpr int DateTime(int profile, int interval, int quantity) {
+  return Triple(profile, interval, quantity) + 1;
+}
+constexpr int ResetFlag(int profile, int interval, int quantity) {
+  return Triple(profile, interval, quantity) + 2;
+}
 // The header interval code of the day (5) and billing-period (6) commands.
 constexpr uint8_t IntervalCode(int interval) { return static_cast<uint8_t>(5 + interval); }
 }  // namespace max_power
@@ -45,8 +49,8 @@ constexpr uint8_t IntervalCode(int interval) { return static_cast<uint8_t>(5 + i
 class TLumCommandMaxPowerCustom : public TLumProtocolCommand {
   K_CLASS(TLumCommandMaxPowerCustom, TLumProtocolCommand)
  public:
-  TLumCommandMaxPowerCustom(TCustomDriverStorage* storage, TParameters* parameters, const TClassRef& commandClass,
-                            const TLumCommandInfo& info, uint8_t interval);
+  TLumCommandMaxPowerCustom(TCustomDriverStorage* storage, TParameters* parameters,
+                            const TClassRef& commandClass, const TLumCommandInfo& info, uint8_t interval);
   uint8_t Interval() const { return interval_; }
   // The header's interval code is the command's interval: 5 or 6.
   void FillRequestDescriptor(TLumCommandDescriptor& descriptor) const override;

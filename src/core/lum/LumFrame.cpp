@@ -69,9 +69,8 @@ TLumHeader LumReplyHeader(const TLumHeader& request, uint8_t status, uint16_t pa
 }
 
 bool MatchLumHeader(const uint8_t* received, const uint8_t* request) {
-  return GetWord(received) == GetWord(request) && received[6] == request[6] &&
-         received[7] == request[7] && GetWord(received + 8) == GetWord(request + 8) &&
-         GetWord(received + 10) == GetWord(request + 10);
+  return GetWord(received) == GetWord(request) && received[6] == request[6] && received[7] == request[7] &&
+         GetWord(received + 8) == GetWord(request + 8) && GetWord(received + 10) == GetWord(request + 10);
 }
 
 TLumFrameParse ParseLumFrame(const uint8_t* data, size_t size) {
@@ -82,8 +81,7 @@ TLumFrameParse ParseLumFrame(const uint8_t* data, size_t size) {
   if (size < r.Needed) return r;
   r.FrameSize = r.Needed;
   r.Payload = data + kLumHeaderSize;
-  r.Kind = LumChecksum(data, r.FrameSize - 1) == data[r.FrameSize - 1]
-               ? TLumFrameParse::TKind::Complete
-               : TLumFrameParse::TKind::BadChecksum;
+  r.Kind = LumChecksum(data, r.FrameSize - 1) == data[r.FrameSize - 1] ? TLumFrameParse::TKind::Complete
+                                                                       : TLumFrameParse::TKind::BadChecksum;
   return r;
 }

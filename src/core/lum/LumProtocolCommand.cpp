@@ -43,7 +43,8 @@ void TLumProtocolCommand::FillRequestDescriptor(TLumCommandDescriptor& descripto
 void TLumProtocolCommand::Refuse(bool gather) const {
   if (info_.Refusal) throw Exception(info_.Refusal);
   if (gather)
-    throw Exception(Format("%s.GatherParameters не должна быть вызвана. Ошибка в логике программы.", {ClassName()}));
+    throw Exception(
+        Format("%s.GatherParameters не должна быть вызвана. Ошибка в логике программы.", {ClassName()}));
   throw Exception(
       Format("ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс %s.", {ClassName()}));
 }

@@ -113,21 +113,21 @@ class TLumProtocolCommand : public TProtocolCommand {
 };
 
 // A Lum command class whose row is its static `Info`.
-#define LUM_COMMAND(CLASS, BASE)                                                                \
-  K_CLASS(CLASS, BASE)                                                                          \
- public:                                                                                        \
-  static const TLumCommandInfo Info;                                                            \
-  CLASS(TCustomDriverStorage* storage, TParameters* parameters)                                 \
-      : BASE(storage, parameters, ClassInfo, Info) {}                                           \
-                                                                                                \
+#define LUM_COMMAND(CLASS, BASE)                                \
+  K_CLASS(CLASS, BASE)                                          \
+ public:                                                        \
+  static const TLumCommandInfo Info;                            \
+  CLASS(TCustomDriverStorage* storage, TParameters* parameters) \
+      : BASE(storage, parameters, ClassInfo, Info) {}           \
+                                                                \
  private:
 
 // The same for a class that others derive from: it also takes their class and row.
-#define LUM_COMMAND_BASE(CLASS, BASE)                                                           \
-  K_CLASS(CLASS, BASE)                                                                          \
- public:                                                                                        \
+#define LUM_COMMAND_BASE(CLASS, BASE)                                                          \
+  K_CLASS(CLASS, BASE)                                                                         \
+ public:                                                                                       \
   CLASS(TCustomDriverStorage* storage, TParameters* parameters, const TClassRef& commandClass, \
-        const TLumCommandInfo& info)                                                            \
-      : BASE(storage, parameters, commandClass, info) {}                                        \
-                                                                                                \
+        const TLumCommandInfo& info)                                                           \
+      : BASE(storage, parameters, commandClass, info) {}                                       \
+                                                                                               \
  private:

@@ -7,15 +7,15 @@
 // meter's own codes from a reply header, negative values outcomes of this side.
 enum TDeviceStatus : int {
   dsOK = 0,
-  dsDeviceBusy = 7,             // the exchange waits and retries
-  dsPasswordNotLifted = 15,     // the exchange lifts a password and retries
+  dsDeviceBusy = 7,          // the exchange waits and retries
+  dsPasswordNotLifted = 15,  // the exchange lifts a password and retries
   dsWrongPassword = 17,
-  dsCurrentPeriodData = 26,     // counts as success
-  dsDeviceLogicViolation = 100, // set by the exchange after a third password for one command
-  dsReadError = -1,             // reply incomplete, wrong length, data on a write, bad checksum
-  dsWriteError = -2,            // the channel wrote fewer bytes than the frame holds
-  dsNoAnswer = -3,              // nothing arrived while a reply header was awaited
-  dsNoHeader = -4,              // bytes arrived but no matching reply header
+  dsCurrentPeriodData = 26,      // counts as success
+  dsDeviceLogicViolation = 100,  // set by the exchange after a third password for one command
+  dsReadError = -1,              // reply incomplete, wrong length, data on a write, bad checksum
+  dsWriteError = -2,             // the channel wrote fewer bytes than the frame holds
+  dsNoAnswer = -3,               // nothing arrived while a reply header was awaited
+  dsNoHeader = -4,               // bytes arrived but no matching reply header
   dsPasswordTooLong = -5,
   dsPasswordInvalidChars = -6,
   dsReadArgumentsInvalid = -7,  // expected length and buffer do not go together

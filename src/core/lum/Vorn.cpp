@@ -43,9 +43,12 @@ int TVorn::GetTimeout(int phase) {
   if (params.ChannelType == TChannelType::Serial) {
     switch (params.SerialMode) {
       case TSerialMode::Direct:
-      case TSerialMode::OpticalHead: return pick(1000, 5000);
-      case TSerialMode::PhoneModem: return pick(2000, 10000);
-      case TSerialMode::RadioModem: return pick(15000, 30000);
+      case TSerialMode::OpticalHead:
+        return pick(1000, 5000);
+      case TSerialMode::PhoneModem:
+        return pick(2000, 10000);
+      case TSerialMode::RadioModem:
+        return pick(15000, 30000);
     }
   }
   return pick(15000, 30000);
@@ -60,8 +63,7 @@ void TVorn::ResetCounts() {
 bool TVorn::WriteFrame(const TDevByteArray& frame) {
   size_t written = 0;
   TPCACustom* channel = Channel();
-  if (!channel || channel->Write(frame.data(), frame.size(), written) != 0 ||
-      written < frame.size()) {
+  if (!channel || channel->Write(frame.data(), frame.size(), written) != 0 || written < frame.size()) {
     status_ = static_cast<uint8_t>(dsWriteError);
     return false;
   }
@@ -73,8 +75,7 @@ bool TVorn::ReadExactly(uint8_t* into, size_t count, int timeoutMs, size_t& got)
   TPCACustom* channel = Channel();
   while (got < count) {
     size_t n = 0;
-    if (!channel || channel->Read(into + got, count - got, timeoutMs, n) != 0 || n == 0)
-      return false;
+    if (!channel || channel->Read(into + got, count - got, timeoutMs, n) != 0 || n == 0) return false;
     got += n;
   }
   return true;
@@ -115,8 +116,7 @@ int TVorn::ReceiveResponse(const uint8_t* request) {
   reply_ = std::move(header);
   reply_.resize(kLumMinFrameSize + length);
   size_t got = 0;
-  if (length > 0 &&
-      !ReadExactly(reply_.data() + kLumMinFrameSize, length, GetTimeout(1), got)) {
+  if (length > 0 && !ReadExactly(reply_.data() + kLumMinFrameSize, length, GetTimeout(1), got)) {
     reply_.resize(kLumMinFrameSize + got);
     status_ = static_cast<uint8_t>(dsReadError);
     return 0;
@@ -136,8 +136,7 @@ int TVorn::SendRequest(const TDevByteArray& header) {
   return ReceiveResponse(header.data());
 }
 
-bool TVorn::ReadCommand(const TLumRequestFields& fields, int& expectedLength,
-                        TDevByteArray& buffer) {
+bool TVorn::ReadCommand(const TLumRequestFields& fields, int& expectedLength, TDevByteArray& buffer) {
   ResetCounts();
   const int expected = expectedLength;
   const bool bufferGiven = !buffer.empty();

@@ -52,8 +52,7 @@ class TVorn : public TCustomVornDevice {
   bool UnlockPassword(int kind, const std::string& password);
 
   // The firmware-version check of the exchange (see FirmwareVersion.h).
-  static bool CheckFirmwareVersion(std::string_view text, TFirmwareVersion& version,
-                                   std::string& message) {
+  static bool CheckFirmwareVersion(std::string_view text, TFirmwareVersion& version, std::string& message) {
     return ::CheckFirmwareVersion(text, version, message);
   }
 
@@ -77,9 +76,7 @@ class TVorn : public TCustomVornDevice {
   void ClearTimeoutOverride() { timeoutOverride_.reset(); }
 
   // Asked while a reply header is being looked for: a pending stop ends the search (Status -4).
-  void SetStopRequested(std::function<bool()> stopRequested) {
-    stopRequested_ = std::move(stopRequested);
-  }
+  void SetStopRequested(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
  private:
   void ResetCounts();

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/common/Notifications.h"
-#include "core/params/DriverGUI.h"
-#include "core/params/DriverStorage.h"
 #include "core/configfile/CustomDriverFile.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/names/CustomDriverNames.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
 #include "core/verify/CustomDriverVerifier.h"
 
 class TDrivers : public TObject {
@@ -23,8 +23,7 @@ class TDrivers : public TObject {
   using TStorageClass = std::function<std::unique_ptr<TCustomDriverStorage>(TParameters*)>;
   using TCommandsClass =
       std::function<std::unique_ptr<TCustomDriverCommands>(TCustomDriverStorage*, TParameters*)>;
-  using TFileClass =
-      std::function<std::unique_ptr<TCustomDriverFile>(TCustomDriverStorage*, TParameters*)>;
+  using TFileClass = std::function<std::unique_ptr<TCustomDriverFile>(TCustomDriverStorage*, TParameters*)>;
   using TGUIClass = std::function<std::unique_ptr<TCustomDriverGUI>(TParameters*)>;
   using TNamesClass = std::function<std::unique_ptr<TCustomDriverNames>(TParameters*)>;
   using TVerifierClass = std::function<std::unique_ptr<TCustomDriverVerifier>(

@@ -2,8 +2,8 @@
 
 #include "core/configfile/DriverFile.h"
 #include "core/lum/DriverCommandsLum.h"
-#include "core/names/DriverNames.h"
 #include "core/model/Drivers.h"
+#include "core/names/DriverNames.h"
 #include "core/verify/DriverVerifier.h"
 
 void RegisterStandardDrivers(TDrivers& drivers) {

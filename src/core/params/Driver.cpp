@@ -26,8 +26,7 @@ TDriverElement* TCustomDriver::SetDriverElement(const TIndexedParameter* paramet
   return raw;
 }
 
-TDriverElement* TCustomDriver::ElementOf(const TIndexedParameter* parameter,
-                                         const char* aspectClass) const {
+TDriverElement* TCustomDriver::ElementOf(const TIndexedParameter* parameter, const char* aspectClass) const {
   if (parameter == nullptr)
     throw Exception(std::string(aspectClass) + ".ReturnDriverElement. Ошибочные входные данные.");
   return Element(parameter->Index);
@@ -47,7 +46,9 @@ void TInternalFilledDriver::FillGroup(TParameterGroup group) {
   (this->*kFills[static_cast<int>(group)])();
 }
 
-#define KONFIG_X(name) \
-  void TInternalFilledDriver::Fill##name() { throw EPseudoAbstract(std::string(ClassName()) + ".Fill" #name); }
+#define KONFIG_X(name)                                               \
+  void TInternalFilledDriver::Fill##name() {                         \
+    throw EPseudoAbstract(std::string(ClassName()) + ".Fill" #name); \
+  }
 KONFIG_PARAMETER_GROUPS(KONFIG_X)
 #undef KONFIG_X

@@ -24,14 +24,11 @@ void TDriverElementGUI::AddDisplayer(TGUIDisplayer* displayer) {
   displayers_.push_back(displayer);
 }
 
-void TDriverElementGUI::RemoveDisplayer(TGUIDisplayer* displayer) {
-  std::erase(displayers_, displayer);
-}
+void TDriverElementGUI::RemoveDisplayer(TGUIDisplayer* displayer) { std::erase(displayers_, displayer); }
 
 void TGUIDisplayer::Bind(TDriverElementGUI* guiElement, TDriverElementStorage* storage) {
   if (guiElement == nullptr || storage == nullptr)
-    throw Exception(
-        Format("TGUIDisplayer.Create. Ошибочные входные данные. Класс %s.", {ClassName()}));
+    throw Exception(Format("TGUIDisplayer.Create. Ошибочные входные данные. Класс %s.", {ClassName()}));
   if (!storage->InheritsFrom(StorageElementClass()))
     throw Exception(Format("TGUIDisplayer.SetDriverElementStorage. Ожидается объект класса %s вместо %s.",
                            {StorageElementClass().Name, storage->ClassName()}));

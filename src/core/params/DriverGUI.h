@@ -71,6 +71,7 @@ class TGUIDisplayerOf : public TGUIDisplayer {
   S& Value() const { return static_cast<S&>(*StorageElement()); }
 };
 
+// clang-format off
 #define KONFIG_DISPLAYER_KINDS(X)                                                               \
   X(Boolean) X(Byte) X(Word) X(Shortint) X(Float) X(Char) X(Chars2) X(Chars5) X(Chars8)       \
   X(Chars9) X(Chars11) X(Chars16) X(Chars64) X(VornDeviceStatus) X(DeviceDateTime)            \
@@ -79,12 +80,13 @@ class TGUIDisplayerOf : public TGUIDisplayer {
   X(ImpulseIOTelemetry) X(ImpulseIOTelealarm) X(MeterConstant) X(Deviations)                  \
   X(ScheduleDays) X(ScheduleWeeks) X(ScheduleSeasons) X(ScheduleEspecials) X(MaxLoadZones)    \
   X(Longword) X(DateTime)
+// clang-format on
 
 // Longword and DateTime have displayers too: the IEC-104 timers and the maximum-power dates are
 // shown like every other value.
-#define KONFIG_X(name)                                                     \
+#define KONFIG_X(name)                                                        \
   class TGUIDisplayer##name : public TGUIDisplayerOf<TElementStorage##name> { \
-    K_CLASS(TGUIDisplayer##name, TGUIDisplayer)                            \
+    K_CLASS(TGUIDisplayer##name, TGUIDisplayer)                               \
   };
 KONFIG_DISPLAYER_KINDS(KONFIG_X)
 #undef KONFIG_X

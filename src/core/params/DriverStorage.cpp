@@ -14,8 +14,8 @@ void TCustomDriverStorage::GetValuesFromStorage(const TParametersList* list,
 void TDriverStorageIECHelperFactory::CreateByLayout(int index) {
   const TClassRef& cls = StorageClassOf(StorageKindOf(index));
   CheckElementClass(cls);
-  SetSlot(index, std::unique_ptr<TIndexedParameter>(
-                     static_cast<TIndexedParameter*>(cls.CreateFromIndex(index))));
+  SetSlot(index,
+          std::unique_ptr<TIndexedParameter>(static_cast<TIndexedParameter*>(cls.CreateFromIndex(index))));
 }
 
 void TDriverStorageIECHelperFactory::FillIECChannelBlock(int base) {
@@ -36,8 +36,7 @@ void TDriverStorageIECHelperFactory::FillMaxPowerRecord(int first) {
 }
 
 TDriverStorageWithTypedElements::TDriverStorageWithTypedElements(TParameters* parameters)
-    : TDriverStorageIECHelperFactory(parameters),
-      typed_(std::make_unique<TTypedStorageElements>(this)) {}
+    : TDriverStorageIECHelperFactory(parameters), typed_(std::make_unique<TTypedStorageElements>(this)) {}
 
 TDriverStorageWithTypedElements::~TDriverStorageWithTypedElements() = default;
 

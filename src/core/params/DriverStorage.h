@@ -77,10 +77,10 @@ class TTypedStorageElements {
  public:
   explicit TTypedStorageElements(const TCustomDriverStorage* storage) : storage_(storage) {}
 
-#define KONFIG_X(name)                                                              \
-  TElementStorage##name& name(const TIndexedParameter* parameter) const {           \
-    return As<TElementStorage##name>(parameter ? parameter->Index : -1);            \
-  }                                                                                 \
+#define KONFIG_X(name)                                                    \
+  TElementStorage##name& name(const TIndexedParameter* parameter) const { \
+    return As<TElementStorage##name>(parameter ? parameter->Index : -1);  \
+  }                                                                       \
   TElementStorage##name& name(int index) const { return As<TElementStorage##name>(index); }
   KONFIG_STORAGE_KINDS(KONFIG_X)
 #undef KONFIG_X

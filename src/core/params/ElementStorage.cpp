@@ -8,22 +8,22 @@
 
 void TDriverElementStorage::WriteValue(const void* buffer) {
   if (buffer == nullptr)
-    throw Exception(Format("TDriverElementStorage.WriteValue. Ошибочные входные данные. Класс %s.",
-                           {ClassName()}));
+    throw Exception(
+        Format("TDriverElementStorage.WriteValue. Ошибочные входные данные. Класс %s.", {ClassName()}));
   std::memcpy(Bytes().data(), buffer, ValueSize());
 }
 
 void TDriverElementStorage::ReadValue(void* buffer) const {
   if (buffer == nullptr)
-    throw Exception(Format("TDriverElementStorage.ReadValue. Ошибочные входные данные. Класс %s.",
-                           {ClassName()}));
+    throw Exception(
+        Format("TDriverElementStorage.ReadValue. Ошибочные входные данные. Класс %s.", {ClassName()}));
   std::memcpy(buffer, Bytes().data(), ValueSize());
 }
 
 void TDriverElementStorage::Assign(const TDriverElementStorage* source) {
   if (source == nullptr)
-    throw Exception(Format("TDriverElementStorage.Assign. Ошибочные входные данные. Класс %s.",
-                           {ClassName()}));
+    throw Exception(
+        Format("TDriverElementStorage.Assign. Ошибочные входные данные. Класс %s.", {ClassName()}));
   if (!source->InheritsFrom(ClassType()))
     throw Exception(Format("TDriverElementStorage.Assign. Ожидается объект класса %s вместо %s.",
                            {ClassName(), source->ClassName()}));

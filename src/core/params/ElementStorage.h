@@ -82,11 +82,11 @@ void TElementStorageCharsOf<N>::SetText(const std::string& text) {
   StringToCharsArray(text, this->Bytes());
 }
 
-#define KONFIG_STORAGE_CLASS(NAME, BASE, PARENT)                       \
-  class TElementStorage##NAME : public BASE {                          \
-    K_CLASS_FROM_INDEX(TElementStorage##NAME, PARENT)                  \
-   public:                                                             \
-    explicit TElementStorage##NAME(int index) : BASE(index) {}         \
+#define KONFIG_STORAGE_CLASS(NAME, BASE, PARENT)               \
+  class TElementStorage##NAME : public BASE {                  \
+    K_CLASS_FROM_INDEX(TElementStorage##NAME, PARENT)          \
+   public:                                                     \
+    explicit TElementStorage##NAME(int index) : BASE(index) {} \
   };
 
 class TElementStorageBoolean : public TElementStorageOfSize<1> {

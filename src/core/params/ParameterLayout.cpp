@@ -67,9 +67,10 @@ const std::initializer_list<TRun> kRuns = {
     {G::CalcIntervals, 329, 4, {K::Byte}},
     {G::Calibration, 28, 1, {K::CalibrationCoefficients, K::Byte}},
     {G::CurrentInput, 321, 1, {K::Byte, K::Float, K::Byte}},
-    {G::DateTime, 2, 1,
-     {kDDT, kDDT, K::Byte, kDDT, kDDT, K::Byte, K::Byte, K::Byte, K::Byte, K::Byte, K::Shortint, kDDT,
-      kDDT}},
+    {G::DateTime,
+     2,
+     1,
+     {kDDT, kDDT, K::Byte, kDDT, kDDT, K::Byte, K::Byte, K::Byte, K::Byte, K::Byte, K::Shortint, kDDT, kDDT}},
     {G::Deviations, 53, 1, {K::Deviations}},
     {G::DisplayGroups, 32, 8, {K::DisplayOneGroup}},
     {G::Flicker, 325, 4, {K::Float}},
@@ -85,7 +86,9 @@ const std::initializer_list<TRun> kRuns = {
     {G::MeasuringCalcExtParams, 27226, 12, {K::Boolean}},
     {G::MeterConstant, 52, 1, {K::MeterConstant}},
     {G::Modbus, 27213, 2, {K::Byte}},
-    {G::DeviceInfo, 15, 1,
+    {G::DeviceInfo,
+     15,
+     1,
      {K::Chars5, K::Chars5, K::Chars8, K::Chars11, K::Chars8, K::Chars2, K::Char, K::Chars64}},
     {G::Passwords, 30, 2, {K::Password}},
     {G::Interfaces, 44, 4, {K::InterfaceOnePort}},
@@ -127,8 +130,8 @@ const TLayoutTables& Tables() {
         for (K kind : run.pattern) put(run.group, index++, kind);
     }
     static constexpr K kRecord[4] = {K::Boolean, K::Byte, K::Float, K::Float};
-    for (auto [group, base] : {std::pair{G::IECChannel1, pi::IECChannel1First},
-                               std::pair{G::IECChannel2, pi::IECChannel2First}}) {
+    for (auto [group, base] :
+         {std::pair{G::IECChannel1, pi::IECChannel1First}, std::pair{G::IECChannel2, pi::IECChannel2First}}) {
       for (const TIECBlockRun& run : kIECBlockRuns)
         for (int r = 0; r < run.Records; ++r)
           for (int k = 0; k < run.RecordSize; ++k)

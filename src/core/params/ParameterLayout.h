@@ -11,6 +11,7 @@ constexpr int ParameterCount = 27244;
 
 // The groups in the slot order of the drivers' fill operations (FillAnharmonicity ...
 // FillTemperature).
+// clang-format off
 #define KONFIG_PARAMETER_GROUPS(X)                                                        \
   X(Anharmonicity) X(Archiving) X(Asymmetry) X(CalcIntervals) X(Calibration)             \
   X(CurrentInput) X(DateTime) X(Deviations) X(DisplayGroups) X(Flicker) X(Frequency)     \
@@ -19,6 +20,7 @@ constexpr int ParameterCount = 27244;
   X(Interfaces) X(MaxPower) X(Schedule) X(StartStop) X(TimeCorrection)                   \
   X(TransformationUse) X(VoltageInput) X(VoltageDeviations) X(WebPages) X(WorkRegime)    \
   X(OrbizAddress) X(NTP) X(Temperature)
+// clang-format on
 
 enum class TParameterGroup : uint8_t {
 #define KONFIG_X(name) name,
@@ -33,6 +35,7 @@ extern const std::array<TParameterGroup, ParameterGroupCount> kGroupFillOrder;
 std::string_view GroupName(TParameterGroup group);
 
 // Storage element kinds (the storage classes without their TElementStorage prefix).
+// clang-format off
 #define KONFIG_STORAGE_KINDS(X)                                                                 \
   X(Boolean) X(Byte) X(Shortint) X(Word) X(Longword) X(Float) X(DateTime) X(Char) X(Chars2)    \
   X(Chars5) X(Chars8) X(Chars9) X(Chars11) X(Chars16) X(Chars64) X(VornDeviceStatus)           \
@@ -41,6 +44,7 @@ std::string_view GroupName(TParameterGroup group);
   X(CalibrationCoefficients) X(DisplayOneGroup) X(ImpulseIOTypes) X(ImpulseIOTelemetry)        \
   X(ImpulseIOTelealarm) X(Deviations) X(ScheduleDays) X(ScheduleWeeks) X(ScheduleSeasons)      \
   X(ScheduleEspecials) X(MaxLoadZones)
+// clang-format on
 
 enum class TStorageKind : uint8_t {
 #define KONFIG_X(name) name,

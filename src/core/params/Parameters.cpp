@@ -35,17 +35,15 @@ TParametersList& TParametersList::operator=(const TParametersList& other) {
   return *this;
 }
 
-bool TParametersList::IsAcceptable(const TObject* item) const {
-  return &item->ClassType() == &ItemClass();
-}
+bool TParametersList::IsAcceptable(const TObject* item) const { return &item->ClassType() == &ItemClass(); }
 
 int TParametersList::Add(TIndexedParameter* item) {
   if (item == nullptr) return -1;
   if (!IsAcceptable(item))
-    throw Exception(Format(
-        "TParametersList.Add. Ошибочные входные данные. Ожидается объект класса %s вместо %s. "
-        "Класс %s.",
-        {ItemClass().Name, item->ClassName(), ClassName()}));
+    throw Exception(
+        Format("TParametersList.Add. Ошибочные входные данные. Ожидается объект класса %s вместо %s. "
+               "Класс %s.",
+               {ItemClass().Name, item->ClassName(), ClassName()}));
   if (!set_.insert(item).second) return -1;
   items_.push_back(item);
   return Count() - 1;

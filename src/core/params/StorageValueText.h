@@ -1,7 +1,7 @@
 #pragma once
-// The value of a parameter as one line of text, for the comparisons and the read-back: numbers in the program's number
-// format, texts as they are, dates and addresses as the sections write them, and the records that
-// the sections edit field by field as their bytes in hexadecimal.
+// The value of a parameter as one line of text, for the comparisons and the read-back: numbers in the
+// program's number format, texts as they are, dates and addresses as the sections write them, and the records
+// that the sections edit field by field as their bytes in hexadecimal.
 #include <span>
 #include <string>
 

@@ -14,7 +14,8 @@ void TParameterValues::Set(int index, std::span<const uint8_t> bytes) {
 TParameterValues TParameterValues::Of(const TCustomDriverStorage& storage, const TParametersList& list) {
   TParameterValues values;
   for (const TIndexedParameter* p : list)
-    if (const TDriverElementStorage* element = storage.ElementAt(p->Index)) values.Set(p->Index, element->Bytes());
+    if (const TDriverElementStorage* element = storage.ElementAt(p->Index))
+      values.Set(p->Index, element->Bytes());
   return values;
 }
 

@@ -140,7 +140,8 @@ int TElementsList::LowestFreeNumber() const {
     ++count;
   }
   for (int n = 1; n <= largest; ++n)
-    if (std::none_of(items_.begin(), items_.end(), [n](const TScheduleElement* e) { return e && e->number_ == n; }))
+    if (std::none_of(items_.begin(), items_.end(),
+                     [n](const TScheduleElement* e) { return e && e->number_ == n; }))
       return n;
   return count + 1;
 }
@@ -282,7 +283,9 @@ std::string TScheduleElement::SlotLabel(int index) const {
   return "";
 }
 
-bool TScheduleElement::RefersTo(const TScheduleElement* element) const { return slots_->IndexOf(element) >= 0; }
+bool TScheduleElement::RefersTo(const TScheduleElement* element) const {
+  return slots_->IndexOf(element) >= 0;
+}
 
 void TScheduleElement::AddUser(TScheduleElement* user) {
   if (users_->IndexOf(user) >= 0) return;
@@ -332,7 +335,7 @@ std::string TScheduleDay::SlotLabel(int index) const {
 TScheduleWeek::TScheduleWeek() : TScheduleRunElement("Неделя", EmptySlots<TDaysList>(kSlots)) {}
 
 std::string TScheduleWeek::SlotLabel(int index) const {
-  static constexpr const char* kDays[kSlots] = {"Понедельник", "Вторник",  "Среда",      "Четверг",
+  static constexpr const char* kDays[kSlots] = {"Понедельник", "Вторник", "Среда",      "Четверг",
                                                 "Пятница",     "Суббота", "Воскресенье"};
   CheckSlot(index, nullptr);
   return kDays[index];
@@ -425,7 +428,8 @@ uint8_t* Record(std::vector<uint8_t>& block, const TScheduleElement& element, in
 }
 
 void CopyOut(const std::vector<uint8_t>& encoded, std::span<uint8_t> block, const char* operation) {
-  if (block.size() != encoded.size()) throw Exception(InvalidInputText(std::string("TSchedule.") + operation));
+  if (block.size() != encoded.size())
+    throw Exception(InvalidInputText(std::string("TSchedule.") + operation));
   std::copy(encoded.begin(), encoded.end(), block.begin());
 }
 
@@ -435,7 +439,8 @@ TSchedule::TSchedule() = default;
 
 TSchedule::~TSchedule() {
   // Views are gone by now; nothing is told while the lists go.
-  for (TElementsList* list : std::initializer_list<TElementsList*>{&zones_, &days_, &especials_, &weeks_, &seasons_})
+  for (TElementsList* list :
+       std::initializer_list<TElementsList*>{&zones_, &days_, &especials_, &weeks_, &seasons_})
     list->SetNotifyEnabled(false);
 }
 

@@ -256,15 +256,15 @@ class TScheduleSeason : public TScheduleElement {
   double startDate_ = 0;
 };
 
-#define KONFIG_SCHEDULE_LIST(LIST, ELEMENT, MAXIMUM)                                  \
-  class LIST : public TElementsList {                                                 \
-    K_CLASS(LIST, TElementsList)                                                      \
-   public:                                                                            \
-    static constexpr int kMaximum = MAXIMUM;                                          \
+#define KONFIG_SCHEDULE_LIST(LIST, ELEMENT, MAXIMUM)                                   \
+  class LIST : public TElementsList {                                                  \
+    K_CLASS(LIST, TElementsList)                                                       \
+   public:                                                                             \
+    static constexpr int kMaximum = MAXIMUM;                                           \
     explicit LIST(bool owning) : TElementsList(owning, ELEMENT::ClassInfo, MAXIMUM) {} \
-                                                                                      \
-   protected:                                                                         \
-    TScheduleElement* NewElement() const override { return new ELEMENT(); }          \
+                                                                                       \
+   protected:                                                                          \
+    TScheduleElement* NewElement() const override { return new ELEMENT(); }            \
   };
 KONFIG_SCHEDULE_LIST(TZonesList, TScheduleZone, 48)
 KONFIG_SCHEDULE_LIST(TDaysList, TScheduleDay, 16)

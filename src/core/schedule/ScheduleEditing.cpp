@@ -5,8 +5,9 @@
 using namespace schedule_checks;
 
 size_t ScheduleBlockSize(TScheduleBlock block) {
-  static constexpr size_t kSizes[kScheduleBlockCount] = {TSchedule::kDaysBlockSize, TSchedule::kWeeksBlockSize,
-                                                         TSchedule::kSeasonsBlockSize, TSchedule::kEspecialsBlockSize};
+  static constexpr size_t kSizes[kScheduleBlockCount] = {
+      TSchedule::kDaysBlockSize, TSchedule::kWeeksBlockSize, TSchedule::kSeasonsBlockSize,
+      TSchedule::kEspecialsBlockSize};
   return kSizes[block];
 }
 
@@ -60,10 +61,18 @@ std::vector<uint8_t> TScheduleBlocks::Store(const TSchedule& schedule, TSchedule
   if (ModelUnchanged(schedule)) return blocks_[block];
   std::vector<uint8_t> bytes(ScheduleBlockSize(block), 0);
   switch (block) {
-    case sbDays: schedule.EncodeDays(bytes); break;
-    case sbWeeks: schedule.EncodeWeeks(bytes); break;
-    case sbSeasons: schedule.EncodeSeasons(bytes); break;
-    case sbEspecials: schedule.EncodeEspecials(bytes); break;
+    case sbDays:
+      schedule.EncodeDays(bytes);
+      break;
+    case sbWeeks:
+      schedule.EncodeWeeks(bytes);
+      break;
+    case sbSeasons:
+      schedule.EncodeSeasons(bytes);
+      break;
+    case sbEspecials:
+      schedule.EncodeEspecials(bytes);
+      break;
   }
   return bytes;
 }

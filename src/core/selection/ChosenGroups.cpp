@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/selection/ParamSelectionTree.h"
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/selection/ParamSelectionTree.h"
 
 std::string TChosenParam::Label() const {
   if (Desc == nullptr) return UnknownParamLabel(Measurer, Code);

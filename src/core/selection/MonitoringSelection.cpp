@@ -90,7 +90,8 @@ void TMonitoringSelection::Save(const TParamTreeState& state, std::span<uint8_t>
 }
 
 int TMonitoringSelection::KeptUnknownCount() const {
-  return static_cast<int>(std::count_if(unknown_.begin(), unknown_.end(), [](const TRecordEntry& e) { return e.Kept; }));
+  return static_cast<int>(
+      std::count_if(unknown_.begin(), unknown_.end(), [](const TRecordEntry& e) { return e.Kept; }));
 }
 
 int TMonitoringSelection::Count(const TParamTreeState& state) const {
@@ -113,7 +114,8 @@ int64_t TMonitoringSelection::RecordSize(const TParamTreeState& state) const {
     const TMeasuredParamDesc* desc = shape_->Node(leaf).Desc;
     if (desc == nullptr || desc->ArchiveSize == 0)
       throw Exception(
-          "Не задан размер для архивируемого параметра 1с-2ч. Ошибка проектирования. Обратитесь к разработчикам");
+          "Не задан размер для архивируемого параметра 1с-2ч. Ошибка проектирования. Обратитесь к "
+          "разработчикам");
     size += desc->ArchiveSize;
   }
   return size;

@@ -17,7 +17,7 @@ struct TRecordEntry {
   uint8_t Measurer = 0;
   uint8_t Phase = 0;
   uint16_t Code = 0;
-  int Leaf = -1;  // the tree node, −1 when the tree does not offer it
+  int Leaf = -1;     // the tree node, −1 when the tree does not offer it
   bool Kept = true;  // an entry the tree lacks: still to be written
   bool operator==(const TRecordEntry&) const = default;
 };

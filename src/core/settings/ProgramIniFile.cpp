@@ -116,7 +116,9 @@ bool TProgramIniFile::ReadConnectionList(TccnConnectionList& list, std::string* 
   const std::optional<std::string> bytes = ini_.ReadBinary(kIniSectionConnections, kIniKeyConnectionList);
   if (!bytes) {
     if (error)
-      *error = "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является шестнадцатеричным текстом";
+      *error =
+          "Список подключений. Ошибка загрузки данных. Неверный формат. Значение не является "
+          "шестнадцатеричным текстом";
     return false;
   }
   // An empty value is an empty list.
@@ -161,9 +163,13 @@ void TProgramIniFile::WriteShowDifferences(bool value) {
   ini_.WriteBool(kIniSectionWriting, kIniKeyShowDifferences, value);
 }
 
-bool TProgramIniFile::ReadReadBack() const { return ini_.ReadBool(kIniSectionWriting, kIniKeyReadBack, false); }
+bool TProgramIniFile::ReadReadBack() const {
+  return ini_.ReadBool(kIniSectionWriting, kIniKeyReadBack, false);
+}
 
-void TProgramIniFile::WriteReadBack(bool value) { ini_.WriteBool(kIniSectionWriting, kIniKeyReadBack, value); }
+void TProgramIniFile::WriteReadBack(bool value) {
+  ini_.WriteBool(kIniSectionWriting, kIniKeyReadBack, value);
+}
 
 int32_t TConnectionListSettings::LoadAtStart(TProgramIniFile& ini, TccnConnectionList& list) {
   const int32_t last = ini.ReadLastConnection();

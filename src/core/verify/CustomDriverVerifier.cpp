@@ -15,15 +15,15 @@ void TDriverElementVerifier::AddGroupMembers(TElementVerifiersList& list) { list
 
 void TDriverElementVerifier::SetHostVerifier(TDriverElementVerifier* host) {
   if (host == nullptr)
-    throw Exception(Format("TDriverElementVerifier.SetHostVerifier. Ошибочные входные данные. Класс %s.",
-                           {ClassName()}));
+    throw Exception(
+        Format("TDriverElementVerifier.SetHostVerifier. Ошибочные входные данные. Класс %s.", {ClassName()}));
   host_ = host;
 }
 
 void TDriverElementVerifier::SetNamesElement(TDriverElementNames* element) {
   if (element == nullptr)
-    throw Exception(Format("TDriverElementVerifier.SetNamesElement. Ошибочные входные данные. Класс %s.",
-                           {ClassName()}));
+    throw Exception(
+        Format("TDriverElementVerifier.SetNamesElement. Ошибочные входные данные. Класс %s.", {ClassName()}));
   if (!element->InheritsFrom(NamesElementClass()))
     throw Exception(Format("TDriverElementVerifier.SetNamesElement. Ожидается объект класса %s вместо %s.",
                            {NamesElementClass().Name, element->ClassName()}));
@@ -62,10 +62,10 @@ void TDriverElementVerifier::ReturnVerifiers(TElementVerifiersList* list) {
 bool TDriverElementVerifier::Verify(std::string& message) {
   message.clear();
   if (storage_ == nullptr)
-    throw Exception(Format(
-        "TDriverElementVerifier.Verify. Элементу верификации не указан элемент хранилища. Класс %s. "
-        "Параметр с индексом %d.",
-        {ClassName(), Index}));
+    throw Exception(
+        Format("TDriverElementVerifier.Verify. Элементу верификации не указан элемент хранилища. Класс %s. "
+               "Параметр с индексом %d.",
+               {ClassName(), Index}));
   if (host_ != nullptr)
     throw Exception(Format(
         "TDriverElementVerifier.Verify. Для верификации следует использовать Host-верификатор. Класс %s. "
@@ -80,14 +80,13 @@ bool TDriverElementVerifier::Verify(std::string& message) {
       name = Name();
     } catch (...) {
     }
-    message = Format(
-        "Параметр \"%s\". Непредвиденная ошибка верификации. Обратитесь к разработчикам.", {name});
+    message =
+        Format("Параметр \"%s\". Непредвиденная ошибка верификации. Обратитесь к разработчикам.", {name});
     return false;
   }
 }
 
-void TCustomDriverVerifier::CollectHosts(const TParametersList& list,
-                                         TElementVerifiersList& hosts) const {
+void TCustomDriverVerifier::CollectHosts(const TParametersList& list, TElementVerifiersList& hosts) const {
   for (TIndexedParameter* parameter : list) {
     TDriverElementVerifier* verifier = ReturnDriverElement(parameter);
     if (verifier != nullptr) hosts.Add(verifier->TopHost());

@@ -69,8 +69,7 @@ class TElementVerifiersList : public TParametersList {
 class TCustomDriverVerifier : public TInternalFilledDriver {
   K_CLASS(TCustomDriverVerifier, TInternalFilledDriver)
  public:
-  TCustomDriverVerifier(TCustomDriverStorage* storage, TParameters* parameters,
-                        TCustomDriverNames* names)
+  TCustomDriverVerifier(TCustomDriverStorage* storage, TParameters* parameters, TCustomDriverNames* names)
       : TInternalFilledDriver(parameters), storage_(storage), names_(names) {}
   const TClassRef& ElementClass() const override { return TDriverElementVerifier::ClassInfo; }
 

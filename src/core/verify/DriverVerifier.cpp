@@ -38,13 +38,15 @@ V* TDriverVerifierIndividualFactory::Create(int index) {
   return verifier;
 }
 
-TElementVerifierByte* TDriverVerifierIndividualFactory::CreateByte(int index, uint8_t minimum, uint8_t maximum) {
+TElementVerifierByte* TDriverVerifierIndividualFactory::CreateByte(int index, uint8_t minimum,
+                                                                   uint8_t maximum) {
   auto* v = Create<TElementVerifierByte>(index);
   v->SetBounds(minimum, maximum);
   return v;
 }
 
-TElementVerifierWord* TDriverVerifierIndividualFactory::CreateWord(int index, uint16_t minimum, uint16_t maximum) {
+TElementVerifierWord* TDriverVerifierIndividualFactory::CreateWord(int index, uint16_t minimum,
+                                                                   uint16_t maximum) {
   auto* v = Create<TElementVerifierWord>(index);
   v->SetBounds(minimum, maximum);
   return v;
@@ -79,7 +81,8 @@ TElementVerifierDateTime* TDriverVerifierIndividualFactory::CreateDateTime(int i
   return v;
 }
 
-TElementVerifierDeviceDateTime* TDriverVerifierIndividualFactory::CreateDeviceDateTime(int index, double minimum,
+TElementVerifierDeviceDateTime* TDriverVerifierIndividualFactory::CreateDeviceDateTime(int index,
+                                                                                       double minimum,
                                                                                        double maximum) {
   auto* v = Create<TElementVerifierDeviceDateTime>(index);
   v->SetBounds(minimum, maximum);
@@ -88,9 +91,8 @@ TElementVerifierDeviceDateTime* TDriverVerifierIndividualFactory::CreateDeviceDa
 
 // --- relations ---
 
-TElementVerifierParamLimAndNorm* TDriverVerifierRelationFactory::CreateLimitPair(int first, float minimum,
-                                                                                 float maximum,
-                                                                                 std::optional<TScaledWord> wire) {
+TElementVerifierParamLimAndNorm* TDriverVerifierRelationFactory::CreateLimitPair(
+    int first, float minimum, float maximum, std::optional<TScaledWord> wire) {
   auto* lim = Create<TElementVerifierParamLimAndNorm>(first);
   lim->SetBounds(minimum, maximum);
   TElementVerifierFloat* norm = CreateFloat(first + 1, minimum, maximum, wire);
@@ -101,9 +103,8 @@ TElementVerifierParamLimAndNorm* TDriverVerifierRelationFactory::CreateLimitPair
   return lim;
 }
 
-TElementVerifierParamUpAndDown* TDriverVerifierRelationFactory::CreateUpDownSet(int first, float minimum,
-                                                                                float maximum,
-                                                                                std::optional<TScaledWord> wire) {
+TElementVerifierParamUpAndDown* TDriverVerifierRelationFactory::CreateUpDownSet(
+    int first, float minimum, float maximum, std::optional<TScaledWord> wire) {
   auto* down = Create<TElementVerifierParamUpAndDown>(first);
   down->SetBounds(minimum, maximum);
   if (wire) down->SetWireWord(*wire);
@@ -128,8 +129,8 @@ TElementVerifierParamUpAndDown* TDriverVerifierRelationFactory::CreateUpDownSet(
   return down;
 }
 
-TElementVerifierIECMsdLimits* TDriverVerifierRelationFactory::CreateIECMsdLimits(int first,
-                                                                                 std::optional<TScaledWord> wire) {
+TElementVerifierIECMsdLimits* TDriverVerifierRelationFactory::CreateIECMsdLimits(
+    int first, std::optional<TScaledWord> wire) {
   auto* enabled = Create<TElementVerifierIECMsdLimits>(first);
   TElementVerifierByte* mode = CreateByte(first + 1, 0, 2);
   TElementVerifierFloat* down = CreateFloat(first + 2, IECLimitMinimum, IECLimitMaximum, wire);
@@ -168,8 +169,8 @@ TElementVerifierInterfacePorts* TDriverVerifierRelationFactory::CreatePortsGroup
   return host;
 }
 
-TElementVerifierAllSchedule* TDriverVerifierRelationFactory::CreateScheduleGroup(int days, int weeks, int seasons,
-                                                                                 int especials) {
+TElementVerifierAllSchedule* TDriverVerifierRelationFactory::CreateScheduleGroup(int days, int weeks,
+                                                                                 int seasons, int especials) {
   auto* host = Create<TElementVerifierAllSchedule>(days);
   auto* weeksVerifier = Create<TElementVerifierScheduleWeeks>(weeks);
   auto* seasonsVerifier = Create<TElementVerifierScheduleSeasons>(seasons);

@@ -81,9 +81,9 @@ constexpr char kRelationText[] =
     "%0:s = %1:f. %2:s = %3:f. Значение параметра %0:s не должно превышать значения параметра %2:s.";
 
 [[noreturn]] void ThrowNotInitialised(const char* operation, int index) {
-  throw Exception(Format(
-      "%s.Не инициализированы необходимые поля объекта-верификатора. Параметр с индексом %d.",
-      {operation, index}));
+  throw Exception(
+      Format("%s.Не инициализированы необходимые поля объекта-верификатора. Параметр с индексом %d.",
+             {operation, index}));
 }
 
 [[noreturn]] void ThrowSetterError(const char* operation, int index) {
@@ -299,8 +299,8 @@ bool TElementVerifierDisplayOneGroup::DoVerify(std::string& message) {
   const uint8_t* b = Element().Bytes().data();
   for (int i = 0; i < 40; ++i, b += 4) {
     if (!CheckMeasurer(
-            Name(), i + 1, b[0], Word16(b + 2), [](int m) { return (m >= 1 && m <= 12) || m == 17; },
-            kTexts, message))
+            Name(), i + 1, b[0], Word16(b + 2), [](int m) { return (m >= 1 && m <= 12) || m == 17; }, kTexts,
+            message))
       return false;
   }
   return true;
@@ -406,7 +406,8 @@ bool TElementVerifierInterfaceOnePort::VerifyOnePort(std::string& message) const
     const char* Text;
   };
   static constexpr TField kFields[] = {
-      {0, 0, 2, "Параметр \"%s\". Идентификатор типа порта. Значение = %d. Допустимый диапазон: от %d до %d."},
+      {0, 0, 2,
+       "Параметр \"%s\". Идентификатор типа порта. Значение = %d. Допустимый диапазон: от %d до %d."},
       {1, 0, 2,
        "Параметр \"%s\". Идентификатор оборудования порта. Значение = %d. Допустимый диапазон: от %d до %d."},
       {2, 4, 11,
@@ -423,13 +424,13 @@ bool TElementVerifierInterfaceOnePort::VerifyOnePort(std::string& message) const
     }
   }
   if (b[4] == 4 || b[4] == 5) {
-    message = Format("Параметр \"%s\". В качестве протокола комм. порта не может быть задан \"МЭК-104\"",
-                     {Name()});
+    message =
+        Format("Параметр \"%s\". В качестве протокола комм. порта не может быть задан \"МЭК-104\"", {Name()});
     return false;
   }
   if (b[0] == 1 && b[4] == 7) {
-    message = Format("Параметр \"%s\". Комм. порт типа \"RS-485\" не может работать в режиме \"PPP\"",
-                     {Name()});
+    message =
+        Format("Параметр \"%s\". Комм. порт типа \"RS-485\" не может работать в режиме \"PPP\"", {Name()});
     return false;
   }
   return true;
@@ -538,9 +539,8 @@ bool TElementVerifierScheduleEspecials::DoVerify(std::string& message) {
   for (int i = 0; i < kEspecials; ++i, b += 4) {
     if (b[3] == 0) continue;
     if (b[3] > kDayTemplates) {
-      message = Format(
-          "Параметр \"%s\". Особый день №%d. Значение = %d. Допустимый диапазон: от %d до %d.",
-          {Name(), i + 1, static_cast<int>(b[3]), 0, kDayTemplates});
+      message = Format("Параметр \"%s\". Особый день №%d. Значение = %d. Допустимый диапазон: от %d до %d.",
+                       {Name(), i + 1, static_cast<int>(b[3]), 0, kDayTemplates});
       return false;
     }
     if (!IsValidDate(b)) {
@@ -672,8 +672,7 @@ void TElementVerifierParamUpAndDown::SetElementUp(TElementVerifierParamLimAndNor
 }
 
 bool TElementVerifierParamUpAndDown::DoVerify(std::string& message) {
-  if (down_ == nullptr || up_ == nullptr || down_->ElementNorm() == nullptr ||
-      up_->ElementNorm() == nullptr)
+  if (down_ == nullptr || up_ == nullptr || down_->ElementNorm() == nullptr || up_->ElementNorm() == nullptr)
     ThrowNotInitialised("TElementVerifierParamUpAndDown.VerifyParamUpAndDown", Index);
   if (!up_->VerifyParamLimAndNorm(message)) return false;
   if (!down_->VerifyParamLimAndNorm(message)) return false;
@@ -735,8 +734,9 @@ bool TElementVerifierIECMsdLimits::DoVerify(std::string& message) {
 std::string TElementVerifierIECMsdLimits::RelationMessage() const {
   const TDriverElementVerifier* members[] = {enabled_, mode_, down_, up_};
   for (const TDriverElementVerifier* m : members)
-    CheckPreConditions(m->NamesElement() != nullptr && m->NamesElement()->InheritsFrom(TElementNameIEC::ClassInfo),
-                       std::string(ClassName()) + ".SetErrorIECMeasurandLimits");
+    CheckPreConditions(
+        m->NamesElement() != nullptr && m->NamesElement()->InheritsFrom(TElementNameIEC::ClassInfo),
+        std::string(ClassName()) + ".SetErrorIECMeasurandLimits");
   const auto* heading = static_cast<const TElementNameIEC*>(enabled_->NamesElement());
   const auto* down = static_cast<const TElementNameIEC*>(down_->NamesElement());
   const auto* up = static_cast<const TElementNameIEC*>(up_->NamesElement());
@@ -832,17 +832,20 @@ void TElementVerifierInterfacePorts::AddGroupMembers(TElementVerifiersList& list
 // --- whole schedule ---
 
 void TElementVerifierAllSchedule::SetElementDays(TElementVerifierScheduleDays* element) {
-  if (element == nullptr) throw Exception("TElementVerifierAllShedule.SetElementDays. Ошибочные входные данные.");
+  if (element == nullptr)
+    throw Exception("TElementVerifierAllShedule.SetElementDays. Ошибочные входные данные.");
   days_ = element;
 }
 
 void TElementVerifierAllSchedule::SetElementWeeks(TElementVerifierScheduleWeeks* element) {
-  if (element == nullptr) throw Exception("TElementVerifierAllShedule.SetElementWeeks. Ошибочные входные данные.");
+  if (element == nullptr)
+    throw Exception("TElementVerifierAllShedule.SetElementWeeks. Ошибочные входные данные.");
   weeks_ = element;
 }
 
 void TElementVerifierAllSchedule::SetElementSeason(TElementVerifierScheduleSeasons* element) {
-  if (element == nullptr) throw Exception("TElementVerifierAllShedule.SetElementSeason. Ошибочные входные данные.");
+  if (element == nullptr)
+    throw Exception("TElementVerifierAllShedule.SetElementSeason. Ошибочные входные данные.");
   seasons_ = element;
 }
 
@@ -854,7 +857,9 @@ void TElementVerifierAllSchedule::SetElementEspecials(TElementVerifierScheduleEs
 
 bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
   if (days_ == nullptr || weeks_ == nullptr || seasons_ == nullptr || especials_ == nullptr)
-    throw Exception("TElementVerifierAllShedule.VerifyAllShedule.Не инициализированы необходимые поля объекта-верификатора.");
+    throw Exception(
+        "TElementVerifierAllShedule.VerifyAllShedule.Не инициализированы необходимые поля "
+        "объекта-верификатора.");
   if (!days_->VerifyDays(message) || !weeks_->DoVerify(message) || !seasons_->DoVerify(message) ||
       !especials_->DoVerify(message))
     return false;
@@ -866,16 +871,16 @@ bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
   // Template numbers are 1-based and already within range here.
   auto dayExists = [&](int d) { return days[(d - 1) * kZonesPerDay] != 0; };
   auto weekExists = [&](int w) { return weeks[(w - 1) * kDaysPerWeek] != 0; };
-  static constexpr const char* kWeekdays[kDaysPerWeek] = {"Понедельник", "Вторник", "Среда", "Четверг",
-                                                         "Пятница",     "Суббота", "Воскресенье"};
+  static constexpr const char* kWeekdays[kDaysPerWeek] = {"Понедельник", "Вторник", "Среда",      "Четверг",
+                                                          "Пятница",     "Суббота", "Воскресенье"};
 
   for (int w = 0; w < kWeekTemplates; ++w) {
     const uint8_t* week = weeks + w * kDaysPerWeek;
     for (int k = 0; k < kDaysPerWeek && week[k] != 0; ++k) {
       if (!dayExists(week[k])) {
-        message = Format(
-            "Параметр \"%s\".День шаблона недели №%d %s ссылается на несуществующий шаблон дня №%d.",
-            {weeks_->Name(), w + 1, kWeekdays[k], static_cast<int>(week[k])});
+        message =
+            Format("Параметр \"%s\".День шаблона недели №%d %s ссылается на несуществующий шаблон дня №%d.",
+                   {weeks_->Name(), w + 1, kWeekdays[k], static_cast<int>(week[k])});
         return false;
       }
     }

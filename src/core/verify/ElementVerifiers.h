@@ -30,12 +30,12 @@ KONFIG_STORAGE_KINDS(KONFIG_X)
 #undef KONFIG_X
 
 // Verifiers whose values are always accepted.
-#define KONFIG_PASS_VERIFIER(NAME, KIND)                                          \
-  class TElementVerifier##NAME : public TCustomElementVerifier##KIND {            \
-    K_CLASS_FROM_INDEX(TElementVerifier##NAME, TCustomElementVerifier##KIND)      \
-   public:                                                                        \
-    using TCustomElementVerifier##KIND::TCustomElementVerifier##KIND;             \
-    bool DoVerify(std::string&) override { return true; }                         \
+#define KONFIG_PASS_VERIFIER(NAME, KIND)                                     \
+  class TElementVerifier##NAME : public TCustomElementVerifier##KIND {       \
+    K_CLASS_FROM_INDEX(TElementVerifier##NAME, TCustomElementVerifier##KIND) \
+   public:                                                                   \
+    using TCustomElementVerifier##KIND::TCustomElementVerifier##KIND;        \
+    bool DoVerify(std::string&) override { return true; }                    \
   };
 KONFIG_PASS_VERIFIER(Boolean, Boolean)
 KONFIG_PASS_VERIFIER(Char, Char)
@@ -89,15 +89,15 @@ class TElementVerifierIntRange : public Base {
   T max_{};
 };
 
-#define KONFIG_INT_RANGE_VERIFIER(NAME, T)                                                      \
+#define KONFIG_INT_RANGE_VERIFIER(NAME, T)                                                          \
   class TElementVerifier##NAME : public TElementVerifierIntRange<TCustomElementVerifier##NAME, T> { \
-    K_CLASS_FROM_INDEX(TElementVerifier##NAME, TCustomElementVerifier##NAME)                  \
-   public:                                                                                     \
-    using TElementVerifierIntRange<TCustomElementVerifier##NAME, T>::TElementVerifierIntRange; \
-    /* minimum > maximum is a programming error */                                             \
-    void SetBounds(T minimum, T maximum) {                                                     \
-      this->StoreBounds(minimum, maximum, "TElementVerifier" #NAME ".SetBounds");               \
-    }                                                                                          \
+    K_CLASS_FROM_INDEX(TElementVerifier##NAME, TCustomElementVerifier##NAME)                        \
+   public:                                                                                          \
+    using TElementVerifierIntRange<TCustomElementVerifier##NAME, T>::TElementVerifierIntRange;      \
+    /* minimum > maximum is a programming error */                                                  \
+    void SetBounds(T minimum, T maximum) {                                                          \
+      this->StoreBounds(minimum, maximum, "TElementVerifier" #NAME ".SetBounds");                   \
+    }                                                                                               \
   };
 KONFIG_INT_RANGE_VERIFIER(Byte, uint8_t)
 KONFIG_INT_RANGE_VERIFIER(Word, uint16_t)

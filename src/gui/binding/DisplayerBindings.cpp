@@ -27,8 +27,9 @@ TDeviceDateTimeValue QtToDeviceDateTime(const QDateTime& value) {
   const QTime t = value.time();
   if (!value.isValid() || d.year() < 2000 || d.year() > 2255)
     throw Exception(InvalidInputText("QtToDeviceDateTime"));
-  return {static_cast<uint8_t>(d.day()),   static_cast<uint8_t>(d.month()),  static_cast<uint8_t>(d.year() - 2000),
-          static_cast<uint8_t>(t.hour()),  static_cast<uint8_t>(t.minute()), static_cast<uint8_t>(t.second())};
+  return {static_cast<uint8_t>(d.day()),         static_cast<uint8_t>(d.month()),
+          static_cast<uint8_t>(d.year() - 2000), static_cast<uint8_t>(t.hour()),
+          static_cast<uint8_t>(t.minute()),      static_cast<uint8_t>(t.second())};
 }
 
 QDateTime DateTimeToQt(double days) {

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "core/common/Exceptions.h"
-#include "gui/ix/IxEdit.h"
 #include "core/params/DriverGUI.h"
+#include "gui/ix/IxEdit.h"
 
 class QDateEdit;
 class QDateTimeEdit;
@@ -119,8 +119,8 @@ D* BindComboBox(D* displayer, QComboBox* box, std::vector<int64_t> codes = {}) {
       [box, codes](D& d) {
         const int position = box->currentIndex();
         if (position < 0 || (!codes.empty() && position >= static_cast<int>(codes.size())))
-          throw Exception(InvalidValueText(box->accessibleName().isEmpty() ? box->objectName()
-                                                                             : box->accessibleName()));
+          throw Exception(
+              InvalidValueText(box->accessibleName().isEmpty() ? box->objectName() : box->accessibleName()));
         d.Value().SetValue(static_cast<V>(codes.empty() ? position : codes[position]));
       },
       [box, codes](D& d) {
@@ -162,7 +162,7 @@ TGUIDisplayerChar* BindCharEdit(TGUIDisplayerChar* displayer, QLineEdit* edit);
 // Text of a character array (or the password), at most as many characters as the field holds; a
 // shorter text fills the rest with zero bytes.
 template <class D>
-  requires requires(D& d) { d.Value().Text(); }
+requires requires(D& d) { d.Value().Text(); }
 D* BindTextEdit(D* displayer, QLineEdit* edit, int maxLength = -1) {
   edit->setMaxLength(maxLength > 0 ? maxLength : D::Storage::Size);
   return BindHandlers<D>(

@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/shell/Messages.h"
 

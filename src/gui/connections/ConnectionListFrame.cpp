@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/settings/KnownFolders.h"
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditFrame.h"
 #include "gui/ix/StringGrid.h"
-#include "core/settings/KnownFolders.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/Utilities.h"
@@ -201,9 +201,9 @@ bool DefaultWidths(const TccnConnectionListUIParams& ui) {
   const TccnConnectionListUIParams d;
   const TccnConnectionGridParams& g = ui.ConnectionGridParams;
   const TccnConnectionGridParams& dg = d.ConnectionGridParams;
-  return ui.DeviceTreeViewParams.Width == d.DeviceTreeViewParams.Width && g.DevTypeColWidth == dg.DevTypeColWidth &&
-         g.DevProtocolColWidth == dg.DevProtocolColWidth && g.ConModeColWidth == dg.ConModeColWidth &&
-         g.ConModeParamColWidth == dg.ConModeParamColWidth;
+  return ui.DeviceTreeViewParams.Width == d.DeviceTreeViewParams.Width &&
+         g.DevTypeColWidth == dg.DevTypeColWidth && g.DevProtocolColWidth == dg.DevProtocolColWidth &&
+         g.ConModeColWidth == dg.ConModeColWidth && g.ConModeParamColWidth == dg.ConModeParamColWidth;
 }
 
 }  // namespace
@@ -220,7 +220,8 @@ void TccnConnectionListFrame::FitWidthsToContent() {
     const QString title = QString::fromUtf8(kColumnTitles[col]);
     int titleWidth = metrics.horizontalAdvance(title);
     if (const int blank = title.indexOf(QLatin1Char(' ')); blank > 0)
-      titleWidth = std::max(metrics.horizontalAdvance(title.left(blank)), metrics.horizontalAdvance(title.mid(blank + 1)));
+      titleWidth = std::max(metrics.horizontalAdvance(title.left(blank)),
+                            metrics.horizontalAdvance(title.mid(blank + 1)));
     widths[col] = titleWidth + 8;
   }
   for (int i = 0; i < list_->Count(); ++i) {
@@ -232,14 +233,17 @@ void TccnConnectionListFrame::FitWidthsToContent() {
     if (c.CustomDeviceProtocol) {
       QStringList lines;
       for (const std::string& line : c.CustomDeviceProtocol->DescriptionLines()) lines << Q(line);
-      widths[2] = std::max({widths[2], metrics.horizontalAdvance(Q(DeviceProtocolTypeName(c.CustomDeviceProtocol->ProtocolType()))) + 8,
-                            NameValueLinesWidth(metrics, lines) + 4});
+      widths[2] = std::max(
+          {widths[2],
+           metrics.horizontalAdvance(Q(DeviceProtocolTypeName(c.CustomDeviceProtocol->ProtocolType()))) + 8,
+           NameValueLinesWidth(metrics, lines) + 4});
     }
     if (c.CustomConMode)
-      widths[3] = std::max(widths[3], metrics.horizontalAdvance(Q(ConModeTypeName(c.CustomConMode->ConModeType()))) + 8);
+      widths[3] = std::max(widths[3],
+                           metrics.horizontalAdvance(Q(ConModeTypeName(c.CustomConMode->ConModeType()))) + 8);
     const QStringList lines = ConModeCellLines(c);
-    const int parameters = lines.size() > 2 ? std::max(80, NameValueLinesWidth(metrics, lines.mid(0, 2))) + 3 +
-                                                  NameValueLinesWidth(metrics, lines.mid(2))
+    const int parameters = lines.size() > 2 ? std::max(80, NameValueLinesWidth(metrics, lines.mid(0, 2))) +
+                                                  3 + NameValueLinesWidth(metrics, lines.mid(2))
                                             : NameValueLinesWidth(metrics, lines);
     widths[4] = std::max(widths[4], parameters + 4);
   }
@@ -252,7 +256,8 @@ void TccnConnectionListFrame::FitWidthsToContent() {
   const QFontMetrics treeMetrics(tree_->font());
   int tree = 0;
   std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* item, int depth) {
-    tree = std::max(tree, (depth + 1) * tree_->indentation() + treeMetrics.horizontalAdvance(item->text(0)) + 12);
+    tree = std::max(tree,
+                    (depth + 1) * tree_->indentation() + treeMetrics.horizontalAdvance(item->text(0)) + 12);
     for (int i = 0; i < item->childCount(); ++i) measure(item->child(i), depth + 1);
   };
   for (int i = 0; i < tree_->topLevelItemCount(); ++i) measure(tree_->topLevelItem(i), 0);

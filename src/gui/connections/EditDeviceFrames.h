@@ -4,8 +4,8 @@
 // checks the fields (on false it has shown its message). Create them through the factories, which
 // bind the object after construction.
 #include "core/connections/Devices.h"
-#include "gui/connections/EditFrame.h"
 #include "core/connections/Protocols.h"
+#include "gui/connections/EditFrame.h"
 
 class QComboBox;
 class QLineEdit;

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "core/domain/ChoiceNames.h"
+#include "core/model/Drivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/DriverStorage.h"
-#include "core/model/Drivers.h"
-#include "core/domain/ChoiceNames.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 

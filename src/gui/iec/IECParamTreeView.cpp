@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "gui/ix/TextCanvas.h"
 #include "core/names/IndexMarkup.h"
+#include "gui/ix/TextCanvas.h"
 
 TIECParamTreeModel::TIECParamTreeModel(const std::vector<TFolderParam*>& roots, QObject* parent)
     : QAbstractItemModel(parent), roots_(roots) {}

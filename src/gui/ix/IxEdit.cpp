@@ -72,7 +72,8 @@ void TCustomIxEdit::keyPressEvent(QKeyEvent* event) {
   if (t.size() == 1) {
     const QChar c = t.at(0);
     const bool accepted = c.unicode() < 32 || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                          c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char(kDecimalSeparator);
+                          c == QLatin1Char('+') || c == QLatin1Char('-') ||
+                          c == QLatin1Char(kDecimalSeparator);
     if (!accepted) {
       QApplication::beep();
       event->accept();

@@ -10,7 +10,9 @@ namespace {
 class TMeasureCanvas : public ITextCanvas {
  public:
   explicit TMeasureCanvas(const QFont& font) : metrics_(font) {}
-  int TextWidth(std::string_view text, TIndexFont font) const override { return metrics_.TextWidth(text, font); }
+  int TextWidth(std::string_view text, TIndexFont font) const override {
+    return metrics_.TextWidth(text, font);
+  }
   int TextHeight(std::string_view text, TIndexFont font) const override {
     return metrics_.TextHeight(text, font);
   }

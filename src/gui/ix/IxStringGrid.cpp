@@ -65,8 +65,10 @@ void TCustomIxStringGrid::DenyAffectingUnion(const TAboutCell& cell, int col, in
 }
 
 void TCustomIxStringGrid::SetAboutCells(int col, int row, const TAboutCell& requested) {
-  if (col < 0 || col >= ColCount()) throw EInvalidIxOperation(Format("Grid column index out of bounds (%d)", {col}));
-  if (row < 0 || row >= RowCount()) throw EInvalidIxOperation(Format("Grid row index out of bounds (%d)", {row}));
+  if (col < 0 || col >= ColCount())
+    throw EInvalidIxOperation(Format("Grid column index out of bounds (%d)", {col}));
+  if (row < 0 || row >= RowCount())
+    throw EInvalidIxOperation(Format("Grid row index out of bounds (%d)", {row}));
   const TAboutCell current = AboutCells(col, row);
   if (current.CellType == ctDepend)
     throw EInvalidIxOperation("It is impossible to change manually cell options if CellType is ctDepend");
@@ -91,7 +93,8 @@ void TCustomIxStringGrid::SetAboutCells(int col, int row, const TAboutCell& requ
       for (int c = col; c <= lastCol; ++c) {
         if (c == col && r == row) continue;
         const TAboutCell other = AboutCells(c, r);
-        const bool ours = other.CellType == ctDepend && other.AftersInCols == col && other.AftersInRows == row;
+        const bool ours =
+            other.CellType == ctDepend && other.AftersInCols == col && other.AftersInRows == row;
         if ((other.CellType == ctDepend && !ours) || other.IsUnionHead())
           throw EInvalidIxOperation(
               "UnionHead set denied (Afters property affect already described union cell(s))");
@@ -163,7 +166,8 @@ void TCustomIxStringGrid::DenyMovingUnions(int fromRow) const {
   // A covered cell names its head by position: rows that move would lose their union.
   for (int r = std::max(0, fromRow); r < static_cast<int>(options_.size()); ++r)
     for (int c = 0; c < static_cast<int>(options_[r].size()); ++c)
-      if (options_[r][c].CellType == ctDepend || options_[r][c].IsUnionHead()) DenyAffectingUnion(options_[r][c], c, r);
+      if (options_[r][c].CellType == ctDepend || options_[r][c].IsUnionHead())
+        DenyAffectingUnion(options_[r][c], c, r);
 }
 
 void TCustomIxStringGrid::InsertRows(int row, int count) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/common/Exceptions.h"
-#include "gui/ix/StringGrid.h"
 #include "core/names/IndexMarkup.h"
+#include "gui/ix/StringGrid.h"
 
 class EInvalidIxOperation : public Exception {
  public:

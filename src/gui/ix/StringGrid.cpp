@@ -237,7 +237,8 @@ void TStringGrid::UpdateScrollBars() {
   horizontalScrollBar()->setPageStep(1);
   horizontalScrollBar()->setValue(leftCol_ - fixedCols_);
   verticalScrollBar()->setRange(0, std::max(0, maxTop - fixedRows_));
-  verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - FixedHeight()) / (defaultRowHeight_ + 1)));
+  verticalScrollBar()->setPageStep(
+      std::max(1, (viewport()->height() - FixedHeight()) / (defaultRowHeight_ + 1)));
   verticalScrollBar()->setValue(topRow_ - fixedRows_);
   syncingBars_ = false;
 }
@@ -273,8 +274,8 @@ void TStringGrid::ScrollInView(int col, int row) {
       leftCol_ = col;
     } else {
       // Move right until the whole column fits (or it is the first scrolling column).
-      while (leftCol_ < col && VirtualCellRect(col, fixedRows_ < rowCount_ ? fixedRows_ : 0).right() >=
-                                   viewport()->width())
+      while (leftCol_ < col &&
+             VirtualCellRect(col, fixedRows_ < rowCount_ ? fixedRows_ : 0).right() >= viewport()->width())
         ++leftCol_;
     }
   }
@@ -282,8 +283,8 @@ void TStringGrid::ScrollInView(int col, int row) {
     if (row < topRow_) {
       topRow_ = row;
     } else {
-      while (topRow_ < row && VirtualCellRect(fixedCols_ < colCount_ ? fixedCols_ : 0, row).bottom() >=
-                                  viewport()->height())
+      while (topRow_ < row &&
+             VirtualCellRect(fixedCols_ < colCount_ ? fixedCols_ : 0, row).bottom() >= viewport()->height())
         ++topRow_;
     }
   }

@@ -11,9 +11,9 @@
 class QLineEdit;
 
 enum TGridOption : uint32_t {
-  goRowSelect = 1u << 0,         // the whole row of the current cell is selected
-  goEditing = 1u << 1,           // non-fixed cells can be edited in place
-  goRangeSelect = 1u << 2,       // Shift with the mouse or the arrows selects a range
+  goRowSelect = 1u << 0,          // the whole row of the current cell is selected
+  goEditing = 1u << 1,            // non-fixed cells can be edited in place
+  goRangeSelect = 1u << 2,        // Shift with the mouse or the arrows selects a range
   goDrawFocusSelected = 1u << 3,  // the focused cell is drawn selected too
   goColSizing = 1u << 4,          // column borders in the fixed rows can be dragged
 };

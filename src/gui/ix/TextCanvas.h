@@ -60,5 +60,7 @@ class TPainterTextCanvas : public ITextCanvas {
   QBrush buttonFace_;
 };
 
-inline QRect ToQRect(const TTextRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
+inline QRect ToQRect(const TTextRect& r) {
+  return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
 inline TTextRect ToTextRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }

@@ -2,13 +2,13 @@
 
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/sections/ConfigSections.h"
 #include "gui/shell/Messages.h"
-#include <utility>
 
 namespace {
 
@@ -18,8 +18,8 @@ TScheduleBlocks& ShownBlocks() {
   return blocks;
 }
 
-constexpr int kBlockParameters[kScheduleBlockCount] = {pi::ScheduleDays, pi::ScheduleWeeks, pi::ScheduleSeasons,
-                                                       pi::ScheduleEspecials};
+constexpr int kBlockParameters[kScheduleBlockCount] = {pi::ScheduleDays, pi::ScheduleWeeks,
+                                                       pi::ScheduleSeasons, pi::ScheduleEspecials};
 
 }  // namespace
 
@@ -30,7 +30,8 @@ void ResetScheduleModel() {
 
 // --- TConfigScheduleAncestorFrame ---
 
-TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* parameters, TSectionId id, QWidget* parent)
+TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* parameters, TSectionId id,
+                                                           QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent), id_(id) {}
 
 void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, int operation) {
@@ -84,19 +85,25 @@ void TConfigScheduleAncestorFrame::BindBlock(int index, TScheduleBlock block) {
     std::copy_n(encoded.begin(), std::min(encoded.size(), bytes.size()), bytes.begin());
   };
   switch (block) {
-    case sbDays: BindRecord(CreateDisplayer<TGUIDisplayerScheduleDays>(index), this, store, show); break;
-    case sbWeeks: BindRecord(CreateDisplayer<TGUIDisplayerScheduleWeeks>(index), this, store, show); break;
-    case sbSeasons: BindRecord(CreateDisplayer<TGUIDisplayerScheduleSeasons>(index), this, store, show); break;
-    case sbEspecials: BindRecord(CreateDisplayer<TGUIDisplayerScheduleEspecials>(index), this, store, show); break;
+    case sbDays:
+      BindRecord(CreateDisplayer<TGUIDisplayerScheduleDays>(index), this, store, show);
+      break;
+    case sbWeeks:
+      BindRecord(CreateDisplayer<TGUIDisplayerScheduleWeeks>(index), this, store, show);
+      break;
+    case sbSeasons:
+      BindRecord(CreateDisplayer<TGUIDisplayerScheduleSeasons>(index), this, store, show);
+      break;
+    case sbEspecials:
+      BindRecord(CreateDisplayer<TGUIDisplayerScheduleEspecials>(index), this, store, show);
+      break;
   }
 }
 
 // --- TConfigScheduleAncestorWithDetailsEventFrame ---
 
-TConfigScheduleAncestorWithDetailsEventFrame::TConfigScheduleAncestorWithDetailsEventFrame(TParameters* parameters,
-                                                                                           TSectionId id,
-                                                                                           TSectionId detailsTarget,
-                                                                                           QWidget* parent)
+TConfigScheduleAncestorWithDetailsEventFrame::TConfigScheduleAncestorWithDetailsEventFrame(
+    TParameters* parameters, TSectionId id, TSectionId detailsTarget, QWidget* parent)
     : TConfigScheduleAncestorFrame(parameters, id, parent), detailsTarget_(detailsTarget) {}
 
 void TConfigScheduleAncestorWithDetailsEventFrame::ConnectDetails() {
@@ -159,9 +166,10 @@ TConfigScheduleEspecialsFrame::TConfigScheduleEspecialsFrame(TParameters* parame
   setObjectName(QStringLiteral("TConfigScheduleEspecialsFrame"));
   SetListForm(TScheduleViewAncestorElementForm::Create<TScheduleViewEspecialsForm>(false));
   // A special day leads to its day pattern.
-  connect(ListForm(), &TScheduleViewAncestorElementForm::ElementDoubleClicked, this, [this](TScheduleElement* e) {
-    if (e != nullptr) ShowPage(S::ScheduleDays, e->Slot(0));
-  });
+  connect(ListForm(), &TScheduleViewAncestorElementForm::ElementDoubleClicked, this,
+          [this](TScheduleElement* e) {
+            if (e != nullptr) ShowPage(S::ScheduleDays, e->Slot(0));
+          });
 }
 
 void TConfigScheduleEspecialsFrame::BindDisplayers() {

@@ -41,9 +41,11 @@ class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
 class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAncestorFrame {
   Q_OBJECT
  public:
-  TConfigScheduleAncestorWithDetailsEventFrame(TParameters* parameters, TSectionId id, TSectionId detailsTarget,
-                                               QWidget* parent = nullptr);
-  QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame"); }
+  TConfigScheduleAncestorWithDetailsEventFrame(TParameters* parameters, TSectionId id,
+                                               TSectionId detailsTarget, QWidget* parent = nullptr);
+  QString ClassName() const override {
+    return QStringLiteral("TConfigScheduleAncestorWithDetailsEventFrame");
+  }
 
  protected:
   void ConnectDetails();
@@ -52,19 +54,21 @@ class TConfigScheduleAncestorWithDetailsEventFrame : public TConfigScheduleAnces
   TSectionId detailsTarget_;
 };
 
-#define KONFIG_SCHEDULE_FRAME(CLASS, BASE, FORM)                                 \
-  class CLASS : public BASE {                                                    \
-    Q_OBJECT                                                                     \
-   public:                                                                       \
-    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr);          \
-    QString ClassName() const override { return QStringLiteral(#CLASS); }       \
-    void BindDisplayers() override;                                              \
-    FORM* Form() const { return static_cast<FORM*>(ListForm()); }               \
+#define KONFIG_SCHEDULE_FRAME(CLASS, BASE, FORM)                          \
+  class CLASS : public BASE {                                             \
+    Q_OBJECT                                                              \
+   public:                                                                \
+    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr);   \
+    QString ClassName() const override { return QStringLiteral(#CLASS); } \
+    void BindDisplayers() override;                                       \
+    FORM* Form() const { return static_cast<FORM*>(ListForm()); }         \
   };
 
 KONFIG_SCHEDULE_FRAME(TConfigScheduleZonesFrame, TConfigScheduleAncestorFrame, TScheduleViewZonesForm)
-KONFIG_SCHEDULE_FRAME(TConfigScheduleDaysFrame, TConfigScheduleAncestorWithDetailsEventFrame, TScheduleViewDaysForm)
-KONFIG_SCHEDULE_FRAME(TConfigScheduleWeeksFrame, TConfigScheduleAncestorWithDetailsEventFrame, TScheduleViewWeeksForm)
+KONFIG_SCHEDULE_FRAME(TConfigScheduleDaysFrame, TConfigScheduleAncestorWithDetailsEventFrame,
+                      TScheduleViewDaysForm)
+KONFIG_SCHEDULE_FRAME(TConfigScheduleWeeksFrame, TConfigScheduleAncestorWithDetailsEventFrame,
+                      TScheduleViewWeeksForm)
 KONFIG_SCHEDULE_FRAME(TConfigScheduleSeasonsFrame, TConfigScheduleAncestorWithDetailsEventFrame,
                       TScheduleViewSeasonsForm)
 KONFIG_SCHEDULE_FRAME(TConfigScheduleEspecialsFrame, TConfigScheduleAncestorFrame, TScheduleViewEspecialsForm)

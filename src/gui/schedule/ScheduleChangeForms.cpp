@@ -112,7 +112,8 @@ void TScheduleDayDiagram::paintEvent(QPaintEvent*) {
 TScheduleChangeAncestorElementForm::TScheduleChangeAncestorElementForm(TScheduleElement& element,
                                                                        TElementsList* referred, bool adding,
                                                                        const QString& addTitle,
-                                                                       const QString& changeTitle, QWidget* parent)
+                                                                       const QString& changeTitle,
+                                                                       QWidget* parent)
     : QDialog(parent), element_(element), referred_(referred), state_(element) {
   if (referred_ == nullptr) throw EKonfigurator(kNoLists);
   setWindowTitle(adding ? addTitle : changeTitle);
@@ -193,7 +194,8 @@ TScheduleChangeAncestorElementDayWeekForm::TScheduleChangeAncestorElementDayWeek
     TScheduleElement& element, TElementsList* referred, bool adding, const QString& addTitle,
     const QString& changeTitle, const QString& link, const QString& slotColumn, const QString& valueColumn,
     QWidget* parent)
-    : TScheduleChangeAncestorElementWithTransitionForm(element, referred, adding, addTitle, changeTitle, link, parent) {
+    : TScheduleChangeAncestorElementWithTransitionForm(element, referred, adding, addTitle, changeTitle, link,
+                                                       parent) {
   grdSlots = new QTableWidget(element.SlotCount(), 2, Content());
   grdSlots->setObjectName(QStringLiteral("grdSlots"));
   grdSlots->setHorizontalHeaderLabels({slotColumn, valueColumn});
@@ -207,7 +209,8 @@ TScheduleChangeAncestorElementDayWeekForm::TScheduleChangeAncestorElementDayWeek
     auto* box = new QComboBox(grdSlots);
     box->setObjectName(QStringLiteral("cbSlot%1").arg(row));
     box->setPlaceholderText(QString::fromUtf8(kNotSet));
-    connect(box, &QComboBox::activated, this, [this, row, box](int) { ChooseForSlot(row, box->currentText()); });
+    connect(box, &QComboBox::activated, this,
+            [this, row, box](int) { ChooseForSlot(row, box->currentText()); });
     grdSlots->setCellWidget(row, 1, box);
   }
   auto* layout = new QVBoxLayout(Content());
@@ -251,10 +254,10 @@ void TScheduleChangeAncestorElementDayWeekForm::ShowSlots() {
 // --- Day patterns and weeks ---
 
 TScheduleChangeDaysForm::TScheduleChangeDaysForm(TScheduleDay& day, bool adding, QWidget* parent)
-    : TScheduleChangeAncestorElementDayWeekForm(day, &TSchedule::Instance().Zones(), adding,
-                                                QStringLiteral("Добавление шаблона дня"),
-                                                QStringLiteral("Редактирование шаблона дня"), QStringLiteral("Зоны"),
-                                                QStringLiteral("Время начала"), QStringLiteral("Зона"), parent) {
+    : TScheduleChangeAncestorElementDayWeekForm(
+          day, &TSchedule::Instance().Zones(), adding, QStringLiteral("Добавление шаблона дня"),
+          QStringLiteral("Редактирование шаблона дня"), QStringLiteral("Зоны"),
+          QStringLiteral("Время начала"), QStringLiteral("Зона"), parent) {
   setObjectName(QStringLiteral("TScheduleChangeDaysForm"));
   pnlDiagram = new TScheduleDayDiagram(Content());
   pnlDiagram->setObjectName(QStringLiteral("pnlDiagram"));
@@ -281,11 +284,10 @@ void TScheduleChangeDaysForm::ShowSlots() {
 }
 
 TScheduleChangeWeeksForm::TScheduleChangeWeeksForm(TScheduleWeek& week, bool adding, QWidget* parent)
-    : TScheduleChangeAncestorElementDayWeekForm(week, &TSchedule::Instance().Days(), adding,
-                                                QStringLiteral("Добавление шаблона недели"),
-                                                QStringLiteral("Редактирование шаблона недели"),
-                                                QStringLiteral("Шаблоны дней"), QStringLiteral("День недели"),
-                                                QStringLiteral("Шаблон дня"), parent) {
+    : TScheduleChangeAncestorElementDayWeekForm(
+          week, &TSchedule::Instance().Days(), adding, QStringLiteral("Добавление шаблона недели"),
+          QStringLiteral("Редактирование шаблона недели"), QStringLiteral("Шаблоны дней"),
+          QStringLiteral("День недели"), QStringLiteral("Шаблон дня"), parent) {
   setObjectName(QStringLiteral("TScheduleChangeWeeksForm"));
   resize(380, 300);
   ReloadChoices();
@@ -302,10 +304,9 @@ TScheduleViewAncestorElementForm* TScheduleChangeWeeksForm::NewReferredListForm(
 // --- Seasons ---
 
 TScheduleChangeSeasonsForm::TScheduleChangeSeasonsForm(TScheduleSeason& season, bool adding, QWidget* parent)
-    : TScheduleChangeAncestorElementWithTransitionForm(season, &TSchedule::Instance().Weeks(), adding,
-                                                       QStringLiteral("Добавление сезона"),
-                                                       QStringLiteral("Редактирование сезона"),
-                                                       QStringLiteral("Шаблоны недель"), parent) {
+    : TScheduleChangeAncestorElementWithTransitionForm(
+          season, &TSchedule::Instance().Weeks(), adding, QStringLiteral("Добавление сезона"),
+          QStringLiteral("Редактирование сезона"), QStringLiteral("Шаблоны недель"), parent) {
   setObjectName(QStringLiteral("TScheduleChangeSeasonsForm"));
   QWidget* content = Content();
   dtpStart = new QDateEdit(StartDate(season.StartDate()), content);
@@ -388,7 +389,8 @@ void TScheduleChangeSeasonsForm::ShowSeason(int selectRow) {
     for (int i = 0; i < filled; ++i)
       lbSeason->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(Name(Season().Slot(i))));
   }
-  lblSeasonWeeks->setText(QStringLiteral("Недели сезона (%1 из %2 доступных)").arg(filled).arg(TScheduleSeason::kSlots));
+  lblSeasonWeeks->setText(
+      QStringLiteral("Недели сезона (%1 из %2 доступных)").arg(filled).arg(TScheduleSeason::kSlots));
   if (filled > 0) lbSeason->setCurrentRow(std::clamp(selectRow, 0, filled - 1));
   SelectionMoved();
 }
@@ -456,11 +458,11 @@ TScheduleViewAncestorElementForm* TScheduleChangeSeasonsForm::NewReferredListFor
 
 // --- Special days ---
 
-TScheduleChangeEspecialsForm::TScheduleChangeEspecialsForm(TScheduleEspecial& especial, bool adding, QWidget* parent)
-    : TScheduleChangeAncestorElementWithTransitionForm(especial, &TSchedule::Instance().Days(), adding,
-                                                       QStringLiteral("Добавление особого дня"),
-                                                       QStringLiteral("Редактировнаие особого дня"),
-                                                       QStringLiteral("Шаблоны дней"), parent) {
+TScheduleChangeEspecialsForm::TScheduleChangeEspecialsForm(TScheduleEspecial& especial, bool adding,
+                                                           QWidget* parent)
+    : TScheduleChangeAncestorElementWithTransitionForm(
+          especial, &TSchedule::Instance().Days(), adding, QStringLiteral("Добавление особого дня"),
+          QStringLiteral("Редактировнаие особого дня"), QStringLiteral("Шаблоны дней"), parent) {
   setObjectName(QStringLiteral("TScheduleChangeEspecialsForm"));
   dtpDate = new QDateEdit(StartDate(especial.Date()), Content());
   dtpDate->setObjectName(QStringLiteral("dtpDate"));

@@ -92,9 +92,10 @@ class TScheduleChangeAncestorElementForm : public QDialog {
 class TScheduleChangeAncestorElementWithTransitionForm : public TScheduleChangeAncestorElementForm {
   Q_OBJECT
  public:
-  TScheduleChangeAncestorElementWithTransitionForm(TScheduleElement& element, TElementsList* referred, bool adding,
-                                                   const QString& addTitle, const QString& changeTitle,
-                                                   const QString& link, QWidget* parent);
+  TScheduleChangeAncestorElementWithTransitionForm(TScheduleElement& element, TElementsList* referred,
+                                                   bool adding, const QString& addTitle,
+                                                   const QString& changeTitle, const QString& link,
+                                                   QWidget* parent);
   TScheduleLinkLabel* lnkTransition;
   // Opens the referred list modally with its "Выход" button, then reloads the choices.
   void OpenReferredList();
@@ -109,8 +110,9 @@ class TScheduleChangeAncestorElementDayWeekForm : public TScheduleChangeAncestor
   Q_OBJECT
  public:
   TScheduleChangeAncestorElementDayWeekForm(TScheduleElement& element, TElementsList* referred, bool adding,
-                                            const QString& addTitle, const QString& changeTitle, const QString& link,
-                                            const QString& slotColumn, const QString& valueColumn, QWidget* parent);
+                                            const QString& addTitle, const QString& changeTitle,
+                                            const QString& link, const QString& slotColumn,
+                                            const QString& valueColumn, QWidget* parent);
   QTableWidget* grdSlots;
   // The drop-down of a slot's row.
   QComboBox* SlotBox(int row) const;

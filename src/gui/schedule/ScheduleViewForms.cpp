@@ -46,13 +46,15 @@ QIcon StatusIcon(bool used) {
 
 QString ScheduleDateText(double date, bool withYear) {
   if (date == 0) return QString();
-  return QLocale(QLocale::Russian).toString(DateTimeToQt(date).date(), withYear ? QStringLiteral("dd MMMM yyyy")
-                                                                                  : QStringLiteral("dd MMMM"));
+  return QLocale(QLocale::Russian)
+      .toString(DateTimeToQt(date).date(),
+                withYear ? QStringLiteral("dd MMMM yyyy") : QStringLiteral("dd MMMM"));
 }
 
 // --- TScheduleViewAncestorElementForm ---
 
-TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit, QWidget* parent) : QWidget(parent) {
+TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit, QWidget* parent)
+    : QWidget(parent) {
   lblHeader = new QLabel(this);
   lblHeader->setObjectName(QStringLiteral("lblHeader"));
   QFont bold = lblHeader->font();
@@ -65,13 +67,15 @@ TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit
   lvElements->setContextMenuPolicy(Qt::CustomContextMenu);
   lvElements->header()->setSectionsClickable(true);
   lvElements->header()->setSortIndicatorShown(true);
-  connect(lvElements->header(), &QHeaderView::sectionClicked, this, &TScheduleViewAncestorElementForm::SortBy);
+  connect(lvElements->header(), &QHeaderView::sectionClicked, this,
+          &TScheduleViewAncestorElementForm::SortBy);
   connect(lvElements, &QTreeWidget::currentItemChanged, this, [this] {
     UpdateActions();
     ShowDetails();
   });
-  connect(lvElements, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* item) { emit ElementDoubleClicked(item->data(0, kElementRole).value<TScheduleElement*>()); });
+  connect(lvElements, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    emit ElementDoubleClicked(item->data(0, kElementRole).value<TScheduleElement*>());
+  });
 
   pmActions = new QMenu(this);
   pmActions->setObjectName(QStringLiteral("pmActions"));
@@ -86,7 +90,8 @@ TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit
       {&btnAdd, &actAdd, "Add", "Добавить", &TScheduleViewAncestorElementForm::AddElement},
       {&btnChange, &actChange, "Change", "Изменить", &TScheduleViewAncestorElementForm::ChangeElement},
       {&btnDelete, &actDelete, "Delete", "Удалить", &TScheduleViewAncestorElementForm::DeleteElement},
-      {&btnDeleteAll, &actDeleteAll, "DeleteAll", "Удалить все", &TScheduleViewAncestorElementForm::DeleteAllElements},
+      {&btnDeleteAll, &actDeleteAll, "DeleteAll", "Удалить все",
+       &TScheduleViewAncestorElementForm::DeleteAllElements},
   };
   for (const auto& a : actions) {
     *a.Button = new QPushButton(QString::fromUtf8(a.Caption), this);
@@ -259,11 +264,9 @@ void TScheduleViewAncestorElementForm::DeleteAllElements() {
 
 // --- TScheduleViewAncestorElementWithListForm ---
 
-TScheduleViewAncestorElementWithListForm::TScheduleViewAncestorElementWithListForm(bool withExit,
-                                                                                   const QString& detailsHeader,
-                                                                                   const QString& slotColumn,
-                                                                                   const QString& valueColumn,
-                                                                                   QWidget* parent)
+TScheduleViewAncestorElementWithListForm::TScheduleViewAncestorElementWithListForm(
+    bool withExit, const QString& detailsHeader, const QString& slotColumn, const QString& valueColumn,
+    QWidget* parent)
     : TScheduleViewAncestorElementWithAddchangeForm(withExit, parent) {
   lblDetails = new QLabel(detailsHeader, DetailsPanel());
   lblDetails->setObjectName(QStringLiteral("lblDetails"));
@@ -284,7 +287,8 @@ TScheduleViewAncestorElementWithListForm::TScheduleViewAncestorElementWithListFo
   grdDetails->SetCells(1, 0, valueColumn);
   // Rows without text are blank and grey.
   grdDetails->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect, uint32_t) {
-    if (row > 0 && grdDetails->Cells(col, row).isEmpty()) painter.fillRect(rect, palette().color(QPalette::Window));
+    if (row > 0 && grdDetails->Cells(col, row).isEmpty())
+      painter.fillRect(rect, palette().color(QPalette::Window));
   };
   connect(grdDetails, &TStringGrid::CellDoubleClicked, this, [this](int, int row) {
     const TScheduleElement* element = SelectedElement();
@@ -321,8 +325,8 @@ TScheduleViewZonesForm::TScheduleViewZonesForm(bool withExit, QWidget* parent)
 TElementsList* TScheduleViewZonesForm::AttachList() { return &TSchedule::Instance().Zones(); }
 
 TScheduleViewDaysForm::TScheduleViewDaysForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementWithListForm(withExit, QStringLiteral("Зоны"), QStringLiteral("Время начала"),
-                                               QStringLiteral("Зона"), parent) {
+    : TScheduleViewAncestorElementWithListForm(
+          withExit, QStringLiteral("Зоны"), QStringLiteral("Время начала"), QStringLiteral("Зона"), parent) {
   setObjectName(QStringLiteral("TScheduleViewDaysForm"));
   setWindowTitle(QStringLiteral("Шаблоны дня"));
 }
@@ -350,7 +354,8 @@ bool TScheduleViewWeeksForm::RunDialog(TScheduleElement& element, bool adding) {
 
 TScheduleViewSeasonsForm::TScheduleViewSeasonsForm(bool withExit, QWidget* parent)
     : TScheduleViewAncestorElementWithListForm(withExit, QStringLiteral("Дата начала сезона"),
-                                               QStringLiteral("№ недели"), QStringLiteral("Шаблон недели"), parent) {
+                                               QStringLiteral("№ недели"), QStringLiteral("Шаблон недели"),
+                                               parent) {
   setObjectName(QStringLiteral("TScheduleViewSeasonsForm"));
   setWindowTitle(QStringLiteral("Сезоны"));
   lblSeasonDate = new QLabel(DetailsPanel());
@@ -392,7 +397,8 @@ QStringList TScheduleViewEspecialsForm::ExtraColumns() const {
   return {QStringLiteral("Дата"), QStringLiteral("Шаблон дня")};
 }
 
-void TScheduleViewEspecialsForm::FillExtraColumns(QTreeWidgetItem& item, const TScheduleElement& element) const {
+void TScheduleViewEspecialsForm::FillExtraColumns(QTreeWidgetItem& item,
+                                                  const TScheduleElement& element) const {
   const auto& especial = static_cast<const TScheduleEspecial&>(element);
   item.setText(colDate, ScheduleDateText(especial.Date(), true));
   item.setData(colDate, kSortRole, especial.Date());

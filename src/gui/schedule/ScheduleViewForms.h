@@ -112,8 +112,9 @@ class TScheduleViewAncestorElementWithAddchangeForm : public TScheduleViewAncest
 class TScheduleViewAncestorElementWithListForm : public TScheduleViewAncestorElementWithAddchangeForm {
   Q_OBJECT
  public:
-  TScheduleViewAncestorElementWithListForm(bool withExit, const QString& detailsHeader, const QString& slotColumn,
-                                           const QString& valueColumn, QWidget* parent = nullptr);
+  TScheduleViewAncestorElementWithListForm(bool withExit, const QString& detailsHeader,
+                                           const QString& slotColumn, const QString& valueColumn,
+                                           QWidget* parent = nullptr);
   QLabel* lblDetails;
   TStringGrid* grdDetails;
 

@@ -2,69 +2,69 @@
 // their look can be checked without a display: konfigurator-screenshots DIR.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "gui/shell/Application.h"
-#include "sim/MeterSim.h"
+#include "core/domain/SectionCatalogue.h"
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/settings/ProgramIniFile.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/connections/EditConnectionForm.h"
-#include "core/domain/SectionCatalogue.h"
-#include "core/exchange/Commons.h"
 #include "gui/iec/ConfigIECFrames.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECCommonValuesForms.h"
-#include "core/settings/ProgramIniFile.h"
-#include "gui/shell/MainForm.h"
-#include "gui/shell/ProgramSettingsForm.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxPageControl.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/model/Drivers.h"
-#include "core/model/StandardDrivers.h"
-#include "core/params/ParameterIndexes.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
-#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
-#include "gui/sections/system/ConfigWorkRegimeFrame.h"
-#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
 #include "gui/schedule/ScheduleChangeForms.h"
-#include "gui/sections/system/ConfigIndicatorFrame.h"
-#include "gui/sections/monitoring/ConfigMonitoringFrame.h"
-#include "gui/sections/monitoring/MonitoringTreeModel.h"
-#include "gui/selection/DataDisplayGroupsFrame.h"
-#include "gui/selection/ParamTreeModel.h"
+#include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/sections/monitoring/ConfigMonitoringFrame.h"
+#include "gui/sections/monitoring/MonitoringTreeModel.h"
+#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "gui/sections/system/ConfigIndicatorFrame.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/selection/DataDisplayGroupsFrame.h"
+#include "gui/selection/ParamTreeModel.h"
+#include "gui/shell/Application.h"
+#include "gui/shell/CompareForm.h"
+#include "gui/shell/MainForm.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/Messages.h"
-#include "gui/shell/CompareForm.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/PasswordForm.h"
+#include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
-#include "core/params/DriverStorage.h"
+#include "sim/MeterSim.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ void Save(QWidget* widget, const QString& name) {
 void Labels() {
   QWidget panel;
   auto* grid = new QGridLayout(&panel);
-  const char* const examples[] = {"W~a+",           "@dU~1",         "K~0~u ~н~д, %",  "@S @Dt~п^I^I~a",
-                                  "K~(~1~2~)",      "x^2 + y^2",     "W~p(1) [1]",     "@j~a~в",
-                                  "P~s~t ~н~д  ~в", "K~U~(~n~) по ГОСТ 13109-97"};
+  const char* const examples[] = {
+      "W~a+",      "@dU~1",      "K~0~u ~н~д, %", "@S @Dt~п^I^I~a", "K~(~1~2~)",
+      "x^2 + y^2", "W~p(1) [1]", "@j~a~в",        "P~s~t ~н~д  ~в", "K~U~(~n~) по ГОСТ 13109-97"};
   int row = 0;
   for (const char* markup : examples) {
     grid->addWidget(new QLabel(QString::fromUtf8(markup)), row, 0, Qt::AlignTop);
@@ -186,7 +186,8 @@ void Grids() {
     head.AftersInCols = g == 2 ? 2 : 3;
     merged.SetAboutCells(1 + 4 * g, 0, head);
     for (int k = 0; k < 4 && 1 + 4 * g + k < 12; ++k) {
-      merged.SetCells(1 + 4 * g + k, 1, QStringLiteral("@d%1~%2").arg(QStringLiteral("UIPQ").at(k)).arg(k + 1));
+      merged.SetCells(1 + 4 * g + k, 1,
+                      QStringLiteral("@d%1~%2").arg(QStringLiteral("UIPQ").at(k)).arg(k + 1));
       merged.SetAboutCells(1 + 4 * g + k, 1, grey);
     }
   }
@@ -230,9 +231,11 @@ void Messages() {
   };
   const TCase cases[] = {
       {"message_information", "Файл сохранен", TMsgDlgType::mtInformation, mbOK},
-      {"message_warning", "Параметр \"W~a+\". Значение вне допустимого диапазона.", TMsgDlgType::mtWarning, mbOK},
+      {"message_warning", "Параметр \"W~a+\". Значение вне допустимого диапазона.", TMsgDlgType::mtWarning,
+       mbOK},
       {"message_error", "Неверный старый пароль.", TMsgDlgType::mtError, mbOK},
-      {"message_yes_no", "Включить архивирование параметров ПКЭ по фазам А,В,С?", TMsgDlgType::mtConfirmation, mbYesNo},
+      {"message_yes_no", "Включить архивирование параметров ПКЭ по фазам А,В,С?", TMsgDlgType::mtConfirmation,
+       mbYesNo},
       {"message_long",
        "Недостаточно свободных мест в группе для добавления выбранных параметров. Продолжить, добавив 2 "
        "параметров из 5 запрошенных?",
@@ -250,7 +253,10 @@ void Messages() {
   auto* wait = new TMessageForm(nullptr, MakeWaitMessage(20, QString::fromUtf8(kStopExchangeWaitText)));
   Save(wait, QStringLiteral("message_wait_window"));
   wait->CloseWaiting();
-  TForMyMessage question{14, QStringLiteral("Конфигуратор Tarvik-8.80"), QStringLiteral("Продолжить выполнение?"), 2,
+  TForMyMessage question{14,
+                         QStringLiteral("Конфигуратор Tarvik-8.80"),
+                         QStringLiteral("Продолжить выполнение?"),
+                         2,
                          {QStringLiteral("Да"), QStringLiteral("Нет")}};
   auto* ask = new TMessageForm(nullptr, question);
   Save(ask, QStringLiteral("message_window_two_buttons"));
@@ -302,7 +308,8 @@ void SectionFrames(TParameters& parameters) {
 
 // The connections the pictures show: the stand-in meter over TCP and one of each serial mode.
 void FillDemoList(TccnConnectionList& list, uint16_t port) {
-  auto add = [&list](TDeviceType type, int32_t number, const char* comment, std::unique_ptr<TccnCustomConMode> mode) {
+  auto add = [&list](TDeviceType type, int32_t number, const char* comment,
+                     std::unique_ptr<TccnCustomConMode> mode) {
     TccnConnection c;
     c.CustomDevice = NewDevice(type);
     c.CustomDevice->FactoryNum = number;
@@ -358,7 +365,8 @@ void ConnectionEditors() {
 
 bool WaitForExchange(TMainForm& window) {
   const bool ended = QTest::qWaitFor(
-      [&window] { return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн"); }, 10000);
+      [&window] { return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн"); },
+      10000);
   if (!ended) std::fprintf(stderr, "the exchange did not end\n");
   QApplication::processEvents();
   return ended;
@@ -403,7 +411,10 @@ void SystemTabsAfterRead(TMainForm& window) {
       regime->ModeButton(7)->click();
       Save(&window, QStringLiteral("main_window_work_mode_factory_warning"));
       TParameters& parameters = window.Commons().Parameters();
-      parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::WorkRegime))->Bytes()[0] = 3;
+      parameters.Drivers()
+          .WorkingStorage()
+          ->ReturnDriverElement(parameters.Param(pi::WorkRegime))
+          ->Bytes()[0] = 3;
       TParametersList mode;
       mode.Add(parameters.Param(pi::WorkRegime));
       parameters.Drivers().GUI()->SetValuesIntoControls(&mode);
@@ -441,10 +452,11 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
   const struct {
     TSectionId Id;
     const char* Name;
-  } tabs[] = {{TSectionId::MeterConstant, "meter_constant"},   {TSectionId::PowerReset, "power_reset"},
-              {TSectionId::ScheduleSeasons, "schedule_seasons"}, {TSectionId::ScheduleWeeks, "schedule_weeks"},
-              {TSectionId::ScheduleEspecials, "schedule_especials"}, {TSectionId::ScheduleDays, "schedule_days"},
-              {TSectionId::ScheduleZones, "schedule_zones"},     {TSectionId::MaxLoadZones, "max_load_zones"}};
+  } tabs[] = {
+      {TSectionId::MeterConstant, "meter_constant"},         {TSectionId::PowerReset, "power_reset"},
+      {TSectionId::ScheduleSeasons, "schedule_seasons"},     {TSectionId::ScheduleWeeks, "schedule_weeks"},
+      {TSectionId::ScheduleEspecials, "schedule_especials"}, {TSectionId::ScheduleDays, "schedule_days"},
+      {TSectionId::ScheduleZones, "schedule_zones"},         {TSectionId::MaxLoadZones, "max_load_zones"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
@@ -469,9 +481,11 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
     Save(&days, QStringLiteral("dialog_schedule_day_change"));
     TScheduleChangeWeeksForm weeks(*static_cast<TScheduleWeek*>(schedule.Weeks().Items(0)), false);
     Save(&weeks, QStringLiteral("dialog_schedule_week_change"));
-    TScheduleChangeSeasonsForm seasonsForm(*static_cast<TScheduleSeason*>(schedule.Seasons().Items(0)), false);
+    TScheduleChangeSeasonsForm seasonsForm(*static_cast<TScheduleSeason*>(schedule.Seasons().Items(0)),
+                                           false);
     Save(&seasonsForm, QStringLiteral("dialog_schedule_season_change"));
-    TScheduleChangeEspecialsForm especialsForm(*static_cast<TScheduleEspecial*>(schedule.Especials().Items(0)), false);
+    TScheduleChangeEspecialsForm especialsForm(
+        *static_cast<TScheduleEspecial*>(schedule.Especials().Items(0)), false);
     Save(&especialsForm, QStringLiteral("dialog_schedule_especial_change"));
   }
   {
@@ -509,7 +523,8 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
     TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
     TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
     for (int i = 0; i < chapter->count(); ++i)
-      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section)) chapter->setCurrentIndex(i);
+      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section))
+        chapter->setCurrentIndex(i);
     if (page.Id != TSectionId::Telemeasuring) {
       window.ReadWriteScope(esSection, 0);
       WaitForExchange(window);
@@ -523,7 +538,8 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
   }
   window.SelectChapter(1);
   window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
-  auto* quality = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
+  auto* quality =
+      static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
   QTabWidget* tabs = quality->MemberPageControl();
   TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
   for (int i = 0; i < tabs->count(); ++i)
@@ -537,13 +553,13 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
   tree->setCurrentItem(tree->topLevelItem(0));
 }
 
-
 // The sections of the monitoring page and the quality archive, read from a stand-in meter that
 // archives a few quantities (one the program does not know), watches two deviations and keeps some
 // archive flags.
 void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
   TDevByteArray monitoring(4000, 0);
-  const uint8_t entries[][4] = {{1, 0, 114, 0}, {1, 1, 114, 0}, {1, 2, 114, 0}, {1, 0, 111, 0}, {2, 0, 0, 0}, {4, 0, 1, 0}};
+  const uint8_t entries[][4] = {{1, 0, 114, 0}, {1, 1, 114, 0}, {1, 2, 114, 0},
+                                {1, 0, 111, 0}, {2, 0, 0, 0},   {4, 0, 1, 0}};
   for (size_t i = 0; i < std::size(entries); ++i)
     for (size_t k = 0; k < 4; ++k) monitoring[4 * i + k] = entries[i][k];
   sim.Engine().SetBlock({10, 61, 0}, monitoring);
@@ -559,7 +575,8 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
   sim.Engine().SetBlock({10, 14, 0}, deviations);
   TDevByteArray archiving(464, 0);
   for (int bit : {0, 1, 2, 6, 7, 10, 11, 12, 13, 14, 15, 60, 64, 65})
-    for (size_t a = 0; a < 4; ++a) archiving[400 + 16 * a + static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
+    for (size_t a = 0; a < 4; ++a)
+      archiving[400 + 16 * a + static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
   sim.Engine().SetBlock({10, 3, 0}, archiving);
 
   MonitoringPagesAfterRead(window, QString());
@@ -622,15 +639,17 @@ void QualityTabsAfterRead(TMainForm& window) {
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
   ShowUnionTab(window, TSectionId::Quality, TSectionId::VoltageDeviations);
-  auto* deviations =
-      static_cast<TConfigVoltageDeviationsFrame*>(window.SectionsMap()->Section(TSectionId::VoltageDeviations));
+  auto* deviations = static_cast<TConfigVoltageDeviationsFrame*>(
+      window.SectionsMap()->Section(TSectionId::VoltageDeviations));
   deviations->tcSets->setCurrentIndex(1);
   Save(&window, QStringLiteral("main_window_voltage_deviations_line_after_read"));
   deviations->tcSets->setCurrentIndex(0);
   // The "Действия" menu and its phase-voltage submenu.
   Save(deviations->mnuActions, QStringLiteral("voltage_deviations_actions_menu"));
-  Save(deviations->mnuActions->actions().value(0)->menu(), QStringLiteral("voltage_deviations_actions_phase"));
-  auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(window.SectionsMap()->Section(TSectionId::MeasuringEntries));
+  Save(deviations->mnuActions->actions().value(0)->menu(),
+       QStringLiteral("voltage_deviations_actions_phase"));
+  auto* inputs =
+      static_cast<TConfigMeasuringEntriesFrame*>(window.SectionsMap()->Section(TSectionId::MeasuringEntries));
   // Behind a 10 kV transformer with the ratios used, then each standard's limits.
   inputs->cbVoltageInput->setCurrentIndex(1);
   inputs->cbUseRatios->setChecked(true);
@@ -669,14 +688,14 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
       std::memcpy(&block[at + 5], &upper, 4);
       std::memcpy(&block[at + 9], &lower, 4);
     };
-    put(0, {1, 1, 1, 0, 0x15}, 10.0f, -10.0f);    // phase B voltage deviation
+    put(0, {1, 1, 1, 0, 0x15}, 10.0f, -10.0f);      // phase B voltage deviation
     put(13, {1, 0, 119, 0, 0x95}, 240.0f, 200.0f);  // mean voltage, sign 2
-    put(26, {24, 0, 2, 0, 0x41}, 12.0f, 3.0f);     // pulse input 3, logged, sign 1
-    put(39, {2, 2, 0, 0, 0x05}, 5.5f, 0.25f);      // current of phase C
+    put(26, {24, 0, 2, 0, 0x41}, 12.0f, 3.0f);      // pulse input 3, logged, sign 1
+    put(39, {2, 2, 0, 0, 0x05}, 5.5f, 0.25f);       // current of phase C
     sim->Engine().SetBlock({10, 13, 0}, block);
     sim->Engine().SetBlock({10, 11, 0}, {2, 1, 0, 1, 0, 0, 0, 0});
     sim->Engine().SetBlock({10, 12, 0}, {0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0});
   }
   const struct {
     TSectionId Id;
@@ -690,8 +709,8 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)) + suffix);
   }
-  auto* conditions =
-      static_cast<TConfigImpulseIOTelealarmFrame*>(window.SectionsMap()->Section(TSectionId::ImpulseIOTelealarm));
+  auto* conditions = static_cast<TConfigImpulseIOTelealarmFrame*>(
+      window.SectionsMap()->Section(TSectionId::ImpulseIOTelealarm));
   conditions->grdConditions->FocusCell(1, 2);
   Save(&window, QStringLiteral("main_window_impulse_io_conditions_row2") + suffix);
   // The last columns, scrolled into view.
@@ -754,7 +773,8 @@ void IECTabsAfterRead(TMainForm& window) {
   const TActivation activations[] = {
       {TSectionId::IECParamsMSec, {{"Сигнал", "Напряжение"}, {"Симметричные составляющие", "Ток"}}},
       {TSectionId::IECParamsSec,
-       {{"Сигнал", "Напряжение"}, {"Основная частота и Симметричные составляющие", "Частота"},
+       {{"Сигнал", "Напряжение"},
+        {"Основная частота и Симметричные составляющие", "Частота"},
         {"Гармонические составляющие", "Гармоника 5"}}},
       {TSectionId::IECParamsDay, {{"K0"}, {"Ku", "K~U~в"}, {"Отклонение напряжения", "@dU", "@dU~a"}}},
       {TSectionId::IECParamsSurge, {{"Провалы", "Напряжение U~a"}, {"Прерывания"}}},
@@ -809,8 +829,12 @@ void ComparisonAfterEdit(TMainForm& window) {
   TParametersList edited;
   for (int index : {pi::DayStartHour, pi::NominalPhaseVoltage}) edited.Add(parameters.Param(index));
   parameters.Drivers().GUI()->GetValuesFromControls(&edited);
-  parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::DayStartHour))->Bytes()[0] = 7;
-  auto voltage = parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::NominalPhaseVoltage))->Bytes();
+  parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::DayStartHour))->Bytes()[0] =
+      7;
+  auto voltage = parameters.Drivers()
+                     .WorkingStorage()
+                     ->ReturnDriverElement(parameters.Param(pi::NominalPhaseVoltage))
+                     ->Bytes();
   const float volts = 230.0f;
   std::memcpy(voltage.data(), &volts, sizeof volts);
   parameters.Drivers().GUI()->SetValuesIntoControls(&edited);
@@ -879,7 +903,10 @@ void MainWindow() {
     window.show();
     window.CheckLink();
     if (!QTest::qWaitFor(
-            [&window] { return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн"); }, 10000))
+            [&window] {
+              return !window.ExchangeRunning() && !window.ResultLabel()->text().startsWith("Выполн");
+            },
+            10000))
       std::fprintf(stderr, "the link check did not end\n");
     QApplication::processEvents();
     Save(&window, QStringLiteral("main_window_after_link_check"));

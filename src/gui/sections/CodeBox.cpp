@@ -1,7 +1,7 @@
 #include "gui/sections/CodeBox.h"
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/domain/ChoiceNames.h"
+#include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
 
 void FillCodeBox(QComboBox* box, const TCodeList& list, int code, const QString& unknownCaption) {

@@ -148,7 +148,8 @@ void TConfigAncestorSectionUnionFrame::AddMember(TConfigAncestorSeparateFrame* m
   if (member) members_->push_back(member);
 }
 
-void TConfigAncestorSectionUnionFrame::AddMemberPage(TConfigAncestorSeparateFrame* member, const QString& caption) {
+void TConfigAncestorSectionUnionFrame::AddMemberPage(TConfigAncestorSeparateFrame* member,
+                                                     const QString& caption) {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("tab") + QString::number(pageControl_->count()));
   auto* layout = new QVBoxLayout(page);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/domain/SectionCatalogue.h"
-#include "gui/ix/IxPageControl.h"
 #include "core/params/DriverGUI.h"
 #include "core/params/Parameters.h"
+#include "gui/ix/IxPageControl.h"
 
 class TConfigAncestorFrame;
 class TConfigAncestorSeparateFrame;

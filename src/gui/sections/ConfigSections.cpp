@@ -4,38 +4,37 @@
 
 #include "core/common/Exceptions.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
-#include "gui/sections/monitoring/ConfigDeviationsDetectorFrame.h"
-#include "gui/sections/monitoring/ConfigMonitoringFrame.h"
-#include "gui/sections/monitoring/ConfigTelemeasuringFrame.h"
-#include "gui/sections/quality/ConfigQualityArchiveFrame.h"
-#include "gui/sections/quality/ConfigAnharmonicityFrame.h"
-#include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
-#include "gui/sections/quality/LimitFields.h"
 #include "gui/iec/ConfigIECFrames.h"
-#include "gui/sections/system/ConfigDateTimeFrame.h"
-#include "gui/sections/system/ConfigDeviceInfoFrame.h"
-#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
-#include "gui/sections/system/ConfigWorkRegimeFrame.h"
-#include "gui/sections/meter/ConfigMeterConstantFrame.h"
-#include "gui/sections/meter/ConfigPowerResetFrame.h"
-#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
-#include "gui/sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
-#include "gui/sections/system/ConfigIndicatorFrame.h"
-#include "gui/sections/protocols/ConfigModbusFrame.h"
-#include "gui/sections/protocols/ConfigWebFrame.h"
-#include "gui/sections/system/ConfigInterfacesFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"
-
-#include "gui/ix/TextCanvas.h"
+#include "gui/sections/meter/ConfigMeterConstantFrame.h"
+#include "gui/sections/meter/ConfigPowerResetFrame.h"
+#include "gui/sections/monitoring/ConfigDeviationsDetectorFrame.h"
+#include "gui/sections/monitoring/ConfigMonitoringFrame.h"
+#include "gui/sections/monitoring/ConfigTelemeasuringFrame.h"
+#include "gui/sections/protocols/ConfigModbusFrame.h"
+#include "gui/sections/protocols/ConfigWebFrame.h"
+#include "gui/sections/quality/ConfigAnharmonicityFrame.h"
+#include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
+#include "gui/sections/quality/ConfigQualityArchiveFrame.h"
+#include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "gui/sections/quality/LimitFields.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
+#include "gui/sections/system/ConfigDeviceInfoFrame.h"
+#include "gui/sections/system/ConfigIndicatorFrame.h"
+#include "gui/sections/system/ConfigInterfacesFrame.h"
+#include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
+#include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
 void AddCatalogueParameters(const TConfigAncestorFrame& frame, TParametersList& list, TSectionId id,
                             int operation) {
-  const std::vector<int> indexes = SectionParameterIndexes(
-      id, operation == soWrite ? TSectionOperation::Write : TSectionOperation::Read, frame.WriteSwitches(),
-      frame.IECChannel() == 2 ? 2 : 1);
+  const std::vector<int> indexes =
+      SectionParameterIndexes(id, operation == soWrite ? TSectionOperation::Write : TSectionOperation::Read,
+                              frame.WriteSwitches(), frame.IECChannel() == 2 ? 2 : 1);
   frame.AddParameters(list, indexes);
 }
 
@@ -55,8 +54,8 @@ void RegisterCatalogueMembers(TConfigAncestorSectionUnionFrame& frame, TSectionI
 
 }  // namespace
 
-#define KONFIG_X(CLASS, ID)                                                                   \
-  QString CLASS::GetSectionName() const { return QStr(SectionDesc(TSectionId::ID).Name); }    \
+#define KONFIG_X(CLASS, ID)                                                                \
+  QString CLASS::GetSectionName() const { return QStr(SectionDesc(TSectionId::ID).Name); } \
   void CLASS::RegisterMembers() { RegisterCatalogueMembers(*this, TSectionId::ID); }
 KONFIG_X(TConfigSystemFrame, System)
 KONFIG_X(TConfigQualityFrame, Quality)
@@ -83,7 +82,8 @@ TConfigAncestorFrame* Make(TParameters* parameters, int channel, QWidget* parent
 
 }  // namespace
 
-TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters, int iecChannel, QWidget* parent) {
+TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters, int iecChannel,
+                                         QWidget* parent) {
   using S = TSectionId;
   switch (id) {
 #define KONFIG_CASE(ID, CLASS) \

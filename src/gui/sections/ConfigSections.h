@@ -24,16 +24,16 @@ TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters,
     void GetParameters(TParametersList& list, int operation) override;                              \
   };
 
-#define KONFIG_CATALOGUED_UNION(CLASS, ID)                                            \
-  class CLASS : public TConfigAncestorSectionUnionFrame {                             \
-   public:                                                                            \
-    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr)                \
-        : TConfigAncestorSectionUnionFrame(parameters, parent) {                      \
-      setObjectName(QStringLiteral(#CLASS));                                          \
-    }                                                                                 \
-    QString ClassName() const override { return QStringLiteral(#CLASS); }            \
-    QString GetSectionName() const override;                                          \
-    void RegisterMembers() override;                                                  \
+#define KONFIG_CATALOGUED_UNION(CLASS, ID)                                \
+  class CLASS : public TConfigAncestorSectionUnionFrame {                 \
+   public:                                                                \
+    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr)    \
+        : TConfigAncestorSectionUnionFrame(parameters, parent) {          \
+      setObjectName(QStringLiteral(#CLASS));                              \
+    }                                                                     \
+    QString ClassName() const override { return QStringLiteral(#CLASS); } \
+    QString GetSectionName() const override;                              \
+    void RegisterMembers() override;                                      \
   };
 
 // The connection section lives with the connection list view; the sections with controls of their
@@ -74,7 +74,6 @@ class TConfigAnharmonicityFrame;
 class TConfigFlickerFrame;
 
 KONFIG_CATALOGUED_UNION(TConfigMeterFrame, Meter)
-
 
 KONFIG_CATALOGUED_UNION(TConfigImpulseIOFrame, ImpulseIO)
 class TConfigImpulseIOTypesFrame;

@@ -8,7 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind, QWidget* parent)
+TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind,
+                                                                         QWidget* parent)
     : QWidget(parent), kind_(kind) {
   setObjectName(QStringLiteral("TDataMeasuringIntervalSelectorFrame"));
   edtValue = new QLineEdit(QStringLiteral("1"), this);
@@ -16,8 +17,9 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
   edtValue->setReadOnly(true);
   edtValue->setAlignment(Qt::AlignRight);
   edtValue->setMaximumWidth(60);
-  edtValue->setToolTip(kind == TMeasuringIntervalKind::Minutes ? QStringLiteral("Интервал измерения")
-                                                               : QStringLiteral("Секундный интервал усреднения"));
+  edtValue->setToolTip(kind == TMeasuringIntervalKind::Minutes
+                           ? QStringLiteral("Интервал измерения")
+                           : QStringLiteral("Секундный интервал усреднения"));
   edtValue->installEventFilter(this);
   auto arrow = [this](Qt::ArrowType type, const char* name) {
     auto* b = new QToolButton(this);

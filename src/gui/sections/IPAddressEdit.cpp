@@ -7,7 +7,8 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/shell/Messages.h"
 
-TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent) : QLineEdit(parent), caption_(caption) {
+TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent)
+    : QLineEdit(parent), caption_(caption) {
   setMaxLength(15);
 }
 
@@ -43,9 +44,10 @@ bool TIPAddressEdit::CheckAndCorrect() {
   uint32_t address = 0;
   if (CorrectedAddress(text(), address)) return true;
   correcting_ = true;
-  ShowWarning(QStringLiteral("Значение параметра \"%1\" некорректно.\r\nПосле закрытия данного сообщения будет "
-                             "произведена коррекция.")
-                  .arg(caption_));
+  ShowWarning(
+      QStringLiteral("Значение параметра \"%1\" некорректно.\r\nПосле закрытия данного сообщения будет "
+                     "произведена коррекция.")
+          .arg(caption_));
   setText(IPAddressToText(address));
   correcting_ = false;
   return false;

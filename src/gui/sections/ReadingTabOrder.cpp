@@ -12,7 +12,9 @@
 
 namespace {
 
-bool TakesTabFocus(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr; }
+bool TakesTabFocus(const QWidget* w) {
+  return (w->focusPolicy() & Qt::TabFocus) && w->focusProxy() == nullptr;
+}
 
 // A control that takes focus keeps its inner widgets (a spin box's edit, a view's viewport) to
 // itself; a group box with a tick and a scroll area hold controls of their own.
@@ -42,9 +44,10 @@ std::vector<QLayoutItem*> SeenItems(QLayout* layout) {
     }
     items.emplace_back(row, column, i, item);
   }
-  std::sort(items.begin(), items.end(),
-            [](const auto& a, const auto& b) { return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
-                                                      std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b)); });
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+  });
   std::vector<QLayoutItem*> out;
   for (const auto& entry : items) out.push_back(std::get<3>(entry));
   return out;

@@ -51,7 +51,8 @@ TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageCo
       iecFrames_.push_back(iec);
       chapterPages_[c] = iec->PageControl();
       for (int p = 0; p < iec->PageControl()->count(); ++p) {
-        auto* section = qobject_cast<TConfigAncestorFrame*>(TIxPageControl::ActivationTarget(iec->PageControl()->widget(p)));
+        auto* section = qobject_cast<TConfigAncestorFrame*>(
+            TIxPageControl::ActivationTarget(iec->PageControl()->widget(p)));
         chapterSections_[c].push_back(section);
         Register(section, chapter.IECChannel);
       }
@@ -69,11 +70,13 @@ TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageCo
         TConfigAncestorFrame* section = CreateSectionFrame(page.Section, parameters);
         chapterSections_[c].push_back(section);
         Register(section, 0);
-        AddQuietTab(pages, PageWith(section, QStringLiteral("tab") + section->objectName()), QStr(page.Caption));
+        AddQuietTab(pages, PageWith(section, QStringLiteral("tab") + section->objectName()),
+                    QStr(page.Caption));
       }
       content = pages;
     }
-    AddQuietTab(this, PageWith(content, QStringLiteral("tsChapter") + QString::number(c)), QStr(chapter.Caption));
+    AddQuietTab(this, PageWith(content, QStringLiteral("tsChapter") + QString::number(c)),
+                QStr(chapter.Caption));
   }
   // Sections that listen to others register once every section exists.
   auto* inputs = qobject_cast<TConfigMeasuringEntriesFrame*>(Section(TSectionId::MeasuringEntries));

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "gui/ix/TextCanvas.h"
 #include "core/names/IndexMarkup.h"
+#include "gui/ix/TextCanvas.h"
 
 void TIxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {

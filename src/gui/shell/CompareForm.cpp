@@ -9,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/ix/TextCanvas.h"
 #include "core/names/IndexMarkup.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/shell/ModalSeam.h"
 
 namespace {
@@ -64,17 +64,18 @@ class TIndexItem : public QTableWidgetItem {
 
 }  // namespace
 
-TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName, bool canWrite,
-                           QWidget* parent)
+TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName,
+                           bool canWrite, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("TCompareForm"));
   setWindowTitle(QStringLiteral("Сравнение с прибором: %1").arg(setName));
   auto* layout = new QVBoxLayout(this);
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("lblCount"));
-  count_->setText(differences.empty()
-                      ? QStringLiteral("Значения в программе и в приборе совпадают.")
-                      : QStringLiteral("Параметров, значения которых отличаются: %1").arg(differences.size()));
+  count_->setText(
+      differences.empty()
+          ? QStringLiteral("Значения в программе и в приборе совпадают.")
+          : QStringLiteral("Параметров, значения которых отличаются: %1").arg(differences.size()));
   layout->addWidget(count_);
 
   table_ = new QTableWidget(static_cast<int>(differences.size()), 4, this);
@@ -127,8 +128,8 @@ TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, cons
   resize(720, 420);
 }
 
-bool ExecuteCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName, bool canWrite,
-                        QWidget* parent) {
+bool ExecuteCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName,
+                        bool canWrite, QWidget* parent) {
   TCompareForm form(differences, setName, canWrite, parent);
   return TModalSeam::Exec(form) == QDialog::Accepted;
 }

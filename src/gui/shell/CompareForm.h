@@ -32,5 +32,5 @@ class TCompareForm : public QDialog {
 };
 
 // Shows the form through the modal seam: true when the user chose to write.
-bool ExecuteCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName, bool canWrite,
-                        QWidget* parent = nullptr);
+bool ExecuteCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName,
+                        bool canWrite, QWidget* parent = nullptr);

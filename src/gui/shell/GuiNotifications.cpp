@@ -16,7 +16,8 @@ void TGuiNotifications::ExchangeState(TExchangeState state, std::optional<std::s
 
 void TGuiNotifications::WorkLogLine(TLogLineKind kind, std::string text) {
   const QString line = QString::fromStdString(text);
-  QMetaObject::invokeMethod(this, [this, kind, line] { emit WorkLogLineArrived(kind, line); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, kind, line] { emit WorkLogLineArrived(kind, line); }, Qt::QueuedConnection);
 }
 
 void TGuiNotifications::ShowParameters(std::unique_ptr<TParametersList> list) {
@@ -30,7 +31,8 @@ void TGuiNotifications::ShowParameters(std::unique_ptr<TParametersList> list) {
 }
 
 void TGuiNotifications::ExchangeProgress(const TExchangeProgress& progress) {
-  QMetaObject::invokeMethod(this, [this, progress] { emit ProgressArrived(progress); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, progress] { emit ProgressArrived(progress); }, Qt::QueuedConnection);
 }
 
 void TGuiNotifications::VerificationText(TVerificationTextKind kind, std::string text) {

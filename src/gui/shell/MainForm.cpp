@@ -12,25 +12,25 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QTimer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
-#include "gui/connections/ConfigConnectionSettingsFrame.h"
-#include "gui/connections/ConnectionListFrame.h"
 #include "core/exchange/Commons.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/settings/KnownFolders.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/sections/SectionsMap.h"
-#include "core/settings/KnownFolders.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/Messages.h"
@@ -80,8 +80,9 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   // The device information names the model of the connection the values came over.
   static_cast<TConfigDeviceInfoFrame*>(map_->Section(TSectionId::DeviceInfo))->DeviceModelName = [this] {
     const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
-    return connection && connection->CustomDevice ? Q(DeviceTypeShortName(connection->CustomDevice->DeviceType()))
-                                                  : QString();
+    return connection && connection->CustomDevice
+               ? Q(DeviceTypeShortName(connection->CustomDevice->DeviceType()))
+               : QString();
   };
   WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
 
@@ -664,7 +665,9 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
     scope->setShortcut(scope == first ? key : QKeySequence());
     scope->setShortcutContext(Qt::WidgetShortcut);
   }
-  const QString keyText = key.isEmpty() ? QString() : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");
+  const QString keyText =
+      key.isEmpty() ? QString()
+                    : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");
   button->setToolTip((first ? first->text() : button->text()) + keyText);
   button->setEnabled(first != nullptr && first->isEnabled());
 }

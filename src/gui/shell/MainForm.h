@@ -18,9 +18,8 @@
 #include <vector>
 
 #include "core/common/ExchangeProgress.h"
-#include "core/params/ValueComparison.h"
-
 #include "core/connections/ConnectionListUIOptions.h"
+#include "core/params/ValueComparison.h"
 #include "core/settings/ProgramIniFile.h"
 #include "gui/shell/PasswordForm.h"
 

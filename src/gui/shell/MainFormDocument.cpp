@@ -8,16 +8,16 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "gui/connections/ConfigConnectionSettingsFrame.h"
-#include "gui/connections/ConnectionListFrame.h"
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
 #include "core/params/DriverGUI.h"
-#include "gui/sections/ConfigAncestorFrame.h"
-#include "gui/sections/SectionsMap.h"
 #include "core/settings/KnownFolders.h"
 #include "core/settings/SharedConnectionList.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/connections/ConnectionListFrame.h"
+#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ProtokolFrame.h"
@@ -26,8 +26,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-const char* const kUnsavedQuestion =
-    "Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?";
+const char* const kUnsavedQuestion = "Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?";
 
 }  // namespace
 
@@ -133,8 +132,8 @@ void TMainForm::RefreshTitle() {
                               .arg(KONFIG_VERSION_MAJOR)
                               .arg(KONFIG_VERSION_MINOR)
                               .arg(KONFIG_VERSION_PATCH);
-  setWindowTitle(QFileInfo(fileName_).fileName() + QStringLiteral("[*] — ") + caption_ + QStringLiteral("  ") +
-                 version);
+  setWindowTitle(QFileInfo(fileName_).fileName() + QStringLiteral("[*] — ") + caption_ +
+                 QStringLiteral("  ") + version);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -8,17 +8,17 @@
 #include <chrono>
 
 #include "core/common/FileIO.h"
-#include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "core/exchange/Commons.h"
 #include "core/exchange/ReadBack.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/lum/LumCommandsCatalogue.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
-#include "gui/sections/SectionsMap.h"
 #include "core/settings/KnownFolders.h"
+#include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/ix/TextCanvas.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/shell/CompareForm.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MainForm.h"
@@ -143,7 +143,8 @@ void TMainForm::Write(const TParametersList& list, const QString& setName) {
 }
 
 void TMainForm::CompareWithMeter(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(DataSets().size())) throw ECaseOutOfBounds("TMainForm.CompareWithMeter");
+  if (kind < 0 || kind >= static_cast<int>(DataSets().size()))
+    throw ECaseOutOfBounds("TMainForm.CompareWithMeter");
   if (ExchangeRunning()) return;
   TParametersList compared;
   CollectDataSet(kind, compared);
@@ -363,9 +364,9 @@ void TMainForm::SaveDataSet(int kind) {
     untitled_ = false;
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
     if (!kept.empty())
-      log->AddLine(static_cast<int>(TLogLineKind::Event),
-                   "Значения, не прошедшие верификацию (" + std::to_string(kept.size()) +
-                       "), сохранены так, как они считаны из прибора");
+      log->AddLine(static_cast<int>(TLogLineKind::Event), "Значения, не прошедшие верификацию (" +
+                                                              std::to_string(kept.size()) +
+                                                              "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
     if (kind == 0)

@@ -9,7 +9,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 
-const char* const kStopExchangeWaitText = "\t   Подождите...\n     Идет прекращение обмена\n         данными с прибором.";
+const char* const kStopExchangeWaitText =
+    "\t   Подождите...\n     Идет прекращение обмена\n         данными с прибором.";
 
 namespace {
 
@@ -121,10 +122,12 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
   notebook_->setGeometry(16, 14, 32, 32);
   // Pages "Wait", "Question", "Error", "Information".
   notebook_->addWidget(IconPage(notebook_, "imgWait", HourglassPixmap()));
-  notebook_->addWidget(IconPage(notebook_, "imgQuestion", style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32)));
-  notebook_->addWidget(IconPage(notebook_, "imgError", style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32)));
+  notebook_->addWidget(IconPage(notebook_, "imgQuestion",
+                                style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32)));
   notebook_->addWidget(
-      IconPage(notebook_, "imgInformation", style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32)));
+      IconPage(notebook_, "imgError", style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32)));
+  notebook_->addWidget(IconPage(notebook_, "imgInformation",
+                                style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32)));
 
   lblMessage_ = new QLabel(request.Text, pnlInform_);
   lblMessage_->setObjectName(QStringLiteral("lblMessage"));

@@ -12,10 +12,10 @@ class QStackedWidget;
 
 // What a message window is built from.
 struct TForMyMessage {
-  int32_t ContentTop = 0;  // vertical position of the icon and the text inside the panel
-  QString Caption;         // the title strip
-  QString Text;            // may hold tabs and line feeds
-  uint8_t Kind = 0;        // icon: 0 error, 1 information, 2 question, 3 wait
+  int32_t ContentTop = 0;      // vertical position of the icon and the text inside the panel
+  QString Caption;             // the title strip
+  QString Text;                // may hold tabs and line feeds
+  uint8_t Kind = 0;            // icon: 0 error, 1 information, 2 question, 3 wait
   QStringList ButtonCaptions;  // none, one or two
 };
 

@@ -27,10 +27,17 @@ struct TButtonDesc {
 
 // In the order the buttons stand in the dialog.
 constexpr TButtonDesc kButtons[] = {
-    {mbYes, mrYes, "Yes"},           {mbNo, mrNo, "No"},          {mbOK, mrOk, "OK"},
-    {mbCancel, mrCancel, "Cancel"},  {mbAbort, mrAbort, "Abort"}, {mbRetry, mrRetry, "Retry"},
-    {mbIgnore, mrIgnore, "Ignore"},  {mbAll, mrAll, "All"},       {mbNoToAll, mrNoToAll, "NoToAll"},
-    {mbYesToAll, mrYesToAll, "YesToAll"}, {mbHelp, mrNone, "Help"},
+    {mbYes, mrYes, "Yes"},
+    {mbNo, mrNo, "No"},
+    {mbOK, mrOk, "OK"},
+    {mbCancel, mrCancel, "Cancel"},
+    {mbAbort, mrAbort, "Abort"},
+    {mbRetry, mrRetry, "Retry"},
+    {mbIgnore, mrIgnore, "Ignore"},
+    {mbAll, mrAll, "All"},
+    {mbNoToAll, mrNoToAll, "NoToAll"},
+    {mbYesToAll, mrYesToAll, "YesToAll"},
+    {mbHelp, mrNone, "Help"},
 };
 
 QStyle::StandardPixmap IconOf(TMsgDlgType kind) {
@@ -110,7 +117,10 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   int defaultResult = (buttons & mbOK) ? mrOk : (buttons & mbYes) ? mrYes : -1;
-  escapeResult_ = (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : (buttons & mbOK) ? mrOk : mrCancel;
+  escapeResult_ = (buttons & mbCancel) ? mrCancel
+                  : (buttons & mbNo)   ? mrNo
+                  : (buttons & mbOK)   ? mrOk
+                                       : mrCancel;
   for (const TButtonDesc& b : kButtons) {
     if (!(buttons & b.button)) continue;
     auto* button = new QPushButton(ModalResultCaption(b.result), this);
@@ -161,7 +171,9 @@ int ShowMessageDialog(const QString& text, const QString& caption, TMsgDlgType k
   return TModalSeam::Exec(dialog);
 }
 
-int ShowMessageOfKind(const QString& text, TMsgDlgType kind) { return ShowMessageDialog(text, {}, kind, mbOK); }
+int ShowMessageOfKind(const QString& text, TMsgDlgType kind) {
+  return ShowMessageDialog(text, {}, kind, mbOK);
+}
 int ShowInformation(const QString& text) { return ShowMessageOfKind(text, TMsgDlgType::mtInformation); }
 int ShowWarning(const QString& text) { return ShowMessageOfKind(text, TMsgDlgType::mtWarning); }
 int ShowError(const QString& text) { return ShowMessageOfKind(text, TMsgDlgType::mtError); }
@@ -179,7 +191,9 @@ int AskYesNo(const QString& text) {
   }
 }
 
-int ShowMessageOfKind(const std::string& text, TMsgDlgType kind) { return ShowMessageOfKind(QStr(text), kind); }
+int ShowMessageOfKind(const std::string& text, TMsgDlgType kind) {
+  return ShowMessageOfKind(QStr(text), kind);
+}
 int ShowInformation(const std::string& text) { return ShowInformation(QStr(text)); }
 int ShowWarning(const std::string& text) { return ShowWarning(QStr(text)); }
 int ShowError(const std::string& text) { return ShowError(QStr(text)); }

@@ -23,8 +23,8 @@ namespace {
 constexpr int kPasswordLength = 8;
 
 bool IsPasswordChar(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-         (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 // The edits show "*" for each character.
@@ -60,7 +60,8 @@ QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, QObject* filter, Q
   edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(kPasswordLength);
   // Pasted text is held to the same characters.
-  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{0,8}")), edit));
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{0,8}")), edit));
   edit->installEventFilter(filter);
   return edit;
 }
@@ -115,7 +116,8 @@ TPasswordForm::TPasswordForm(const TPasswordFormInParams& params, std::string* p
   auto* lblOld = new QLabel(QStringLiteral("Старый пароль:"), this);
   lblOld->setObjectName(QStringLiteral("lblOldPassword"));
   edtOldPassword_ = NewPasswordEdit(this, "edtOldPassword", filter, style);
-  auto* lblPassword = new QLabel(params.Mode == 1 ? QStringLiteral("Новый пароль:") : QStringLiteral("Пароль:"), this);
+  auto* lblPassword =
+      new QLabel(params.Mode == 1 ? QStringLiteral("Новый пароль:") : QStringLiteral("Пароль:"), this);
   lblPassword->setObjectName(QStringLiteral("lblPassword"));
   edtPassword_ = NewPasswordEdit(this, "edtPassword", filter, style);
   auto* lblConfirmation = new QLabel(QStringLiteral("Подтверждение:"), this);

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/common/Exceptions.h"
-#include "gui/ix/StringGrid.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/names/IndexMarkup.h"
 #include "core/settings/KnownFolders.h"
+#include "gui/ix/StringGrid.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -94,7 +94,9 @@ TProtokolFrame::TProtokolFrame(QWidget* parent, IClock* clock)
 
 TProtokolFrame::~TProtokolFrame() = default;
 
-void TProtokolFrame::AddLine(TLogLineKind kind, const QString& text) { manager_->AddLine(kind, StdStr(text)); }
+void TProtokolFrame::AddLine(TLogLineKind kind, const QString& text) {
+  manager_->AddLine(kind, StdStr(text));
+}
 
 void TProtokolFrame::RegisterStatusPanel(QLabel* panel) {
   manager_->RegisterStatusPanel(
@@ -141,7 +143,9 @@ void TProtokolFrame::ShowLastRow() {
   grid_->SetTopRow(grid_->RowCount() - 1);
 }
 
-void TProtokolFrame::RewriteLastRow(const TOneProtocolRecord& record) { FillRow(grid_->RowCount() - 1, record); }
+void TProtokolFrame::RewriteLastRow(const TOneProtocolRecord& record) {
+  FillRow(grid_->RowCount() - 1, record);
+}
 
 void TProtokolFrame::EnableCommands(bool rowsPresent) {
   actSave_->setEnabled(rowsPresent);
@@ -173,7 +177,8 @@ int TProtokolFrame::ColumnWidth(int col) const {
   const QFontMetrics metrics(grid_->font());
   switch (col) {
     case 0:
-      return std::max(kColumnWidths[0], metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 12);
+      return std::max(kColumnWidths[0],
+                      metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 12);
     case 3:
       return std::max(kColumnWidths[3], metrics.horizontalAdvance(QStringLiteral("Попытки")) + 12);
     default:

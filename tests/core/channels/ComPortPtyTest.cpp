@@ -41,10 +41,7 @@ class PtyLine : public ::testing::Test {
     const int fd = master_;
     master_ = -1;
     return std::make_unique<TLumPeer>(
-        fd,
-        [](const TDevByteArray& r) {
-          return TPeerAnswer{LumReplyTo(r, 0, TDevByteArray(12, 7))};
-        },
+        fd, [](const TDevByteArray& r) { return TPeerAnswer{LumReplyTo(r, 0, TDevByteArray(12, 7))}; },
         skipLeading);
   }
   std::unique_ptr<TVorn> Device(const TChannelParams& params) {

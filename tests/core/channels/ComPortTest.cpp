@@ -1,12 +1,11 @@
 // The serial channel against a scripted line: construction, line-supply pulse, optical head,
 // modem dialogues, carrier checks and parameter changes.
-#include "core/channels/PCAComPort.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/channels/PCAComPort.h"
 #include "tests/support/FakeSerialPort.h"
 
 namespace {
@@ -93,18 +92,19 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     const char* cause;  // in the cause that follows the code's text; null: none
   };
   const std::vector<TCase> cases = {
-      {"busy", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Busy; },
-       TSerialMode::Direct, pcePortBusy, "Порт занят другим приложением.", "занят другой программой"},
+      {"busy", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Busy; }, TSerialMode::Direct,
+       pcePortBusy, "Порт занят другим приложением.", "занят другой программой"},
       {"no right", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NoPermission; },
-       TSerialMode::Direct, pcePortInitFailed, "Инициализация порта выполнена с ошибкой.", "войдите в систему заново"},
+       TSerialMode::Direct, pcePortInitFailed, "Инициализация порта выполнена с ошибкой.",
+       "войдите в систему заново"},
       {"missing", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NotFound; },
        TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "нет в системе"},
       {"other", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Failed; },
        TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "не открывается"},
-      {"settings", [](TFakeSerialLine& l) { l.ConfigureOk = false; }, TSerialMode::Direct,
-       pcePortInitFailed, "Инициализация порта выполнена с ошибкой.", "не удалось установить скорость 9600 бод"},
-      {"no modem", [](TFakeSerialLine& l) { l.CTS = false; }, TSerialMode::RadioModem,
-       pceModemNotFound, "Модем не найден.", nullptr},
+      {"settings", [](TFakeSerialLine& l) { l.ConfigureOk = false; }, TSerialMode::Direct, pcePortInitFailed,
+       "Инициализация порта выполнена с ошибкой.", "не удалось установить скорость 9600 бод"},
+      {"no modem", [](TFakeSerialLine& l) { l.CTS = false; }, TSerialMode::RadioModem, pceModemNotFound,
+       "Модем не найден.", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,11 +124,13 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     EXPECT_EQ(channel->Open(), -1);
     EXPECT_EQ(channel->LastError(), c.error);
   }
-  TPCAComPort tcp([] {
-    TChannelParams p;
-    p.ChannelType = TChannelType::Tcp;
-    return p;
-  }(), clock_, line_->NewPort());
+  TPCAComPort tcp(
+      [] {
+        TChannelParams p;
+        p.ChannelType = TChannelType::Tcp;
+        return p;
+      }(),
+      clock_, line_->NewPort());
   EXPECT_EQ(tcp.LastError(), pceInvalidPCAType);
 }
 
@@ -152,16 +154,16 @@ TEST_F(ComPort, DirectLinePulsesTheSupplyOnlyWhenAsked) {
 TEST_F(ComPort, OpticalHeadGetsItsSpeedCodeAt9600) {
   auto channel = Ready(Params(TSerialMode::OpticalHead, 57600));
   EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(line_->Log(), Join(kPulse, {"baud 9600", "RTS 0", "sleep 100", "write \\x11",
-                                        "sleep 100", "RTS 1", "sleep 100", "baud 57600"}));
+  EXPECT_EQ(line_->Log(), Join(kPulse, {"baud 9600", "RTS 0", "sleep 100", "write \\x11", "sleep 100",
+                                        "RTS 1", "sleep 100", "baud 57600"}));
   EXPECT_EQ(line_->BaudRate, 57600u);
 
   struct TCase {
     uint32_t baud;
     uint8_t code;
   };
-  for (const TCase c : {TCase{2400, 26}, {9600, 22}, {19200, 19}, {57600, 17}, {115200, 16},
-                        {38400, 22}, {4800, 22}})
+  for (const TCase c :
+       {TCase{2400, 26}, {9600, 22}, {19200, 19}, {57600, 17}, {115200, 16}, {38400, 22}, {4800, 22}})
     EXPECT_EQ(OpticalSpeedCode(c.baud), c.code) << c.baud;
 }
 
@@ -171,15 +173,13 @@ TEST(PhoneModemReplies, FirstCommandAndInitialisationRules) {
     bool answered, initAccepted;
   };
   const std::vector<TCase> cases = {
-      {"0\r", true, true},       {"0", false, true},         {"\r\n", false, false},
-      {"\r\nOK\r\n", true, true}, {"OK", true, true},         {"O\r\n", true, false},
-      {"ATV0E", false, true},    {"ATV0E0", true, true},     {"\r\n0\r", true, true},
-      {"ERROR\r", false, false}, {"", false, false},         {"4\r", false, false},
+      {"0\r", true, true},     {"0", false, true},        {"\r\n", false, false}, {"\r\nOK\r\n", true, true},
+      {"OK", true, true},      {"O\r\n", true, false},    {"ATV0E", false, true}, {"ATV0E0", true, true},
+      {"\r\n0\r", true, true}, {"ERROR\r", false, false}, {"", false, false},     {"4\r", false, false},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(PhoneModemAnswered(c.reply), c.answered) << TFakeSerialLine::Printable(c.reply);
-    EXPECT_EQ(PhoneModemInitAccepted(c.reply), c.initAccepted)
-        << TFakeSerialLine::Printable(c.reply);
+    EXPECT_EQ(PhoneModemInitAccepted(c.reply), c.initAccepted) << TFakeSerialLine::Printable(c.reply);
   }
 }
 
@@ -205,11 +205,23 @@ TEST_F(PhoneModem, DialoguesThatConnect) {
     TLog writes;
   };
   const std::vector<TCase> cases = {
-      {"tone dial", "ATZ", true, true, "0\r",
+      {"tone dial",
+       "ATZ",
+       true,
+       true,
+       "0\r",
        {"write ATV0E0Q0&C1&D2\\r", "write ATZ\\r", "write ATdt84951234567\\r"}},
-      {"pulse dial, OK reply", "ATZ", true, false, "\r\nOK\r\n",
+      {"pulse dial, OK reply",
+       "ATZ",
+       true,
+       false,
+       "\r\nOK\r\n",
        {"write ATV0E0Q0&C1&D2\\r", "write ATZ\\r", "write ATdp84951234567\\r"}},
-      {"leased line, no initialisation", "", false, true, "ATV0E0Q0&C1&D2\r0\r",
+      {"leased line, no initialisation",
+       "",
+       false,
+       true,
+       "ATV0E0Q0&C1&D2\r0\r",
        {"write ATV0E0Q0&C1&D2\\r", "write ATd\\r"}},
   };
   for (const TCase& c : cases) {
@@ -218,8 +230,8 @@ TEST_F(PhoneModem, DialoguesThatConnect) {
     auto channel = Ready(Phone(c.init, c.dial, c.tone));
     line_->OnWrite("ATV0E0Q0&C1&D2\r", c.firstReply);
     if (!c.init.empty()) line_->OnWrite(c.init + "\r", "0\r");
-    const std::string dial = c.dial ? std::string(c.tone ? "ATdt" : "ATdp") + "84951234567\r"
-                                    : std::string("ATd\r");
+    const std::string dial =
+        c.dial ? std::string(c.tone ? "ATdt" : "ATdp") + "84951234567\r" : std::string("ATd\r");
     line_->OnWrite(dial, "CONNECT 9600\r", [this] { CarrierOn(); });
     EXPECT_EQ(channel->Open(), 0) << channel->LastErrorText();
     EXPECT_EQ(Writes(), c.writes);
@@ -238,14 +250,17 @@ TEST_F(PhoneModem, DialoguesThatFail) {
   };
   const std::vector<TCase> cases = {
       {"no answer", [](TFakeSerialLine&) {}, pceModemInitFailed, {"write ATV0E0Q0&C1&D2\\r"}},
-      {"only a line end", [](TFakeSerialLine& l) { l.OnWrite("ATV0E0Q0&C1&D2\r", "\r\n"); },
-       pceModemInitFailed, {"write ATV0E0Q0&C1&D2\\r"}},
+      {"only a line end",
+       [](TFakeSerialLine& l) { l.OnWrite("ATV0E0Q0&C1&D2\r", "\r\n"); },
+       pceModemInitFailed,
+       {"write ATV0E0Q0&C1&D2\\r"}},
       {"initialisation refused",
        [](TFakeSerialLine& l) {
          l.OnWrite("ATV0E0Q0&C1&D2\r", "0\r");
          l.OnWrite("ATZ\r", "4\r");
        },
-       pceModemInitFailed, {"write ATV0E0Q0&C1&D2\\r", "write ATZ\\r"}},
+       pceModemInitFailed,
+       {"write ATV0E0Q0&C1&D2\\r", "write ATZ\\r"}},
       {"no carrier",
        [](TFakeSerialLine& l) {
          l.OnWrite("ATV0E0Q0&C1&D2\r", "0\r");
@@ -296,8 +311,7 @@ TEST_F(PhoneModem, HangUpAndLostCarrier) {
 
   line_->ClearLog();
   EXPECT_EQ(channel->Close(), 0);
-  EXPECT_EQ(line_->Log(), (TLog{"write +++", "read 255/1000/500", "cancel", "purge", "DTR 0",
-                                "RTS 0"}));
+  EXPECT_EQ(line_->Log(), (TLog{"write +++", "read 255/1000/500", "cancel", "purge", "DTR 0", "RTS 0"}));
 }
 
 class RadioModem : public ComPort {
@@ -316,8 +330,7 @@ TEST_F(RadioModem, PromptCallAndHangUp) {
   line_->OnWrite("c 42\r", "CONNECTED\r", [this] { line_->DCD = true; });
   EXPECT_EQ(channel->Open(), 0);
   EXPECT_EQ(Writes(), (TLog{"write +++\\r", "write c 42\\r"}));
-  EXPECT_EQ(Only(line_->Log(), {"read"}),
-            (TLog{"read 255/5000/1000", "read 255/45000/1000"}));
+  EXPECT_EQ(Only(line_->Log(), {"read"}), (TLog{"read 255/5000/1000", "read 255/45000/1000"}));
 
   line_->ClearLog();
   EXPECT_EQ(channel->Close(), 0);
@@ -345,10 +358,10 @@ TEST_F(ComPort, ReadsUseTheByteGapOfTheModeAndTimeOutEmpty) {
     TSerialMode mode;
     std::string read;
   };
-  for (const TCase& c : {TCase{TSerialMode::Direct, "read 8/300/25"},
-                         TCase{TSerialMode::OpticalHead, "read 8/300/25"},
-                         TCase{TSerialMode::PhoneModem, "read 8/300/500"},
-                         TCase{TSerialMode::RadioModem, "read 8/300/1000"}}) {
+  for (const TCase& c :
+       {TCase{TSerialMode::Direct, "read 8/300/25"}, TCase{TSerialMode::OpticalHead, "read 8/300/25"},
+        TCase{TSerialMode::PhoneModem, "read 8/300/500"},
+        TCase{TSerialMode::RadioModem, "read 8/300/1000"}}) {
     line_ = std::make_shared<TFakeSerialLine>();
     line_->DCD = true;
     auto channel = Ready(Params(c.mode));

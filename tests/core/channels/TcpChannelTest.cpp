@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -118,7 +117,8 @@ TEST_F(TcpChannel, ClosedPortIsServerNotFound) {
   EXPECT_EQ(PCAErrorText(channel.LastError()), "Удаленный сервер не найден.");
   // The log says where and why rather than the code's text.
   EXPECT_EQ(channel.LastErrorText(), channel.LastErrorDetail());
-  EXPECT_NE(channel.LastErrorText().find("соединение отклонено"), std::string::npos) << channel.LastErrorText();
+  EXPECT_NE(channel.LastErrorText().find("соединение отклонено"), std::string::npos)
+      << channel.LastErrorText();
   EXPECT_TRUE(clock_.Sleeps().size() == 1 && clock_.Sleeps()[0] == 50ms);
 }
 

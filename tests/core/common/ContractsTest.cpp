@@ -22,8 +22,9 @@ TEST(Contracts, ExceptionTexts) {
   EXPECT_STREQ(EPostConditions("TFoo.Destroy").what(), "TFoo.Destroy. Постусловия не выполнены.");
   EXPECT_STREQ(EPseudoAbstract("TDriverFile.DoReadData").what(),
                "TDriverFile.DoReadData. Абстрактный метод. Должен быть переопределен в наследниках");
-  EXPECT_STREQ(ECaseOutOfBounds("TFormMain.RepresentVerificationFail").what(),
-               "В методе TFormMain.RepresentVerificationFail оператор case получил параметр вне границ ожидания");
+  EXPECT_STREQ(
+      ECaseOutOfBounds("TFormMain.RepresentVerificationFail").what(),
+      "В методе TFormMain.RepresentVerificationFail оператор case получил параметр вне границ ожидания");
   EXPECT_STREQ(EKonfigurator("Готовый текст").what(), "Готовый текст");
 }
 
@@ -50,9 +51,11 @@ TEST(Contracts, BaseCheckerIsPseudoAbstract) {
   TCustomDbCChecking checker;
   EXPECT_NO_THROW(checker.CheckPreCondition(true, "x"));
   EXPECT_EQ(MessageOf<EPseudoAbstract>([&] { checker.CheckPreCondition(false, "x"); }),
-            "TCustomDbCChecking.PreConditionBreakAlert. Абстрактный метод. Должен быть переопределен в наследниках");
+            "TCustomDbCChecking.PreConditionBreakAlert. Абстрактный метод. Должен быть переопределен в "
+            "наследниках");
   EXPECT_EQ(MessageOf<EPseudoAbstract>([&] { checker.CheckPostCondition(false, "x"); }),
-            "TCustomDbCChecking.PostConditionBreakAlert. Абстрактный метод. Должен быть переопределен в наследниках");
+            "TCustomDbCChecking.PostConditionBreakAlert. Абстрактный метод. Должен быть переопределен в "
+            "наследниках");
 }
 
 class TOnlyOne : public TSingletonObject<TOnlyOne> {
@@ -82,11 +85,13 @@ TEST(Clock, FakeClockSleepsInstantlyAndStopsEarly) {
   using namespace std::chrono_literals;
   TFakeClock clock;
   auto start = clock.Now();
-  EXPECT_TRUE(clock.SleepUnless(2s, [] { return false; }, 500ms));
+  EXPECT_TRUE(clock.SleepUnless(
+      2s, [] { return false; }, 500ms));
   EXPECT_EQ(clock.Now() - start, 2s);
   EXPECT_EQ(clock.Sleeps().size(), 4u);
   int polls = 0;
-  EXPECT_FALSE(clock.SleepUnless(10s, [&] { return ++polls > 2; }, 1s));
+  EXPECT_FALSE(clock.SleepUnless(
+      10s, [&] { return ++polls > 2; }, 1s));
   EXPECT_EQ(clock.Now() - start, 4s);
 }
 

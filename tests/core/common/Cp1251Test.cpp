@@ -1,7 +1,7 @@
-#include "core/common/Cp1251.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
+
+#include "core/common/Cp1251.h"
 
 namespace {
 
@@ -49,9 +49,11 @@ TEST(Cp1251, RussianTextRoundTrips) {
 
 TEST(Cp1251, UnmappableAndMalformedInputEncodeToQuestionMark) {
   EXPECT_EQ(Utf8ToCp1251("α漢😀"), "???");
-  EXPECT_EQ(Utf8ToCp1251("a\xFF" "b"), "a?b");        // not UTF-8
-  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");             // truncated sequence
-  EXPECT_EQ(Utf8ToCp1251("\xC0\xAF"), "??");          // overlong form
+  EXPECT_EQ(Utf8ToCp1251("a\xFF"
+                         "b"),
+            "a?b");                           // not UTF-8
+  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");     // truncated sequence
+  EXPECT_EQ(Utf8ToCp1251("\xC0\xAF"), "??");  // overlong form
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "core/common/Format.h"
-
 #include <gtest/gtest.h>
 
 #include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 
 namespace {
 
@@ -25,7 +24,11 @@ TEST(Format, DelphiSemanticsWithRussianNumbers) {
       {"%5d|%-5d|", {42, 42}, "   42|42   |"},
       {"%.3d", {7}, "007"},
       {"%x", {255}, "FF"},
-      {"%n", {1234567.891}, "1\xC2\xA0" "234\xC2\xA0" "567,89"},
+      {"%n",
+       {1234567.891},
+       "1\xC2\xA0"
+       "234\xC2\xA0"
+       "567,89"},
       {"%g", {0.1f}, "0,100000001490116"},
       {"%e", {12345.678}, "1,23456780000000E+004"},
       {"100%%", {}, "100%"},
@@ -54,7 +57,10 @@ TEST(Format, FormatFloatPatterns) {
       {"0.00", -2.675, "-2,68"},
       {"0.##", 1.5, "1,5"},
       {"0.##", 2.0, "2"},
-      {"#,##0", 1234567.0, "1\xC2\xA0" "234\xC2\xA0" "567"},
+      {"#,##0", 1234567.0,
+       "1\xC2\xA0"
+       "234\xC2\xA0"
+       "567"},
       {"000", 5.0, "005"},
       {"#", 0.0, ""},
       {"0.0", -0.04, "0,0"},
@@ -89,10 +95,12 @@ TEST(Format, EscapedTextShowsForeignBytes) {
       {"Ёлка №1", "Ёлка №1"},
       {std::string("a\x00z", 3), "a\\x00z"},
       {"\x01\x1F\x7F", "\\x01\\x1F\\x7F"},
-      {"C\xFF" "D", "C\\xFFD"},
-      {"\xD0", "\\xD0"},                      // a character cut short
-      {"\xC2\x85", "\\xC2\\x85"},             // a C1 control character
-      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},       // the replacement character itself
+      {"C\xFF"
+       "D",
+       "C\\xFFD"},
+      {"\xD0", "\\xD0"},                 // a character cut short
+      {"\xC2\x85", "\\xC2\\x85"},        // a C1 control character
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // the replacement character itself
       {"\xE2\x80\x94 ok", "\xE2\x80\x94 ok"},
   };
   for (const auto& [bytes, shown] : cases) EXPECT_EQ(EscapedText(bytes), shown) << shown;

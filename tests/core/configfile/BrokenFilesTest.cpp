@@ -2,9 +2,9 @@
 // be read, and broken ones that must be refused without changing anything.
 #include <gtest/gtest.h>
 
-#include "tests/core/configfile/ConfigFileFixture.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ TEST_F(FixtureFilesTest, SoundFilesAreRead) {
     std::string description;
     ASSERT_TRUE(manager().ReadDataFromFile(Fixture(name), &read, description));
     EXPECT_EQ(description, "Все параметры");
-    EXPECT_EQ(Indexes(read), (std::vector<int>{pi::NominalFrequency, pi::DeviceDesign, pi::TimeZone,
-                                               pi::Password1}));
+    EXPECT_EQ(Indexes(read),
+              (std::vector<int>{pi::NominalFrequency, pi::DeviceDesign, pi::TimeZone, pi::Password1}));
     EXPECT_EQ(typed().Float(pi::NominalFrequency).Value(), 50.0f);
     EXPECT_EQ(typed().Char(pi::DeviceDesign).Value(), 'A');
     EXPECT_EQ(typed().Shortint(pi::TimeZone).Value(), -3);

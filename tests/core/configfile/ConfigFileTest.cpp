@@ -9,13 +9,13 @@
 #include <csignal>
 #include <cstring>
 
-#include "tests/core/configfile/ConfigFileFixture.h"
 #include "core/common/Cp1251.h"
 #include "core/configfile/ConfigurationFileManager.h"
 #include "core/configfile/DriverFile.h"
 #include "core/configfile/FileWorker.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/core/configfile/ConfigFileFixture.h"
 
 namespace {
 
@@ -70,7 +70,12 @@ TEST(FileCheckSum, KnownValuesIncludingWrapAround) {
       {{}, 1000},
       {{10, 20, 30}, 1037},
       // The sum goes negative, so the "room left" term wraps and the other branch is taken.
-      {[] { auto v = Repeat({255, 0, 0}, 4); v.insert(v.end(), {7, 9, 200, 1}); return v; }(), 167},
+      {[] {
+         auto v = Repeat({255, 0, 0}, 4);
+         v.insert(v.end(), {7, 9, 200, 1});
+         return v;
+       }(),
+       167},
       {Repeat({255, 0, 0}, 2000), 2146968649},
   };
   for (const Case& c : cases) {
@@ -89,7 +94,8 @@ TEST_F(ConfigFileTest, SmallFileHasTheExactLayout) {
   typed.Char(pi::DeviceDesign).SetValue('Z');
   typed.DeviceDateTime(pi::StartDateTimeWanted).SetValue({31, 12, 24, 23, 59, 58});
   typed.Password(pi::Password1).SetText("пароль");
-  TParametersList list = List({pi::NominalFrequency, pi::DeviceDesign, pi::StartDateTimeWanted, pi::Password1});
+  TParametersList list =
+      List({pi::NominalFrequency, pi::DeviceDesign, pi::StartDateTimeWanted, pi::Password1});
   ASSERT_TRUE(manager().WriteDataToFile(Path("small.tarvik880c"), &list, "Конфигурация"));
 
   uint8_t float50[4];
@@ -100,8 +106,10 @@ TEST_F(ConfigFileTest, SmallFileHasTheExactLayout) {
   const uint8_t password[] = {0xEF, 0xE0, 0xF0, 0xEE, 0xEB, 0xFC, 0, 0};  // "пароль" in cp1251
 
   TBytes title;
-  title.Str("Конфигуратор Tarvik-8.80").I32(9)
-      .I32((KONFIG_VERSION_MAJOR << 16) + KONFIG_VERSION_MINOR).I32(KONFIG_VERSION_PATCH << 16)
+  title.Str("Конфигуратор Tarvik-8.80")
+      .I32(9)
+      .I32((KONFIG_VERSION_MAJOR << 16) + KONFIG_VERSION_MINOR)
+      .I32(KONFIG_VERSION_PATCH << 16)
       .Str("Конфигурация");
   TBytes records;
   records.I32(112).I32(pi::NominalFrequency).I32(4).Raw(float50);
@@ -183,8 +191,8 @@ TEST_F(ConfigFileTest, RecordsAreFoundByIdentifierNotByIndex) {
   // listed once.
   TBytes title, records, image;
   title.Str("Конфигуратор Tarvik-8.80").I32(9).I32(0).I32(0).Str("Конфигурация");
-  records.I32(112).I32(5).I32(4).Raw(std::vector<uint8_t>{0, 0, 0x80, 0x3F});   // 1.0
-  records.I32(112).I32(9).I32(4).Raw(std::vector<uint8_t>{0, 0, 0x00, 0x40});   // 2.0
+  records.I32(112).I32(5).I32(4).Raw(std::vector<uint8_t>{0, 0, 0x80, 0x3F});  // 1.0
+  records.I32(112).I32(9).I32(4).Raw(std::vector<uint8_t>{0, 0, 0x00, 0x40});  // 2.0
   image.I32(1).I32(4 + static_cast<int64_t>(title.bytes.size())).I32(0).Raw(title.bytes);
   image.I32(2).I32(0).I32(3).I32(4 + static_cast<int64_t>(records.bytes.size())).I32(2).Raw(records.bytes);
   int32_t sum = FileCheckSum(std::span(image.bytes).subspan(12));
@@ -285,9 +293,9 @@ TEST(ConfigFileClasses, BaseClassesArePseudoAbstract) {
       {[&] { data.Parameters(); }, "TDataSection.Parameters"},
   };
   for (const Case& c : cases)
-    EXPECT_THAT(c.call, ::testing::ThrowsMessage<EPseudoAbstract>(
-                            std::string(c.message) +
-                            ". Абстрактный метод. Должен быть переопределен в наследниках"));
+    EXPECT_THAT(c.call,
+                ::testing::ThrowsMessage<EPseudoAbstract>(
+                    std::string(c.message) + ". Абстрактный метод. Должен быть переопределен в наследниках"));
 }
 
 TEST_F(ConfigFileTest, DataSectionChecksItsInputs) {

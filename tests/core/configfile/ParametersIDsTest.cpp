@@ -21,9 +21,17 @@ TEST_F(ParametersIDsTest, SpotChecksOfTheAssignment) {
   struct Case {
     int index, id;
   } cases[] = {
-      {0, 0},         {20, 20},       {21, 26592} /* 29th new */, {22, 27243} /* last new */,
-      {23, 21},       {340, 338},     {7706, 7704},               {7707, 26593},
-      {7890, 7705},   {13668, 26564} /* first new */,             {27243, 26563} /* last old */,
+      {0, 0},
+      {20, 20},
+      {21, 26592} /* 29th new */,
+      {22, 27243} /* last new */,
+      {23, 21},
+      {340, 338},
+      {7706, 7704},
+      {7707, 26593},
+      {7890, 7705},
+      {13668, 26564} /* first new */,
+      {27243, 26563} /* last old */,
   };
   for (const Case& c : cases) EXPECT_EQ(IdOf(file(), c.index), c.id) << "index " << c.index;
 }
@@ -136,15 +144,19 @@ TEST_F(ParametersIDsTest, WrongInputsAndContracts) {
     const char* message;
   } cases[] = {
       {[&] { element.SetParameterID(-1); }, "TDriverElementFile.SetParameterID. Ошибочные входные данные."},
-      {[&] { element.SetParameterID(27244); }, "TDriverElementFile.SetParameterID. Ошибочные входные данные."},
+      {[&] { element.SetParameterID(27244); },
+       "TDriverElementFile.SetParameterID. Ошибочные входные данные."},
       {[&] { TDriverFile f(nullptr, &parameters); }, "TCustomDriverFile.Create. Ошибочные входные данные."},
-      {[&] { file().WriteData(Path("a"), nullptr, "x"); }, "TCustomDriverFile.WriteData. Ошибочные входные данные."},
-      {[&] { file().ReadData(Path("a"), nullptr, text); }, "TCustomDriverFile.ReadData. Ошибочные входные данные."},
+      {[&] { file().WriteData(Path("a"), nullptr, "x"); },
+       "TCustomDriverFile.WriteData. Ошибочные входные данные."},
+      {[&] { file().ReadData(Path("a"), nullptr, text); },
+       "TCustomDriverFile.ReadData. Ошибочные входные данные."},
       {[&] { TNewParametersList l(nullptr); }, "TNewParametersList.Create. Ошибочные входные данные."},
       {[&] { TIndexesByIDsList l(-1); }, "TIndexesByIDsList.Create. Предусловия не выполнены."},
       {[&] { ids.GetIndexes(11); }, "TIndexesByIDsList.GetIndexes. Предусловия не выполнены."},
       {[&] { ids.SetIndexes(-1, 0); }, "TIndexesByIDsList.SetIndexes. Предусловия не выполнены."},
-      {[&] { TParametersIDsHashTable t(nullptr); }, "TParametersIDsHashTable.Create. Предусловия не выполнены."},
+      {[&] { TParametersIDsHashTable t(nullptr); },
+       "TParametersIDsHashTable.Create. Предусловия не выполнены."},
   };
   for (const Case& c : cases) EXPECT_THAT(c.call, ::testing::ThrowsMessage<Exception>(c.message));
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/core/connections/StreamTestUtil.h"
 #include "core/connections/ComponentStream.h"
+#include "tests/core/connections/StreamTestUtil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/connections/StreamTestUtil.h"
 #include "core/connections/ComponentText.h"
+#include "tests/core/connections/StreamTestUtil.h"
 
 namespace {
 

@@ -196,7 +196,8 @@ TEST(ConnectionListStream, EveryModelAndModeRoundTripsInBothForms) {
   EXPECT_EQ(back.UIParams.ConnectionGridParams.ConModeParamColWidth, 186);
   const TccnConnection& iec104 = *back.Items(2);
   EXPECT_EQ(static_cast<TccnIEC104Protocol&>(*iec104.CustomDeviceProtocol).t4, INT32_MIN);
-  EXPECT_EQ(back.Items(0)->CustomConMode->ComPort()->Baudrate, TccnComPortInterface::kMaxBaudrate);  // the top of the range
+  EXPECT_EQ(back.Items(0)->CustomConMode->ComPort()->Baudrate,
+            TccnComPortInterface::kMaxBaudrate);  // the top of the range
   EXPECT_EQ(back.Items(5)->CustomDevice->Comment, "emoji \xF0\x9F\x98\x80 outside the BMP");
   EXPECT_EQ(static_cast<TccnVornDev&>(*back.Items(dtVorn)->CustomDevice).TestStr, "Пока");
   const TccnConnection& longTexts = *back.Items(back.Count() - 1);
@@ -393,10 +394,10 @@ TEST_F(TListFixture, HostileContentIsRefusedWithItsReason) {
   ASSERT_NE(at, std::string::npos);
   std::string inflated = compact;
   inflated.replace(at + field.size(), 4, "\xFF\xFF\xFF\xFF");
-  EXPECT_EQ(Refused(inflated, sfBinary),
-            kPrefix + "Ошибка чтения потока: длине 4294967295 на смещении " +
-                std::to_string(at + field.size()) + " нужно байт: 4294967295, а осталось: " +
-                std::to_string(compact.size() - at - field.size() - 4));
+  EXPECT_EQ(
+      Refused(inflated, sfBinary),
+      kPrefix + "Ошибка чтения потока: длине 4294967295 на смещении " + std::to_string(at + field.size()) +
+          " нужно байт: 4294967295, а осталось: " + std::to_string(compact.size() - at - field.size() - 4));
 
   const struct {
     std::string from, to, message;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/core/connections/StreamTestUtil.h"
 #include "core/common/FileIO.h"
 #include "core/connections/ComponentText.h"
 #include "core/connections/ConnectionList.h"
+#include "tests/core/connections/StreamTestUtil.h"
 #include "tests/support/ConnectionSamples.h"
 
 namespace {

@@ -18,13 +18,13 @@ TEST(StorageDepth, Texts) {
     const char* text;
   };
   const TCase cases[] = {
-      {kMonitoringArchive, 1, 10 + 4, "90 дн."},            // 7 845 595 records of one second
-      {kMonitoringArchive, 1, 10 + 4 * 1734, "4 час."},      // 15 813 records
-      {kMonitoringArchive, 120, 10 + 4, "10896 дн."},             // whole days only
-      {kMonitoringArchive, 1, 10, "0 дн."},                  // record no larger than its header
+      {kMonitoringArchive, 1, 10 + 4, "90 дн."},         // 7 845 595 records of one second
+      {kMonitoringArchive, 1, 10 + 4 * 1734, "4 час."},  // 15 813 records
+      {kMonitoringArchive, 120, 10 + 4, "10896 дн."},    // whole days only
+      {kMonitoringArchive, 1, 10, "0 дн."},              // record no larger than its header
       {kMonitoringArchive, 1, 5, "0 дн."},
       {kMonitoringArchive, 0, 14, "0 дн."},
-      {kQualityArchive1Minute, 60, 24 + 1000, "63 дн."},     // 90 752 records × 60 s = 63.02 days
+      {kQualityArchive1Minute, 60, 24 + 1000, "63 дн."},  // 90 752 records × 60 s = 63.02 days
       {kQualityArchiveDay, 86400, 917504, "1 дн."},
       {kQualityArchiveDay, 86400, 917505, "0 дн."},          // not one whole record
       {kQualityArchiveWeek, 604800, 24 + 100, "36995 дн."},  // 5 285 records of a week

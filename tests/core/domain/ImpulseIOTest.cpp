@@ -103,12 +103,12 @@ TEST(ImpulseIOModel, ValidationAndItsMessages) {
     int result;
   };
   const TCase cases[] = {
-      {1, 1, 10, 5, 1},         // wrong order
-      {4, 0, 0, 10, 0},         // power: no range known
-      {1, 1, -100, 100, 0},     // ends included
-      {1, 1, -100.5f, 0, 2},    // below the range
-      {1, 1, 0, 100.5f, 2},     // above
-      {0, 0, 1, 2, 0},          // no quantity, no range
+      {1, 1, 10, 5, 1},       // wrong order
+      {4, 0, 0, 10, 0},       // power: no range known
+      {1, 1, -100, 100, 0},   // ends included
+      {1, 1, -100.5f, 0, 2},  // below the range
+      {1, 1, 0, 100.5f, 2},   // above
+      {0, 0, 1, 2, 0},        // no quantity, no range
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.upper);
@@ -184,10 +184,10 @@ TEST(ImpulseIOModel, UnchangedRecordsAreWrittenBackAsRead) {
   std::array<uint8_t, TAllOutsLogical::RecordSize> record{};
   for (auto& b : record) b = 0xA5;
   const TRecord entries[] = {
-      Condition(7, 0, 3, 0xFF, 1, 2),        // a group without conditions
-      Condition(1, 0, 0, 0x00, 1, 2),        // an unknown voltage code
-      Condition(1, 4, 119, 0x3F, 5, -5),     // phase-less quantity with a phase byte
-      Condition(24, 9, 1, 0x15, 100, 0),     // pulse input with an odd phase byte
+      Condition(7, 0, 3, 0xFF, 1, 2),     // a group without conditions
+      Condition(1, 0, 0, 0x00, 1, 2),     // an unknown voltage code
+      Condition(1, 4, 119, 0x3F, 5, -5),  // phase-less quantity with a phase byte
+      Condition(24, 9, 1, 0x15, 100, 0),  // pulse input with an odd phase byte
       Condition(2, 1, 0, 0x15, 3, 1),
   };
   for (int e = 0; e < 5; ++e) std::memcpy(&record[260 + e * 13], entries[e].data(), 13);
@@ -246,7 +246,8 @@ TEST(ImpulseIOModel, EnergyRecords) {
   // The energy section stores a choice with both durations 0; the unused byte stays as read.
   all.Items(0).StoreChoice(7);
   all.WriteRecord(out.data());
-  EXPECT_EQ((std::array<uint8_t, 4>{out[0], out[1], out[2], out[3]}), (std::array<uint8_t, 4>{7, 0, 0, 0x99}));
+  EXPECT_EQ((std::array<uint8_t, 4>{out[0], out[1], out[2], out[3]}),
+            (std::array<uint8_t, 4>{7, 0, 0, 0x99}));
   TOneOutEneregy fresh;
   fresh.SetValue(0x00030507);
   fresh.WriteRecord(out.data());
@@ -288,18 +289,22 @@ TEST(ImpulseIOModel, AddAndChangeConditions) {
   const std::string duplicate2 = "Такой параметр у данного выхода уже существует (параметр №2).";
   const TCase cases[] = {
       {"no quantity", -1, none, -1, "Параметр не выбран. Выберите параметр из списка возможных параметров."},
-      {"bounds reversed", -1, reversed, -1, "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
-      {"outside the range", -1, outside, -1, "Выход границ(ы) за допустимые пределы (от -100,0000 до 100,0000)."},
+      {"bounds reversed", -1, reversed, -1,
+       "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
+      {"outside the range", -1, outside, -1,
+       "Выход границ(ы) за допустимые пределы (от -100,0000 до 100,0000)."},
       {"duplicate of row 2", -1, current, -1, duplicate2},
       {"changed into row 2", 0, current, -1, duplicate2},
       {"a row equal to itself", 1, current, 1, ""},
       {"another upper bound", -1, otherUpper, 2, ""},
-      {"changed bounds", 2, reversed, -1, "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
+      {"changed bounds", 2, reversed, -1,
+       "Неверное значение границ. Нижняя граница не должна превышать верхнюю."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const int before = out.Count();
-    const TConditionEdit edit = c.Change < 0 ? out.AddCondition(c.Fields) : out.ChangeCondition(c.Change, c.Fields);
+    const TConditionEdit edit =
+        c.Change < 0 ? out.AddCondition(c.Fields) : out.ChangeCondition(c.Change, c.Fields);
     EXPECT_EQ(edit.Message, c.Message);
     EXPECT_EQ(edit.Row, c.Row);
     EXPECT_EQ(out.Count(), before + (c.Change < 0 && edit.Done() ? 1 : 0));

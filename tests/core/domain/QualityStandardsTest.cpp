@@ -39,15 +39,22 @@ TEST(QualityStandards, SpotValuesOfBothStandards) {
     float normal;
   };
   const TRow rows[] = {
-      {StandardGost1310997, 1, 5, 6.0f},        {StandardGost1310997, 60, 11, 2.0f},
-      {StandardGost1310997, 350, 7, 2.5f},      {StandardGost1310997, 13800, 13, 0.7f},
-      {StandardGost1310997, 1100, 15, 0.2f},    {StandardGost1310997, 270, 12, 0.2f},
-      {StandardGost1310997, 100, 21, 0.2f},     {StandardGost1310997, 100, 40, 0.2f},
+      {StandardGost1310997, 1, 5, 6.0f},
+      {StandardGost1310997, 60, 11, 2.0f},
+      {StandardGost1310997, 350, 7, 2.5f},
+      {StandardGost1310997, 13800, 13, 0.7f},
+      {StandardGost1310997, 1100, 15, 0.2f},
+      {StandardGost1310997, 270, 12, 0.2f},
+      {StandardGost1310997, 100, 21, 0.2f},
+      {StandardGost1310997, 100, 40, 0.2f},
       {StandardGost1310997, 1, 29, static_cast<float>(0.2 + 1.3 * 25 / 29)},
       {StandardGost1310997, 5000, 37, static_cast<float>(0.2 + 0.2 * 25 / 37)},
-      {StandardGost321442013, 1, 29, 1.5f},     {StandardGost321442013, 7500, 29, 0.4f},
-      {StandardGost321442013, 350, 35, 1.0f},   {StandardGost321442013, 3300, 3, 1.5f},
-      {StandardGost321442013, 66, 17, 1.5f},    {StandardGost321442013, 150, 4, 0.7f},
+      {StandardGost321442013, 1, 29, 1.5f},
+      {StandardGost321442013, 7500, 29, 0.4f},
+      {StandardGost321442013, 350, 35, 1.0f},
+      {StandardGost321442013, 3300, 3, 1.5f},
+      {StandardGost321442013, 66, 17, 1.5f},
+      {StandardGost321442013, 150, 4, 0.7f},
   };
   for (const TRow& r : rows) {
     SCOPED_TRACE(testing::Message() << r.standard << " ratio " << r.ratio << " n " << r.n);

@@ -1,10 +1,9 @@
-#include "core/domain/SectionCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "core/domain/SectionCatalogue.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 
@@ -14,8 +13,12 @@ using S = TSectionId;
 constexpr auto kRead = TSectionOperation::Read;
 constexpr auto kWrite = TSectionOperation::Write;
 
-std::vector<int> Read(S s, int channel = 1) { return SectionParameterIndexes(s, kRead, kAllSwitches, channel); }
-std::vector<int> Write(S s, TSectionSwitches sw = kAllSwitches) { return SectionParameterIndexes(s, kWrite, sw); }
+std::vector<int> Read(S s, int channel = 1) {
+  return SectionParameterIndexes(s, kRead, kAllSwitches, channel);
+}
+std::vector<int> Write(S s, TSectionSwitches sw = kAllSwitches) {
+  return SectionParameterIndexes(s, kWrite, sw);
+}
 
 std::vector<int> Concat(std::initializer_list<std::vector<int>> parts) {
   std::vector<int> v;
@@ -45,7 +48,8 @@ TEST(SectionCatalogueTest, TableIsConsistent) {
     }
     for (int op : {0, 1})
       for (int channel : {1, 2})
-        for (int index : SectionParameterIndexes(d.Id, static_cast<TSectionOperation>(op), kAllSwitches, channel))
+        for (int index :
+             SectionParameterIndexes(d.Id, static_cast<TSectionOperation>(op), kAllSwitches, channel))
           ASSERT_TRUE(index >= 0 && index < ParameterCount) << d.ClassName << " " << index;
   }
   // Every separate section belongs to exactly one union.
@@ -60,7 +64,8 @@ TEST(SectionCatalogueTest, TableIsConsistent) {
 
 TEST(SectionCatalogueTest, UnionsListTheirMembersInRegistrationOrderWhateverTheTabs) {
   // "Счётчик": "Общее", then "Сброс максимумов", then the schedule (once, though five tabs list it).
-  std::vector<int> meterConstant = {pi::MeterConstant, pi::CalcIntervalPowerProfileA, pi::CalcIntervalPowerProfileB};
+  std::vector<int> meterConstant = {pi::MeterConstant, pi::CalcIntervalPowerProfileA,
+                                    pi::CalcIntervalPowerProfileB};
   std::vector<int> maxPower;
   for (int r = 0; r < 32; ++r) {
     maxPower.push_back(pi::MaxPowerFirst + 3 * r);
@@ -104,7 +109,8 @@ TEST(SectionCatalogueTest, ReadAndWriteListsDifferWhereTheSectionsSaySo) {
   EXPECT_EQ(Read(S::Frequency), (std::vector<int>{114, 117, 118, 116, 115}));
   const auto deviations = Read(S::VoltageDeviations);
   ASSERT_EQ(deviations.size(), 54u);
-  EXPECT_EQ((std::vector<int>(deviations.begin(), deviations.begin() + 4)), (std::vector<int>{62, 63, 60, 61}));
+  EXPECT_EQ((std::vector<int>(deviations.begin(), deviations.begin() + 4)),
+            (std::vector<int>{62, 63, 60, 61}));
   EXPECT_EQ((std::vector<int>(deviations.begin() + 27, deviations.begin() + 31)),
             (std::vector<int>{89, 90, 87, 88}));
 }
@@ -119,13 +125,14 @@ TEST(SectionCatalogueTest, WriteSwitchesChooseWhatAWriteSends) {
       {S::DateTime, 1u << 3, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}},
       {S::DateTime, 1u << 0, {pi::CurrentDateTime, pi::TimeZone}},
       {S::DateTime, 0, {}},
-      {S::DateTime, 0b01111,
-       {2, 12, 4, 5, 7, 6, 8, 9, 10, 11, 338, 339}},
+      {S::DateTime, 0b01111, {2, 12, 4, 5, 7, 6, 8, 9, 10, 11, 338, 339}},
       {S::WorkRegime, 0, {}},
       {S::WorkRegime, 1u << 1, {pi::StartDateTimeWanted, pi::StopDateTimeWanted}},
-      {S::Interfaces, 0,
+      {S::Interfaces,
+       0,
        {44, 45, 46, 47, 27203, 27204, 27205, 27206, 27207, 27208, 27209, 27210, 27211, 27212}},
-      {S::Interfaces, 1u << 1,
+      {S::Interfaces,
+       1u << 1,
        {44, 45, 46, 47, 27203, 27204, 27205, 27206, 27207, 27208, 27209, 27210, 27211, 27212, 27200, 27201,
         27202}},
   };

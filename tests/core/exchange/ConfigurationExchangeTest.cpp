@@ -7,7 +7,6 @@
 #include <cstring>
 #include <map>
 
-#include "tests/core/exchange/FakeMeter.h"
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
 #include "core/lum/DriverCommandsLum.h"
@@ -16,8 +15,9 @@
 #include "core/lum/LumCommandsMeasuring.h"
 #include "core/lum/LumCommandsTariff.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "tests/core/exchange/FakeMeter.h"
 #include "tests/support/ConnectionSamples.h"
 #include "tests/support/RecordingNotifications.h"
 
@@ -27,17 +27,30 @@ using TBytes = TDevByteArray;
 
 // The families of commands under test, as their classes.
 const TClassRef* const kCommandClasses[] = {
-    &TLumCommandMeasurParamsSettings::ClassInfo, &TLumCommandCalculatingIntervals::ClassInfo,
-    &TLumCommandMeasuringCalcExtParams::ClassInfo, &TLumCommandMeterConstant::ClassInfo,
-    &TLumCommandArchiving::ClassInfo, &TLumCommandArchivingSecSliceOne::ClassInfo,
-    &TLumCommandArchivingSecSliceTwo::ClassInfo, &TLumCommandDeviations::ClassInfo,
-    &TLumCommandCalibrationCoeffs::ClassInfo, &TLumCommandScheduleDays::ClassInfo,
-    &TLumCommandScheduleWeeks::ClassInfo, &TLumCommandScheduleSeasons::ClassInfo,
-    &TLumCommandScheduleEspecials::ClassInfo, &TLumCommandMaxLoadZones::ClassInfo,
-    &TLumCommandReadMaxPower::ClassInfo, &TLumCommandResetMaxPower::ClassInfo,
-    &TLumCommandInterfaceThreePorts::ClassInfo, &TLumCommandInterfaceThreePortsAdd::ClassInfo,
-    &TLumCommandInterfaceEthernet::ClassInfo, &TLumCommandPPP::ClassInfo, &TLumCommandModbus::ClassInfo,
-    &TLumCommandWebPages::ClassInfo, &TLumCommandOrbiz::ClassInfo, &TLumCommandIECSettings::ClassInfo,
+    &TLumCommandMeasurParamsSettings::ClassInfo,
+    &TLumCommandCalculatingIntervals::ClassInfo,
+    &TLumCommandMeasuringCalcExtParams::ClassInfo,
+    &TLumCommandMeterConstant::ClassInfo,
+    &TLumCommandArchiving::ClassInfo,
+    &TLumCommandArchivingSecSliceOne::ClassInfo,
+    &TLumCommandArchivingSecSliceTwo::ClassInfo,
+    &TLumCommandDeviations::ClassInfo,
+    &TLumCommandCalibrationCoeffs::ClassInfo,
+    &TLumCommandScheduleDays::ClassInfo,
+    &TLumCommandScheduleWeeks::ClassInfo,
+    &TLumCommandScheduleSeasons::ClassInfo,
+    &TLumCommandScheduleEspecials::ClassInfo,
+    &TLumCommandMaxLoadZones::ClassInfo,
+    &TLumCommandReadMaxPower::ClassInfo,
+    &TLumCommandResetMaxPower::ClassInfo,
+    &TLumCommandInterfaceThreePorts::ClassInfo,
+    &TLumCommandInterfaceThreePortsAdd::ClassInfo,
+    &TLumCommandInterfaceEthernet::ClassInfo,
+    &TLumCommandPPP::ClassInfo,
+    &TLumCommandModbus::ClassInfo,
+    &TLumCommandWebPages::ClassInfo,
+    &TLumCommandOrbiz::ClassInfo,
+    &TLumCommandIECSettings::ClassInfo,
 };
 
 class ConfigurationExchangeTest : public ::testing::Test {
@@ -65,7 +78,8 @@ class ConfigurationExchangeTest : public ::testing::Test {
   void Run(uint8_t direction, const TParametersList& list) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
-    ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
+    ASSERT_TRUE(
+        commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
     commons_.ThreadManager().WaitForThread();
   }
 
@@ -73,7 +87,8 @@ class ConfigurationExchangeTest : public ::testing::Test {
     return static_cast<TDriverCommandsLum&>(*commons_.Parameters().Drivers().Commands());
   }
   const TTypedStorageElements& Working() const {
-    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage()).Typed();
+    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+        .Typed();
   }
 
   // Every parameter registered with the commands under test whose element allows `state`.
@@ -87,7 +102,8 @@ class ConfigurationExchangeTest : public ::testing::Test {
       const auto& same = static_cast<TDriverElementCommandsSame&>(*element);
       for (TProtocolCommand* command : same.Commands())
         for (const TClassRef* cls : kCommandClasses)
-          if (&command->ClassType() == cls && !list.Contains(commons_.Parameters()[i])) list.Add(commons_.Parameters()[i]);
+          if (&command->ClassType() == cls && !list.Contains(commons_.Parameters()[i]))
+            list.Add(commons_.Parameters()[i]);
     }
     return list;
   }

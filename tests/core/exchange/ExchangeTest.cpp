@@ -4,14 +4,14 @@
 
 #include <chrono>
 
-#include "tests/core/exchange/FakeMeter.h"
 #include "core/channels/PCACustom.h"
 #include "core/exchange/Commons.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
+#include "tests/core/exchange/FakeMeter.h"
 #include "tests/support/ConnectionSamples.h"
 #include "tests/support/RecordingNotifications.h"
 
@@ -43,8 +43,9 @@ std::vector<TLine> Done(const std::string& prefix, const std::string& name) {
   return {{K::Attempt, prefix + name}, {K::Event, "    Выполнено."}};
 }
 std::vector<TLine> Closing(bool clean = true) {
-  return {{K::Heading, clean ? "Конец списка команд обмена данными с прибором. "
-                             : "Конец списка команд обмена данными с прибором. В процессе обмена обнаружены ошибки."},
+  return {{K::Heading,
+           clean ? "Конец списка команд обмена данными с прибором. "
+                 : "Конец списка команд обмена данными с прибором. В процессе обмена обнаружены ошибки."},
           {K::Event, "Канал доступа  освобожден."},
           {K::Heading, "Процесс обмена данными завершён."},
           {K::Heading, ""}};
@@ -56,7 +57,8 @@ std::vector<TLine> Join(std::initializer_list<std::vector<TLine>> parts) {
 }
 
 const char* kErrorsFinal =
-    "Процесс обмена данными завершён. В процессе обмена обнаружены ошибки. Подробности на закладке \"Протокол "
+    "Процесс обмена данными завершён. В процессе обмена обнаружены ошибки. Подробности на закладке "
+    "\"Протокол "
     "работы\".";
 
 class ExchangeTest : public ::testing::Test {
@@ -104,7 +106,8 @@ class ExchangeTest : public ::testing::Test {
   // One exchange from start to end, as the window runs it.
   void Run(uint8_t direction, const TParametersList& list, const TccnConnection& connection) {
     commons_.DevSoftVersionInfo().RememberConnection(connection);
-    ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
+    ASSERT_TRUE(
+        commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
     commons_.ThreadManager().WaitForThread();
   }
   void Run(uint8_t direction, const TParametersList& list) { Run(direction, list, Connection()); }
@@ -132,7 +135,8 @@ class ExchangeTest : public ::testing::Test {
   }
 
   const TTypedStorageElements& Working() const {
-    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage()).Typed();
+    return static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+        .Typed();
   }
   TDriverCommandsLum& CommandsDriver() const {
     return static_cast<TDriverCommandsLum&>(*commons_.Parameters().Drivers().Commands());
@@ -148,7 +152,8 @@ class ExchangeTest : public ::testing::Test {
 // Every parameter of the identity and time commands read from a meter met for the first time.
 TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
   meter_.SetBlock(10, 1, {1, 2, 25, 10, 0, 0, 31, 12, 25, 23, 59, 58});
-  meter_.SetBlock(10, 48, {1, 1, 0, 31, 3, 24, 2, 0, 0, 27, 10, 24, 3, 0, 0, 30, 3, 25, 2, 0, 0, 26, 10, 25, 3, 0, 0});
+  meter_.SetBlock(
+      10, 48, {1, 1, 0, 31, 3, 24, 2, 0, 0, 27, 10, 24, 3, 0, 0, 30, 3, 25, 2, 0, 0, 26, 10, 25, 3, 0, 0});
   meter_.SetBlock(10, 49, {5, 1, 2});
   meter_.SetBlock(0, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 'B'});
   TBytes full(64, 0);
@@ -159,23 +164,27 @@ TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
   meter_.SetBlock(10, 60, {1, 192, 168, 1, 20, 123, 0, 0x58, 0x02});
   meter_.SetBlock(10, 64, {0x00, 0xFE});
 
-  auto all = Range({{0, 22}, {pi::CalibrationForbidden, pi::CalibrationForbidden}, {pi::WorkRegime, pi::WorkRegime},
-                    {pi::CurrentInput, pi::CurrentInput}, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection},
+  auto all = Range({{0, 22},
+                    {pi::CalibrationForbidden, pi::CalibrationForbidden},
+                    {pi::WorkRegime, pi::WorkRegime},
+                    {pi::CurrentInput, pi::CurrentInput},
+                    {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection},
                     {pi::NtpEnabled, pi::Temperature}});
   Run(cmRead, all);
 
   // The system data goes first although the list names other commands before it.
   EXPECT_EQ(meter_.Commands(), (std::vector<int>{2, 1, 50, 48, 49, 1, 67, 59, 10, 23, 60, 64}));
   EXPECT_EQ(meter_.Requests()[5].Header.Module, 0);
-  EXPECT_EQ(Lines(), Join({Opening(), VersionCheck("06.40"),
-                           Done("Чтение: ", "Настройка даты/времени автоматического пуска/останова [10, 1]"),
-                           Done("Чтение: ", kDateTime), Done("Чтение: ", "Переход на сезонное время [10, 48]"),
-                           Done("Чтение: ", "Начало интервалов измерения [10, 49]"),
-                           Done("Чтение: ", "Доп. инф-ия о модификации прибора [0, 1]"),
-                           Done("Чтение: ", "Полная модификация прибора [10, 67]"),
-                           Done("Чтение: ", "Флаг запрета калибровки [10, 59]"), Done("Чтение: ", kWorkRegime),
-                           Done("Чтение: ", kTimeCorrection), Done("Чтение: ", "Настройки протокола NTP [10, 60]"),
-                           Done("Чтение: ", "Температура внутри корпуса прибора [10, 64]"), Closing()}));
+  EXPECT_EQ(Lines(),
+            Join({Opening(), VersionCheck("06.40"),
+                  Done("Чтение: ", "Настройка даты/времени автоматического пуска/останова [10, 1]"),
+                  Done("Чтение: ", kDateTime), Done("Чтение: ", "Переход на сезонное время [10, 48]"),
+                  Done("Чтение: ", "Начало интервалов измерения [10, 49]"),
+                  Done("Чтение: ", "Доп. инф-ия о модификации прибора [0, 1]"),
+                  Done("Чтение: ", "Полная модификация прибора [10, 67]"),
+                  Done("Чтение: ", "Флаг запрета калибровки [10, 59]"), Done("Чтение: ", kWorkRegime),
+                  Done("Чтение: ", kTimeCorrection), Done("Чтение: ", "Настройки протокола NTP [10, 60]"),
+                  Done("Чтение: ", "Температура внутри корпуса прибора [10, 64]"), Closing()}));
   EXPECT_EQ(FinalMessage(), std::nullopt);
 
   const auto& w = Working();
@@ -187,8 +196,10 @@ TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
   EXPECT_EQ(w.Byte(pi::SeasonTimeKind).Value(), 1);
   EXPECT_EQ(w.Byte(pi::SummerTimeAuto).Value(), 1);
   EXPECT_EQ(w.Byte(pi::WinterTimeAuto).Value(), 0);
-  EXPECT_EQ(w.DeviceDateTime(pi::SummerTimeTransitionAuto).Value(), (TDeviceDateTimeValue{31, 3, 24, 2, 0, 0}));
-  EXPECT_EQ(w.DeviceDateTime(pi::WinterTimeTransitionAuto).Value(), (TDeviceDateTimeValue{27, 10, 24, 3, 0, 0}));
+  EXPECT_EQ(w.DeviceDateTime(pi::SummerTimeTransitionAuto).Value(),
+            (TDeviceDateTimeValue{31, 3, 24, 2, 0, 0}));
+  EXPECT_EQ(w.DeviceDateTime(pi::WinterTimeTransitionAuto).Value(),
+            (TDeviceDateTimeValue{27, 10, 24, 3, 0, 0}));
   EXPECT_EQ(w.DeviceDateTime(pi::SummerTimeTransition).Value(), (TDeviceDateTimeValue{30, 3, 25, 2, 0, 0}));
   EXPECT_EQ(w.DeviceDateTime(pi::WinterTimeTransition).Value(), (TDeviceDateTimeValue{26, 10, 25, 3, 0, 0}));
   EXPECT_EQ(w.Byte(pi::DayStartHour).Value(), 5);
@@ -230,7 +241,8 @@ TEST_F(ExchangeTest, ReadOfEverySystemParameter) {
 
 // The writable parameters written: each block as the meter receives it, nothing copied back.
 TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
-  auto& w = static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage()).Typed();
+  auto& w = static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+                .Typed();
   w.DeviceDateTime(pi::StartDateTimeWanted).SetValue({1, 2, 25, 10, 0, 0});
   w.DeviceDateTime(pi::StopDateTimeWanted).SetValue({31, 12, 25, 23, 59, 58});
   w.DeviceDateTime(pi::CurrentDateTime).SetValue({5, 6, 24, 12, 30, 45});
@@ -261,12 +273,13 @@ TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
   EXPECT_EQ(meter_.Written(23), (std::vector<TBytes>{{0xF8, 7}}));
   EXPECT_EQ(meter_.Written(60), (std::vector<TBytes>{{1, 10, 0, 0, 10, 0x63, 0x04, 0x10, 0x0E}}));
   EXPECT_EQ(meter_.Written(10), (std::vector<TBytes>{{0}}));
-  EXPECT_EQ(Lines(),
-            Join({Opening(), VersionCheck("06.40"),
-                  Done("Запись: ", "Настройка даты/времени автоматического пуска/останова [10, 1]"),
-                  Done("Запись: ", kDateTime), Done("Запись: ", "Переход на сезонное время [10, 48]"),
-                  Done("Запись: ", "Начало интервалов измерения [10, 49]"), Done("Запись: ", kTimeCorrection),
-                  Done("Запись: ", "Настройки протокола NTP [10, 60]"), Done("Запись: ", kWorkRegime), Closing()}));
+  EXPECT_EQ(
+      Lines(),
+      Join({Opening(), VersionCheck("06.40"),
+            Done("Запись: ", "Настройка даты/времени автоматического пуска/останова [10, 1]"),
+            Done("Запись: ", kDateTime), Done("Запись: ", "Переход на сезонное время [10, 48]"),
+            Done("Запись: ", "Начало интервалов измерения [10, 49]"), Done("Запись: ", kTimeCorrection),
+            Done("Запись: ", "Настройки протокола NTP [10, 60]"), Done("Запись: ", kWorkRegime), Closing()}));
   EXPECT_TRUE(notes_.shown().empty());
   EXPECT_EQ(FinalMessage(), std::nullopt);
 }
@@ -274,8 +287,10 @@ TEST_F(ExchangeTest, WriteOfEveryWritableSystemParameter) {
 // Writing part of a block reads the meter's block first and sends its other values back.
 TEST_F(ExchangeTest, PartialWriteSendsTheMetersOtherValuesBack) {
   ConfirmFirmware();
-  meter_.SetBlock(10, 48, {1, 1, 1, 31, 3, 24, 2, 0, 0, 27, 10, 24, 3, 0, 0, 30, 3, 25, 2, 0, 0, 26, 10, 25, 3, 0, 0});
-  auto& w = static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage()).Typed();
+  meter_.SetBlock(
+      10, 48, {1, 1, 1, 31, 3, 24, 2, 0, 0, 27, 10, 24, 3, 0, 0, 30, 3, 25, 2, 0, 0, 26, 10, 25, 3, 0, 0});
+  auto& w = static_cast<TDriverStorageWithTypedElements&>(*commons_.Parameters().Drivers().WorkingStorage())
+                .Typed();
   w.Byte(pi::SeasonTimeKind).SetValue(0);
   w.Shortint(pi::TimeZone).SetValue(4);
   Run(cmWrite, List({pi::SeasonTimeKind, pi::TimeZone}));
@@ -372,7 +387,8 @@ TEST_F(ExchangeTest, WriteRejectedForPasswordLiftsLevelOneThenTwo) {
 
   EXPECT_EQ(notes_.passwordRequests(), (std::vector<int>{1, 2}));
   EXPECT_EQ(Commands(), (std::vector<int>{0x8A, 0x85, 0x8A, 0xAB, 0x8A, 0xAB, 0x97}));
-  const std::vector<TLine> notDone = {{K::Error, "    Не выполнено. Ошибка: пароль не снят, посылка отклонена."}};
+  const std::vector<TLine> notDone = {
+      {K::Error, "    Не выполнено. Ошибка: пароль не снят, посылка отклонена."}};
   EXPECT_EQ(Lines(), Join({Opening(),
                            {{K::Attempt, "Запись: " + kWorkRegime}},
                            notDone,
@@ -449,12 +465,14 @@ TEST_F(ExchangeTest, CommandAboveTheFirmwareIsSkippedAndTheRunStaysClean) {
   Run(cmRead, List({pi::DeviceDesign, pi::DeviceModificationFull, pi::WorkRegime}));
 
   EXPECT_EQ(meter_.Commands(), (std::vector<int>{2, 10}));
-  EXPECT_EQ(Lines(), Join({Opening(), VersionCheck("05.00"),
+  EXPECT_EQ(Lines(), Join({Opening(),
+                           VersionCheck("05.00"),
                            {{K::Event, "Чтение: Доп. инф-ия о модификации прибора [0, 1]"},
                             {K::Error, "    Команда пропущена (требуется ВПО v05.13 или выше)"},
                             {K::Event, "Чтение: Полная модификация прибора [10, 67]"},
                             {K::Error, "    Команда пропущена (требуется ВПО v06.40 или выше)"}},
-                           Done("Чтение: ", kWorkRegime), Closing()}));
+                           Done("Чтение: ", kWorkRegime),
+                           Closing()}));
   EXPECT_EQ(FinalMessage(), std::nullopt);
   ASSERT_EQ(notes_.shown().size(), 1u);
   EXPECT_EQ(notes_.shown()[0], std::vector<int>{pi::WorkRegime});
@@ -474,7 +492,8 @@ TEST_F(ExchangeTest, StopDuringASlowReadEndsWithinOneReadTimeout) {
   meter_.SetSilent(10, true);
   const TParametersList list = List({pi::WorkRegime});
   commons_.DevSoftVersionInfo().RememberConnection(Connection(1, 10));
-  ASSERT_TRUE(commons_.StartExchange(Connection(1, 10), RequestThreadClassOf<TRequestThreadLum>(), cmRead, &list));
+  ASSERT_TRUE(
+      commons_.StartExchange(Connection(1, 10), RequestThreadClassOf<TRequestThreadLum>(), cmRead, &list));
   // The read is out; the meter keeps silent.
   ASSERT_TRUE(meter_.WaitForRequests(2));
   auto events = std::make_shared<TStopWaitEvents>();
@@ -538,13 +557,15 @@ TEST_F(ExchangeTest, UnparsableReplyFailsItsItem) {
   meter_.SetSystemData("06.40", "3A");
   Run(cmRead, List({pi::DeviceModification, pi::WorkRegime}));
 
-  EXPECT_EQ(Lines(),
-            Join({Opening(),
-                  {{K::Attempt, "Чтение: " + kSystemData},
-                   {K::Error,
-                    "    Не выполнено. Ошибка: TLumCommandSystemDataRead.ParseParameters. Недопустимое значение "
-                    "первичного тока.."}},
-                  Done("Чтение: ", kWorkRegime), Closing(false)}));
+  EXPECT_EQ(
+      Lines(),
+      Join({Opening(),
+            {{K::Attempt, "Чтение: " + kSystemData},
+             {K::Error,
+              "    Не выполнено. Ошибка: TLumCommandSystemDataRead.ParseParameters. Недопустимое значение "
+              "первичного тока.."}},
+            Done("Чтение: ", kWorkRegime),
+            Closing(false)}));
   EXPECT_EQ(FinalMessage(), kErrorsFinal);
   EXPECT_EQ(Working().Chars2(pi::DeviceModification).Text(), "");
   ASSERT_EQ(notes_.shown().size(), 1u);
@@ -560,25 +581,32 @@ TEST_F(ExchangeTest, RunEndsWhenTheFirmwareIsNotConfirmed) {
     std::string finalMessage;
   };
   const std::vector<TCase> cases = {
-      {"version below the minimum", [](TFakeMeter& m) { m.SetSystemData("04.24"); },
+      {"version below the minimum",
+       [](TFakeMeter& m) { m.SetSystemData("04.24"); },
        {{K::Attempt, "Чтение: " + kSystemData},
         {K::Event, "    Выполнено."},
         {K::Heading, "Проверка мин. допустимой версии ВПО прибора"},
         {K::Heading,
-         "Выполнение команд прервано из-за ошибки. \"Версия ВПО прибора: 04.24. Минимально допустимая версия: 04.25\""}},
-       "Выполнение команд прервано из-за ошибки. \"Версия ВПО прибора: 04.24. Минимально допустимая версия: 04.25\""},
-      {"system data refused", [](TFakeMeter& m) { m.QueueStatuses(2, false, {16}); },
+         "Выполнение команд прервано из-за ошибки. \"Версия ВПО прибора: 04.24. Минимально допустимая "
+         "версия: 04.25\""}},
+       "Выполнение команд прервано из-за ошибки. \"Версия ВПО прибора: 04.24. Минимально допустимая версия: "
+       "04.25\""},
+      {"system data refused",
+       [](TFakeMeter& m) { m.QueueStatuses(2, false, {16}); },
        {{K::Attempt, "Чтение: " + kSystemData},
         {K::Error, "    Не выполнено. Ошибка: неверный формат данных."},
         {K::Heading, "Выполнение команд прервано из-за ошибки."}},
        "Выполнение команд прервано из-за ошибки. \"неверный формат данных\""},
-      {"system data unparsable", [](TFakeMeter& m) { m.SetSystemData("06.40", "X"); },
+      {"system data unparsable",
+       [](TFakeMeter& m) { m.SetSystemData("06.40", "X"); },
        {{K::Attempt, "Чтение: " + kSystemData},
         {K::Error,
-         "    Не выполнено. Ошибка: TLumCommandSystemDataRead.ParseParameters. Недопустимый формат модификации "
+         "    Не выполнено. Ошибка: TLumCommandSystemDataRead.ParseParameters. Недопустимый формат "
+         "модификации "
          "прибора.."},
         {K::Heading, "Выполнение команд прервано из-за ошибки."}},
-       "Выполнение команд прервано из-за ошибки. \"TLumCommandSystemDataRead.ParseParameters. Недопустимый формат "
+       "Выполнение команд прервано из-за ошибки. \"TLumCommandSystemDataRead.ParseParameters. Недопустимый "
+       "формат "
        "модификации прибора.\""},
   };
   int conId = 10;
@@ -589,7 +617,8 @@ TEST_F(ExchangeTest, RunEndsWhenTheFirmwareIsNotConfirmed) {
     const size_t before = meter_.Requests().size();
     Run(cmWrite, List({pi::WorkRegime}), Connection(++conId));
     EXPECT_EQ(meter_.Requests().size(), before + 1);  // the system data only
-    EXPECT_EQ(Lines(), Join({Opening(), c.lines,
+    EXPECT_EQ(Lines(), Join({Opening(),
+                             c.lines,
                              {{K::Event, "Канал доступа  освобожден."},
                               {K::Heading, "Процесс обмена данными завершён."},
                               {K::Heading, ""}}}));
@@ -609,7 +638,8 @@ TEST_F(ExchangeTest, WriteIsNotSentWhenItsReadBeforeFailed) {
                             {K::Error, "    Не выполнено. Ошибка: неверный формат данных."},
                             {K::Event, "Запись: " + kDateTime},
                             {K::Error, "    Не выполнено. Ошибка: не прочитаны текущие значения команды."}},
-                           Done("Запись: ", kWorkRegime), Closing(false)}));
+                           Done("Запись: ", kWorkRegime),
+                           Closing(false)}));
   EXPECT_EQ(FinalMessage(), kErrorsFinal);
 }
 
@@ -620,7 +650,8 @@ TEST_F(ExchangeTest, ExceptionInTheThreadIsCaughtAtItsBoundary) {
   commands.PrepareOneCommand(
       NewLumCommand<TLumCommandSystemDataRead>(&commands.ExchangeStorage(), &commons_.Parameters()), cmWrite);
   commons_.DevSoftVersionInfo().RememberConnection(Connection());
-  ASSERT_TRUE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, nullptr));
+  ASSERT_TRUE(
+      commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, nullptr));
   commons_.ThreadManager().WaitForThread();
 
   const std::string failure =
@@ -638,9 +669,11 @@ TEST_F(ExchangeTest, ExceptionInTheThreadIsCaughtAtItsBoundary) {
 TEST_F(ExchangeTest, RestartsSendTheirWord) {
   ConfirmFirmware();
   auto& commands = CommandsDriver();
-  for (auto make : {NewLumCommand<TLumCommandResetDevice>, NewLumCommand<TLumCommandResetInterfacesProtocols>}) {
+  for (auto make :
+       {NewLumCommand<TLumCommandResetDevice>, NewLumCommand<TLumCommandResetInterfacesProtocols>}) {
     commands.PrepareOneCommand(make(&commands.ExchangeStorage(), &commons_.Parameters()), cmWrite);
-    ASSERT_TRUE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, nullptr));
+    ASSERT_TRUE(
+        commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, nullptr));
     commons_.ThreadManager().WaitForThread();
   }
   EXPECT_EQ(Commands(), (std::vector<int>{0xC1, 0xC2}));
@@ -658,7 +691,8 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
   TccnConnection c = Connection(1, 3, closedPort);
   static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).MaxAttemptCountOnConnect = 2;
   Run(cmRead, List({pi::WorkRegime}), c);
-  const std::string cause = "127.0.0.1:" + std::to_string(closedPort) + ": соединение отклонено (порт закрыт)";
+  const std::string cause =
+      "127.0.0.1:" + std::to_string(closedPort) + ": соединение отклонено (порт закрыт)";
   EXPECT_EQ(Lines(), (std::vector<TLine>{{K::Heading, "Старт процесса обмена данными с прибором."},
                                          {K::Attempt, cause},
                                          {K::Attempt, cause},
@@ -675,8 +709,9 @@ TEST_F(ExchangeTest, AnAddressThatIsNoIPv4AddressNamesItselfAndTheCause) {
   TccnConnection c = Connection(1, 3, 5001);
   static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).TCPIP().IpAddress = "meter.invalid";
   Run(cmRead, List({pi::WorkRegime}), c);
-  EXPECT_EQ(FinalMessage(), "Ошибка при инициализации канала доступа .\r\nmeter.invalid:5001: узел не найден (адрес не "
-                            "является IPv4-адресом вида 192.168.0.7)");
+  EXPECT_EQ(FinalMessage(),
+            "Ошибка при инициализации канала доступа .\r\nmeter.invalid:5001: узел не найден (адрес не "
+            "является IPv4-адресом вида 192.168.0.7)");
 }
 
 // The user stops while the channel is still being opened: a stop, not a channel that failed.
@@ -711,13 +746,14 @@ TEST_F(ExchangeTest, DeviceModelsOtherThanTheTwoAreRefused) {
   TccnConnection c = Connection();
   c.CustomDevice = NewDevice(dtVorn);
   Run(cmRead, List({pi::WorkRegime}), c);
-  EXPECT_EQ(Lines(), (std::vector<TLine>{
-                         {K::Heading, "Старт процесса обмена данными с прибором."},
-                         {K::Failure,
-                          "Системное исключение при открытии порта . Тип измерителя \"Орбис–Vorn\" не поддерживается"},
-                         {K::Event, "Канал доступа  освобожден."},
-                         {K::Heading, "Процесс обмена данными завершён."},
-                         {K::Heading, ""}}));
+  EXPECT_EQ(Lines(),
+            (std::vector<TLine>{
+                {K::Heading, "Старт процесса обмена данными с прибором."},
+                {K::Failure,
+                 "Системное исключение при открытии порта . Тип измерителя \"Орбис–Vorn\" не поддерживается"},
+                {K::Event, "Канал доступа  освобожден."},
+                {K::Heading, "Процесс обмена данными завершён."},
+                {K::Heading, ""}}));
   EXPECT_EQ(FinalMessage(), "Ошибка при инициализации канала доступа .");
   EXPECT_TRUE(meter_.Requests().empty());
 }
@@ -729,7 +765,8 @@ TEST_F(ExchangeTest, ThreadServesOnlyItsProtocol) {
     Run(cmRead, List({pi::WorkRegime}), c);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Поток TRequestThreadLum не предназначен для работы по протоколу TccnIEC101Protocol");
+    EXPECT_STREQ(e.what(),
+                 "Поток TRequestThreadLum не предназначен для работы по протоколу TccnIEC101Protocol");
   }
   EXPECT_EQ(commons_.ThreadManager().State(), TExchangeState::Idle);
 }
@@ -740,7 +777,8 @@ TEST_F(ExchangeTest, WriteThatFailsItsChecksDoesNotStart) {
       .Shortint(pi::TimeZone)
       .SetValue(13);
   const TParametersList list = List({pi::CurrentDateTime, pi::TimeZone});
-  EXPECT_FALSE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, &list));
+  EXPECT_FALSE(
+      commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, &list));
   commons_.ThreadManager().WaitForThread();
   ASSERT_EQ(notes_.verifications().size(), 1u);
   EXPECT_EQ(notes_.verifications()[0].kind, TVerificationTextKind::WriteStopped);
@@ -753,7 +791,8 @@ TEST_F(ExchangeTest, SecondStartWhileRunningIsRefused) {
   const TParametersList list = List({pi::WorkRegime});
   commons_.DevSoftVersionInfo().RememberConnection(Connection());
   ASSERT_TRUE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmRead, &list));
-  EXPECT_FALSE(commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmRead, nullptr));
+  EXPECT_FALSE(
+      commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmRead, nullptr));
   commons_.ThreadManager().RequestStop();
   commons_.ThreadManager().WaitForThread();
   EXPECT_EQ(commons_.ThreadManager().State(), TExchangeState::Idle);

@@ -12,10 +12,10 @@
 #include "core/iec/IECParamsDesc.h"
 #include "core/iec/IECTrees.h"
 #include "core/iec/IECWireOrders.h"
-#include "core/params/DriverStorage.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 

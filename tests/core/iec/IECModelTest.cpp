@@ -9,8 +9,8 @@
 #include "core/iec/IECParamsDesc.h"
 #include "core/iec/IECWireOrders.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 
@@ -186,9 +186,12 @@ TEST_F(IECModelTest, ListsFromTheDescriptions) {
     return std::string("(nothing raised)");
   };
   const int off = Record(*channel1, iecsbMSec, 0) + 1;
-  EXPECT_EQ(message([&] { channel1->BuildLimitList(off, 2); }), "Не найдено описание параметра МЭК с лимитами");
-  EXPECT_EQ(message([&] { channel1->BuildIncrementList(off, 2); }), "Не найдено описание параметра МЭК с приращениями");
-  EXPECT_EQ(message([&] { channel1->BuildSimpleList(off, 2); }), "Не найдено описание простого параметра МЭК");
+  EXPECT_EQ(message([&] { channel1->BuildLimitList(off, 2); }),
+            "Не найдено описание параметра МЭК с лимитами");
+  EXPECT_EQ(message([&] { channel1->BuildIncrementList(off, 2); }),
+            "Не найдено описание параметра МЭК с приращениями");
+  EXPECT_EQ(message([&] { channel1->BuildSimpleList(off, 2); }),
+            "Не найдено описание простого параметра МЭК");
 }
 
 TEST_F(IECModelTest, ParametersLoadAndSaveTheirRecords) {
@@ -315,7 +318,8 @@ TEST(IECFolders, IteratorVisitsActiveParameters) {
     it.SetCurrent(&stranger);
     ADD_FAILURE();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Ошибка при уст-ке текущего эл-та в итераторе. Заданный объект не существует в списке");
+    EXPECT_STREQ(e.what(),
+                 "Ошибка при уст-ке текущего эл-та в итераторе. Заданный объект не существует в списке");
   }
 
   TTree idle(3, {});

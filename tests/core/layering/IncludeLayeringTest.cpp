@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -94,7 +94,8 @@ namespace {
 // stand-in meter the core; the executables and tools what they are built from.
 const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"core", {"core"}},
-    {"gui", {"core", "gui", "sim"}},  // sim: only the screenshots tool pictures the stand-in meter
+    {"gui", {"core", "gui", "sim"}},  // sim: only the screenshots tool pictures the
+                                      // stand-in meter
     {"cli", {"core", "cli"}},
     {"sim", {"core", "sim"}},
     {"app", {"core", "gui", "app"}},

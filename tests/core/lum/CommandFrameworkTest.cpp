@@ -6,8 +6,8 @@
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 #include "tests/support/RecordingNotifications.h"
 
 namespace {
@@ -28,7 +28,8 @@ class CommandFrameworkTest : public ::testing::Test {
   std::vector<TItem> Items() {
     std::vector<TItem> out;
     const auto& list = driver().ExecuteList();
-    for (int i = 0; i < list.Count(); ++i) out.push_back({list.Items(i).Command->ClassName(), list.Items(i).Mode});
+    for (int i = 0; i < list.Count(); ++i)
+      out.push_back({list.Items(i).Command->ClassName(), list.Items(i).Mode});
     return out;
   }
   template <class F>
@@ -52,10 +53,14 @@ TEST_F(CommandFrameworkTest, ReadListHasEachCommandOnceWhereItsFirstParameterIs)
   };
   const std::vector<TCase> cases = {
       {"nothing", {}, {}},
-      {"two parameters of one command", {pi::TimeZone, pi::CurrentDateTime}, {{"TLumCommandDateTimeData", cmRead}}},
+      {"two parameters of one command",
+       {pi::TimeZone, pi::CurrentDateTime},
+       {{"TLumCommandDateTimeData", cmRead}}},
       {"list order",
        {pi::WorkRegime, pi::CurrentDateTime, pi::TimeZone, pi::SoftwareTimeCorrection, pi::WorkRegime},
-       {{"TLumCommandWorkRegime", cmRead}, {"TLumCommandDateTimeData", cmRead}, {"TLumCommandTimeCorrection", cmRead}}},
+       {{"TLumCommandWorkRegime", cmRead},
+        {"TLumCommandDateTimeData", cmRead},
+        {"TLumCommandTimeCorrection", cmRead}}},
       {"seasonal time reads with the read command",
        {pi::SummerTimeTransitionAuto, pi::SeasonTimeKind},
        {{"TLumCommandSeasonTimeShiftRead", cmRead}}},
@@ -76,15 +81,18 @@ TEST_F(CommandFrameworkTest, PartialWriteReadsTheBlockFirst) {
     std::vector<TItem> items;
   };
   const std::vector<TCase> cases = {
-      {"one of two", {pi::CurrentDateTime},
+      {"one of two",
+       {pi::CurrentDateTime},
        {{"TLumCommandDateTimeData", cmRead}, {"TLumCommandDateTimeData", cmWrite}}},
       {"both", {pi::CurrentDateTime, pi::TimeZone}, {{"TLumCommandDateTimeData", cmWrite}}},
-      {"some of the seasonal time", {pi::SummerTimeAuto, pi::WorkRegime},
+      {"some of the seasonal time",
+       {pi::SummerTimeAuto, pi::WorkRegime},
        {{"TLumCommandSeasonTimeShiftRead", cmRead},
         {"TLumCommandSeasonTimeShiftWrite", cmWrite},
         {"TLumCommandWorkRegime", cmWrite}}},
       {"all of the seasonal time",
-       {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::WinterTimeTransition, pi::SummerTimeAuto, pi::WinterTimeAuto},
+       {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::WinterTimeTransition, pi::SummerTimeAuto,
+        pi::WinterTimeAuto},
        {{"TLumCommandSeasonTimeShiftWrite", cmWrite}}},
   };
   for (const TCase& c : cases) {
@@ -95,8 +103,10 @@ TEST_F(CommandFrameworkTest, PartialWriteReadsTheBlockFirst) {
     EXPECT_EQ(Items(), c.items);
     // The write knows the read it depends on.
     const auto& items = driver().ExecuteList();
-    if (items.Count() > 1 && items.Items(0).Mode == cmRead) EXPECT_EQ(items.Items(1).ReadBefore, &items.Items(0));
-    else EXPECT_EQ(items.Items(0).ReadBefore, nullptr);
+    if (items.Count() > 1 && items.Items(0).Mode == cmRead)
+      EXPECT_EQ(items.Items(1).ReadBefore, &items.Items(0));
+    else
+      EXPECT_EQ(items.Items(0).ReadBefore, nullptr);
   }
 }
 
@@ -130,7 +140,8 @@ TEST_F(CommandFrameworkTest, StatesOutsideTheAllowedSetAreRefused) {
             "TDriverElementCommand.SetState. Недопустимое значение статуса элемента команд. Ошибка в "
             "проектировании. Параметр с индексом 30.");
   driver().PrepareWrite(&writeOnly);
-  EXPECT_EQ(Items(), (std::vector<TItem>{{"TLumCommandWorkRegime", cmRead}, {"TLumCommandWorkRegime", cmWrite}}));
+  EXPECT_EQ(Items(),
+            (std::vector<TItem>{{"TLumCommandWorkRegime", cmRead}, {"TLumCommandWorkRegime", cmWrite}}));
 
   auto none = List({});
   driver().PrepareRead(&none);
@@ -168,17 +179,19 @@ TEST_F(CommandFrameworkTest, ElementChecksItsArguments) {
   EXPECT_EQ(Message([&] { element.AddCommand(nullptr, true); }),
             "TDriverElementCommand.CheckCommand. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
             "Параметр с индексом 5.");
-  EXPECT_EQ(Message([&] { element.AddCommands({}, true); }),
-            "TDriverElementCommand.CheckCommandsArr. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
-            "Параметр с индексом 5.");
+  EXPECT_EQ(
+      Message([&] { element.AddCommands({}, true); }),
+      "TDriverElementCommand.CheckCommandsArr. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
+      "Параметр с индексом 5.");
   TProtocolCommand* withNull[] = {driver().Catalogue().Items(0), nullptr};
   EXPECT_EQ(Message([&] { element.AddCommands(withNull, true); }),
             "TDriverElementCommand.CheckCommand. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
             "Параметр с индексом 5.");
   EXPECT_EQ(element.Commands().Count(), 0);
-  EXPECT_EQ(Message([&] { element.CheckCommandsList(nullptr); }),
-            "TDriverElementCommand.CheckCommandsList. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
-            "Параметр с индексом 5.");
+  EXPECT_EQ(
+      Message([&] { element.CheckCommandsList(nullptr); }),
+      "TDriverElementCommand.CheckCommandsList. Ошибочные входные данные. Класс TDriverElementCommandsSame. "
+      "Параметр с индексом 5.");
 }
 
 TEST_F(CommandFrameworkTest, CommandWithRegisteredElementsIsNotFreed) {
@@ -213,8 +226,8 @@ class TLumCommandMisfit : public TLumProtocolCommand {
   LUM_COMMAND(TLumCommandMisfit, TLumProtocolCommand)
 };
 constexpr TLumField kMisfitFields[] = {{0, 2, pi::WorkRegime}};  // a one-byte value
-const TLumCommandInfo TLumCommandMisfit::Info{10, 10, 1, 2, 0, {4, 0}, TLumDirections::ReadWrite, nullptr,
-                                              kMisfitFields};
+const TLumCommandInfo TLumCommandMisfit::Info{
+    10, 10, 1, 2, 0, {4, 0}, TLumDirections::ReadWrite, nullptr, kMisfitFields};
 
 TEST_F(CommandFrameworkTest, RowThatDoesNotFitItsParameterIsRefused) {
   EXPECT_EQ(Message([&] { NewLumCommand<TLumCommandMisfit>(exchange(), &parameters); }),
@@ -238,7 +251,8 @@ TEST_F(CommandFrameworkTest, ExecuteListFindsByClassAndMode) {
 
 TEST_F(CommandFrameworkTest, CatalogueOrderAndCompanions) {
   std::vector<std::string> names;
-  for (int i = 0; i < driver().Catalogue().Count(); ++i) names.push_back(driver().Catalogue().Items(i)->ClassName());
+  for (int i = 0; i < driver().Catalogue().Count(); ++i)
+    names.push_back(driver().Catalogue().Items(i)->ClassName());
   // One name a line, in catalogue order.
   EXPECT_EQ(names, (std::vector<std::string>{
                        "TLumCommandArchiving",

@@ -10,8 +10,8 @@
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsDisplay.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ class DisplayCommandsTest : public ::testing::Test {
   std::vector<TItem> Items() {
     std::vector<TItem> out;
     const auto& list = driver().ExecuteList();
-    for (int i = 0; i < list.Count(); ++i) out.push_back({list.Items(i).Command->ClassName(), list.Items(i).Mode});
+    for (int i = 0; i < list.Count(); ++i)
+      out.push_back({list.Items(i).Command->ClassName(), list.Items(i).Mode});
     return out;
   }
   // Parses `block` into the exchange storage, clears the command's block, gathers it again.
@@ -68,7 +69,9 @@ TEST_F(DisplayCommandsTest, BlocksCarryTheirParametersAtTheirOffsets) {
   for (int n = 0; n < 8; ++n) groups.push_back({pi::DisplayGroupFirst + n, 190 * n});
   const TCase cases[] = {
       {catalogue.Get<TLumCommandDisplayGroups>(), 7, 1520, groups},
-      {catalogue.Get<TLumCommandIndicator>(), 8, 3,
+      {catalogue.Get<TLumCommandIndicator>(),
+       8,
+       3,
        {{pi::IndicatorShowTime, 0}, {pi::IndicatorContrast, 1}, {pi::IndicatorBacklight, 2}}},
       {catalogue.Get<TLumCommandIndicatorContrastTemp>(), 46, 1, {{pi::IndicatorContrastUntilOff, 0}}},
       {catalogue.Get<TLumCommandImpulseIOAllOutsTypes>(), 11, 8, {{pi::ImpulseIOTypes, 0}}},
@@ -153,8 +156,9 @@ TEST_F(DisplayCommandsTest, PasswordGoesOutWithOneZeroByte) {
       command->ParseParameters();
       ADD_FAILURE();
     } catch (const Exception& e) {
-      EXPECT_EQ(std::string(e.what()), "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс " +
-                                           std::string(command->ClassName()) + ".");
+      EXPECT_EQ(std::string(e.what()),
+                "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс " +
+                    std::string(command->ClassName()) + ".");
     }
   }
 }
@@ -176,7 +180,8 @@ TEST_F(DisplayCommandsTest, ReadsAndWritesBuildTheirCommandLists) {
   // One display group of eight: the other seven are fetched from the meter first.
   auto third = List({pi::DisplayGroupFirst + 2});
   driver().PrepareWrite(&third);
-  EXPECT_EQ(Items(), (std::vector<TItem>{{"TLumCommandDisplayGroups", cmRead}, {"TLumCommandDisplayGroups", cmWrite}}));
+  EXPECT_EQ(Items(), (std::vector<TItem>{{"TLumCommandDisplayGroups", cmRead},
+                                         {"TLumCommandDisplayGroups", cmWrite}}));
   driver().PrepareWrite(&list);
   EXPECT_EQ(driver().ExecuteList().Count(), 6);  // every parameter written: writes alone
 

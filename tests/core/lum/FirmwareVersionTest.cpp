@@ -1,10 +1,10 @@
-#include "core/lum/FirmwareVersion.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/lum/FirmwareVersion.h"
 
 namespace {
 
@@ -14,11 +14,16 @@ TEST(FirmwareVersion, ParseRows) {
     std::optional<TFirmwareVersion> version;
   };
   const std::vector<TCase> cases = {
-      {"04.25", TFirmwareVersion{4, 25}}, {"05.00", TFirmwareVersion{5, 0}},
-      {"4.250", TFirmwareVersion{42, 50}}, {"12.34", TFirmwareVersion{12, 34}},
-      {"0425", TFirmwareVersion{4, 25}},   {"04.2", TFirmwareVersion{4, 2}},
-      {"ab.cd", std::nullopt},             {"04.x5", std::nullopt},
-      {"04.", std::nullopt},               {"", std::nullopt},
+      {"04.25", TFirmwareVersion{4, 25}},
+      {"05.00", TFirmwareVersion{5, 0}},
+      {"4.250", TFirmwareVersion{42, 50}},
+      {"12.34", TFirmwareVersion{12, 34}},
+      {"0425", TFirmwareVersion{4, 25}},
+      {"04.2", TFirmwareVersion{4, 2}},
+      {"ab.cd", std::nullopt},
+      {"04.x5", std::nullopt},
+      {"04.", std::nullopt},
+      {"", std::nullopt},
       {"-4.25", std::nullopt},
   };
   for (const TCase& c : cases) {

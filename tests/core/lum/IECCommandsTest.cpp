@@ -13,8 +13,8 @@
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsIEC.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 
@@ -113,9 +113,13 @@ TEST_F(IECCommandsTest, EveryParameterOfBothBlocksHasOneCommand) {
   }
   EXPECT_EQ(total, 2 * IECChannelBlockSize);
   // A per-channel command carries only its channel.
-  EXPECT_EQ(static_cast<TDriverElementCommandsSame*>(driver().ElementAt(Record(c2, iecsbSec, 0)))->Commands().Items(0),
+  EXPECT_EQ(static_cast<TDriverElementCommandsSame*>(driver().ElementAt(Record(c2, iecsbSec, 0)))
+                ->Commands()
+                .Items(0),
             &Command<TLumCommandIECSocket2ParamsSecSWord>());
-  EXPECT_EQ(static_cast<TDriverElementCommandsSame*>(driver().ElementAt(Record(c1, iecsbDay, 444)))->Commands().Items(0),
+  EXPECT_EQ(static_cast<TDriverElementCommandsSame*>(driver().ElementAt(Record(c1, iecsbDay, 444)))
+                ->Commands()
+                .Items(0),
             &Command<TLumCommandIECParamsDayFloat>());
 }
 
@@ -178,16 +182,21 @@ TEST_F(IECCommandsTest, ElementsByHand) {
 
   // 1 s - 2 h, 16-bit: "F" (1576) in thousandths unsigned, "ΔF" (1577) signed, any other in hundredths.
   const std::span<const int> order = IECSecWordRecords();
-  auto position = [&](int record) { return 5 * static_cast<int>(std::find(order.begin(), order.end(), record) - order.begin()); };
+  auto position = [&](int record) {
+    return 5 * static_cast<int>(std::find(order.begin(), order.end(), record) - order.begin());
+  };
   SetRecord(Record(c1, iecsbSec, 1576), true, 0, 49.5f, 65.535f);
   SetRecord(Record(c1, iecsbSec, 1577), false, 1, -0.2f, 32.767f);
   SetRecord(Record(c1, iecsbSec, 3), true, 2, 12.34f, -1.25f);
   auto& sec = Command<TLumCommandIECSocket1ParamsSecSWord>();
   sec.GatherParameters();
   const uint8_t* s = sec.Data();
-  EXPECT_EQ(TDevByteArray(s + position(1576), s + position(1576) + 5), (TDevByteArray{0x01, 0x5C, 0xC1, 0xFF, 0xFF}));
-  EXPECT_EQ(TDevByteArray(s + position(1577), s + position(1577) + 5), (TDevByteArray{0x02, 0x38, 0xFF, 0xFF, 0x7F}));
-  EXPECT_EQ(TDevByteArray(s + position(3), s + position(3) + 5), (TDevByteArray{0x05, 0xD2, 0x04, 0x83, 0xFF}));
+  EXPECT_EQ(TDevByteArray(s + position(1576), s + position(1576) + 5),
+            (TDevByteArray{0x01, 0x5C, 0xC1, 0xFF, 0xFF}));
+  EXPECT_EQ(TDevByteArray(s + position(1577), s + position(1577) + 5),
+            (TDevByteArray{0x02, 0x38, 0xFF, 0xFF, 0x7F}));
+  EXPECT_EQ(TDevByteArray(s + position(3), s + position(3) + 5),
+            (TDevByteArray{0x05, 0xD2, 0x04, 0x83, 0xFF}));
 
   // ... and they read back with their signedness.
   const std::vector<uint8_t> reply(s, s + sec.DataSize());
@@ -206,7 +215,8 @@ TEST_F(IECCommandsTest, ElementsByHand) {
   typed().Float(Record(c2, iecsbEnergyCorrection, 60) + 2).SetValue(2.0f);
   auto& energy = Command<TLumCommandIECParamsEnergyCorrectionFloat>();
   energy.GatherParameters();
-  EXPECT_EQ(TDevByteArray(energy.Data() + 605, energy.Data() + 610), (TDevByteArray{0x03, 0x00, 0x00, 0x00, 0x40}));
+  EXPECT_EQ(TDevByteArray(energy.Data() + 605, energy.Data() + 610),
+            (TDevByteArray{0x03, 0x00, 0x00, 0x00, 0x40}));
 
   // Simple elements: the state byte 04 reads inactive with mode 2; the daily list of channel 1
   // begins with records 0, 3, 1, 2, 4, 5 (#7998, #8004, #8000, #8002, #8006, #8008).
@@ -249,11 +259,8 @@ TEST_F(IECCommandsTest, ValuesThatDoNotFitAreRefused) {
   };
   const TCase cases[] = {
       {1576, -0.001f, 0},  // unsigned
-      {1576, 65.536f, 0},
-      {1577, 32.768f, 0},
-      {3, 327.68f, 0},
-      {3, -327.69f, 0},
-      {3, 0.0f, 128},      // mode beyond its 7 bits
+      {1576, 65.536f, 0}, {1577, 32.768f, 0}, {3, 327.68f, 0},
+      {3, -327.69f, 0},   {3, 0.0f, 128},  // mode beyond its 7 bits
   };
   auto& sec = Command<TLumCommandIECSocket1ParamsSecSWord>();
   for (const TCase& c : cases) {
@@ -265,7 +272,8 @@ TEST_F(IECCommandsTest, ValuesThatDoNotFitAreRefused) {
   sec.GatherParameters();  // all fit again
 
   // Before any write the working storage's value is checked against the word.
-  auto& working = static_cast<TDriverStorageWithTypedElements&>(*parameters.Drivers().WorkingStorage()).Typed();
+  auto& working =
+      static_cast<TDriverStorageWithTypedElements&>(*parameters.Drivers().WorkingStorage()).Typed();
   const int first = Record(c1, iecsbSec, 1576);
   working.Float(first + 2).SetValue(0.0f);
   working.Float(first + 3).SetValue(65.536f);

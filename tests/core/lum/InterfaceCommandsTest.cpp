@@ -1,8 +1,8 @@
 // The interface commands: hand-built blocks of each, parsed into their parameters and gathered
 // back, with the packed IEC records and the gateway before the mask.
-#include "tests/core/lum/CommandsFixture.h"
 #include "core/lum/LumCommandsInterfaces.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ TEST_F(InterfaceCommandsTest, EthernetSendsTheGatewayBeforeTheMask) {
   typed().IPAddress(pi::EthernetSubnetMask).SetValue(0x00FFFFFF);
   auto command = Make<TLumCommandInterfaceEthernet>();
   command->GatherParameters();
-  EXPECT_EQ(command->DataBlock(), (TDevByteArray{0xC0, 0xA8, 0x00, 0x02, 0xC0, 0xA8, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x00}));
+  EXPECT_EQ(command->DataBlock(),
+            (TDevByteArray{0xC0, 0xA8, 0x00, 0x02, 0xC0, 0xA8, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x00}));
 
   const TDevByteArray reply = {10, 0, 0, 7, 10, 0, 0, 1, 255, 255, 0, 0};
   EXPECT_EQ(ParseAndGather(*command, reply), reply);
@@ -74,9 +75,12 @@ TEST_F(InterfaceCommandsTest, PortsPppModbusWebPagesAndOrbisAddress) {
   TCase cases[] = {
       {Make<TLumCommandInterfaceThreePorts>(), 9, {{44, 0}, {45, 5}, {46, 10}, {47, 15}}},
       {Make<TLumCommandInterfaceThreePortsAdd>(), 36, {{27203, 0}, {27204, 3}, {27205, 6}, {27206, 9}}},
-      {Make<TLumCommandPPP>(), 37, {{27207, 0}, {27208, 9}, {27209, 18}, {27210, 82}, {27211, 146}, {27212, 162}}},
+      {Make<TLumCommandPPP>(),
+       37,
+       {{27207, 0}, {27208, 9}, {27209, 18}, {27210, 82}, {27211, 146}, {27212, 162}}},
       {Make<TLumCommandModbus>(), 38, {{27213, 0}, {27214, 1}}},
-      {Make<TLumCommandWebPages>(), 35,
+      {Make<TLumCommandWebPages>(),
+       35,
        {{27194, 0}, {27195, 64}, {27196, 128}, {27197, 192}, {27198, 256}, {27199, 320}}},
       {Make<TLumCommandOrbiz>(), 42, {{27238, 0}}},
   };
@@ -88,7 +92,8 @@ TEST_F(InterfaceCommandsTest, PortsPppModbusWebPagesAndOrbisAddress) {
     std::set<int> expected;
     for (const TField& f : c.fields) {
       const TDevByteArray v = Value(f.parameter);
-      EXPECT_EQ(v, TDevByteArray(block.begin() + f.offset, block.begin() + f.offset + v.size())) << f.parameter;
+      EXPECT_EQ(v, TDevByteArray(block.begin() + f.offset, block.begin() + f.offset + v.size()))
+          << f.parameter;
       covered += v.size();
       expected.insert(f.parameter);
     }

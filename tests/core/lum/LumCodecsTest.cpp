@@ -1,8 +1,8 @@
-#include "core/lum/LumCodecs.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "core/lum/LumCodecs.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ TEST(DateTime, KnownDayNumbersAndRoundTrip) {
   EXPECT_DOUBLE_EQ(At(2000, 1, 1), 36526.0);
   EXPECT_DOUBLE_EQ(At(2000, 1, 1, 12), 36526.5);
   EXPECT_DOUBLE_EQ(At(1899, 12, 29, 6), -1.25);
-  for (const TDateTimeFields f : {TDateTimeFields{2024, 2, 29, 23, 59, 59, 999},
-                                  TDateTimeFields{2000, 3, 1, 0, 0, 0, 1},
-                                  TDateTimeFields{2255, 12, 31, 13, 14, 15, 500},
-                                  TDateTimeFields{1899, 12, 29, 6, 0, 0, 0}}) {
+  for (const TDateTimeFields f :
+       {TDateTimeFields{2024, 2, 29, 23, 59, 59, 999}, TDateTimeFields{2000, 3, 1, 0, 0, 0, 1},
+        TDateTimeFields{2255, 12, 31, 13, 14, 15, 500}, TDateTimeFields{1899, 12, 29, 6, 0, 0, 0}}) {
     double v = 0;
     ASSERT_TRUE(TryEncodeDateTime(f, v));
     EXPECT_EQ(DecodeDateTime(v), f);
@@ -64,8 +63,7 @@ TEST(DeviceDateTime, SixBytes) {
 TEST(DeviceDateTime, EightBytesWithMilliseconds) {
   uint8_t b[8];
   EncodeDeviceDateTime8(At(2024, 3, 15, 10, 20, 30, 765), b);
-  EXPECT_EQ(std::vector<uint8_t>(b, b + 8),
-            (std::vector<uint8_t>{15, 3, 24, 10, 20, 30, 0xFD, 0x02}));
+  EXPECT_EQ(std::vector<uint8_t>(b, b + 8), (std::vector<uint8_t>{15, 3, 24, 10, 20, 30, 0xFD, 0x02}));
   EXPECT_DOUBLE_EQ(DecodeDeviceDateTime8(b), At(2024, 3, 15, 10, 20, 30, 765));
 
   b[6] = 0xE9;  // 1001 ms: taken as 0
@@ -88,9 +86,15 @@ TEST(ByteCodecs, BcdAndDuration) {
     uint8_t byte;
     uint32_t decoded;
   };
-  for (const TCase c : {TCase{0, 0x00, 0}, {45, 45, 45}, {60, 60, 60}, {61, 0x81, 60},
-                        {119, 0x81, 60}, {120, 0x82, 120}, {3600, 0x80 | 60, 3600},
-                        {127 * 60, 0xFF, 127 * 60}, {200 * 60, 0xFF, 127 * 60}}) {
+  for (const TCase c : {TCase{0, 0x00, 0},
+                        {45, 45, 45},
+                        {60, 60, 60},
+                        {61, 0x81, 60},
+                        {119, 0x81, 60},
+                        {120, 0x82, 120},
+                        {3600, 0x80 | 60, 3600},
+                        {127 * 60, 0xFF, 127 * 60},
+                        {200 * 60, 0xFF, 127 * 60}}) {
     EXPECT_EQ(EncodeDurationByte(c.seconds), c.byte) << c.seconds;
     EXPECT_EQ(DecodeDurationByte(c.byte), c.decoded) << c.seconds;
   }

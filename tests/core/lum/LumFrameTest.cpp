@@ -1,9 +1,8 @@
-#include "core/lum/LumFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/lum/LumFrame.h"
 #include "core/lum/Vorn.h"
 
 namespace {
@@ -14,9 +13,9 @@ TDevByteArray Bytes(std::initializer_list<int> values) {
   return out;
 }
 
-const TDevByteArray kWorkedExample = Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x02, 0x01,
-                                            0x00, 0x0A, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01,
-                                            0x01, 0x07, 0x01, 0x00, 0x00, 0x00, 0xB1});
+const TDevByteArray kWorkedExample =
+    Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x02, 0x01, 0x00, 0x0A, 0x00, 0x01,
+           0x01, 0x00, 0x00, 0x00, 0x01, 0x01, 0x07, 0x01, 0x00, 0x00, 0x00, 0xB1});
 
 TEST(LumChecksum, KnownAnswers) {
   const std::string abc = "abc";
@@ -116,9 +115,24 @@ TEST(LumFrame, MatchComparesOnlyTheIdentifyingFields) {
     int offset;
     bool matches;
   };
-  for (const TCase c : {TCase{0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {5, true},
-                        {6, false}, {7, false}, {8, false}, {9, false}, {10, false}, {11, false},
-                        {12, true}, {13, true}, {14, true}, {20, true}, {22, true}, {23, true}}) {
+  for (const TCase c : {TCase{0, false},
+                        {1, false},
+                        {2, true},
+                        {3, true},
+                        {4, true},
+                        {5, true},
+                        {6, false},
+                        {7, false},
+                        {8, false},
+                        {9, false},
+                        {10, false},
+                        {11, false},
+                        {12, true},
+                        {13, true},
+                        {14, true},
+                        {20, true},
+                        {22, true},
+                        {23, true}}) {
     uint8_t received[kLumHeaderSize];
     std::copy(request, request + kLumHeaderSize, received);
     received[c.offset] ^= 0x80;

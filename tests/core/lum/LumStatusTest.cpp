@@ -1,10 +1,9 @@
-#include "core/lum/LumStatus.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/lum/LumStatus.h"
 #include "core/lum/Vorn.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // the 1 s - 2 h flags.
 #include <map>
 
-#include "tests/core/lum/CommandsFixture.h"
 #include "core/lum/LumCommandsMeasuring.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ class MeasuringCommandsTest : public CommandsFixture {};
 
 // Word k of a voltage-deviation block and the block parameter it carries: upper before lower for
 // the two voltage kinds and the steady-state kinds, then the deviation pairs and the three levels.
-constexpr int kDeviationWordTarget[27] = {2,  3,  0,  1,  14, 15, 12, 13, 6,  7,  4,  5,  18, 19,
-                                          16, 17, 8,  9,  20, 21, 10, 11, 22, 23, 24, 25, 26};
+constexpr int kDeviationWordTarget[27] = {2,  3,  0, 1, 14, 15, 12, 13, 6,  7,  4,  5,  18, 19,
+                                          16, 17, 8, 9, 20, 21, 10, 11, 22, 23, 24, 25, 26};
 
 // A settings block written from the layout, and the value every scaled parameter must read as.
 struct TGoldenSettings {
@@ -118,13 +118,16 @@ TEST_F(MeasuringCommandsTest, SettingsFieldsCoverTheBlockAndTheRegisteredParamet
     }
     carried.insert(parameter);
   };
-  for (const TLumField& f : TLumCommandMeasurParamsSettings::Info.Fields) claim(f.Offset, f.Width, f.Parameter);
-  for (const TLumScaledField& f : TLumCommandMeasurParamsSettings::ScaledFields()) claim(f.Offset, 2, f.Parameter);
+  for (const TLumField& f : TLumCommandMeasurParamsSettings::Info.Fields)
+    claim(f.Offset, f.Width, f.Parameter);
+  for (const TLumScaledField& f : TLumCommandMeasurParamsSettings::ScaledFields())
+    claim(f.Offset, 2, f.Parameter);
   for (int b = 0; b < 551; ++b) EXPECT_NE(owner[b], -1) << "byte " << b;
   EXPECT_EQ(carried.size(), 274u);
 
   std::set<int> expected;
-  for (auto [first, last] : {std::pair{54, 59}, {60, 113}, {114, 118}, {119, 122}, {123, 320}, {322, 324}, {325, 328}})
+  for (auto [first, last] :
+       {std::pair{54, 59}, {60, 113}, {114, 118}, {119, 122}, {123, 320}, {322, 324}, {325, 328}})
     for (int i = first; i <= last; ++i) expected.insert(i);
   EXPECT_EQ(std::set<int>(carried.begin(), carried.end()), expected);
   EXPECT_EQ(RegisteredWith(*driver().Catalogue().Get<TLumCommandMeasurParamsSettings>()), expected);
@@ -171,11 +174,11 @@ TEST_F(MeasuringCommandsTest, ValueThatDoesNotFitItsWordIsRefusedNotWrapped) {
     float value;
   };
   const TCase cases[] = {
-      {pi::FlickerFirst, -0.01f},                      // unsigned
-      {pi::HarmonicPairsFirst, 655.36f},               // above 65535 hundredths
-      {pi::PhaseVoltageDeviationsFirst, 327.68f},      // above 32767 hundredths
+      {pi::FlickerFirst, -0.01f},                  // unsigned
+      {pi::HarmonicPairsFirst, 655.36f},           // above 65535 hundredths
+      {pi::PhaseVoltageDeviationsFirst, 327.68f},  // above 32767 hundredths
       {pi::PhaseVoltageDeviationsFirst + 1, -327.69f},
-      {pi::NominalFrequency, 65.536f},                 // thousandths
+      {pi::NominalFrequency, 65.536f},  // thousandths
   };
   auto command = Make<TLumCommandMeasurParamsSettings>();
   for (const TCase& c : cases) {
@@ -218,7 +221,8 @@ TEST_F(MeasuringCommandsTest, MarkedValuesTravelAsAMaskAndUnknownBitsStay) {
   EXPECT_EQ(typed().Byte(pi::PkeCalcInterval).Value(), 10);
   for (int k = 0; k < 9; ++k) EXPECT_EQ(typed().Byte(pi::StatisticsIntervalFirst + k).Value(), 11 + k);
   const uint16_t mask = 0x0905;  // bits 0, 2, 8, 11
-  for (int j = 0; j < 12; ++j) EXPECT_EQ(typed().Boolean(pi::MarkedValuesFirst + j).Value(), ((mask >> j) & 1) != 0);
+  for (int j = 0; j < 12; ++j)
+    EXPECT_EQ(typed().Boolean(pi::MarkedValuesFirst + j).Value(), ((mask >> j) & 1) != 0);
   command->GatherParameters();
   EXPECT_EQ(command->DataBlock(), reply);  // the unused byte and bits 12-15 as the meter sent them
 
@@ -239,8 +243,11 @@ TEST_F(MeasuringCommandsTest, WholeRecordBlocksRoundTrip) {
     std::vector<std::pair<int, int>> fields;  // parameter, offset (the value is the block's bytes)
   };
   TCase cases[] = {
-      {Make<TLumCommandArchiving>(), {{pi::ArchivingMinute, 400}, {pi::Archiving10Minutes, 416},
-                                      {pi::Archiving2Hours, 432}, {pi::ArchivingDay, 448}}},
+      {Make<TLumCommandArchiving>(),
+       {{pi::ArchivingMinute, 400},
+        {pi::Archiving10Minutes, 416},
+        {pi::Archiving2Hours, 432},
+        {pi::ArchivingDay, 448}}},
       {Make<TLumCommandDeviations>(), {{pi::Deviations, 0}}},
       {Make<TLumCommandCalibrationCoeffs>(), {{pi::CalibrationCoefficients, 0}}},
       {Make<TLumCommandMeterConstant>(), {{pi::MeterConstant, 0}}},
@@ -298,8 +305,8 @@ TEST_F(MeasuringCommandsTest, SecondsArchivingFlagsTravelInTwoParts) {
 class TLumCommandArchivingSecSliceUnset : public TLumCommandArchivingSecSliceCustom {
   LUM_COMMAND(TLumCommandArchivingSecSliceUnset, TLumCommandArchivingSecSliceCustom)
 };
-const TLumCommandInfo TLumCommandArchivingSecSliceUnset::Info{10, 61, 1, 4000, 0, {4, 0},
-                                                              TLumDirections::ReadWrite, nullptr, {}};
+const TLumCommandInfo TLumCommandArchivingSecSliceUnset::Info{
+    10, 61, 1, 4000, 0, {4, 0}, TLumDirections::ReadWrite, nullptr, {}};
 
 TEST_F(MeasuringCommandsTest, SliceWithoutPartNumberIsADesignError) {
   auto command = Make<TLumCommandArchivingSecSliceUnset>();
@@ -339,7 +346,8 @@ TEST_F(MeasuringCommandsTest, CommandsCarryTheirRegisteredParameters) {
       {catalogue.Get<TLumCommandArchivingSecSliceTwo>(), {23}, 62, 4000},
       {catalogue.Get<TLumCommandDeviations>(), {53}, 14, 240},
       {catalogue.Get<TLumCommandCalibrationCoeffs>(), {28}, 4, 112},
-      {catalogue.Get<TLumCommandMeasurParamsSettings>(), RegisteredWith(*catalogue.Get<TLumCommandMeasurParamsSettings>()), 15, 551},
+      {catalogue.Get<TLumCommandMeasurParamsSettings>(),
+       RegisteredWith(*catalogue.Get<TLumCommandMeasurParamsSettings>()), 15, 551},
   };
   for (const TCase& c : cases) {
     ASSERT_NE(c.command, nullptr);

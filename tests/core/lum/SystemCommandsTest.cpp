@@ -9,8 +9,8 @@
 #include "core/lum/LumCommandsCatalogue.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ class SystemCommandsTest : public ::testing::Test {
  protected:
   SystemCommandsTest() { RegisterStandardDrivers(parameters.Drivers()); }
   TCustomDriverStorage* exchange() { return parameters.Drivers().ExchangeStorage(); }
-  const TTypedStorageElements& typed() { return static_cast<TDriverStorageWithTypedElements&>(*exchange()).Typed(); }
+  const TTypedStorageElements& typed() {
+    return static_cast<TDriverStorageWithTypedElements&>(*exchange()).Typed();
+  }
   template <class T>
   std::unique_ptr<TLumProtocolCommand> Make() {
     return NewLumCommand<T>(exchange(), &parameters);
@@ -101,7 +103,8 @@ TEST_F(SystemCommandsTest, DirectionsNeverRunAreRefused) {
       {Make<TLumCommandSeasonTimeShiftWrite>(), false,
        "TLumCommandSeasonTimeShiftWrite.ParseParameters не должна быть вызвана. Ошибка в логике программы."},
       {Make<TLumCommandTemperatureInsideDevice>(), true,
-       "TLumCommandTemperatureInsideDevice.GatherParameters не должна быть вызвана. Ошибка в логике программы."},
+       "TLumCommandTemperatureInsideDevice.GatherParameters не должна быть вызвана. Ошибка в логике "
+       "программы."},
       {Make<TLumCommandResetDevice>(), false,
        "TLumCommandResetService.ParseParameters не должна быть вызвана. Ошибка в логике программы."},
       {Make<TLumCommandResetInterfacesProtocols>(), false,
@@ -110,8 +113,10 @@ TEST_F(SystemCommandsTest, DirectionsNeverRunAreRefused) {
   for (TCase& c : cases) {
     SCOPED_TRACE(c.command->ClassName());
     try {
-      if (c.gather) c.command->GatherParameters();
-      else c.command->ParseParameters();
+      if (c.gather)
+        c.command->GatherParameters();
+      else
+        c.command->ParseParameters();
       ADD_FAILURE();
     } catch (const Exception& e) {
       EXPECT_STREQ(e.what(), c.message);

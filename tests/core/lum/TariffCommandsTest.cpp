@@ -1,9 +1,9 @@
 // The tariff commands: the schedule and zone blocks copied whole, and the maximum-power reads and
 // resets of the day and billing-period intervals.
-#include "tests/core/lum/CommandsFixture.h"
 #include "core/lum/LumCodecs.h"
 #include "core/lum/LumCommandsTariff.h"
 #include "core/params/ParameterIndexes.h"
+#include "tests/core/lum/CommandsFixture.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST_F(TariffCommandsTest, ScheduleAndZoneBlocksTravelWhole) {
     TLumCommandDescriptor d;
     c.command->FillRequestDescriptor(d);
     EXPECT_EQ(d.Command, c.code);
-    EXPECT_EQ(RegisteredWith(*driver().Catalogue().Find({&c.command->ClassType(), 0})), std::set<int>{c.parameter});
+    EXPECT_EQ(RegisteredWith(*driver().Catalogue().Find({&c.command->ClassType(), 0})),
+              std::set<int>{c.parameter});
   }
 }
 
@@ -63,7 +64,8 @@ TEST_F(TariffCommandsTest, MaximumPowerReadFillsOnlyItsIntervalsValuesAndTimes) 
     for (int q = 0; q < kQuantities; ++q) {
       const size_t at = (profile ? 98 : 0) + 12 * q;
       PutFloat(block, at, 100.0f * profile + q + 0.5f);
-      const uint8_t when[8] = {static_cast<uint8_t>(q + 1), 3, 24, 10, 15, static_cast<uint8_t>(profile), 250, 0};
+      const uint8_t when[8] = {static_cast<uint8_t>(q + 1),   3,   24, 10, 15,
+                               static_cast<uint8_t>(profile), 250, 0};
       std::copy(when, when + 8, block.begin() + at + 4);
     }
   }
@@ -133,10 +135,12 @@ TEST_F(TariffCommandsTest, DescriptorsAndRefusals) {
   }
   TLumCommandReadMaxPower read(exchange(), &parameters, kDay);
   TLumCommandResetMaxPower reset(exchange(), &parameters, kDay);
-  EXPECT_EQ(Message([&] { read.GatherParameters(); }),
-            "GatherParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandReadMaxPower.");
-  EXPECT_EQ(Message([&] { reset.ParseParameters(); }),
-            "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandResetMaxPower.");
+  EXPECT_EQ(
+      Message([&] { read.GatherParameters(); }),
+      "GatherParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandReadMaxPower.");
+  EXPECT_EQ(
+      Message([&] { reset.ParseParameters(); }),
+      "ParseParameters не должна быть вызвана. Ошибка в логике программы. Класс TLumCommandResetMaxPower.");
   TLumCommandReadMaxPower badRead(exchange(), &parameters, 2);
   TLumCommandResetMaxPower badReset(exchange(), &parameters, 2);
   EXPECT_EQ(Message([&] { badRead.ParseParameters(); }), "Некорректный интервал для сброса мощностей");

@@ -1,6 +1,4 @@
 // The device object against a scripted meter on a loopback TCP connection.
-#include "core/lum/Vorn.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "core/channels/PCAEthernetTCP.h"
+#include "core/lum/Vorn.h"
 #include "tests/support/FakeSerialPort.h"
 #include "tests/support/LumPeer.h"
 
@@ -173,8 +172,7 @@ TEST_F(VornOverTcp, WrongLengthWithCurrentPeriodStatusIsAReadError) {
 TEST_F(VornOverTcp, FullLengthReplySucceedsOnlyWithStatus0Or26) {
   for (const int status : {0, 26, 7, 15, 4}) {
     SCOPED_TRACE(status);
-    StartAnswering(
-        [status](const TDevByteArray& r) { return LumReplyTo(r, status, Payload(12)); });
+    StartAnswering([status](const TDevByteArray& r) { return LumReplyTo(r, status, Payload(12)); });
     int length = 0;
     TDevByteArray buffer;
     EXPECT_EQ(ReadFixed(12, length, buffer), status == 0 || status == 26);
@@ -185,8 +183,7 @@ TEST_F(VornOverTcp, FullLengthReplySucceedsOnlyWithStatus0Or26) {
 TEST_F(VornOverTcp, ReadOfAnyLengthTakesStatus0Or26AndSizesTheBuffer) {
   for (const int status : {0, 26, 7}) {
     SCOPED_TRACE(status);
-    StartAnswering(
-        [status](const TDevByteArray& r) { return LumReplyTo(r, status, Payload(37)); });
+    StartAnswering([status](const TDevByteArray& r) { return LumReplyTo(r, status, Payload(37)); });
     int length = 0;
     TDevByteArray buffer;
     EXPECT_EQ(Read(2, length, buffer), status != 7);
@@ -340,8 +337,7 @@ TEST_F(VornOverTcp, WrongPasswordAndRefusedPasswordsThatNeverLeave) {
     int status;
     std::string text;
   };
-  for (const TCase& c : {TCase{"123456789", dsPasswordTooLong,
-                               "пароль должен содержать максимум 8 символов"},
+  for (const TCase& c : {TCase{"123456789", dsPasswordTooLong, "пароль должен содержать максимум 8 символов"},
                          TCase{"abc-12", dsPasswordInvalidChars, "недопустимые символы в пароле"},
                          TCase{"пароль", dsPasswordInvalidChars, "недопустимые символы в пароле"},
                          TCase{"a b", dsPasswordInvalidChars, "недопустимые символы в пароле"}}) {

@@ -2,8 +2,8 @@
 
 #include "core/common/Exceptions.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 #include "tests/support/RecordingNotifications.h"
 
 namespace {
@@ -182,7 +182,7 @@ TEST_F(DriverFrameworkTest, DisplayersMoveValuesBothWaysInRegistrationOrder) {
     TGUIDisplayersFactory sectionA;
     TGUIDisplayersFactory sectionB;
     auto* a = sectionA.Create<TGUIDisplayerFloat>(gui.ReturnDriverElement(parameters[pi::NominalFrequency]),
-                                                 storage->ElementAt(pi::NominalFrequency));
+                                                  storage->ElementAt(pi::NominalFrequency));
     a->OnPutValue = [&](TGUIDisplayer& d) {
       control = static_cast<TGUIDisplayerFloat&>(d).Value().Value();
       calls.push_back("A put");
@@ -192,14 +192,18 @@ TEST_F(DriverFrameworkTest, DisplayersMoveValuesBothWaysInRegistrationOrder) {
       calls.push_back("A take");
     };
     auto* b = sectionB.Create<TGUIDisplayerFloat>(gui.ReturnDriverElement(parameters[pi::NominalFrequency]),
-                                                 storage->ElementAt(pi::NominalFrequency));
+                                                  storage->ElementAt(pi::NominalFrequency));
     b->OnPutValue = [&](TGUIDisplayer&) { calls.push_back("B put"); };
     EXPECT_THROW(sectionA.Create<TGUIDisplayerWord>(gui.ReturnDriverElement(parameters[pi::NominalFrequency]),
                                                     storage->ElementAt(pi::NominalFrequency)),
                  Exception);
-    EXPECT_THROW(sectionA.Create<TGUIDisplayerWord>(nullptr, storage->ElementAt(pi::OrbizAddress)), Exception);
+    EXPECT_THROW(sectionA.Create<TGUIDisplayerWord>(nullptr, storage->ElementAt(pi::OrbizAddress)),
+                 Exception);
 
-    static_cast<TDriverStorageWithTypedElements*>(storage)->Typed().Float(pi::NominalFrequency).SetValue(60.0f);
+    static_cast<TDriverStorageWithTypedElements*>(storage)
+        ->Typed()
+        .Float(pi::NominalFrequency)
+        .SetValue(60.0f);
     auto list = std::make_unique<TParametersList>();
     list->Add(parameters[pi::NominalFrequency]);
     list->Add(parameters[pi::OrbizAddress]);  // no displayer: nothing happens
@@ -210,8 +214,9 @@ TEST_F(DriverFrameworkTest, DisplayersMoveValuesBothWaysInRegistrationOrder) {
     control = 55.0f;
     auto take = List({pi::NominalFrequency});
     EXPECT_TRUE(manager().TakeAndVerifyBeforeWriting(&take));
-    EXPECT_EQ(static_cast<TDriverStorageWithTypedElements*>(storage)->Typed().Float(pi::NominalFrequency).Value(),
-              55.0f);
+    EXPECT_EQ(
+        static_cast<TDriverStorageWithTypedElements*>(storage)->Typed().Float(pi::NominalFrequency).Value(),
+        55.0f);
   }
   // Sections gone: their displayers left the GUI elements.
   EXPECT_TRUE(gui.ReturnDriverElement(parameters[pi::NominalFrequency])->Displayers().empty());

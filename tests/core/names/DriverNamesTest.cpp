@@ -4,12 +4,12 @@
 #include <memory>
 #include <set>
 
-#include "tests/core/names/KnownNames.h"
 #include "core/common/Exceptions.h"
-#include "core/names/DriverNames.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/names/DriverNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "tests/core/names/KnownNames.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/common/Exceptions.h"
-#include "core/params/DriverStorage.h"
 #include "core/model/Drivers.h"
+#include "core/params/DriverStorage.h"
 #include "core/params/Parameters.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "core/common/Exceptions.h"
-#include "core/params/DriverStorage.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 
@@ -65,8 +65,7 @@ TEST_F(StorageTest, CopyBetweenStoragesChangesExactlyTheListedParameters) {
   exchange().ElementAt(pi::ArchivingSeconds)->WriteValue(bigBlock.data());
 
   TParametersList list;
-  for (int i : {pi::NominalFrequency, pi::WebPageFirst, pi::ArchivingSeconds})
-    list.Add(parameters[i]);
+  for (int i : {pi::NominalFrequency, pi::WebPageFirst, pi::ArchivingSeconds}) list.Add(parameters[i]);
   working().GetValuesFromStorage(&list, &exchange());
 
   EXPECT_EQ(w.Float(pi::NominalFrequency).Value(), static_cast<float>(pi::NominalFrequency));
@@ -103,7 +102,8 @@ TEST_F(StorageTest, AssignAcceptsDescendantsOnly) {
     byte.Assign(nullptr);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "TDriverElementStorage.Assign. Ошибочные входные данные. Класс TElementStorageByte.");
+    EXPECT_STREQ(e.what(),
+                 "TDriverElementStorage.Assign. Ошибочные входные данные. Класс TElementStorageByte.");
   }
   EXPECT_THROW(byte.WriteValue(nullptr), Exception);
   EXPECT_THROW(byte.ReadValue(nullptr), Exception);

@@ -17,8 +17,10 @@ TParameterValues Values(std::initializer_list<std::pair<int, TBytes>> items) {
 }
 
 TEST(ValueComparison, DifferingAndOneSidedValuesInTheOrderOfAThenB) {
-  const TParameterValues a = Values({{pi::DayStartHour, {6}}, {pi::WeekStartDay, {1}}, {pi::MonthStartDay, {1}}});
-  const TParameterValues b = Values({{pi::NtpPort, {123, 0}}, {pi::MonthStartDay, {15}}, {pi::WeekStartDay, {1}}});
+  const TParameterValues a =
+      Values({{pi::DayStartHour, {6}}, {pi::WeekStartDay, {1}}, {pi::MonthStartDay, {1}}});
+  const TParameterValues b =
+      Values({{pi::NtpPort, {123, 0}}, {pi::MonthStartDay, {15}}, {pi::WeekStartDay, {1}}});
   const std::vector<TValueDifference> d = CompareParameterValues(a, b);
   ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(d[0].Index, pi::DayStartHour);
@@ -52,12 +54,16 @@ TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
     bool leftOut;
   };
   const TCase cases[] = {
-      {pi::CurrentDateTime, {1, 1, 24, 0, 0, 0}, true},  {pi::Password1, {0}, true},
-      {pi::Password2, {0}, true},                         {pi::MaxPowerFirst, {0, 0, 0, 0}, true},
+      {pi::CurrentDateTime, {1, 1, 24, 0, 0, 0}, true},
+      {pi::Password1, {0}, true},
+      {pi::Password2, {0}, true},
+      {pi::MaxPowerFirst, {0, 0, 0, 0}, true},
       {pi::MaxPowerFirst + 3 * pi::MaxPowerRecords - 1, {1}, true},
       {pi::MaxPowerFirst + 3 * pi::MaxPowerRecords, {1}, false},
-      {pi::WorkRegime, {2}, true},                        {pi::WorkRegime, {7}, true},
-      {pi::WorkRegime, {1}, false},                       {pi::TimeZone, {3}, false},
+      {pi::WorkRegime, {2}, true},
+      {pi::WorkRegime, {7}, true},
+      {pi::WorkRegime, {1}, false},
+      {pi::TimeZone, {3}, false},
       {pi::DayStartHour, {0}, false},
   };
   for (const TCase& c : cases) {

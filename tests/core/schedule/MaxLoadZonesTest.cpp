@@ -52,7 +52,8 @@ TEST(MaxLoadZonesDay, EditingCases) {
       {"zones are numbered by their first slot",
        {{TOp::Add, 0, S(17, 0), E(21, 0), R::Done}, {TOp::Add, 0, S(8, 0), E(11, 0), R::Done}},
        {"08:00-11:00", "17:00-21:00"}},
-      {"adjacent zones stay apart", {{TOp::Add, 0, S(0, 0), E(1, 0), R::Done}, {TOp::Add, 0, S(1, 0), E(2, 0), R::Done}},
+      {"adjacent zones stay apart",
+       {{TOp::Add, 0, S(0, 0), E(1, 0), R::Done}, {TOp::Add, 0, S(1, 0), E(2, 0), R::Done}},
        {"00:00-01:00", "01:00-02:00"}},
       {"an end before the start changes nothing",
        {{TOp::Add, 0, S(8, 0), E(9, 0), R::Done}, {TOp::Add, 0, S(10, 0), E(9, 30), R::EndBeforeStart}},
@@ -69,7 +70,8 @@ TEST(MaxLoadZonesDay, EditingCases) {
       {"change with a wrong range keeps the zone",
        {{TOp::Add, 0, S(8, 0), E(9, 0), R::Done}, {TOp::Change, 0, S(9, 0), E(8, 0), R::EndBeforeStart}},
        {"08:00-09:00"}},
-      {"change without a selection", {{TOp::Add, 0, S(8, 0), E(9, 0), R::Done}, {TOp::Change, -1, 0, 1, R::NoZone}},
+      {"change without a selection",
+       {{TOp::Add, 0, S(8, 0), E(9, 0), R::Done}, {TOp::Change, -1, 0, 1, R::NoZone}},
        {"08:00-09:00"}},
       {"change of a zone that is not there",
        {{TOp::Add, 0, S(8, 0), E(9, 0), R::Done}, {TOp::Change, 3, 0, 1, R::ZoneNotFound}},
@@ -94,11 +96,21 @@ TEST(MaxLoadZonesDay, EditingCases) {
     for (const TOp& op : c.Ops) {
       R result = R::Done;
       switch (op.Kind) {
-        case TOp::Add: result = day.Add(op.Start, op.End); break;
-        case TOp::Change: result = day.Change(op.Zone, op.Start, op.End); break;
-        case TOp::Delete: result = day.Delete(op.Zone); break;
-        case TOp::DeleteRange: result = day.DeleteRange(op.Start, op.End); break;
-        case TOp::DeleteAll: day.DeleteAll(); break;
+        case TOp::Add:
+          result = day.Add(op.Start, op.End);
+          break;
+        case TOp::Change:
+          result = day.Change(op.Zone, op.Start, op.End);
+          break;
+        case TOp::Delete:
+          result = day.Delete(op.Zone);
+          break;
+        case TOp::DeleteRange:
+          result = day.DeleteRange(op.Start, op.End);
+          break;
+        case TOp::DeleteAll:
+          day.DeleteAll();
+          break;
       }
       EXPECT_EQ(result, op.Expected);
     }

@@ -43,7 +43,8 @@ TEST_F(ScheduleEditingTest, UntouchedBlocksGoBackAsShown) {
   blocks.Show(schedule, sample);
   EXPECT_EQ(schedule.Zones().Count(), 2);
   EXPECT_EQ(schedule.Especials().Count(), 1);
-  for (int b = 0; b < kScheduleBlockCount; ++b) EXPECT_EQ(blocks.Store(schedule, TScheduleBlock(b)), sample[b]) << b;
+  for (int b = 0; b < kScheduleBlockCount; ++b)
+    EXPECT_EQ(blocks.Store(schedule, TScheduleBlock(b)), sample[b]) << b;
 }
 
 TEST_F(ScheduleEditingTest, AChangedModelIsEncoded) {

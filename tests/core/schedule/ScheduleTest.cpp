@@ -81,7 +81,8 @@ TEST_F(ScheduleTest, ListsRefuseBeyondTheMeterLimits) {
     TElementsList* list;
     int maximum;
   };
-  const TCase cases[] = {{&s.Zones(), 48}, {&s.Days(), 16}, {&s.Especials(), 64}, {&s.Weeks(), 16}, {&s.Seasons(), 2}};
+  const TCase cases[] = {
+      {&s.Zones(), 48}, {&s.Days(), 16}, {&s.Especials(), 64}, {&s.Weeks(), 16}, {&s.Seasons(), 2}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.list->ClassName());
     EXPECT_EQ(c.list->MaximumCount(), c.maximum);
@@ -311,7 +312,8 @@ TEST_F(ScheduleTest, BlocksDecodeIntoTheModelAndEncodeBack) {
   EXPECT_EQ(season.FilledSlotCount(), 3);
   EXPECT_EQ(season.StartDate(), Date(2024, 3, 1));
   ASSERT_EQ(s.Especials().Count(), 2);
-  auto& especial = static_cast<TScheduleEspecial&>(*s.Especials().Items(s.Especials().FindByNumber(5, false)));
+  auto& especial =
+      static_cast<TScheduleEspecial&>(*s.Especials().Items(s.Especials().FindByNumber(5, false)));
   EXPECT_EQ(especial.Date(), Date(2024, 1, 7));
   EXPECT_EQ(especial.Slot(0)->Number(), 3);
   EXPECT_TRUE(s.Weeks().Items(1)->Used());
@@ -425,14 +427,17 @@ TEST_F(ScheduleTest, IncompleteElementsAreNotEncoded) {
   Day(1)->SetSlot(0, Zone(1));
   Week(1)->SetSlot(0, Day(1));
   Week(1)->SetSlot(3, nullptr);
-  EXPECT_EQ(Refusal([&] { s.EncodeWeeks(weeks); }), "Элемент расписания работы \"Неделя 1\" задан не полностью.");
+  EXPECT_EQ(Refusal([&] { s.EncodeWeeks(weeks); }),
+            "Элемент расписания работы \"Неделя 1\" задан не полностью.");
   Week(1)->SetSlot(3, Day(1));  // the empty run 3 - 6 filled again
   s.EncodeWeeks(weeks);
 
   Season(1);
-  EXPECT_EQ(Refusal([&] { s.EncodeSeasons(seasons); }), "Элемент расписания работы \"Сезон 1\" задан не полностью.");
+  EXPECT_EQ(Refusal([&] { s.EncodeSeasons(seasons); }),
+            "Элемент расписания работы \"Сезон 1\" задан не полностью.");
   Season(1)->SetSlot(0, Week(1));
-  EXPECT_EQ(Refusal([&] { s.EncodeSeasons(seasons); }), "Элемент расписания работы \"Сезон 1\" задан не полностью.");
+  EXPECT_EQ(Refusal([&] { s.EncodeSeasons(seasons); }),
+            "Элемент расписания работы \"Сезон 1\" задан не полностью.");
   Season(1)->SetStartDate(Date(2024, 4, 1));
   s.EncodeSeasons(seasons);
   EXPECT_EQ(seasons[3], 1);
@@ -443,11 +448,13 @@ TEST_F(ScheduleTest, IncompleteElementsAreNotEncoded) {
             "Элемент расписания работы \"Особый день 1\" задан не полностью.");
   especial->SetSlot(0, Day(1));
   s.EncodeEspecials(especials);
-  EXPECT_EQ((std::vector<uint8_t>(especials.begin(), especials.begin() + 4)), (std::vector<uint8_t>{15, 3, 24, 1}));
+  EXPECT_EQ((std::vector<uint8_t>(especials.begin(), especials.begin() + 4)),
+            (std::vector<uint8_t>{15, 3, 24, 1}));
 
   Day(2);
   std::fill(days.begin(), days.end(), 0xEE);
-  EXPECT_EQ(Refusal([&] { s.EncodeDays(days); }), "Элемент расписания работы \"Шаблон дня 2\" задан не полностью.");
+  EXPECT_EQ(Refusal([&] { s.EncodeDays(days); }),
+            "Элемент расписания работы \"Шаблон дня 2\" задан не полностью.");
   EXPECT_EQ(days[0], 0xEE);  // a refused encoding leaves the block as it was
 }
 

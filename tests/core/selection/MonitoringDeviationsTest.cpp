@@ -24,7 +24,8 @@ TBytes MonitoringRecord(std::initializer_list<TE> entries) {
   TBytes r(TMonitoringSelection::kRecordSize, 0);
   size_t at = 0;
   for (const TE& e : entries) {
-    r[at] = e.m, r[at + 1] = e.p, r[at + 2] = static_cast<uint8_t>(e.c), r[at + 3] = static_cast<uint8_t>(e.c >> 8);
+    r[at] = e.m, r[at + 1] = e.p, r[at + 2] = static_cast<uint8_t>(e.c),
+    r[at + 3] = static_cast<uint8_t>(e.c >> 8);
     at += 4;
   }
   return r;
@@ -70,7 +71,7 @@ TEST(MonitoringSelection, ChangedSelectionKeepsOrderAndUnknownEntries) {
   TMonitoringSelection selection(Tree());
   TParamTreeState state(Tree());
   selection.Load(OddRecord(), state);
-  state.Set(Tree().FindLeaf(2, 0, 0), false);  // current A off
+  state.Set(Tree().FindLeaf(2, 0, 0), false);   // current A off
   state.Set(Tree().FindLeaf(1, 1, 114), true);  // voltage B on: new, follows in tree order
   state.Set(Tree().FindLeaf(1, 0, 8), true);
   TBytes out(TMonitoringSelection::kRecordSize, 0xEE);
@@ -78,7 +79,8 @@ TEST(MonitoringSelection, ChangedSelectionKeepsOrderAndUnknownEntries) {
   std::vector<TE> expected = {{2, 1, 0}, {1, 0, 114}, {1, 0, 111}, {1, 2, 114}};
   for (int leaf : state.Leaves(TLeafSelect::Enabled)) {
     const TChosenParam p = ChosenFromLeaf(Tree(), leaf);
-    if ((p.Measurer == 1 && p.Code == 114 && p.Phase == 1) || (p.Measurer == 1 && p.Code == 8 && p.Phase == 0))
+    if ((p.Measurer == 1 && p.Code == 114 && p.Phase == 1) ||
+        (p.Measurer == 1 && p.Code == 8 && p.Phase == 0))
       expected.push_back({p.Measurer, p.PhaseByte, p.Code});
   }
   EXPECT_EQ(Entries(out), expected);
@@ -156,14 +158,16 @@ TEST(MonitoringSelection, CapacityQuestions) {
   } cases[] = {
       {1730, phaseA, TAddPlan::Ask, 4,
        "Недостаточно свободных мест для добавления параметров для архивирования. Продолжить, добавив 4 "
-       "параметров из " + std::to_string(total) + " запрошенных?"},
+       "параметров из " +
+           std::to_string(total) + " запрошенных?"},
       {1734, phaseA, TAddPlan::NoPlaces, 0, "Нет свободных мест для добавления параметров для архивирования"},
       {1733, Tree().FindLeaf(1, 0, 114), TAddPlan::All, 1, ""},
       {0, phaseA, TAddPlan::All, total, ""},
   };
   for (const TCase& c : cases) {
     TBytes record(TMonitoringSelection::kRecordSize, 0);
-    for (int i = 0; i < c.present; ++i) record[4 * i] = 1, record[4 * i + 2] = static_cast<uint8_t>(i), record[4 * i + 3] = 0x80;
+    for (int i = 0; i < c.present; ++i)
+      record[4 * i] = 1, record[4 * i + 2] = static_cast<uint8_t>(i), record[4 * i + 3] = 0x80;
     TMonitoringSelection selection(Tree());
     TParamTreeState state(Tree());
     selection.Load(record, state);
@@ -291,11 +295,13 @@ TEST(DeviationsRecord, CapacityOfTwenty) {
   record.Groups().Insert(0, -1, many);
   TAddPlan plan = record.Groups().PlanAdd(0, 5);
   EXPECT_EQ(plan.Kind, TAddPlan::Ask);
-  EXPECT_EQ(plan.Text,
-            "Недостаточно свободных мест для добавления параметров для анализа отклонений. Продолжить, добавив 2 "
-            "параметров из 5 запрошенных?");
+  EXPECT_EQ(
+      plan.Text,
+      "Недостаточно свободных мест для добавления параметров для анализа отклонений. Продолжить, добавив 2 "
+      "параметров из 5 запрошенных?");
   record.Groups().Insert(0, -1, {many[0], many[1]});
-  EXPECT_EQ(record.Groups().PlanAdd(0, 1).Text, "Нет свободных мест для добавления параметров для анализа отклонений");
+  EXPECT_EQ(record.Groups().PlanAdd(0, 1).Text,
+            "Нет свободных мест для добавления параметров для анализа отклонений");
 }
 
 }  // namespace

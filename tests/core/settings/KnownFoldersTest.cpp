@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "tests/core/settings/SettingsTestDir.h"
 #include "core/settings/KnownFolders.h"
+#include "tests/core/settings/SettingsTestDir.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <filesystem>
 
-#include "tests/core/settings/SettingsTestDir.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/settings/MemIniFile.h"
+#include "tests/core/settings/SettingsTestDir.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/settings/SettingsTestDir.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/settings/ProgramIniFile.h"
+#include "tests/core/settings/SettingsTestDir.h"
 #include "tests/support/ConnectionSamples.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/core/settings/SettingsTestDir.h"
 #include "core/settings/ProgramIniFile.h"
 #include "core/settings/SharedConnectionList.h"
+#include "tests/core/settings/SettingsTestDir.h"
 #include "tests/support/ConnectionSamples.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // display. And the programming errors of the framework.
 #include <functional>
 
-#include "tests/core/verify/VerifierFixture.h"
 #include "core/common/Exceptions.h"
+#include "tests/core/verify/VerifierFixture.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ TEST_F(Flows, BeforeWritingTheFirstFailingGroupInListOrderStops) {
 TEST_F(Flows, AfterReadingEveryGroupIsVerifiedAndFailedGroupsAreNotShown) {
   BreakTwoGroups();
   // Two members of each failing group, a single parameter and a member of a passing pair.
-  TParametersList list = List({pi::FrequencyDeviationFirst + 1, pi::DayStartHour, pi::ScheduleSeasons,
-                               pi::HarmonicPairsFirst + 1, pi::FrequencyDeviationFirst + 3,
-                               pi::ScheduleDays});
+  TParametersList list =
+      List({pi::FrequencyDeviationFirst + 1, pi::DayStartHour, pi::ScheduleSeasons,
+            pi::HarmonicPairsFirst + 1, pi::FrequencyDeviationFirst + 3, pi::ScheduleDays});
   TParametersList display;
   display.Add(parameters[5]);  // cleared first
   std::vector<std::string> texts;
@@ -138,7 +138,8 @@ TEST_F(Flows, AnExceptionInsideACheckBecomesTheUnexpectedErrorMessage) {
   typed().Float(first + 2).SetValue(5);  // lower above upper: the relation text is needed
   typed().Float(first + 3).SetValue(1);
   EXPECT_FALSE(record.Verify(message));
-  EXPECT_EQ(message, "Параметр \"Час начала суток\". Непредвиденная ошибка верификации. Обратитесь к разработчикам.");
+  EXPECT_EQ(message,
+            "Параметр \"Час начала суток\". Непредвиденная ошибка верификации. Обратитесь к разработчикам.");
 }
 
 TEST_F(Flows, ProgrammingErrorsRaiseWithTheirTexts) {
@@ -174,8 +175,10 @@ TEST_F(Flows, ProgrammingErrorsRaiseWithTheirTexts) {
        "TElementVerifierByte.SetBounds. Ошибочные входные данные. Параметр с индексом 9."},
       {[&] { floatVerifier.SetBounds(1, 1); },
        "TElementVerifierFloat.SetBounds. Ошибочные входные данные. Параметр с индексом 122."},
-      {[&] { ports.SetElementPort(4, &ports); }, "TElementVerifierInterfacePorts.SetElementPort.Некорректный индекс порта"},
-      {[&] { ports.GetElementPort(-1); }, "TElementVerifierInterfacePorts.GetElementPort.Некорректный индекс порта"},
+      {[&] { ports.SetElementPort(4, &ports); },
+       "TElementVerifierInterfacePorts.SetElementPort.Некорректный индекс порта"},
+      {[&] { ports.GetElementPort(-1); },
+       "TElementVerifierInterfacePorts.GetElementPort.Некорректный индекс порта"},
       {[&] { ports.SetElementPort(1, nullptr); },
        "TElementVerifierInterfacePorts.SetElementPort. Ошибочные входные данные. Параметр с индексом 44."},
       {[&] { verifier().VerifyBeforeWriting(nullptr, message); },

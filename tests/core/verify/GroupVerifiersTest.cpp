@@ -30,7 +30,8 @@ class GroupVerifiers : public VerifierFixture {
   }
   std::string Relation(int lower, const char* lowerValue, int upper, const char* upperValue) {
     return Name(lower) + " = " + lowerValue + ". " + Name(upper) + " = " + upperValue +
-           ". Значение параметра " + Name(lower) + " не должно превышать значения параметра " + Name(upper) + ".";
+           ". Значение параметра " + Name(lower) + " не должно превышать значения параметра " + Name(upper) +
+           ".";
   }
 };
 
@@ -73,13 +74,14 @@ TEST_F(GroupVerifiers, UpDownSet) {
           });
   // The voltage deviation sets use the same relations.
   const int u = pi::LineVoltageDeviationsFirst + 12;
-  Run(u + 2, {{"line U ^I upward pair", Floats({{u + 2, 4}, {u + 3, 6}}), Relation(u + 3, "6,00", u + 2, "4,00")}});
+  Run(u + 2,
+      {{"line U ^I upward pair", Floats({{u + 2, 4}, {u + 3, 6}}), Relation(u + 3, "6,00", u + 2, "4,00")}});
 }
 
 TEST_F(GroupVerifiers, IECMeasurandLimits) {
-  const int msec0 = pi::IECChannel1First;           // 10T record 0: 16-bit limits
-  const int msec1 = pi::IECChannel1First + 4;       // 10T record 1: float limits
-  const int f = pi::IECChannel2First + 220 + 4 * 1576;  // 1с-2ч "F": thousandths, unsigned
+  const int msec0 = pi::IECChannel1First;                // 10T record 0: 16-bit limits
+  const int msec1 = pi::IECChannel1First + 4;            // 10T record 1: float limits
+  const int f = pi::IECChannel2First + 220 + 4 * 1576;   // 1с-2ч "F": thousandths, unsigned
   const int df = pi::IECChannel2First + 220 + 4 * 1577;  // thousandths, signed
   auto record = [this](int first, uint8_t mode, float lower, float upper) {
     return [=, this] {
@@ -91,13 +93,14 @@ TEST_F(GroupVerifiers, IECMeasurandLimits) {
   Run(msec0 + 3,
       {
           {"limits in order", record(msec0, 1, -5, 5), ""},
-          {"upper below lower",
-           record(msec0, 0, 5, 1),
-           "МЭК-Канал(1). 10T. Маркер ~а. Нижний лимит = 5,00. Верхний лимит = 1,00. Значение параметра Нижний "
+          {"upper below lower", record(msec0, 0, 5, 1),
+           "МЭК-Канал(1). 10T. Маркер ~а. Нижний лимит = 5,00. Верхний лимит = 1,00. Значение параметра "
+           "Нижний "
            "лимит не должно превышать значения параметра Верхний лимит."},
           {"increments need no order", record(msec0, 2, 5, 1), ""},
           {"mode 3", record(msec0, 3, 0, 1),
-           "Параметр \"МЭК-Канал(1).10T.Маркер ~а.Режим передачи\". Значение = 3. Допустимый диапазон: от 0 до "
+           "Параметр \"МЭК-Канал(1).10T.Маркер ~а.Режим передачи\". Значение = 3. Допустимый диапазон: от 0 "
+           "до "
            "2."},
           {"a 16-bit limit at the word's edge", record(msec0, 0, -327.68f, 327.67f), ""},
           {"a 16-bit limit beyond the word", record(msec0, 0, 400, 500),
@@ -105,18 +108,20 @@ TEST_F(GroupVerifiers, IECMeasurandLimits) {
            "-327,68 до 327,67."},
       });
   Run(msec1 + 2, {{"a float limit", record(msec1, 0, 400, 1e30f), ""}});
-  Run(f + 2, {
-                 {"0 .. 65.535", record(f, 0, 0, 65.535f), ""},
-                 {"negative in an unsigned word", record(f, 0, -0.001f, 50),
-                  "Параметр \"" + Name(f + 2) + "\". Значение = -0,001. Допустимый диапазон: от 0,000 до 65,535."},
-                 {"above the word", record(f, 0, 49.5f, 65.536f),
-                  "Параметр \"" + Name(f + 3) + "\". Значение = 65,536. Допустимый диапазон: от 0,000 до 65,535."},
-             });
+  Run(f + 2,
+      {
+          {"0 .. 65.535", record(f, 0, 0, 65.535f), ""},
+          {"negative in an unsigned word", record(f, 0, -0.001f, 50),
+           "Параметр \"" + Name(f + 2) + "\". Значение = -0,001. Допустимый диапазон: от 0,000 до 65,535."},
+          {"above the word", record(f, 0, 49.5f, 65.536f),
+           "Параметр \"" + Name(f + 3) + "\". Значение = 65,536. Допустимый диапазон: от 0,000 до 65,535."},
+      });
   Run(df + 2, {
                   {"-32.768 .. 32.767", record(df, 0, -32.768f, 32.767f), ""},
                   {"above the signed word", record(df, 0, -0.2f, 32.768f),
-                   "Параметр \"" + Name(df + 3) + "\". Значение = 32,768. Допустимый диапазон: от -32,768 до "
-                   "32,767."},
+                   "Параметр \"" + Name(df + 3) +
+                       "\". Значение = 32,768. Допустимый диапазон: от -32,768 до "
+                       "32,767."},
               });
 }
 
@@ -142,7 +147,8 @@ TEST_F(GroupVerifiers, SerialPorts) {
            "коммуникационного порта"},
           {"every port's own check before the relations",
            ports({{1, 2, 7, 0, 1}, {1, 2, 7, 0, 1}, {0, 0, 7, 0, 1}, {2, 0, 3, 0, 1}}),
-           "Параметр \"Порт IrDA\". Идентификатор скорости обмена порта. Значение = 3. Допустимый диапазон: от 4 "
+           "Параметр \"Порт IrDA\". Идентификатор скорости обмена порта. Значение = 3. Допустимый диапазон: "
+           "от 4 "
            "до 11."},
       });
 }
@@ -167,24 +173,30 @@ TEST_F(GroupVerifiers, WholeSchedule) {
           {"an empty day template with a later zone", bytes(days, {{48 + 4, 3}}),
            "Параметр \"Зоны: Сутки\". Шаблон дня №2. Зона №5. Значение = 3. Допустимый диапазон: от 0 до 0."},
           {"zone 49", bytes(days, {{47, 49}}),
-           "Параметр \"Зоны: Сутки\". Шаблон дня №1. Зона №48. Значение = 49. Допустимый диапазон: от 1 до 48."},
+           "Параметр \"Зоны: Сутки\". Шаблон дня №1. Зона №48. Значение = 49. Допустимый диапазон: от 1 до "
+           "48."},
           {"a week with a gap", bytes(weeks, {{2, 0}}),
-           "Параметр \"Зоны: Недели\". Шаблон недели №1. Шаблон дня №3. Значение = 0. Допустимый диапазон: от 1 "
+           "Параметр \"Зоны: Недели\". Шаблон недели №1. Шаблон дня №3. Значение = 0. Допустимый диапазон: "
+           "от 1 "
            "до 16."},
           {"an empty week with a day", bytes(weeks, {{7 * 15 + 6, 1}}),
-           "Параметр \"Зоны: Недели\". Шаблон недели №16. Шаблон дня №7. Значение = 1. Допустимый диапазон: от 0 "
+           "Параметр \"Зоны: Недели\". Шаблон недели №16. Шаблон дня №7. Значение = 1. Допустимый диапазон: "
+           "от 0 "
            "до 0."},
           {"the day check before the week check", both(bytes(days, {{47, 49}}), bytes(weeks, {{2, 0}})),
-           "Параметр \"Зоны: Сутки\". Шаблон дня №1. Зона №48. Значение = 49. Допустимый диапазон: от 1 до 48."},
+           "Параметр \"Зоны: Сутки\". Шаблон дня №1. Зона №48. Значение = 49. Допустимый диапазон: от 1 до "
+           "48."},
           {"an empty second season passes without a date check", bytes(seasons, {{30, 77}, {31, 99}}), ""},
           {"a second season with an invalid date", bytes(seasons, {{30, 31}, {31, 2}, {32, 24}, {33, 1}}),
            "Параметр \"Зоны: Сезоны\". Сезон №2. Неверный формат даты начала сезона. 31.02.2024 не является "
            "значением даты."},
           {"week 17", bytes(seasons, {{4, 17}}),
-           "Параметр \"Зоны: Сезоны\". Сезон №1. Шаблон недели №2. Значение = 17. Допустимый диапазон: от 1 до "
+           "Параметр \"Зоны: Сезоны\". Сезон №1. Шаблон недели №2. Значение = 17. Допустимый диапазон: от 1 "
+           "до "
            "16."},
           {"a week after the end of the list", bytes(seasons, {{5, 1}}),
-           "Параметр \"Зоны: Сезоны\". Сезон №1. Шаблон недели №3. Значение = 1. Допустимый диапазон: от 0 до "
+           "Параметр \"Зоны: Сезоны\". Сезон №1. Шаблон недели №3. Значение = 1. Допустимый диапазон: от 0 "
+           "до "
            "0."},
           {"special day template 17", bytes(especials, {{8, 1}, {9, 1}, {10, 24}, {11, 17}}),
            "Параметр \"Зоны: Особые дни\". Особый день №3. Значение = 17. Допустимый диапазон: от 0 до 16."},
@@ -193,9 +205,11 @@ TEST_F(GroupVerifiers, WholeSchedule) {
            "является значением даты."},
           {"an unused special day with any date", bytes(especials, {{0, 99}, {1, 99}}), ""},
           {"a week naming a missing day template", bytes(weeks, {{2, 2}}),
-           "Параметр \"Зоны: Недели\".День шаблона недели №1 Среда ссылается на несуществующий шаблон дня №2."},
+           "Параметр \"Зоны: Недели\".День шаблона недели №1 Среда ссылается на несуществующий шаблон дня "
+           "№2."},
           {"a season naming a missing week", bytes(seasons, {{4, 2}}),
-           "Параметр \"Зоны: Сезоны\".Неделя с индексом 2 сезона №1 ссылается на несуществующий шаблон недели "
+           "Параметр \"Зоны: Сезоны\".Неделя с индексом 2 сезона №1 ссылается на несуществующий шаблон "
+           "недели "
            "№2."},
           {"a special day naming an empty day template", bytes(especials, {{0, 7}, {1, 1}, {2, 24}, {3, 3}}),
            "Параметр \"Зоны: Особые дни\".Особый день №1 ссылается на несуществующий шаблон дня №3."},

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "tests/core/verify/VerifierFixture.h"
 #include "core/lum/LumCodecs.h"
+#include "tests/core/verify/VerifierFixture.h"
 
 namespace {
 
@@ -182,7 +182,8 @@ TEST_F(SimpleVerifiers, AllowedValueSets) {
       {"profile 60 minutes", pi::CalcIntervalPowerProfileA, SetByte(pi::CalcIntervalPowerProfileA, 60), ""},
       {"profile 7 minutes", pi::CalcIntervalPowerProfileB, SetByte(pi::CalcIntervalPowerProfileB, 7),
        "Параметр \"" + Name(pi::CalcIntervalPowerProfileB) + "\". Значение = 7. Является недопустимым."},
-      {"120 minutes", pi::CalcIntervalSecondsMinutes, SetByte(pi::CalcIntervalSecondsMinutes, 0x80 | 120), ""},
+      {"120 minutes", pi::CalcIntervalSecondsMinutes, SetByte(pi::CalcIntervalSecondsMinutes, 0x80 | 120),
+       ""},
       {"120 seconds are not a stored form", pi::CalcIntervalSecondsMinutes,
        SetByte(pi::CalcIntervalSecondsMinutes, 120),
        "Параметр \"Длительность измерений: Секундный/минутный интервал\". Значение = 120. Является "

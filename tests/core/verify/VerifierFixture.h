@@ -6,10 +6,10 @@
 
 #include "core/domain/FactoryConfiguration.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
-#include "tests/support/RecordingNotifications.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/verify/DriverVerifier.h"
+#include "tests/support/RecordingNotifications.h"
 
 class VerifierFixture : public ::testing::Test {
  protected:

@@ -1,5 +1,3 @@
-#include "core/worklog/Protocol.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
+#include "core/worklog/Protocol.h"
 
 namespace {
 

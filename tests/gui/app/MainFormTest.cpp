@@ -7,49 +7,49 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStatusTipEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStatusTipEvent>
 #include <QToolButton>
 
-#include "sim/MeterSim.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/exchange/Commons.h"
+#include "core/exchange/ReadBack.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/ElementStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/settings/ProgramIniFile.h"
+#include "core/settings/SharedConnectionList.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/connections/EditConModeFrames.h"
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditDeviceFrames.h"
-#include "core/domain/FactoryConfiguration.h"
-#include "core/exchange/Commons.h"
-#include "core/exchange/ReadBack.h"
-#include "core/names/CustomDriverNames.h"
 #include "gui/ix/StringGrid.h"
-#include "core/model/Drivers.h"
-#include "core/params/ElementStorage.h"
-#include "core/params/ParameterIndexes.h"
-#include "core/model/StandardDrivers.h"
 #include "gui/sections/ConfigSections.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/sections/SectionsMap.h"
-#include "core/settings/ProgramIniFile.h"
-#include "core/settings/SharedConnectionList.h"
+#include "gui/shell/CompareForm.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
-#include "gui/shell/CompareForm.h"
 #include "gui/shell/PasswordForm.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {
@@ -107,7 +107,8 @@ QAction* Act(const TMainForm& window, const char* name) {
 }
 
 TDataDateTimeFrame& DateTimeData(const TMainForm& window) {
-  return *static_cast<TConfigDateTimeFrame*>(window.SectionsMap()->Section(TSectionId::DateTime))->DataFrame();
+  return *static_cast<TConfigDateTimeFrame*>(window.SectionsMap()->Section(TSectionId::DateTime))
+              ->DataFrame();
 }
 
 }  // namespace
@@ -184,7 +185,8 @@ class MainFormTest : public QObject {
     auto window = Window();
     window->show();
     // The file's name, the mark of unsaved changes, the program and its version.
-    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Безымянный.tarvik880c[*] — Конфигуратор Tarvik-8.80L(Vorn)  v ")));
+    QVERIFY(window->windowTitle().startsWith(
+        QStringLiteral("Безымянный.tarvik880c[*] — Конфигуратор Tarvik-8.80L(Vorn)  v ")));
     QVERIFY(!window->isWindowModified());
     QCOMPARE(window->CurrentChapter(), 0);
     QCOMPARE(window->ResultLabel()->text(), QString());
@@ -547,15 +549,17 @@ class MainFormTest : public QObject {
     AnswerMessage(mrOk, &errors);
     window->OpenFile();
     // The program's text, then why: a damaged file and a missing one say different things.
-    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл поврежден или не является "
-                                                "файлом конфигурации.")
-                                     .arg(junk)});
+    QCOMPARE(errors,
+             QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл поврежден или не является "
+                                        "файлом конфигурации.")
+                             .arg(junk)});
     QCOMPARE(window->FileName(), path);
     errors.clear();
     const QString missing = dir.filePath(QStringLiteral("missing.tarvik880c"));
     AnswerMessage(mrOk, &errors);
     QVERIFY(!window->LoadFile(missing));
-    QCOMPARE(errors, QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл не найден.").arg(missing)});
+    QCOMPARE(errors,
+             QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл не найден.").arg(missing)});
     QCOMPARE(window->FileName(), path);
   }
 
@@ -692,8 +696,8 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
     const std::string name = commons_->Parameters().Drivers().Names()->Name(pi::DayStartHour);
-    QVERIFY(LogTexts(window->WorkLog()).contains(
-        Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
   }
 
   // A read is a backup: the save after a read whose values failed their checks keeps them as the
@@ -719,8 +723,9 @@ class MainFormTest : public QObject {
     });
     window->SaveDataSet(1);
     QVERIFY(QFileInfo::exists(path));
-    QVERIFY(LogTexts(window->WorkLog()).contains(
-        QStringLiteral("Значения, не прошедшие верификацию (1), сохранены так, как они считаны из прибора")));
+    QVERIFY(LogTexts(window->WorkLog())
+                .contains(QStringLiteral(
+                    "Значения, не прошедшие верификацию (1), сохранены так, как они считаны из прибора")));
     TParameters other;
     RegisterStandardDrivers(other.Drivers());
     TParametersList list;
@@ -882,7 +887,9 @@ class MainFormTest : public QObject {
     QStringList asked;
     AnswerMessage(mrCancel, &asked);
     Act(*window, "actNew")->trigger();
-    QCOMPARE(asked, QStringList{QStringLiteral("Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?")});
+    QCOMPARE(
+        asked,
+        QStringList{QStringLiteral("Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?")});
     QVERIFY(time.seDayStartHour->value() != factoryHour);
     AnswerMessage(mrNo);
     Act(*window, "actNew")->trigger();
@@ -968,7 +975,10 @@ class MainFormTest : public QObject {
       form.Editor()->DeviceEditor()->findChild<TccnNumberEdit*>(QStringLiteral("edtFactoryNum"))->SetValue(3);
       form.Editor()->ConModeTypeBox()->setCurrentIndex(
           form.Editor()->ConModeTypeBox()->findText(QStringLiteral("TCP/IP")));
-      form.Editor()->ConModeEditor()->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))->setText(QStringLiteral("10.0.0.3"));
+      form.Editor()
+          ->ConModeEditor()
+          ->findChild<QLineEdit*>(QStringLiteral("edtIpAddress"))
+          ->setText(QStringLiteral("10.0.0.3"));
       form.OkButton()->click();
       return form.result();
     });
@@ -1011,9 +1021,12 @@ class MainFormTest : public QObject {
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     const std::pair<const char*, QKeySequence> keys[] = {
-        {"actNew", QKeySequence::New},        {"actOpen", QKeySequence::Open},
-        {"actSaveAll", QKeySequence::Save},   {"actReadDefault", QKeySequence(Qt::Key_F5)},
-        {"actWriteDefault", QKeySequence(Qt::Key_F9)}, {"actStop", QKeySequence(Qt::Key_Escape)},
+        {"actNew", QKeySequence::New},
+        {"actOpen", QKeySequence::Open},
+        {"actSaveAll", QKeySequence::Save},
+        {"actReadDefault", QKeySequence(Qt::Key_F5)},
+        {"actWriteDefault", QKeySequence(Qt::Key_F9)},
+        {"actStop", QKeySequence(Qt::Key_Escape)},
     };
     for (const auto& [name, key] : keys) {
       QCOMPARE(Act(*window, name)->shortcut(), key);
@@ -1078,9 +1091,10 @@ class MainFormTest : public QObject {
     viewer = false;
     AnswerMessage(mrOk, &said);
     Act(*window, "actWhatsNew")->trigger();
-    QCOMPARE(said, QStringList{QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для "
-                                              "просмотра текстовых файлов.")
-                                   .arg(notes)});
+    QCOMPARE(said,
+             QStringList{QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для "
+                                        "просмотра текстовых файлов.")
+                             .arg(notes)});
     said.clear();
     window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
     AnswerMessage(mrOk, &said);

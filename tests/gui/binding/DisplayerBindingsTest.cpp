@@ -4,14 +4,14 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include "tests/gui/support/GuiTest.h"
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/Cp1251.h"
-#include "core/params/DriverStorage.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
 #include "gui/sections/ConfigAncestorFrame.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ class DisplayerBindingsTest : public QObject {
     QComboBox phases;
     phases.setObjectName("cbxCurrentSignals");
     phases.addItems({"A B C", "A _ C", "A B _", "_ B C"});
-    auto* c = BindComboBox(frame_->CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInputSignals), &phases, {0, 3, 1, 2});
+    auto* c = BindComboBox(frame_->CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInputSignals), &phases,
+                           {0, 3, 1, 2});
     c->Value().SetValue(3);
     Put(c);
     QCOMPARE(phases.currentIndex(), 1);
@@ -124,10 +125,12 @@ class DisplayerBindingsTest : public QObject {
     c->Value().SetValue(9);  // not offered
     Put(c);
     QCOMPARE(phases.currentIndex(), -1);
-    QCOMPARE(TakeError(c->GUIElement()), QStringLiteral("Значение параметра \"cbxCurrentSignals\" некорректно."));
+    QCOMPARE(TakeError(c->GUIElement()),
+             QStringLiteral("Значение параметра \"cbxCurrentSignals\" некорректно."));
 
     QComboBox modes;
-    modes.addItems({"Стоп", "Пуск", "Сброс (архивов)", "Калибровка", "Поверка", "Расчет ПКЭ", "Инициализация"});
+    modes.addItems(
+        {"Стоп", "Пуск", "Сброс (архивов)", "Калибровка", "Поверка", "Расчет ПКЭ", "Инициализация"});
     auto* v = BindComboBox(Displayer<TGUIDisplayerVornDeviceStatus>(TStorageKind::VornDeviceStatus), &modes,
                            {0, 1, 2, 4, 5, 6, 7});
     v->Value().SetValue(5);
@@ -227,7 +230,8 @@ class DisplayerBindingsTest : public QObject {
     QCOMPARE(a->Value().Value(), 0x0100000Au);
     for (const char* bad : {"10.0", "10.0.0.300", "a.b.c.d", "1.2.3.4.5"}) {
       ip.setText(bad);
-      QCOMPARE(TakeError(a->GUIElement()), QStringLiteral("Значение параметра \"IP адрес NTP-сервера\" некорректно."));
+      QCOMPARE(TakeError(a->GUIElement()),
+               QStringLiteral("Значение параметра \"IP адрес NTP-сервера\" некорректно."));
     }
     QCOMPARE(a->Value().Value(), 0x0100000Au);
   }
@@ -235,7 +239,8 @@ class DisplayerBindingsTest : public QObject {
   void datesAndTimes() {
     const TDeviceDateTimeValue meter{15, 3, 23, 12, 30, 45};
     QDateTimeEdit one;
-    auto* d = BindDateTimeEdit(frame_->CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::CurrentDateTime), &one);
+    auto* d =
+        BindDateTimeEdit(frame_->CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::CurrentDateTime), &one);
     d->Value().SetValue(meter);
     Put(d);
     QCOMPARE(one.dateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 30, 45)));
@@ -275,7 +280,8 @@ class DisplayerBindingsTest : public QObject {
     std::vector<uint8_t> control;
     auto check = [&]<class D>(TStorageKind kind) {
       D* d = BindRecord(
-          Displayer<D>(kind), &control, [&](std::span<uint8_t> bytes) { std::copy(control.begin(), control.end(), bytes.begin()); },
+          Displayer<D>(kind), &control,
+          [&](std::span<uint8_t> bytes) { std::copy(control.begin(), control.end(), bytes.begin()); },
           [&](std::span<const uint8_t> bytes) { control.assign(bytes.begin(), bytes.end()); });
       auto bytes = d->Value().Bytes();
       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
@@ -302,8 +308,9 @@ class DisplayerBindingsTest : public QObject {
     KONFIG_RECORD(ScheduleEspecials)
     KONFIG_RECORD(MaxLoadZones)
 #undef KONFIG_RECORD
-    auto* group = BindRecord(frame_->CreateDisplayer<TGUIDisplayerDisplayOneGroup>(pi::DisplayGroupFirst + 2), &control,
-                             {}, [&](std::span<const uint8_t> bytes) { control.assign(bytes.begin(), bytes.end()); });
+    auto* group =
+        BindRecord(frame_->CreateDisplayer<TGUIDisplayerDisplayOneGroup>(pi::DisplayGroupFirst + 2), &control,
+                   {}, [&](std::span<const uint8_t> bytes) { control.assign(bytes.begin(), bytes.end()); });
     group->Position = 3;
     Put(group);
     QCOMPARE(control.size(), size_t(190));
@@ -312,11 +319,11 @@ class DisplayerBindingsTest : public QObject {
 
   void everyStorageKindHasItsDisplayer() {
     int kinds = 0;
-#define KONFIG_X(name)                                                                             \
-  {                                                                                                \
-    auto* d = frame_->CreateDisplayer<TGUIDisplayer##name>(FirstOfKind(TStorageKind::name));       \
-    QVERIFY(d->StorageElement()->InheritsFrom(TElementStorage##name::ClassInfo));                  \
-    ++kinds;                                                                                       \
+#define KONFIG_X(name)                                                                       \
+  {                                                                                          \
+    auto* d = frame_->CreateDisplayer<TGUIDisplayer##name>(FirstOfKind(TStorageKind::name)); \
+    QVERIFY(d->StorageElement()->InheritsFrom(TElementStorage##name::ClassInfo));            \
+    ++kinds;                                                                                 \
   }
     KONFIG_STORAGE_KINDS(KONFIG_X)
 #undef KONFIG_X
@@ -352,8 +359,8 @@ class DisplayerBindingsTest : public QObject {
     // The same element twice in one section: two displayers, each called once.
     int twice = 0;
     for (int i = 0; i < 2; ++i)
-      BindHandlers<TGUIDisplayerByte>(frame_->CreateDisplayer<TGUIDisplayerByte>(pi::MonthStartDay), nullptr, {},
-                                      [&](TGUIDisplayerByte&) { ++twice; });
+      BindHandlers<TGUIDisplayerByte>(frame_->CreateDisplayer<TGUIDisplayerByte>(pi::MonthStartDay), nullptr,
+                                      {}, [&](TGUIDisplayerByte&) { ++twice; });
 
     TParametersList list;
     list.Add(parameters_.Param(pi::DayStartHour));

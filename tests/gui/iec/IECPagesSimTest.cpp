@@ -10,18 +10,18 @@
 #include <QTest>
 #include <cstring>
 
-#include "sim/MeterSim.h"
-#include "gui/iec/ConfigIECFrames.h"
-#include "gui/iec/DataIECFrames.h"
-#include "gui/iec/IECCommonValuesForms.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECCommonValuesForms.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

@@ -2,10 +2,10 @@
 #include <QPainter>
 #include <QTest>
 
-#include "tests/gui/support/GuiTest.h"
+#include "core/names/IndexMarkup.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/names/IndexMarkup.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 
@@ -71,14 +71,18 @@ class IndexMarkupDrawTest : public QObject {
     };
     const int x = 10, y = 20;
     const std::vector<TCase> cases = {
-        {"W~a+", {{x, y, "W", P}, {x + w("W", P), y + shift("a"), "a", R}, {x + w("W", P) + w("a", R), y, "+", P}}},
+        {"W~a+",
+         {{x, y, "W", P}, {x + w("W", P), y + shift("a"), "a", R}, {x + w("W", P) + w("a", R), y, "+", P}}},
         {"K~(~1~2~)",
          {{x, y, "K", P},
           {x + w("K", P), y + shift("("), "(", R},
           {x + w("K", P) + w("(", R), y + shift("1"), "1", R},
           {x + w("K", P) + w("(", R) + w("1", R), y + shift("2"), "2", R},
           {x + w("K", P) + w("(", R) + w("1", R) + w("2", R), y + shift(")"), ")", R}}},
-        {"@dU~1", {{x, y, "δ", G}, {x + w("δ", G) + 1, y, "U", P}, {x + w("δ", G) + 1 + w("U", P), y + shift("1"), "1", R}}},
+        {"@dU~1",
+         {{x, y, "δ", G},
+          {x + w("δ", G) + 1, y, "U", P},
+          {x + w("δ", G) + 1 + w("U", P), y + shift("1"), "1", R}}},
         {"x^2", {{x, y, "x", P}, {x + w("x", P), y - shift("2"), "2", R}}},
         {"X~", {{x, y, "X", P}}},
         {"~~", {{x, y + shift("~"), "~", R}}},

@@ -2,10 +2,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "tests/gui/support/GuiTest.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxPageControl.h"
 #include "gui/ix/IxStringGrid.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ class IxControlsTest : public QObject {
         {[&] { grid.SetAboutCells(2, 2, Head(0, 0)); },
          "It is impossible to change manually cell options if CellType is ctDepend"},
         {[&] { grid.SetAboutCells(5, 5, depend); }, "It is impossible to set ctDepend CellType manually"},
-        {[&] { grid.SetAboutCells(1, 2, Head(1, 1)); }, "UnionHead set denied (Afters property must be identical)"},
+        {[&] { grid.SetAboutCells(1, 2, Head(1, 1)); },
+         "UnionHead set denied (Afters property must be identical)"},
         {[&] { grid.SetAboutCells(0, 2, Head(1, 0)); },
          "UnionHead set denied (Afters property affect already described union cell(s))"},
         {[&] { grid.SetAboutCells(4, 4, Head(0, 1)), grid.SetAboutCells(4, 3, Head(0, 1)); },
@@ -143,13 +144,17 @@ class IxControlsTest : public QObject {
         {[&] { grid.SetAboutCells(5, 1, Head(0, 1)); },
          "UnionHead set denied (all parts of union cell must be only in Fixed or NonFixed area)"},
         {[&] { grid.SetColCount(2); },
-         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+         "This changes inaccessible because it affect already described union cell(s) (check "
+         "AboutCells[1,2])"},
         {[&] { grid.SetRowCount(3); },
-         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+         "This changes inaccessible because it affect already described union cell(s) (check "
+         "AboutCells[1,2])"},
         {[&] { grid.SetFixedRows(3); },
-         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+         "This changes inaccessible because it affect already described union cell(s) (check "
+         "AboutCells[1,2])"},
         {[&] { grid.SetFixedCols(2); },
-         "This changes inaccessible because it affect already described union cell(s) (check AboutCells[1,2])"},
+         "This changes inaccessible because it affect already described union cell(s) (check "
+         "AboutCells[1,2])"},
     };
     for (const TCase& c : cases) QCOMPARE(Refusal(c.change), c.message);
     // Refusals leave the cells as they were.

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <cstring>
 
-#include "gui/ix/IxStringGrid.h"
 #include "core/lum/LumCodecs.h"
+#include "gui/ix/IxStringGrid.h"
 #include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/sections/meter/ConfigMeterConstantFrame.h"
 #include "gui/sections/meter/ConfigPowerResetFrame.h"
@@ -47,7 +47,8 @@ QStringList ZoneRows(const TConfigMaxLoadZonesFrame& f) {
 }
 
 // The next range dialog gets these times and `button` ("btnOk" or "btnCancel"); its title is kept.
-void AnswerRange(const QString& start, const QString& end, QString* title = nullptr, const char* button = "btnOk") {
+void AnswerRange(const QString& start, const QString& end, QString* title = nullptr,
+                 const char* button = "btnOk") {
   TModalSeam::SetNextHandler([=](QDialog& d) {
     auto* form = dynamic_cast<TMaxLoadZoneRangeForm*>(&d);
     KCHECK(form != nullptr);
@@ -92,7 +93,8 @@ class MeterSectionsSimTest : public QObject {
     const struct {
       TSectionId Id;
       uint8_t Code;
-    } tabs[] = {{TSectionId::MeterConstant, 47}, {TSectionId::MeterConstant, 16}, {TSectionId::MaxLoadZones, 21}};
+    } tabs[] = {
+        {TSectionId::MeterConstant, 47}, {TSectionId::MeterConstant, 16}, {TSectionId::MaxLoadZones, 21}};
     for (const auto& tab : tabs) {
       QVERIFY(s.ShowTab(tab.Id));
       const TDevByteArray before = s.Kept(tab.Code);
@@ -125,7 +127,8 @@ class MeterSectionsSimTest : public QObject {
       for (const TSimBlockKey& key : tab.Blocks) before.push_back(*s.Sim().Engine().Block(key));
       QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
       QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
-      for (size_t i = 0; i < tab.Blocks.size(); ++i) QCOMPARE(*s.Sim().Engine().Block(tab.Blocks[i]), before[i]);
+      for (size_t i = 0; i < tab.Blocks.size(); ++i)
+        QCOMPARE(*s.Sim().Engine().Block(tab.Blocks[i]), before[i]);
     }
     auto* zones = static_cast<TConfigMaxLoadZonesFrame*>(s.ShowTab(TSectionId::MaxLoadZones));
     QVERIFY(zones->lblUnrounded->text().contains(QStringLiteral("08:15-11:00, 17:00-20:45")));

@@ -1,6 +1,6 @@
-// "Мониторинг", "Регистратор отклонений" and the quality archive flags ("Архив") against the stand-in meter in-process: read, tick and
-// untick, write and the blocks the meter then holds; the capacity question; the odd contents of a
-// meter from the field written back untouched, and kept through a change of the selection.
+// "Мониторинг", "Регистратор отклонений" and the quality archive flags ("Архив") against the stand-in meter
+// in-process: read, tick and untick, write and the blocks the meter then holds; the capacity question; the
+// odd contents of a meter from the field written back untouched, and kept through a change of the selection.
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +17,11 @@
 #include <cstring>
 #include <map>
 
-#include "sim/MeterSim.h"
 #include "core/exchange/Commons.h"
-#include "gui/ix/IxEdit.h"
-#include "gui/ix/IxLabel.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/ix/IxEdit.h"
+#include "gui/ix/IxLabel.h"
 #include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/monitoring/ConfigDeviationsDetectorFrame.h"
@@ -36,6 +35,7 @@
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
@@ -64,7 +64,9 @@ class MonitoringSimTest : public QObject {
   }
   TMainForm& Window() { return stand_->Window(); }
 
-  TConfigQualityArchiveFrame* Archive() { return stand_->Tab<TConfigQualityArchiveFrame>(TSectionId::QualityArchive); }
+  TConfigQualityArchiveFrame* Archive() {
+    return stand_->Tab<TConfigQualityArchiveFrame>(TSectionId::QualityArchive);
+  }
   TConfigMonitoringFrame* Monitoring() { return stand_->Tab<TConfigMonitoringFrame>(TSectionId::Monitoring); }
   TConfigDeviationsDetectorFrame* Deviations() {
     return stand_->Tab<TConfigDeviationsDetectorFrame>(TSectionId::DeviationsDetector);
@@ -97,7 +99,8 @@ class MonitoringSimTest : public QObject {
     const TDevByteArray second = Kept(62);
     all.insert(all.end(), second.begin(), second.end());
     std::vector<std::array<int, 3>> out;
-    for (size_t at = 0; at + 4 <= 6936 && all[at] != 0; at += 4) out.push_back({all[at], all[at + 1], all[at + 2] | all[at + 3] << 8});
+    for (size_t at = 0; at + 4 <= 6936 && all[at] != 0; at += 4)
+      out.push_back({all[at], all[at + 1], all[at + 2] | all[at + 3] << 8});
     return out;
   }
 
@@ -162,7 +165,8 @@ class MonitoringSimTest : public QObject {
     for (int i = 0; i < 1730; ++i) {
       TDevByteArray& block = i < 1000 ? first : second;
       const size_t at = 4 * static_cast<size_t>(i < 1000 ? i : i - 1000);
-      block[at] = 1, block[at + 2] = static_cast<uint8_t>(i), block[at + 3] = 0x80 | static_cast<uint8_t>(i >> 8);
+      block[at] = 1, block[at + 2] = static_cast<uint8_t>(i),
+      block[at + 3] = 0x80 | static_cast<uint8_t>(i >> 8);
     }
     QVERIFY(stand_->Sim().Engine().SetBlock({10, 61, 0}, first));
     QVERIFY(stand_->Sim().Engine().SetBlock({10, 62, 0}, second));
@@ -176,9 +180,10 @@ class MonitoringSimTest : public QObject {
     QStringList shown;
     AnswerMessage(mrNo, &shown);
     Tick(model, phaseA);
-    QCOMPARE(shown, QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
-                                               "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
-                                    .arg(total)});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
+                                        "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
+                             .arg(total)});
     QCOMPARE(model.State().EnabledLeafCount(), 0);
     AnswerMessage(mrYes);
     Tick(model, phaseA);
@@ -186,7 +191,8 @@ class MonitoringSimTest : public QObject {
     shown.clear();
     AnswerMessage(mrOk, &shown);
     Tick(model, model.Shape().FindLeaf(2, 0, 0));
-    QCOMPARE(shown, QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     const auto entries = MonitoringEntries();
     QCOMPARE(entries.size(), size_t(1734));
@@ -213,7 +219,8 @@ class MonitoringSimTest : public QObject {
       const TChosenParam p = ChosenFromLeaf(tree, tree.LeafNode(tree.Node(phaseA).FirstLeaf + i));
       put(unknown + i, p.Measurer, p.PhaseByte, p.Code);
     }
-    QVERIFY(stand_->Sim().Engine().SetBlock({10, 61, 0}, TDevByteArray(record.begin(), record.begin() + 4000)));
+    QVERIFY(
+        stand_->Sim().Engine().SetBlock({10, 61, 0}, TDevByteArray(record.begin(), record.begin() + 4000)));
     QVERIFY(stand_->Sim().Engine().SetBlock({10, 62, 0}, TDevByteArray(record.begin() + 4000, record.end())));
     TConfigMonitoringFrame* section = Monitoring();
     QVERIFY(section);
@@ -238,9 +245,10 @@ class MonitoringSimTest : public QObject {
     QStringList shown;
     AnswerMessage(mrYes, &shown);
     Tick(model, phaseB);
-    QCOMPARE(shown, QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
-                                               "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
-                                    .arg(totalB)});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Недостаточно свободных мест для добавления параметров для "
+                                        "архивирования. Продолжить, добавив 4 параметров из %1 запрошенных?")
+                             .arg(totalB)});
     QCOMPARE(model.State().EnabledLeafCount(), total - 6);
     // One unknown entry off and on again: a place of its own, and the record is as it was.
     Tick(model, model.index(0, 0, node));
@@ -254,7 +262,8 @@ class MonitoringSimTest : public QObject {
     shown.clear();
     AnswerMessage(mrOk, &shown);
     Tick(model, model.index(0, 0, node));
-    QCOMPARE(shown, QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Нет свободных мест для добавления параметров для архивирования")});
     QCOMPARE(model.index(0, 0, node).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(node.data().toString(),
              QStringLiteral("Прочитаны из прибора, нет в списке (%1/%2)").arg(unknown - 1).arg(unknown));
@@ -269,7 +278,8 @@ class MonitoringSimTest : public QObject {
     for (int i = 0; i < 4; ++i) leaves.push_back(tree.Node(phaseB).FirstLeaf + i);
     for (size_t i = 0; i < leaves.size(); ++i) {
       const TChosenParam p = ChosenFromLeaf(tree, tree.LeafNode(leaves[i]));
-      QCOMPARE(entries[static_cast<size_t>(unknown - 1) + i], (std::array<int, 3>{p.Measurer, p.PhaseByte, p.Code}));
+      QCOMPARE(entries[static_cast<size_t>(unknown - 1) + i],
+               (std::array<int, 3>{p.Measurer, p.PhaseByte, p.Code}));
     }
     // Read back: the node holds what was written.
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
@@ -371,9 +381,17 @@ class MonitoringSimTest : public QObject {
     TParamTreeModel& model = *section->Model();
     model.Toggle(model.Shape().FindLeaf(1, 0, 8));
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    QCOMPARE(MonitoringEntries(),
-             (std::vector<std::array<int, 3>>{{1, 0, 114}, {1, 1, 114}, {1, 1, 8}, {1, 2, 114}, {1, 2, 8},
-                                              {1, 0, 111}, {1, 0, 109}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {4, 0, 1}}));
+    QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 0, 114},
+                                                                   {1, 1, 114},
+                                                                   {1, 1, 8},
+                                                                   {1, 2, 114},
+                                                                   {1, 2, 8},
+                                                                   {1, 0, 111},
+                                                                   {1, 0, 109},
+                                                                   {2, 0, 0},
+                                                                   {2, 1, 0},
+                                                                   {2, 2, 0},
+                                                                   {4, 0, 1}}));
     // A limit edited: the record is written whole, without what followed the end of the list.
     devSection = Deviations();
     devSection->frEditor->Select(0, 1);
@@ -393,8 +411,8 @@ class MonitoringSimTest : public QObject {
   void telemeasuringIsReadOnly() {
     TSimWindow& s = Start();
     TParameters& parameters = s.Commons().Parameters();
-    TDriverElementStorage* stored =
-        parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::CalcIntervalMilliseconds));
+    TDriverElementStorage* stored = parameters.Drivers().WorkingStorage()->ReturnDriverElement(
+        parameters.Param(pi::CalcIntervalMilliseconds));
     auto* section = stand_->Tab<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring);
     QVERIFY(section);
     QVERIFY(section->lblReadOnly->isVisible());
@@ -408,8 +426,9 @@ class MonitoringSimTest : public QObject {
       QStringList shown;
       AnswerMessage(mrOk, &shown);
       Window().ReadWriteScope(esSection, direction);
-      QCOMPARE(shown, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
-                                                 "конфигурирования.")});
+      QCOMPARE(shown, QStringList{QStringLiteral(
+                          "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
+                          "конфигурирования.")});
       QCOMPARE(LogSize(), before);
     }
     // The meter's byte is never taken: a read of the intervals gives 200 ms.
@@ -478,7 +497,8 @@ class MonitoringSimTest : public QObject {
     const TDevByteArray now = Kept(3);
     QCOMPARE(TDevByteArray(now.begin() + 400, now.begin() + 416),
              flags({0, 1, 2, 3, 4, 5, 63, 121, 122, 123, 124, 125, 126, 127}));
-    QCOMPARE(TDevByteArray(now.begin() + 416, now.begin() + 432), flags({0, 1, 2, 6, 11, 12, 13, 14, 63, 121, 127}));
+    QCOMPARE(TDevByteArray(now.begin() + 416, now.begin() + 432),
+             flags({0, 1, 2, 6, 11, 12, 13, 14, 63, 121, 127}));
     QCOMPARE(TDevByteArray(now.begin() + 432, now.end()), TDevByteArray(block.begin() + 432, block.end()));
   }
 
@@ -490,7 +510,8 @@ class MonitoringSimTest : public QObject {
     QVERIFY(section);
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     const TDevByteArray block = Kept(3);
-    auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(Window().SectionsMap()->Section(TSectionId::MeasuringEntries));
+    auto* inputs = static_cast<TConfigMeasuringEntriesFrame*>(
+        Window().SectionsMap()->Section(TSectionId::MeasuringEntries));
     const struct {
       int scheme;  // 0 three-wire, 1 four-wire
       int answer;

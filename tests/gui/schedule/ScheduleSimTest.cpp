@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/schedule/Schedule.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
-#include "core/schedule/Schedule.h"
 #include "gui/schedule/ScheduleChangeForms.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/Messages.h"
@@ -26,7 +26,8 @@ namespace {
 
 QStringList Names(const TScheduleViewAncestorElementForm& form, int column = 1) {
   QStringList names;
-  for (int i = 0; i < form.lvElements->topLevelItemCount(); ++i) names << form.lvElements->topLevelItem(i)->text(column);
+  for (int i = 0; i < form.lvElements->topLevelItemCount(); ++i)
+    names << form.lvElements->topLevelItem(i)->text(column);
   return names;
 }
 
@@ -364,7 +365,8 @@ class ScheduleSimTest : public QObject {
       return d.result();
     });
     seasons.btnAdd->click();
-    QCOMPARE(told.mid(1), (QStringList{"Не указан ни один шаблон недели .", "Сезон с такой датой уже существует."}));
+    QCOMPARE(told.mid(1),
+             (QStringList{"Не указан ни один шаблон недели .", "Сезон с такой датой уже существует."}));
     QCOMPARE(seasons.lvElements->topLevelItemCount(), 2);
 
     // Two special days on one date.

@@ -63,11 +63,16 @@ class ChoiceNamesTest : public QObject {
         {pi::ModbusMode, [&] { return ComboText(&window, "cbMode"); }},
         {pi::SyncUnionInterval, [&] { return TickedText(&window, "rbSyncUnion"); }},
         {pi::PkeCalcInterval, [&] { return TickedText(&window, "rbPkeInterval"); }},
-        {pi::IEC101Channel1First + 0, [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbChannelAddress"); }},
-        {pi::IEC101Channel2First + 2, [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbASDUAddress"); }},
-        {pi::IEC101Channel1First + 3, [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbObjectAddress"); }},
-        {pi::IEC101Channel2First + 4, [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbCause"); }},
-        {pi::IEC104Channel2First + 0, [&] { return IECComboText(2, "TConfigIEC104SettingsFrame", "cbCause"); }},
+        {pi::IEC101Channel1First + 0,
+         [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbChannelAddress"); }},
+        {pi::IEC101Channel2First + 2,
+         [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbASDUAddress"); }},
+        {pi::IEC101Channel1First + 3,
+         [&] { return IECComboText(1, "TConfigIEC101SettingsFrame", "cbObjectAddress"); }},
+        {pi::IEC101Channel2First + 4,
+         [&] { return IECComboText(2, "TConfigIEC101SettingsFrame", "cbCause"); }},
+        {pi::IEC104Channel2First + 0,
+         [&] { return IECComboText(2, "TConfigIEC104SettingsFrame", "cbCause"); }},
     };
     for (const auto& choice : choices) {
       QVERIFY2(!ChoiceNamesOf(choice.index).empty(), qPrintable(QString::number(choice.index)));
@@ -78,7 +83,8 @@ class ChoiceNamesTest : public QObject {
         TParametersList list;
         list.Add(parameters.Param(choice.index));
         parameters.Drivers().GUI()->SetValuesIntoControls(&list);
-        QCOMPARE(choice.shown(), QString::fromUtf8(name.Name.data(), static_cast<qsizetype>(name.Name.size())));
+        QCOMPARE(choice.shown(),
+                 QString::fromUtf8(name.Name.data(), static_cast<qsizetype>(name.Name.size())));
       }
     }
     CHECK_HANDLERS();

@@ -86,7 +86,8 @@ QList<QWidget*> Walk(QWidget* frame, QWidget* first, bool forward = true) {
     visited << w;
     // A date field takes Tab for its day, month and year first.
     for (int press = 0; press < 8 && QApplication::focusWidget() == w; ++press)
-      QTest::keyClick(w, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+      QTest::keyClick(w, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
     w = QApplication::focusWidget();
   }
   return visited;
@@ -135,8 +136,8 @@ class ReadingTabOrderTest : public QObject {
     QApplication::setActiveWindow(frame.get());
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     QWidget* first = frame->findChild<QWidget*>("gbA");
-    QCOMPARE(Names(Walk(frame.get(), first)), (QStringList{"gbA", "cbA1", "cbA2", "seA3", "edB1", "seB2", "edP1",
-                                                           "edP2", "edP3", "btnLeft", "btnRight"}));
+    QCOMPARE(Names(Walk(frame.get(), first)), (QStringList{"gbA", "cbA1", "cbA2", "seA3", "edB1", "seB2",
+                                                           "edP1", "edP2", "edP3", "btnLeft", "btnRight"}));
   }
 
   // Every tab of every program section: Tab reaches each control once, moving only down or to a
@@ -180,25 +181,29 @@ class ReadingTabOrderTest : public QObject {
           for (QWidget* w : stops)
             if (!walk.contains(w)) missed << w->objectName() + "/" + w->metaObject()->className();
           QVERIFY2(missed.isEmpty(), qPrintable(where + " — never reached: " + missed.join(", ")));
-          QVERIFY2(std::set<QWidget*>(walk.begin(), walk.end()) == std::set<QWidget*>(stops.begin(), stops.end()),
-                   qPrintable(where));
+          QVERIFY2(
+              std::set<QWidget*>(walk.begin(), walk.end()) == std::set<QWidget*>(stops.begin(), stops.end()),
+              qPrintable(where));
           for (int i = 1; i < walk.size(); ++i) {
             const QRect a(walk[i - 1]->mapTo(frame, QPoint(0, 0)), walk[i - 1]->size());
             const QRect b(walk[i]->mapTo(frame, QPoint(0, 0)), walk[i]->size());
             QVERIFY2(b.center().y() >= a.top() || b.left() >= a.right(),
-                     qPrintable(where + " — back up from " + walk[i - 1]->objectName() + " to " + walk[i]->objectName()));
+                     qPrintable(where + " — back up from " + walk[i - 1]->objectName() + " to " +
+                                walk[i]->objectName()));
           }
           if (frame->ClassName() == "TConfigDateTimeFrame") time = Names(walk);
         }
       }
     }
     QCOMPARE_GE(frames, 20);
-    QCOMPARE(time, (QStringList{"gbDateTime", "dtpDate", "dtpTime", "cbUseComputerTime", "cbTimeZone", "gbIntervals",
-                                "seDayStartHour", "cbWeekStartDay", "seMonthStartDay", "gbCorrection",
-                                "seAutoCorrection", "seSoftwareCorrection", "gbSeasonTime", "cbSeasonKind",
-                                "rbSummerManual", "dtpSummer", "edSummerAuto", "rbWinterManual",
-                                "dtpWinter", "edWinterAuto", "gbNtp", "cbNtpEnabled", "edNtpAddress",
-                                "seNtpPort", "seNtpOfflineTime"}));
+    QCOMPARE(time,
+             (QStringList{"gbDateTime",      "dtpDate",        "dtpTime",          "cbUseComputerTime",
+                          "cbTimeZone",      "gbIntervals",    "seDayStartHour",   "cbWeekStartDay",
+                          "seMonthStartDay", "gbCorrection",   "seAutoCorrection", "seSoftwareCorrection",
+                          "gbSeasonTime",    "cbSeasonKind",   "rbSummerManual",   "dtpSummer",
+                          "edSummerAuto",    "rbWinterManual", "dtpWinter",        "edWinterAuto",
+                          "gbNtp",           "cbNtpEnabled",   "edNtpAddress",     "seNtpPort",
+                          "seNtpOfflineTime"}));
   }
 };
 

@@ -4,17 +4,17 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "tests/gui/support/GuiTest.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/DriverStorage.h"
-#include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
-#include "core/model/StandardDrivers.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 
@@ -81,7 +81,9 @@ class SectionFramesTest : public QObject {
   void initTestCase() {
     RegisterStandardDrivers(parameters_.Drivers());
     connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
-            [this](int kind, TConfigAncestorFrame* section) { activated_.push_back({kind, section->GetSectionName()}); });
+            [this](int kind, TConfigAncestorFrame* section) {
+              activated_.push_back({kind, section->GetSectionName()});
+            });
   }
   void init() { activated_.clear(); }
 
@@ -103,7 +105,11 @@ class SectionFramesTest : public QObject {
     QCOMPARE(storage.Typed().Byte(pi::MonthStartDay).Value(), uint8_t(25));
     // Its displayers die with it.
     section.reset();
-    QVERIFY(parameters_.Drivers().GUI()->ReturnDriverElement(parameters_.Param(pi::DayStartHour))->Displayers().empty());
+    QVERIFY(parameters_.Drivers()
+                .GUI()
+                ->ReturnDriverElement(parameters_.Param(pi::DayStartHour))
+                ->Displayers()
+                .empty());
   }
 
   void kindsAndNamesOfEverySection() {
@@ -120,7 +126,8 @@ class SectionFramesTest : public QObject {
       for (QGroupBox* box : frame->findChildren<QGroupBox*>())
         if (box->isCheckable()) box->setChecked(true);
       for (int op : {soRead, soWrite}) {
-        const std::vector<int> expected = SectionParameterIndexes(desc.Id, TSectionOperation(op), kAllSwitches, 1);
+        const std::vector<int> expected =
+            SectionParameterIndexes(desc.Id, TSectionOperation(op), kAllSwitches, 1);
         QCOMPARE(Indexes(ListOf(*frame, op)), expected);
       }
     }
@@ -137,9 +144,10 @@ class SectionFramesTest : public QObject {
     QStringList registered, tabs;
     for (TConfigAncestorSeparateFrame* m : u->Members()) registered << m->ClassName();
     for (int i = 0; i < u->MemberPageControl()->count(); ++i) tabs << u->MemberPageControl()->tabText(i);
-    QCOMPARE(registered, (QStringList{"TConfigMeterConstantFrame", "TConfigPowerResetFrame", "TConfigScheduleSeasonsFrame",
-                                      "TConfigScheduleWeeksFrame", "TConfigScheduleEspecialsFrame",
-                                      "TConfigScheduleDaysFrame", "TConfigScheduleZonesFrame"}));
+    QCOMPARE(registered, (QStringList{"TConfigMeterConstantFrame", "TConfigPowerResetFrame",
+                                      "TConfigScheduleSeasonsFrame", "TConfigScheduleWeeksFrame",
+                                      "TConfigScheduleEspecialsFrame", "TConfigScheduleDaysFrame",
+                                      "TConfigScheduleZonesFrame"}));
     QCOMPARE(tabs, (QStringList{"Общее", "Зоны: Сезоны", "Зоны: Недели", "Зоны: Особые дни", "Зоны: Сутки",
                                 "Зоны: Наименования", "Сброс максимумов"}));
     QCOMPARE(u->MemberPageControl()->currentIndex(), 0);
@@ -178,7 +186,8 @@ class SectionFramesTest : public QObject {
     map.show();
     QVERIFY(map.tabBar()->isHidden());
     map.ShowChapter(1);
-    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{2, "Системные"}, {3, "Измерительные входы"}}));
+    QCOMPARE(activated_,
+             (std::vector<std::pair<int, QString>>{{2, "Системные"}, {3, "Измерительные входы"}}));
     activated_.clear();
     // Another tab of the union: only the tab announces itself.
     auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(map.Section(TSectionId::System));
@@ -209,7 +218,8 @@ class SectionFramesTest : public QObject {
       QCOMPARE(sections.size(), chapter.Pages.size());
       for (size_t p = 0; p < sections.size(); ++p) {
         QCOMPARE(sections[p]->ClassName(), QStr(SectionDesc(chapter.Pages[p].Section).ClassName));
-        if (map.ChapterPages(c)) QCOMPARE(map.ChapterPages(c)->tabText(int(p)), QStr(chapter.Pages[p].Caption));
+        if (map.ChapterPages(c))
+          QCOMPARE(map.ChapterPages(c)->tabText(int(p)), QStr(chapter.Pages[p].Caption));
       }
       for (int op : {soRead, soWrite}) {
         TParametersList list;
@@ -229,8 +239,8 @@ class SectionFramesTest : public QObject {
     std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
     std::vector<int> requested;
     int operation = -1;
-    auto connection = connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
-                              [&](int op, const TParametersList& list) {
+    auto connection = connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested,
+                              this, [&](int op, const TParametersList& list) {
                                 operation = op;
                                 requested = Indexes(list);
                               });

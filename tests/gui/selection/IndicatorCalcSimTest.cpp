@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "sim/MeterSim.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/quality/ConfigMeasuringCalcExtParamsFrame.h"
 #include "gui/sections/system/ConfigIndicatorFrame.h"
@@ -23,6 +22,7 @@
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

@@ -34,9 +34,7 @@ class SelectionWidgetsTest : public QObject {
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
-  void cleanup() {
-    CHECK_DIALOGS_DONE();
-  }
+  void cleanup() { CHECK_DIALOGS_DONE(); }
 
   // Ticking containers with the owner's limit: the first leaves in tree order, the labels recount.
   void treeModelTicksWithALimit() {

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "tests/gui/support/GuiTest.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/shell/GuiNotifications.h"
+#include "tests/gui/support/GuiTest.h"
 
 class GuiNotificationsTest : public QObject {
   Q_OBJECT

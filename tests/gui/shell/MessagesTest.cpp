@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileIconProvider>
-#include <QLineEdit>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -12,13 +12,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "tests/gui/support/GuiTest.h"
 #include "core/common/Exceptions.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/Utilities.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ class MessagesTest : public QObject {
     QStringList english;
     for (QAction* action : menu->actions()) {
       const QString text = action->text();
-      if (!action->isSeparator() && !text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]")))) english << text;
+      if (!action->isSeparator() && !text.contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))))
+        english << text;
     }
     QVERIFY2(english.isEmpty(), qPrintable(english.join(", ")));
     QFileIconProvider kinds;
@@ -88,11 +89,15 @@ class MessagesTest : public QObject {
     const std::vector<TCase> cases = {
         {[] { return ShowInformation("i"); }, TMsgDlgType::mtInformation, {"OK"}, "OK"},
         {[] { return ShowWarning("w"); }, TMsgDlgType::mtWarning, {"OK"}, "OK"},
-        {[] { return ShowMessageOfKind(std::string("e"), TMsgDlgType::mtError); }, TMsgDlgType::mtError, {"OK"}, "OK"},
+        {[] { return ShowMessageOfKind(std::string("e"), TMsgDlgType::mtError); },
+         TMsgDlgType::mtError,
+         {"OK"},
+         "OK"},
         {[] { return AskYesNo("q"); }, TMsgDlgType::mtConfirmation, {"Да", "Нет"}, "Да"},
         {[] {
-           return ShowMessageDialog("x", "Свой заголовок", TMsgDlgType::mtWarning,
-                                    mbOK | mbCancel | mbAbort | mbRetry | mbIgnore | mbAll | mbNoToAll | mbYesToAll | mbHelp);
+           return ShowMessageDialog(
+               "x", "Свой заголовок", TMsgDlgType::mtWarning,
+               mbOK | mbCancel | mbAbort | mbRetry | mbIgnore | mbAll | mbNoToAll | mbYesToAll | mbHelp);
          },
          TMsgDlgType::mtWarning,
          {"OK", "Отмена", "Завершить", "Повтор", "Игнорировать", "Все", "Нет Всем", "Да Всем", "Помощь"},
@@ -140,7 +145,8 @@ class MessagesTest : public QObject {
       AskYesNo("q");
       QFAIL("a result other than Yes, No or none must be refused");
     } catch (const Exception& e) {
-      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Выход кода результата за диапазон допустимых значений."));
+      QCOMPARE(QString::fromUtf8(e.what()),
+               QStringLiteral("Выход кода результата за диапазон допустимых значений."));
     }
   }
 
@@ -215,7 +221,8 @@ class MessagesTest : public QObject {
       QCOMPARE(right->isVisible(), c.right);
       if (c.left) QCOMPARE(left->x(), c.leftX);
       if (c.right) QCOMPARE(right->x(), 148);
-      QCOMPARE(form->findChild<QLabel*>(QStringLiteral("lblFormCaption"))->text(), QStringLiteral("Заголовок"));
+      QCOMPARE(form->findChild<QLabel*>(QStringLiteral("lblFormCaption"))->text(),
+               QStringLiteral("Заголовок"));
       form->CloseWaiting();
     }
   }

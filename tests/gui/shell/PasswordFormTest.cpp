@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/gui/support/GuiTest.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/PasswordForm.h"
+#include "tests/gui/support/GuiTest.h"
 
 namespace {
 

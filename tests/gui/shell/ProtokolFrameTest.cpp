@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/gui/support/GuiTest.h"
 #include "core/common/Clock.h"
 #include "core/common/Cp1251.h"
 #include "gui/ix/IxLabel.h"
@@ -15,6 +14,7 @@
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "tests/gui/support/GuiTest.h"
 
 class ProtokolFrameTest : public QObject {
   Q_OBJECT
@@ -125,8 +125,7 @@ class ProtokolFrameTest : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const std::string now = ProtocolTimeText(clock_.WallNow());
-    const std::string expected =
-        Utf8ToCp1251("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n");
+    const std::string expected = Utf8ToCp1251("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n");
     QCOMPARE(bytes, QByteArray::fromStdString(expected));
 
     // The second filter writes UTF-8 for Linux tools.
@@ -142,7 +141,8 @@ class ProtokolFrameTest : public QObject {
     QVERIFY(file.isOpen());
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray::fromStdString("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray::fromStdString("      Чтение\r\n" + now + "  Попытка связи [Попыток: 2]\r\n"));
 
     // Cancelling writes nothing.
     TModalSeam::SetNextAnswer(QDialog::Rejected);

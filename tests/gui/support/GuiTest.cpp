@@ -52,7 +52,9 @@ void TypeText(QWidget* widget, const QString& text) {
 void AnswerMessage(int result, QStringList* texts) {
   TModalSeam::SetNextHandler([result, texts](QDialog& dialog) {
     auto* label = dialog.findChild<TIxLabel*>(QStringLiteral("MainMessage"));
-    if (label == nullptr) NoteHandlerFailure(QStringLiteral("a message box was expected, got ") + dialog.objectName(), __FILE__, __LINE__);
+    if (label == nullptr)
+      NoteHandlerFailure(QStringLiteral("a message box was expected, got ") + dialog.objectName(), __FILE__,
+                         __LINE__);
     QString text = label ? label->text() : dialog.windowTitle();
     if (text.endsWith(QLatin1Char(' '))) text.chop(1);
     if (texts) *texts << text;
@@ -61,8 +63,8 @@ void AnswerMessage(int result, QStringList* texts) {
 }
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                  : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   // The program's own application object: an exception that reaches the event loop becomes an
   // error box, which strict mode reports as a dialog nobody answered.
   TKonfiguratorApplication app(argc, argv);

@@ -3,10 +3,10 @@
 // under one QApplication (with the offscreen platform) and fails when any of them fails.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <QStringList>
 #include <vector>
 
 #include "gui/shell/ModalSeam.h"
@@ -30,24 +30,24 @@ void AnswerMessage(int result, QStringList* texts = nullptr);
 // CHECK_HANDLERS() (or the end of the test class) reports them.
 void NoteHandlerFailure(const QString& what, const char* file, int line);
 QStringList TakeHandlerFailures();
-#define KCHECK(cond)                                                        \
-  do {                                                                      \
+#define KCHECK(cond)                                                            \
+  do {                                                                          \
     if (!(cond)) NoteHandlerFailure(QStringLiteral(#cond), __FILE__, __LINE__); \
   } while (0)
-#define KCOMPARE(actual, expected)                                                                   \
-  do {                                                                                               \
-    if (!((actual) == (expected)))                                                                   \
-      NoteHandlerFailure(QStringLiteral(#actual " == " #expected), __FILE__, __LINE__);              \
+#define KCOMPARE(actual, expected)                                                      \
+  do {                                                                                  \
+    if (!((actual) == (expected)))                                                      \
+      NoteHandlerFailure(QStringLiteral(#actual " == " #expected), __FILE__, __LINE__); \
   } while (0)
-#define CHECK_HANDLERS()                                              \
-  do {                                                                \
-    const QStringList failures_ = TakeHandlerFailures();              \
+#define CHECK_HANDLERS()                                             \
+  do {                                                               \
+    const QStringList failures_ = TakeHandlerFailures();             \
     QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join("; "))); \
   } while (0)
 // At the end of a test: every answer prepared for a dialog was taken, and no handler failed.
-#define CHECK_DIALOGS_DONE()                                                       \
-  do {                                                                             \
-    const QStringList unanswered_ = TModalSeam::TakeUnanswered();                  \
-    QVERIFY2(unanswered_.isEmpty(), qPrintable(unanswered_.join(", ")));           \
-    CHECK_HANDLERS();                                                              \
+#define CHECK_DIALOGS_DONE()                                             \
+  do {                                                                   \
+    const QStringList unanswered_ = TModalSeam::TakeUnanswered();        \
+    QVERIFY2(unanswered_.isEmpty(), qPrintable(unanswered_.join(", "))); \
+    CHECK_HANDLERS();                                                    \
   } while (0)

@@ -14,8 +14,8 @@
 #include "core/lum/LumFrame.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
-#include "gui/sections/SectionsMap.h"
 #include "core/settings/ProgramIniFile.h"
+#include "gui/sections/SectionsMap.h"
 
 namespace {
 
@@ -69,11 +69,12 @@ void TSimWindow::RestartProgram() {
   window_->show();
 }
 
-TSimWindow::TSimWindow(TSimContent content) : TSimWindow([content] {
-  TMeterSimOptions options;
-  options.Content = content;
-  return options;
-}()) {}
+TSimWindow::TSimWindow(TSimContent content)
+    : TSimWindow([content] {
+        TMeterSimOptions options;
+        options.Content = content;
+        return options;
+      }()) {}
 
 TSimWindow::~TSimWindow() {
   window_.reset();
@@ -116,7 +117,10 @@ QString TSimWindow::Exchange(int direction, TExchangeScope scope) {
 
 bool TSimWindow::WaitForExchangeEnd() {
   const bool ended = QTest::qWaitFor(
-      [this] { return !window_->ExchangeRunning() && window_->ResultLabel()->text() != QStringLiteral("Выполнение..."); },
+      [this] {
+        return !window_->ExchangeRunning() &&
+               window_->ResultLabel()->text() != QStringLiteral("Выполнение...");
+      },
       20000);
   QCoreApplication::processEvents();
   return ended;
@@ -145,7 +149,8 @@ std::vector<TSimWindow::TRequest> TSimWindow::Requests(size_t from) const {
           frame = &records[j];
           break;
         }
-    out.push_back({h.Code(), h.IsWrite(), TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
+    out.push_back({h.Code(), h.IsWrite(),
+                   TDevByteArray(frame->Bytes.begin() + kLumHeaderSize, frame->Bytes.end() - 1)});
   }
   return out;
 }

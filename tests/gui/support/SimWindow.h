@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "sim/MeterSim.h"
 #include "core/domain/SectionCatalogue.h"
 #include "core/exchange/Commons.h"
 #include "gui/shell/MainForm.h"
+#include "sim/MeterSim.h"
 
 class TSimWindow {
  public:

@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 

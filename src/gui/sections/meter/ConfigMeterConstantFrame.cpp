@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 
@@ -39,7 +39,9 @@ TConfigMeterConstantFrame::TConfigMeterConstantFrame(TParameters* parameters, QW
   form->addRow(QStringLiteral("Профиль B, мин"), selProfileB);
 }
 
-QString TConfigMeterConstantFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::MeterConstant).Name); }
+QString TConfigMeterConstantFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::MeterConstant).Name);
+}
 
 void TConfigMeterConstantFrame::BindDisplayers() {
   TConfigAncestorSeparateFrame::BindDisplayers();
@@ -48,12 +50,15 @@ void TConfigMeterConstantFrame::BindDisplayers() {
       CreateDisplayer<TGUIDisplayerMeterConstant>(pi::MeterConstant), edMeterConstant,
       [this](TGUIDisplayerMeterConstant& d) {
         bool ok = false;
-        const double value = edMeterConstant->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const double value =
+            edMeterConstant->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         if (!ok || !(value >= 0) || value > 4294967295.0)
           throw Exception(InvalidValueText(QString::fromUtf8(kConstantCaption)));
         d.Value().SetValue(static_cast<uint32_t>(std::llround(value)));
       },
-      [this](TGUIDisplayerMeterConstant& d) { edMeterConstant->setText(QString::number(d.Value().Value())); });
+      [this](TGUIDisplayerMeterConstant& d) {
+        edMeterConstant->setText(QString::number(d.Value().Value()));
+      });
   for (auto [index, selector] : {std::pair{pi::CalcIntervalPowerProfileA, selProfileA},
                                  std::pair{pi::CalcIntervalPowerProfileB, selProfileB}}) {
     BindHandlers<TGUIDisplayerByte>(

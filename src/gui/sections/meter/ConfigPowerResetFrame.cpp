@@ -17,10 +17,10 @@
 namespace {
 
 const char* const kColumns[TConfigPowerResetFrame::ColumnCount] = {"Параметр", "Дата/Время", "Значение", "ЕИ",
-                                                                    "Сброс"};
+                                                                   "Сброс"};
 const int kColumnWidths[TConfigPowerResetFrame::ColumnCount] = {72, 122, 78, 44, 44};
 const char* const kGridCaptions[TConfigPowerResetFrame::GridCount] = {"Максимум за сутки", "Максимум за РП",
-                                                                       "Максимум за сутки", "Максимум за РП"};
+                                                                      "Максимум за сутки", "Максимум за РП"};
 const QColor kFixedColor(212, 208, 200);
 
 }  // namespace
@@ -92,7 +92,9 @@ TConfigPowerResetFrame::TConfigPowerResetFrame(TParameters* parameters, QWidget*
   connect(actAllOff, &QAction::triggered, this, [this] { SetAllResets(menuGrid_, false); });
 }
 
-QString TConfigPowerResetFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::PowerReset).Name); }
+QString TConfigPowerResetFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::PowerReset).Name);
+}
 
 void TConfigPowerResetFrame::ShowRow(int grid, int quantity) {
   TIxStringGrid* g = grdMaxPower[grid];
@@ -101,7 +103,8 @@ void TConfigPowerResetFrame::ShowRow(int grid, int quantity) {
     for (int c : {colDateTime, colValue, colUnit}) g->SetCells(c, 1 + quantity, QString());
   } else {
     const TScaledPower scaled = ScaleMaxPower(row.Value, MaxPowerQuantities()[quantity].Unit);
-    g->SetCells(colDateTime, 1 + quantity, DateTimeToQt(row.DateTime).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    g->SetCells(colDateTime, 1 + quantity,
+                DateTimeToQt(row.DateTime).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     g->SetCells(colValue, 1 + quantity, QString::fromStdString(scaled.Number));
     g->SetCells(colUnit, 1 + quantity, QString::fromStdString(scaled.Unit));
   }
@@ -135,15 +138,15 @@ void TConfigPowerResetFrame::BindDisplayers() {
     for (int q = 0; q < kMaxPowerQuantities; ++q) {
       const int first = MaxPowerTripleIndex(g, q);
       TRow& row = rows_[g][q];
-      auto* value = BindHandlers<TGUIDisplayerMaxPower>(
-          CreateDisplayer<TGUIDisplayerMaxPower>(first), grdMaxPower[g], {},
-          [this, &row, g, q](TGUIDisplayerMaxPower& d) {
-            row.Value = d.Value().Value();
-            ShowRow(g, q);
-          });
+      auto* value =
+          BindHandlers<TGUIDisplayerMaxPower>(CreateDisplayer<TGUIDisplayerMaxPower>(first), grdMaxPower[g],
+                                              {}, [this, &row, g, q](TGUIDisplayerMaxPower& d) {
+                                                row.Value = d.Value().Value();
+                                                ShowRow(g, q);
+                                              });
       value->Position = q;
-      BindHandlers<TGUIDisplayerDateTime>(CreateDisplayer<TGUIDisplayerDateTime>(first + 1), grdMaxPower[g], {},
-                                          [this, &row, g, q](TGUIDisplayerDateTime& d) {
+      BindHandlers<TGUIDisplayerDateTime>(CreateDisplayer<TGUIDisplayerDateTime>(first + 1), grdMaxPower[g],
+                                          {}, [this, &row, g, q](TGUIDisplayerDateTime& d) {
                                             row.DateTime = d.Value().Value();
                                             ShowRow(g, q);
                                           });

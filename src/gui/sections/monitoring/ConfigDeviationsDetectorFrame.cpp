@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/selection/TwoTreeEditor.h"
 

@@ -3,8 +3,8 @@
 // limit, chosen with the two-tree editor; the limits of the selected quantity are edited below.
 // A record the user leaves as read goes back byte for byte, entries past the end of the list
 // included.
-#include "gui/sections/ConfigAncestorFrame.h"
 #include "core/selection/DeviationsRecord.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QGroupBox;
 class TCustomIxEdit;

@@ -7,10 +7,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/Exceptions.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/sections/monitoring/MonitoringTreeModel.h"
@@ -23,9 +23,10 @@ TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget*
   setObjectName(QStringLiteral("TConfigMonitoringFrame"));
   QWidget* panel = ControlsPanel();
 
-  lblWarning = new QLabel(QStringLiteral("Изменение любого флага архивирования или значения интервала измерения в "
-                                         "приборе приведет к стиранию архива мониторинга"),
-                          panel);
+  lblWarning =
+      new QLabel(QStringLiteral("Изменение любого флага архивирования или значения интервала измерения в "
+                                "приборе приведет к стиранию архива мониторинга"),
+                 panel);
   lblWarning->setObjectName(QStringLiteral("lblWarning"));
   lblWarning->setWordWrap(true);
   lblWarning->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
@@ -80,11 +81,14 @@ TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget*
   UpdateDepth();
 }
 
-QString TConfigMonitoringFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Monitoring).Name); }
+QString TConfigMonitoringFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::Monitoring).Name);
+}
 
 void TConfigMonitoringFrame::UpdateDepth() {
   try {
-    lblRecordSize->setText(QStringLiteral("Размер записи: %1 байт").arg(selection_.RecordSize(model_->State())));
+    lblRecordSize->setText(
+        QStringLiteral("Размер записи: %1 байт").arg(selection_.RecordSize(model_->State())));
     lblDepth->setText(QStringLiteral("Глубина хранения: ") +
                       QStr(selection_.DepthText(model_->State(), frInterval->IntervalSeconds())));
   } catch (const Exception& e) {
@@ -110,7 +114,8 @@ void TConfigMonitoringFrame::BindDisplayers() {
   BindHandlers<TGUIDisplayerByte>(
       CreateDisplayer<TGUIDisplayerByte>(pi::CalcIntervalSecondsMinutes), frInterval,
       [this](TGUIDisplayerByte& d) {
-        d.Value().SetValue(intervalRead_ ? *intervalRead_ : SecondsToSecondsMinutesByte(frInterval->IntervalSeconds()));
+        d.Value().SetValue(intervalRead_ ? *intervalRead_
+                                         : SecondsToSecondsMinutesByte(frInterval->IntervalSeconds()));
       },
       [this](TGUIDisplayerByte& d) {
         putting_ = true;

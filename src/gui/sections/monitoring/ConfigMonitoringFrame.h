@@ -5,8 +5,8 @@
 // of their own node, kept and written back as read unless the user unticks them.
 #include <optional>
 
-#include "gui/sections/ConfigAncestorFrame.h"
 #include "core/selection/MonitoringSelection.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QLabel;
 class QTreeView;

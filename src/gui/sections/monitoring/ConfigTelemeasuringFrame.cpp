@@ -8,9 +8,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "gui/ix/TextCanvas.h"
 #include "core/lum/LumCommandsMeasuring.h"
 #include "core/names/MeasuredParams.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/selection/IxItemDelegate.h"
@@ -51,9 +51,10 @@ TConfigTelemeasuringFrame::TConfigTelemeasuringFrame(TParameters* parameters, QW
     : TConfigAncestorSectionFrame(parameters, parent) {
   setObjectName(QStringLiteral("TConfigTelemeasuringFrame"));
   QWidget* panel = ControlsPanel();
-  lblReadOnly = new QLabel(QStringLiteral("Интервал и измеряемые параметры телеизмерений задает прибор; программа "
-                                          "показывает их и не записывает в прибор."),
-                           panel);
+  lblReadOnly =
+      new QLabel(QStringLiteral("Интервал и измеряемые параметры телеизмерений задает прибор; программа "
+                                "показывает их и не записывает в прибор."),
+                 panel);
   lblReadOnly->setObjectName(QStringLiteral("lblReadOnly"));
   lblReadOnly->setWordWrap(true);
 

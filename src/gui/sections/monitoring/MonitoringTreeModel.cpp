@@ -48,9 +48,13 @@ QVariant TMonitoringTreeModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (item >= 0) return QStr(UnknownEntryLabel(selection_->Unknown()[static_cast<size_t>(item)]));
-      return QStringLiteral("%1 (%2/%3)").arg(QString::fromUtf8(kUnknownCaption)).arg(kept).arg(UnknownCount());
+      return QStringLiteral("%1 (%2/%3)")
+          .arg(QString::fromUtf8(kUnknownCaption))
+          .arg(kept)
+          .arg(UnknownCount());
     case Qt::CheckStateRole:
-      if (item >= 0) return selection_->Unknown()[static_cast<size_t>(item)].Kept ? Qt::Checked : Qt::Unchecked;
+      if (item >= 0)
+        return selection_->Unknown()[static_cast<size_t>(item)].Kept ? Qt::Checked : Qt::Unchecked;
       return kept == 0 ? Qt::Unchecked : (kept == UnknownCount() ? Qt::Checked : Qt::PartiallyChecked);
     case Qt::ToolTipRole:
       return QStringLiteral("Записывается в прибор как прочитан; снимите отметку, чтобы удалить из списка");

@@ -33,7 +33,9 @@ class TMonitoringTreeModel : public TParamTreeModel {
  private:
   // Ids past the shape's nodes: the unknown node, then its items.
   quintptr UnknownNodeId() const { return static_cast<quintptr>(Shape().NodeCount()); }
-  bool IsUnknownNode(const QModelIndex& index) const { return index.isValid() && index.internalId() == UnknownNodeId(); }
+  bool IsUnknownNode(const QModelIndex& index) const {
+    return index.isValid() && index.internalId() == UnknownNodeId();
+  }
   // The item's number, or −1.
   int UnknownItem(const QModelIndex& index) const;
   int UnknownCount() const { return static_cast<int>(selection_->Unknown().size()); }

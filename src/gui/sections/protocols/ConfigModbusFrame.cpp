@@ -5,9 +5,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 

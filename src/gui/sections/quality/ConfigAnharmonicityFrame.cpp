@@ -5,10 +5,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"

@@ -10,9 +10,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
@@ -25,7 +25,8 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot, QWidget* parent)
+TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot,
+                                             QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("TMaxLoadZoneRangeForm"));
   setWindowTitle(title);
@@ -116,7 +117,9 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   ShowZones();
 }
 
-QString TConfigMaxLoadZonesFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::MaxLoadZones).Name); }
+QString TConfigMaxLoadZonesFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::MaxLoadZones).Name);
+}
 
 int TConfigMaxLoadZonesFrame::SelectedZone() const {
   const QTreeWidgetItem* item = lvZones->currentItem();
@@ -129,8 +132,9 @@ void TConfigMaxLoadZonesFrame::ShowZones() {
   for (int zone = 0; zone < day_.ZoneCount(); ++zone) {
     int first = 0, last = 0;
     if (!day_.ZoneSlots(zone, first, last)) continue;
-    auto* item = new QTreeWidgetItem(lvZones, {QString::number(zone + 1), Text(TMaxLoadZonesDay::SlotStartText(first)),
-                                               Text(TMaxLoadZonesDay::SlotEndText(last))});
+    auto* item =
+        new QTreeWidgetItem(lvZones, {QString::number(zone + 1), Text(TMaxLoadZonesDay::SlotStartText(first)),
+                                      Text(TMaxLoadZonesDay::SlotEndText(last))});
     item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
   }
   if (selected >= 0 && selected < lvZones->topLevelItemCount())
@@ -141,10 +145,11 @@ void TConfigMaxLoadZonesFrame::ShowZones() {
   } else {
     QStringList ranges;
     for (const std::string& r : unrounded) ranges << Text(r);
-    lblUnrounded->setText(QStringLiteral("Прибор хранит зоны, время которых не кратно получасу или неверно: %1. "
-                                         "Они будут записаны в прибор без изменений; любое изменение списка "
-                                         "округлит их до получаса, как показано в списке.")
-                              .arg(ranges.join(QStringLiteral(", "))));
+    lblUnrounded->setText(
+        QStringLiteral("Прибор хранит зоны, время которых не кратно получасу или неверно: %1. "
+                       "Они будут записаны в прибор без изменений; любое изменение списка "
+                       "округлит их до получаса, как показано в списке.")
+            .arg(ranges.join(QStringLiteral(", "))));
     lblUnrounded->show();
   }
   UpdateButtons();
@@ -165,13 +170,20 @@ bool TConfigMaxLoadZonesFrame::AskRange(const QString& title, int& s, int& e) {
 
 void TConfigMaxLoadZonesFrame::ShowResult(TResult result) {
   switch (result) {
-    case TResult::Done: break;
+    case TResult::Done:
+      break;
     case TResult::EndBeforeStart:
       ShowWarning("Время конца временного интервала должно быть больше времени начала.");
       break;
-    case TResult::NoZone: ShowWarning("Не выбран элемент списка."); break;
-    case TResult::ZoneNotFound: ShowError("Ошибка при анализе временного диапазона зоны."); break;
-    case TResult::NoZones: ShowWarning("Список зон пуст."); break;
+    case TResult::NoZone:
+      ShowWarning("Не выбран элемент списка.");
+      break;
+    case TResult::ZoneNotFound:
+      ShowError("Ошибка при анализе временного диапазона зоны.");
+      break;
+    case TResult::NoZones:
+      ShowWarning("Список зон пуст.");
+      break;
   }
   ShowZones();
 }

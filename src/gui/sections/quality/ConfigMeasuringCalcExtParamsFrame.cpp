@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/domain/CalcIndicatorSettings.h"
-#include "gui/ix/IxLabel.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/names/NameTexts.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxLabel.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 
 using namespace name_text;

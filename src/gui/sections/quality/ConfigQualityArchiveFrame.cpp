@@ -2,20 +2,20 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 
@@ -45,9 +45,10 @@ TConfigQualityArchiveFrame::TConfigQualityArchiveFrame(TParameters* parameters, 
     : TConfigAncestorSeparateFrame(parameters, parent) {
   setObjectName(QStringLiteral("TConfigQualityArchiveFrame"));
   QWidget* panel = ControlsPanel();
-  lblWarning = new QLabel(QStringLiteral("Изменение любого флага архивирования в приборе приведет к стиранию архива "
-                                         "за выбранный интервал измерения"),
-                          panel);
+  lblWarning =
+      new QLabel(QStringLiteral("Изменение любого флага архивирования в приборе приведет к стиранию архива "
+                                "за выбранный интервал измерения"),
+                 panel);
   lblWarning->setObjectName(QStringLiteral("lblWarning"));
   lblWarning->setWordWrap(true);
   lblWarning->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
@@ -140,7 +141,9 @@ void TConfigQualityArchiveFrame::PhaseChanged(bool fourWire) {
   Changed();
 }
 
-QString TConfigQualityArchiveFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::QualityArchive).Name); }
+QString TConfigQualityArchiveFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::QualityArchive).Name);
+}
 
 void TConfigQualityArchiveFrame::ShowArchive(TQualityArchive archive) {
   archive_ = archive;

@@ -7,9 +7,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
 

@@ -9,14 +9,14 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "gui/binding/DisplayerBindings.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/domain/ChoiceNames.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
-#include "gui/sections/system/DataDateTimeFrame.h"
 #include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/WriteGroup.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ void BindTransitionDate(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date)
 void BindTransitionKind(TGUIDisplayerByte* displayer, QRadioButton* manual, QRadioButton* automatic) {
   BindHandlers<TGUIDisplayerByte>(
       displayer, manual, [manual](TGUIDisplayerByte& d) { d.Value().SetValue(manual->isChecked() ? 1 : 0); },
-      [manual, automatic](TGUIDisplayerByte& d) { (d.Value().Value() == 1 ? manual : automatic)->setChecked(true); });
+      [manual, automatic](TGUIDisplayerByte& d) {
+        (d.Value().Value() == 1 ? manual : automatic)->setChecked(true);
+      });
 }
 
 // The date the meter calculated itself, in the short date form; nothing for a value that is no date.
@@ -77,7 +79,8 @@ void TConfigDateTimeFrame::BindDisplayers() {
   TDataDateTimeFrame& f = *data_;
 
   // The date and time with the zone.
-  auto* now = BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::CurrentDateTime), f.dtpDate, f.dtpTime);
+  auto* now = BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::CurrentDateTime), f.dtpDate,
+                                f.dtpTime);
   // While the pickers follow the computer, what is written is the computer's time of the moment.
   TGUIDisplayerHandler takeNow = now->OnTakeValue;
   now->OnTakeValue = [takeNow, data = data_](TGUIDisplayer& d) {
@@ -93,7 +96,9 @@ void TConfigDateTimeFrame::BindDisplayers() {
   };
   auto* zone = BindHandlers<TGUIDisplayerShortint>(
       CreateDisplayer<TGUIDisplayerShortint>(pi::TimeZone), f.cbTimeZone,
-      [data = data_](TGUIDisplayerShortint& d) { d.Value().SetValue(static_cast<int8_t>(data->TimeZoneHours())); },
+      [data = data_](TGUIDisplayerShortint& d) {
+        d.Value().SetValue(static_cast<int8_t>(data->TimeZoneHours()));
+      },
       [data = data_](TGUIDisplayerShortint& d) { data->ShowTimeZone(d.Value().Value()); });
   TakeOnlyWhileTicked(zone, f.gbDateTime);
 
@@ -112,8 +117,10 @@ void TConfigDateTimeFrame::BindDisplayers() {
   auto* winterKind = CreateDisplayer<TGUIDisplayerByte>(pi::WinterTimeAuto);
   BindTransitionKind(winterKind, f.rbWinterManual, f.rbWinterAuto);
   TakeOnlyWhileTicked(winterKind, f.gbSeasonTime);
-  BindCalculatedDate(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::SummerTimeTransitionAuto), f.edSummerAuto);
-  BindCalculatedDate(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::WinterTimeTransitionAuto), f.edWinterAuto);
+  BindCalculatedDate(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::SummerTimeTransitionAuto),
+                     f.edSummerAuto);
+  BindCalculatedDate(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::WinterTimeTransitionAuto),
+                     f.edWinterAuto);
 
   // The starts of the day, week (Monday 1 ... Saturday 6, Sunday 0) and month.
   TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::DayStartHour), f.seDayStartHour),
@@ -125,20 +132,23 @@ void TConfigDateTimeFrame::BindDisplayers() {
                       f.gbIntervals);
 
   // Corrections.
-  TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerShortint>(pi::AutoTimeCorrection), f.seAutoCorrection),
-                      f.gbCorrection);
+  TakeOnlyWhileTicked(
+      BindSpinBox(CreateDisplayer<TGUIDisplayerShortint>(pi::AutoTimeCorrection), f.seAutoCorrection),
+      f.gbCorrection);
   TakeOnlyWhileTicked(
       BindSpinBox(CreateDisplayer<TGUIDisplayerShortint>(pi::SoftwareTimeCorrection), f.seSoftwareCorrection),
       f.gbCorrection);
 
   // NTP.
-  TakeOnlyWhileTicked(BindCheckBox(CreateDisplayer<TGUIDisplayerBoolean>(pi::NtpEnabled), f.cbNtpEnabled), f.gbNtp);
+  TakeOnlyWhileTicked(BindCheckBox(CreateDisplayer<TGUIDisplayerBoolean>(pi::NtpEnabled), f.cbNtpEnabled),
+                      f.gbNtp);
   TakeOnlyWhileTicked(BindIPAddressEdit(CreateDisplayer<TGUIDisplayerIPAddress>(pi::NtpServerAddress),
                                         f.edNtpAddress, f.edNtpAddress->Caption()),
                       f.gbNtp);
   TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::NtpPort), f.seNtpPort), f.gbNtp);
-  TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::NtpAllowedOfflineTime), f.seNtpOfflineTime),
-                      f.gbNtp);
+  TakeOnlyWhileTicked(
+      BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::NtpAllowedOfflineTime), f.seNtpOfflineTime),
+      f.gbNtp);
 }
 
 void TConfigDateTimeFrame::GetParameters(TParametersList& list, int operation) {

@@ -10,17 +10,17 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/common/MeterDates.h"
+#include "core/lum/FirmwareVersion.h"
+#include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/lum/FirmwareVersion.h"
-#include "core/names/CustomDriverNames.h"
-#include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
@@ -69,7 +69,9 @@ int TConfigDeviceInfoFrame::GainRow(int channel) {
   return channel < VoltageChannels ? 1 + channel : 1 + VoltageChannels + 2 * (channel - VoltageChannels);
 }
 
-int TConfigDeviceInfoFrame::PhaseRow(int currentChannel) { return GainRow(VoltageChannels + currentChannel) + 1; }
+int TConfigDeviceInfoFrame::PhaseRow(int currentChannel) {
+  return GainRow(VoltageChannels + currentChannel) + 1;
+}
 
 TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
@@ -134,8 +136,8 @@ TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget*
 
   // Calibration coefficients: a row per channel (a current channel's phase correction on a second
   // row under its gain), a column per phase.
-  auto* calibration = new QGroupBox(names ? QString::fromStdString(names->Name(pi::CalibrationCoefficients)) : QString(),
-                                    panel);
+  auto* calibration = new QGroupBox(
+      names ? QString::fromStdString(names->Name(pi::CalibrationCoefficients)) : QString(), panel);
   grdCalibration = new TIxStringGrid(calibration);
   grdCalibration->setObjectName(QStringLiteral("grdCalibration"));
   grdCalibration->SetColCount(1 + PhaseCount);
@@ -167,8 +169,10 @@ TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget*
     grdCalibration->SetAboutCells(0, GainRow(VoltageChannels + i), twoRows);
   }
   int gridWidth = 2 * grdCalibration->frameWidth(), gridHeight = 2 * grdCalibration->frameWidth();
-  for (int c = 0; c < grdCalibration->ColCount(); ++c) gridWidth += grdCalibration->ColWidths(c) + TStringGrid::GridLineWidth;
-  for (int r = 0; r < grdCalibration->RowCount(); ++r) gridHeight += grdCalibration->RowHeights(r) + TStringGrid::GridLineWidth;
+  for (int c = 0; c < grdCalibration->ColCount(); ++c)
+    gridWidth += grdCalibration->ColWidths(c) + TStringGrid::GridLineWidth;
+  for (int r = 0; r < grdCalibration->RowCount(); ++r)
+    gridHeight += grdCalibration->RowHeights(r) + TStringGrid::GridLineWidth;
   grdCalibration->setFixedSize(gridWidth, gridHeight);
   auto* calibrationLayout = new QVBoxLayout(calibration);
   calibrationLayout->addWidget(grdCalibration);
@@ -179,31 +183,34 @@ TConfigDeviceInfoFrame::TConfigDeviceInfoFrame(TParameters* parameters, QWidget*
   layout->addWidget(calibration, 0, Qt::AlignTop);
 }
 
-QString TConfigDeviceInfoFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::DeviceInfo).Name); }
+QString TConfigDeviceInfoFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::DeviceInfo).Name);
+}
 
 void TConfigDeviceInfoFrame::BindDisplayers() {
   TConfigAncestorSeparateFrame::BindDisplayers();
   // Every value is shown only: the displayers take nothing back.
   auto showText = [](auto* displayer, QLineEdit* edit) {
     using D = std::remove_pointer_t<decltype(displayer)>;
-    BindHandlers<D>(displayer, edit, {}, [edit](D& d) { edit->setText(QString::fromStdString(d.Value().Text())); });
+    BindHandlers<D>(displayer, edit, {},
+                    [edit](D& d) { edit->setText(QString::fromStdString(d.Value().Text())); });
   };
   showText(CreateDisplayer<TGUIDisplayerChars5>(pi::SoftwareVersion), edVersions[0]);
   showText(CreateDisplayer<TGUIDisplayerChars5>(pi::DspSoftwareVersion), edVersions[1]);
   // The build date as the compiler wrote it ("Mar 14 2024"), shown as the program writes dates.
-  BindHandlers<TGUIDisplayerChars11>(CreateDisplayer<TGUIDisplayerChars11>(pi::SoftwareBuildDate), edVersions[2], {},
-                                     [edit = edVersions[2]](TGUIDisplayerChars11& d) {
+  BindHandlers<TGUIDisplayerChars11>(CreateDisplayer<TGUIDisplayerChars11>(pi::SoftwareBuildDate),
+                                     edVersions[2], {}, [edit = edVersions[2]](TGUIDisplayerChars11& d) {
                                        edit->setText(QString::fromStdString(MeterDateText(d.Value().Text())));
                                      });
   showText(CreateDisplayer<TGUIDisplayerChars8>(pi::SoftwareBuildTime), edVersions[3]);
   showText(CreateDisplayer<TGUIDisplayerChars8>(pi::DspSoftwareBuildDate), edVersions[4]);
 
-  modificationCode_ = BindHandlers<TGUIDisplayerChars2>(CreateDisplayer<TGUIDisplayerChars2>(pi::DeviceModification),
-                                                        edModification, {},
-                                                        [this](TGUIDisplayerChars2&) { ShowModification(); });
-  modificationSuffix_ = BindHandlers<TGUIDisplayerChar>(CreateDisplayer<TGUIDisplayerChar>(pi::DeviceDesign),
-                                                        edModification, {},
-                                                        [this](TGUIDisplayerChar&) { ShowModification(); });
+  modificationCode_ = BindHandlers<TGUIDisplayerChars2>(
+      CreateDisplayer<TGUIDisplayerChars2>(pi::DeviceModification), edModification, {},
+      [this](TGUIDisplayerChars2&) { ShowModification(); });
+  modificationSuffix_ =
+      BindHandlers<TGUIDisplayerChar>(CreateDisplayer<TGUIDisplayerChar>(pi::DeviceDesign), edModification,
+                                      {}, [this](TGUIDisplayerChar&) { ShowModification(); });
   modificationFull_ = BindHandlers<TGUIDisplayerChars64>(
       CreateDisplayer<TGUIDisplayerChars64>(pi::DeviceModificationFull), edModification, {},
       [this](TGUIDisplayerChars64&) { ShowModification(); });
@@ -213,12 +220,13 @@ void TConfigDeviceInfoFrame::BindDisplayers() {
       [this](TGUIDisplayerVornDeviceStatus& d) {
         edWorkRegime->setText(TConfigWorkRegimeFrame::WorkModeText(d.Value().Value()));
       });
-  BindHandlers<TGUIDisplayerFloat>(CreateDisplayer<TGUIDisplayerFloat>(pi::Temperature), edTemperature, {},
-                                   [this](TGUIDisplayerFloat& d) {
-                                     edTemperature->setText(QString::fromStdString(FormatFloat("0 °C", d.Value().Value())));
-                                   });
-  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::CalibrationForbidden), cbCalibrationForbidden,
-                                  {}, [this](TGUIDisplayerByte& d) { cbCalibrationForbidden->setChecked(d.Value().Value() != 0); });
+  BindHandlers<TGUIDisplayerFloat>(
+      CreateDisplayer<TGUIDisplayerFloat>(pi::Temperature), edTemperature, {}, [this](TGUIDisplayerFloat& d) {
+        edTemperature->setText(QString::fromStdString(FormatFloat("0 °C", d.Value().Value())));
+      });
+  BindHandlers<TGUIDisplayerByte>(
+      CreateDisplayer<TGUIDisplayerByte>(pi::CalibrationForbidden), cbCalibrationForbidden, {},
+      [this](TGUIDisplayerByte& d) { cbCalibrationForbidden->setChecked(d.Value().Value() != 0); });
   BindHandlers<TGUIDisplayerCalibrationCoefficients>(
       CreateDisplayer<TGUIDisplayerCalibrationCoefficients>(pi::CalibrationCoefficients), grdCalibration, {},
       [this](TGUIDisplayerCalibrationCoefficients& d) {
@@ -242,10 +250,13 @@ void TConfigDeviceInfoFrame::ShowCalibration(std::span<const uint8_t> block) {
   for (int p = 0; p < PhaseCount; ++p) {
     const calibration::TPhase& phase = phases[static_cast<size_t>(p)];
     for (int c = 0; c < VoltageChannels + CurrentChannels; ++c)
-      grdCalibration->SetCells(1 + p, GainRow(c), QString::fromStdString(calibration::GainText(phase.Gain[static_cast<size_t>(c)])));
+      grdCalibration->SetCells(
+          1 + p, GainRow(c),
+          QString::fromStdString(calibration::GainText(phase.Gain[static_cast<size_t>(c)])));
     for (int i = 0; i < CurrentChannels; ++i)
       grdCalibration->SetCells(1 + p, PhaseRow(i),
-                               QString::fromStdString(calibration::PhaseCorrectionText(phase.PhaseCorrection[static_cast<size_t>(i)])));
+                               QString::fromStdString(calibration::PhaseCorrectionText(
+                                   phase.PhaseCorrection[static_cast<size_t>(i)])));
   }
 }
 

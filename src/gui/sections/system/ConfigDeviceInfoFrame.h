@@ -31,8 +31,8 @@ class TConfigDeviceInfoFrame : public TConfigAncestorSeparateFrame {
 
   // The modification shown: the full description when it has one, else the model, the code and
   // the suffix ("M-A-2-L"); empty while the code is incomplete. `modelName` empty: no model known.
-  static QString ModificationText(std::span<const uint8_t> code, uint8_t suffix, std::span<const uint8_t> full,
-                                  const QString& modelName);
+  static QString ModificationText(std::span<const uint8_t> code, uint8_t suffix,
+                                  std::span<const uint8_t> full, const QString& modelName);
   // The grid row of a channel's gain (voltage channels first) and of a current channel's phase.
   static int GainRow(int channel);
   static int PhaseRow(int currentChannel);

@@ -7,10 +7,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/domain/CalcIndicatorSettings.h"
-#include "gui/ix/TextCanvas.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
 

@@ -2,8 +2,8 @@
 // The "Индикатор" section of "Системные": the eight display groups of the meter's own display and
 // the display settings; with "Проверка" ticked every change of the contrast goes to the meter at
 // once as the contrast it keeps until switched off.
-#include "gui/sections/ConfigAncestorFrame.h"
 #include "core/selection/DisplayGroups.h"
+#include "gui/sections/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/IPAddressEdit.h"
@@ -70,7 +70,8 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     FillCodeBox(p.Parity, ports::Parities(), 0);
     FillCodeBox(p.StopBits, ports::StopBits(), 1);
     ShowProtocol(p, kPanelKinds[i], ports::ProtocolOrbis);
-    connect(p.Protocol, &QComboBox::currentIndexChanged, this, [this, i] { UpdateFraming(panels_[i], !showing_); });
+    connect(p.Protocol, &QComboBox::currentIndexChanged, this,
+            [this, i] { UpdateFraming(panels_[i], !showing_); });
     portsGrid->addWidget(p.Box, 0, i);
   }
 
@@ -109,7 +110,8 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     tblPorts->setFixedHeight(tblPorts->horizontalHeader()->sizeHint().height() +
                              tblPorts->verticalHeader()->defaultSectionSize() * tblPorts->rowCount() +
                              2 * tblPorts->frameWidth());
-    tblPorts->setMinimumWidth(tblPorts->columnWidth(0) + tblPorts->columnWidth(1) + 2 * tblPorts->frameWidth() + 20);
+    tblPorts->setMinimumWidth(tblPorts->columnWidth(0) + tblPorts->columnWidth(1) +
+                              2 * tblPorts->frameWidth() + 20);
   }
   // The fixed ports are shown, not chosen: outside the write group they stay readable while it is
   // cleared.
@@ -172,7 +174,9 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
   layout->addStretch(1);
 }
 
-QString TConfigInterfacesFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::Interfaces).Name); }
+QString TConfigInterfacesFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::Interfaces).Name);
+}
 
 void TConfigInterfacesFrame::ShowProtocol(TPortPanel& panel, int kind, int code) {
   // A code this kind of port does not offer is unknown here, whatever other ports make of it.
@@ -241,12 +245,14 @@ void TConfigInterfacesFrame::BindDisplayers() {
   BindTextEdit(CreateDisplayer<TGUIDisplayerChars64>(pi::PppModemInitAdd), edModemInitAdd, 63);
   BindTextEdit(CreateDisplayer<TGUIDisplayerChars16>(pi::PppPhoneNumber), edPhoneNumber, 15);
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::PppConnectTime), seConnectTime);
-  TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::OrbizAddress), seOrbisAddress), gbOrbis);
-  const std::pair<int, TIPAddressEdit*> addresses[] = {
-      {pi::EthernetIPAddress, edIPAddress}, {pi::EthernetSubnetMask, edSubnetMask}, {pi::EthernetGateway, edGateway}};
+  TakeOnlyWhileTicked(BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(pi::OrbizAddress), seOrbisAddress),
+                      gbOrbis);
+  const std::pair<int, TIPAddressEdit*> addresses[] = {{pi::EthernetIPAddress, edIPAddress},
+                                                       {pi::EthernetSubnetMask, edSubnetMask},
+                                                       {pi::EthernetGateway, edGateway}};
   for (auto [index, edit] : addresses)
-    TakeOnlyWhileTicked(BindIPAddressEdit(CreateDisplayer<TGUIDisplayerIPAddress>(index), edit, edit->Caption()),
-                        gbEthernet);
+    TakeOnlyWhileTicked(
+        BindIPAddressEdit(CreateDisplayer<TGUIDisplayerIPAddress>(index), edit, edit->Caption()), gbEthernet);
 }
 
 void TConfigInterfacesFrame::GetParameters(TParametersList& list, int operation) {
@@ -254,4 +260,6 @@ void TConfigInterfacesFrame::GetParameters(TParametersList& list, int operation)
   AddCatalogueParameters(*this, list, TSectionId::Interfaces, operation);
 }
 
-TSectionSwitches TConfigInterfacesFrame::WriteSwitches() const { return TickedSwitches({gbOrbis, gbEthernet}); }
+TSectionSwitches TConfigInterfacesFrame::WriteSwitches() const {
+  return TickedSwitches({gbOrbis, gbEthernet});
+}

@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/DbC.h"
 #include "core/common/Format.h"
 #include "core/domain/QualityStandards.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/DecimalPointFilter.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/shell/Messages.h"

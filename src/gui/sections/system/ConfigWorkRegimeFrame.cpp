@@ -8,11 +8,11 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/Format.h"
-#include "gui/ix/TextCanvas.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/domain/ChoiceNames.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/WriteGroup.h"
 
@@ -32,11 +32,14 @@ const std::array<TWorkMode, TConfigWorkRegimeFrame::WorkModeCount> kWorkModes = 
 }();
 
 const char* const kResetWarning =
-    "Внимание! При установке данного режима работы происходит: инициализация базы данных прибора и удаление всех "
-    "результатов измерений, сохраненных в энергонезависимой памяти. Выполнение данной операции занимает некоторое "
+    "Внимание! При установке данного режима работы происходит: инициализация базы данных прибора и удаление "
+    "всех "
+    "результатов измерений, сохраненных в энергонезависимой памяти. Выполнение данной операции занимает "
+    "некоторое "
     "время, в течение которого работа с прибором будет невозможна";
 const char* const kFactoryWarning =
-    "Внимание! При установке данного режима работы происходит: возврат к заводским настройкам прибора и удаление "
+    "Внимание! При установке данного режима работы происходит: возврат к заводским настройкам прибора и "
+    "удаление "
     "всех накопленных результатов измерений. Выполнение данной операции занимает некоторое время, в течение "
     "которого работа с прибором будет невозможна";
 
@@ -101,8 +104,8 @@ TConfigWorkRegimeFrame::TConfigWorkRegimeFrame(TParameters* parameters, QWidget*
     auto* caption = new QLabel(QStringLiteral("Автоматический переход в режим работы"), gbAutoTransition);
     grid->addWidget(caption, 0, 0, 1, 3);
     int row = 1;
-    for (auto [name, date, time] : {std::tuple{"Пуск", &dtpStartDate, &dtpStartTime},
-                                    std::tuple{"Стоп", &dtpStopDate, &dtpStopTime}}) {
+    for (auto [name, date, time] :
+         {std::tuple{"Пуск", &dtpStartDate, &dtpStartTime}, std::tuple{"Стоп", &dtpStopDate, &dtpStopTime}}) {
       *date = new QDateEdit(gbAutoTransition);
       (*date)->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
       (*date)->setCalendarPopup(true);
@@ -132,7 +135,9 @@ TConfigWorkRegimeFrame::TConfigWorkRegimeFrame(TParameters* parameters, QWidget*
   layout->setColumnStretch(1, 1);
 }
 
-QString TConfigWorkRegimeFrame::GetSectionName() const { return QStr(SectionDesc(TSectionId::WorkRegime).Name); }
+QString TConfigWorkRegimeFrame::GetSectionName() const {
+  return QStr(SectionDesc(TSectionId::WorkRegime).Name);
+}
 
 QRadioButton* TConfigWorkRegimeFrame::ModeButton(int code) const {
   return static_cast<QRadioButton*>(bgModes->button(code));
@@ -168,17 +173,18 @@ void TConfigWorkRegimeFrame::BindDisplayers() {
       [this](TGUIDisplayerVornDeviceStatus& d) {
         const TWorkMode* chosen = FindMode(ChosenMode());
         if (chosen == nullptr) throw Exception("Неверно выставлен режим работы прибора (д.б. константой)");
-        if (!chosen->Settable) throw Exception(Format("Режим \"%s\" недоступен для установки", {chosen->Caption}));
+        if (!chosen->Settable)
+          throw Exception(Format("Режим \"%s\" недоступен для установки", {chosen->Caption}));
         d.Value().SetValue(chosen->Code);
       },
       [this](TGUIDisplayerVornDeviceStatus& d) { ShowMode(d.Value().Value()); });
   TakeOnlyWhileTicked(mode, gbWorkRegime);
-  TakeOnlyWhileTicked(
-      BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::StartDateTimeWanted), dtpStartDate, dtpStartTime),
-      gbAutoTransition);
-  TakeOnlyWhileTicked(
-      BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::StopDateTimeWanted), dtpStopDate, dtpStopTime),
-      gbAutoTransition);
+  TakeOnlyWhileTicked(BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::StartDateTimeWanted),
+                                        dtpStartDate, dtpStartTime),
+                      gbAutoTransition);
+  TakeOnlyWhileTicked(BindDateTimeEdits(CreateDisplayer<TGUIDisplayerDeviceDateTime>(pi::StopDateTimeWanted),
+                                        dtpStopDate, dtpStopTime),
+                      gbAutoTransition);
 }
 
 void TConfigWorkRegimeFrame::GetParameters(TParametersList& list, int operation) {

@@ -45,8 +45,8 @@ QSpinBox* NewSpin(int minimum, int maximum, QWidget* parent) {
 }
 
 // A transition: "Ручной ввод" with its date picker, "Автоматически" with the meter's own date.
-QGroupBox* TransitionBox(const QString& caption, QRadioButton*& manual, QDateEdit*& date, QRadioButton*& automatic,
-                         QLineEdit*& calculated, QWidget* parent) {
+QGroupBox* TransitionBox(const QString& caption, QRadioButton*& manual, QDateEdit*& date,
+                         QRadioButton*& automatic, QLineEdit*& calculated, QWidget* parent) {
   auto* box = new QGroupBox(caption, parent);
   auto* grid = new QGridLayout(box);
   manual = new QRadioButton(QStringLiteral("Ручной ввод"), box);
@@ -76,8 +76,9 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   };
 
   lblStopModeNote = new QLabel(
-      QStringLiteral("Запись даты начала месяца, недели, часа начала суток, времени и даты прибора возможна только "
-                     "в режиме СТОП"),
+      QStringLiteral(
+          "Запись даты начала месяца, недели, часа начала суток, времени и даты прибора возможна только "
+          "в режиме СТОП"),
       this);
   lblStopModeNote->setWordWrap(true);
   QFont bold = lblStopModeNote->font();
@@ -172,7 +173,8 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
     form->addRow(cbNtpEnabled);
     form->addRow(QStringLiteral("IP адрес NTP-сервера"), edNtpAddress);
     form->addRow(QStringLiteral("IP порт"), seNtpPort);
-    auto* offline = new QLabel(QStringLiteral("Допустимое время работы\nпосле потери связи с сервером, с"), gbNtp);
+    auto* offline =
+        new QLabel(QStringLiteral("Допустимое время работы\nпосле потери связи с сервером, с"), gbNtp);
     form->addRow(offline, seNtpOfflineTime);
   }
 
@@ -229,7 +231,6 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   layout->setColumnStretch(1, 1);
 }
 
-
 int TDataDateTimeFrame::OffsetToHours(int seconds) {
   const double hours = seconds / 3600.0;
   const double below = std::floor(hours);
@@ -252,7 +253,8 @@ int TDataDateTimeFrame::TimeZoneHours() const {
 
 void TDataDateTimeFrame::ShowTimeZone(int hours) {
   const int position = TimeZonePosition(hours);
-  if (position < 0) throw Exception("TDataDateTimeFrame.Часовой пояс для заданного значения смещения не найден");
+  if (position < 0)
+    throw Exception("TDataDateTimeFrame.Часовой пояс для заданного значения смещения не найден");
   cbTimeZone->setCurrentIndex(position);
 }
 
@@ -274,9 +276,10 @@ QString TDataDateTimeFrame::ClockOffsetText(qint64 seconds) {
   if (a % 86400 >= 3600) parts << QStringLiteral("%1 ч").arg(a % 86400 / 3600);
   if (a % 3600 >= 60) parts << QStringLiteral("%1 мин").arg(a % 3600 / 60);
   if (a % 60 != 0) parts << QStringLiteral("%1 с").arg(a % 60);
-  return seconds > 0
-             ? QStringLiteral("Часы прибора спешат на %1 относительно часов компьютера").arg(parts.join(QLatin1Char(' ')))
-             : QStringLiteral("Часы прибора отстают на %1 от часов компьютера").arg(parts.join(QLatin1Char(' ')));
+  return seconds > 0 ? QStringLiteral("Часы прибора спешат на %1 относительно часов компьютера")
+                           .arg(parts.join(QLatin1Char(' ')))
+                     : QStringLiteral("Часы прибора отстают на %1 от часов компьютера")
+                           .arg(parts.join(QLatin1Char(' ')));
 }
 
 void TDataDateTimeFrame::ShowClockOffset() {
@@ -300,10 +303,11 @@ bool TDataDateTimeFrame::TakeComputerTimeZone() {
   const int hours = OffsetToHours(offset.value_or(DefaultComputerOffsetSeconds));
   const int position = TimeZonePosition(hours);
   if (position < 0) {
-    ShowWarning(QStringLiteral("Часовой пояс компьютера (GMT%1%2) отсутствует в списке часовых поясов прибора. "
-                               "Часовой пояс не изменен.")
-                    .arg(hours < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                    .arg(std::abs(hours), 2, 10, QLatin1Char('0')));
+    ShowWarning(
+        QStringLiteral("Часовой пояс компьютера (GMT%1%2) отсутствует в списке часовых поясов прибора. "
+                       "Часовой пояс не изменен.")
+            .arg(hours < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            .arg(std::abs(hours), 2, 10, QLatin1Char('0')));
     return false;
   }
   cbTimeZone->setCurrentIndex(position);

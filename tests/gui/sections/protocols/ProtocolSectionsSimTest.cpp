@@ -7,12 +7,12 @@
 #include <QTest>
 #include <map>
 
-#include "sim/MeterSim.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/protocols/ConfigModbusFrame.h"
 #include "gui/sections/protocols/ConfigWebFrame.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

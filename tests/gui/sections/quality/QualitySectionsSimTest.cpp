@@ -11,15 +11,14 @@
 #include <cstring>
 #include <map>
 
-#include "sim/MeterSim.h"
 #include "core/common/Format.h"
 #include "core/domain/QualityLimits.h"
 #include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/params/ParameterIndexes.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 #include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
@@ -28,6 +27,7 @@
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
@@ -89,7 +89,8 @@ class QualitySectionsSimTest : public QObject {
   std::map<int, TDevByteArray> AllKept() const {
     std::map<int, TDevByteArray> blocks;
     for (int code = 0; code < 256; ++code)
-      if (auto block = stand_->Sim().Engine().Block({10, static_cast<uint8_t>(code), 0})) blocks[code] = *block;
+      if (auto block = stand_->Sim().Engine().Block({10, static_cast<uint8_t>(code), 0}))
+        blocks[code] = *block;
     return blocks;
   }
   TDevByteArray Kept() const { return stand_->Sim().Engine().Block(kSettings).value_or(TDevByteArray{}); }
@@ -224,8 +225,9 @@ class QualitySectionsSimTest : public QObject {
     f->GetParameters(list, 1);
     stand_->Commons().Parameters().Drivers().GUI()->GetValuesFromControls(&list);
     auto* storage = stand_->Commons().Parameters().Drivers().WorkingStorage();
-    QCOMPARE(storage->ReturnDriverElement(stand_->Commons().Parameters().Param(pi::TransformationUse))->Bytes()[0],
-             uint8_t(1));
+    QCOMPARE(
+        storage->ReturnDriverElement(stand_->Commons().Parameters().Param(pi::TransformationUse))->Bytes()[0],
+        uint8_t(1));
     // A ratio that is no number becomes 1 when the box is left.
     f->cbVoltageRatio->setEditText(QStringLiteral("abc"));
     emit f->cbVoltageRatio->lineEdit()->editingFinished();

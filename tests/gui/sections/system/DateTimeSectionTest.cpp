@@ -14,19 +14,19 @@
 #include <QTimer>
 #include <chrono>
 
-#include "gui/binding/DisplayerBindings.h"
 #include "core/common/Clock.h"
-#include "gui/ix/IxStringGrid.h"
-#include "core/params/DriverStorage.h"
 #include "core/model/Drivers.h"
-#include "core/params/ParameterIndexes.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/sections/ConfigSections.h"
+#include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/sections/IPAddressEdit.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
@@ -81,9 +81,7 @@ class DateTimeSectionTest : public QObject {
  private slots:
   void initTestCase() { RegisterStandardDrivers(parameters_.Drivers()); }
 
-  void cleanup() {
-    CHECK_DIALOGS_DONE();
-  }
+  void cleanup() { CHECK_DIALOGS_DONE(); }
 
   // The meter's clock against the computer's, in words.
   void clockOffsetTexts() {
@@ -91,7 +89,8 @@ class DateTimeSectionTest : public QObject {
         {0, "Часы прибора совпадают с часами компьютера"},
         {5, "Часы прибора спешат на 5 с относительно часов компьютера"},
         {-3600, "Часы прибора отстают на 1 ч от часов компьютера"},
-        {86400 + 2 * 3600 + 3 * 60 + 4, "Часы прибора спешат на 1 сут 2 ч 3 мин 4 с относительно часов компьютера"},
+        {86400 + 2 * 3600 + 3 * 60 + 4,
+         "Часы прибора спешат на 1 сут 2 ч 3 мин 4 с относительно часов компьютера"},
         {-(2 * 86400 + 60), "Часы прибора отстают на 2 сут 1 мин от часов компьютера"},
     };
     for (const auto& [seconds, text] : cases)
@@ -161,7 +160,8 @@ class DateTimeSectionTest : public QObject {
   void storedValuesShowAndComeBack() {
     auto section = Make<TConfigDateTimeFrame>();
     TDataDateTimeFrame& f = *section->DataFrame();
-    for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp}) box->setChecked(true);
+    for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp})
+      box->setChecked(true);
     Typed().Byte(pi::WeekStartDay).SetValue(0);
     Typed().Byte(pi::SummerTimeAuto).SetValue(1);
     Typed().Byte(pi::WinterTimeAuto).SetValue(0);
@@ -170,8 +170,9 @@ class DateTimeSectionTest : public QObject {
     Typed().DeviceDateTime(pi::WinterTimeTransitionAuto).SetValue({31, 2, 28, 3, 0, 0});  // no such day
     Typed().Shortint(pi::SoftwareTimeCorrection).SetValue(-20);
     Typed().IPAddress(pi::NtpServerAddress).SetValue(0x0302000A);
-    Put({pi::WeekStartDay, pi::SummerTimeAuto, pi::WinterTimeAuto, pi::SummerTimeTransition, pi::SummerTimeTransitionAuto,
-         pi::WinterTimeTransitionAuto, pi::SoftwareTimeCorrection, pi::NtpServerAddress});
+    Put({pi::WeekStartDay, pi::SummerTimeAuto, pi::WinterTimeAuto, pi::SummerTimeTransition,
+         pi::SummerTimeTransitionAuto, pi::WinterTimeTransitionAuto, pi::SoftwareTimeCorrection,
+         pi::NtpServerAddress});
     QCOMPARE(f.cbWeekStartDay->currentText(), QStringLiteral("Воскресенье"));
     QVERIFY(f.rbSummerManual->isChecked());
     QVERIFY(f.dtpSummer->isEnabled());
@@ -188,7 +189,8 @@ class DateTimeSectionTest : public QObject {
     f.cbWeekStartDay->setCurrentIndex(5);
     f.rbWinterManual->setChecked(true);
     Take({pi::SummerTimeTransition, pi::WeekStartDay, pi::WinterTimeAuto});
-    QVERIFY((Typed().DeviceDateTime(pi::SummerTimeTransition).Value() == TDeviceDateTimeValue{25, 3, 29, 2, 0, 0}));
+    QVERIFY((Typed().DeviceDateTime(pi::SummerTimeTransition).Value() ==
+             TDeviceDateTimeValue{25, 3, 29, 2, 0, 0}));
     QCOMPARE(Typed().Byte(pi::WeekStartDay).Value(), uint8_t(6));
     QCOMPARE(Typed().Byte(pi::WinterTimeAuto).Value(), uint8_t(1));
 
@@ -252,7 +254,8 @@ class DateTimeSectionTest : public QObject {
     // What a write sends is the computer's time of that moment.
     clock.Advance(std::chrono::seconds(75));
     Take({pi::CurrentDateTime, pi::TimeZone});
-    QVERIFY((Typed().DeviceDateTime(pi::CurrentDateTime).Value() == TDeviceDateTimeValue{15, 6, 30, 15, 51, 45}));
+    QVERIFY(
+        (Typed().DeviceDateTime(pi::CurrentDateTime).Value() == TDeviceDateTimeValue{15, 6, 30, 15, 51, 45}));
     QCOMPARE(Typed().Shortint(pi::TimeZone).Value(), int8_t(6));
 
     // Ticking again takes the zone again: halves go to the even hour; unknown is Moscow.
@@ -275,7 +278,8 @@ class DateTimeSectionTest : public QObject {
       f.cbUseComputerTime->setChecked(true);
       QCOMPARE(f.cbTimeZone->currentText(), QStringLiteral("GMT+03 Москва"));
       QCOMPARE(told.size(), 1);
-      QVERIFY2(told[0].contains(seconds < 0 ? QStringLiteral("GMT-05") : QStringLiteral("GMT+14")), qPrintable(told[0]));
+      QVERIFY2(told[0].contains(seconds < 0 ? QStringLiteral("GMT-05") : QStringLiteral("GMT+14")),
+               qPrintable(told[0]));
       QVERIFY(told[0].endsWith(QStringLiteral("Часовой пояс не изменен.")));
     }
 
@@ -319,8 +323,9 @@ class DateTimeSectionTest : public QObject {
     AnswerMessage(mrOk, &told);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&edit, &out);
-    QCOMPARE(told, QStringList{QStringLiteral("Значение параметра \"IP адрес NTP-сервера\" некорректно.\r\n"
-                                              "После закрытия данного сообщения будет произведена коррекция.")});
+    QCOMPARE(told,
+             QStringList{QStringLiteral("Значение параметра \"IP адрес NTP-сервера\" некорректно.\r\n"
+                                        "После закрытия данного сообщения будет произведена коррекция.")});
     QCOMPARE(edit.text(), QStringLiteral("10.0.0.255"));
     // A valid address leaves quietly.
     QApplication::sendEvent(&edit, &out);
@@ -330,23 +335,29 @@ class DateTimeSectionTest : public QObject {
     auto section = Make<TConfigWorkRegimeFrame>();
     auto info = Make<TConfigDeviceInfoFrame>();
     QStringList captions;
-    for (const TWorkMode& mode : TConfigWorkRegimeFrame::WorkModes()) captions << section->ModeButton(mode.Code)->text();
+    for (const TWorkMode& mode : TConfigWorkRegimeFrame::WorkModes())
+      captions << section->ModeButton(mode.Code)->text();
     QCOMPARE(captions, (QStringList{"Стоп", "Пуск", "Сброс (архивов)", "Калибровка", "Поверка", "Расчет ПКЭ",
                                     "Инициализация (возврат к заводским настройкам)"}));
     QVERIFY(!section->ModeButton(0)->isEnabled());
     section->gbWorkRegime->setChecked(true);
     for (int code : {0, 1, 2, 5, 7}) QVERIFY(section->ModeButton(code)->isEnabled());
     for (int code : {4, 6}) QVERIFY(!section->ModeButton(code)->isEnabled());
-    QCOMPARE(section->findChild<QLabel*>("lblCareful")->text(), QStringLiteral("Будьте осторожны в выборе режима!"));
+    QCOMPARE(section->findChild<QLabel*>("lblCareful")->text(),
+             QStringLiteral("Будьте осторожны в выборе режима!"));
 
     // The two destructive modes warn under the buttons; the others do not.
     const QString reset = QStringLiteral(
-        "Внимание! При установке данного режима работы происходит: инициализация базы данных прибора и удаление "
-        "всех результатов измерений, сохраненных в энергонезависимой памяти. Выполнение данной операции занимает "
+        "Внимание! При установке данного режима работы происходит: инициализация базы данных прибора и "
+        "удаление "
+        "всех результатов измерений, сохраненных в энергонезависимой памяти. Выполнение данной операции "
+        "занимает "
         "некоторое время, в течение которого работа с прибором будет невозможна");
     const QString factory = QStringLiteral(
-        "Внимание! При установке данного режима работы происходит: возврат к заводским настройкам прибора и удаление "
-        "всех накопленных результатов измерений. Выполнение данной операции занимает некоторое время, в течение "
+        "Внимание! При установке данного режима работы происходит: возврат к заводским настройкам прибора и "
+        "удаление "
+        "всех накопленных результатов измерений. Выполнение данной операции занимает некоторое время, в "
+        "течение "
         "которого работа с прибором будет невозможна");
     const struct {
       int code;
@@ -372,7 +383,8 @@ class DateTimeSectionTest : public QObject {
         {4, 4, "Калибровка", "Режим \"Калибровка\" недоступен для установки"},
         {6, 6, "Расчет ПКЭ", "Режим \"Расчет ПКЭ\" недоступен для установки"},
         {3, -1, "Неизвестный режим работы (3)", "Неверно выставлен режим работы прибора (д.б. константой)"},
-        {200, -1, "Неизвестный режим работы (200)", "Неверно выставлен режим работы прибора (д.б. константой)"},
+        {200, -1, "Неизвестный режим работы (200)",
+         "Неверно выставлен режим работы прибора (д.б. константой)"},
     };
     for (const auto& s : stored) {
       Typed().VornDeviceStatus(pi::WorkRegime).SetValue(s.stored);
@@ -394,10 +406,14 @@ class DateTimeSectionTest : public QObject {
     QTest::addColumn<QByteArray>("full");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("text");
-    QTest::newRow("code and suffix") << QByteArray("A2") << 'L' << QByteArray() << "M" << "M-A-2-L";
-    QTest::newRow("no suffix") << QByteArray("51") << '\0' << QByteArray() << "M" << "M-5-1";
-    QTest::newRow("no model") << QByteArray("51") << '1' << QByteArray() << "" << "Неизвестный прибор-5-1-1";
-    QTest::newRow("half a code") << QByteArray("5\0", 2) << '1' << QByteArray() << "M" << "";
+    QTest::newRow("code and suffix") << QByteArray("A2") << 'L' << QByteArray() << "M"
+                                     << "M-A-2-L";
+    QTest::newRow("no suffix") << QByteArray("51") << '\0' << QByteArray() << "M"
+                               << "M-5-1";
+    QTest::newRow("no model") << QByteArray("51") << '1' << QByteArray() << ""
+                              << "Неизвестный прибор-5-1-1";
+    QTest::newRow("half a code") << QByteArray("5\0", 2) << '1' << QByteArray() << "M"
+                                 << "";
     QTest::newRow("full description") << QByteArray("51") << '1' << QByteArray("Tarvik-8.80L-5A") << "M"
                                       << "Tarvik-8.80L-5A";
   }
@@ -410,7 +426,9 @@ class DateTimeSectionTest : public QObject {
     std::vector<uint8_t> fullBytes(64, 0);
     std::copy(full.begin(), full.end(), fullBytes.begin());
     const uint8_t codeBytes[2] = {static_cast<uint8_t>(code[0]), static_cast<uint8_t>(code[1])};
-    QCOMPARE(TConfigDeviceInfoFrame::ModificationText(codeBytes, static_cast<uint8_t>(suffix), fullBytes, model), text);
+    QCOMPARE(
+        TConfigDeviceInfoFrame::ModificationText(codeBytes, static_cast<uint8_t>(suffix), fullBytes, model),
+        text);
   }
 
   void deviceInformationShowsStoredValues() {
@@ -427,16 +445,16 @@ class DateTimeSectionTest : public QObject {
 
     std::span<uint8_t> block = Typed().CalibrationCoefficients(pi::CalibrationCoefficients).Bytes();
     std::fill(block.begin(), block.end(), 0);
-    block[0] = 0x00, block[1] = 0x40;                     // phase A, U1: 16384
-    block[36 + 4] = 0x00, block[36 + 5] = 0x20;           // phase B, I1 gain: 8192
+    block[0] = 0x00, block[1] = 0x40;                              // phase A, U1: 16384
+    block[36 + 4] = 0x00, block[36 + 5] = 0x20;                    // phase B, I1 gain: 8192
     block[72 + 4 + 28 + 2] = 0x00, block[72 + 4 + 28 + 3] = 0xFF;  // phase C, I8 phase: -256
     Typed().Chars2(pi::DeviceModification).SetText("A2");
     Typed().Char(pi::DeviceDesign).SetValue('L');
     Typed().Chars5(pi::SoftwareVersion).SetText("06.40");
     Typed().Float(pi::Temperature).SetValue(-5.12f);
     Typed().Byte(pi::CalibrationForbidden).SetValue(1);
-    Put({pi::CalibrationCoefficients, pi::DeviceModification, pi::DeviceDesign, pi::SoftwareVersion, pi::Temperature,
-         pi::CalibrationForbidden});
+    Put({pi::CalibrationCoefficients, pi::DeviceModification, pi::DeviceDesign, pi::SoftwareVersion,
+         pi::Temperature, pi::CalibrationForbidden});
     QCOMPARE(grid.Cells(1, TConfigDeviceInfoFrame::GainRow(0)), QStringLiteral("1,0000"));
     QCOMPARE(grid.Cells(2, TConfigDeviceInfoFrame::GainRow(2)), QStringLiteral("0,5000"));
     QCOMPARE(grid.Cells(3, TConfigDeviceInfoFrame::PhaseRow(7)), QStringLiteral("-1,40"));

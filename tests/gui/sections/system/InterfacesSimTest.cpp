@@ -10,13 +10,13 @@
 #include <QTest>
 #include <map>
 
-#include "sim/MeterSim.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigInterfacesFrame.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
@@ -90,8 +90,9 @@ class InterfacesSimTest : public QObject {
     // The meter's code 7 is 9600 baud; RS-485 offers no PPP, RS-232 and IrDA do.
     QCOMPARE(rs232.Baud->currentText(), QStringLiteral("9600"));
     QCOMPARE(rs232.Protocol->currentText(), QStringLiteral("Орбис"));
-    const QStringList withPpp = {QStringLiteral("Орбис"), QStringLiteral("МЭК-101(1)"), QStringLiteral("МЭК-101(2)"),
-                                 QStringLiteral("MODBUS"), QStringLiteral("PPP")};
+    const QStringList withPpp = {QStringLiteral("Орбис"), QStringLiteral("МЭК-101(1)"),
+                                 QStringLiteral("МЭК-101(2)"), QStringLiteral("MODBUS"),
+                                 QStringLiteral("PPP")};
     QCOMPARE(Items(rs232.Protocol), withPpp);
     QCOMPARE(Items(section->Panel(3).Protocol), withPpp);
     QCOMPARE(Items(rs485.Protocol), withPpp.mid(0, 4));
@@ -210,8 +211,10 @@ class InterfacesSimTest : public QObject {
       const char* Text;
     };
     const Case cases[] = {
-        {ports::ProtocolsOfKind(ports::KindRS485), 7, QStringLiteral("Неизвестный протокол (7)"), "Неизвестный протокол (7)"},
-        {ports::ProtocolsOfKind(ports::KindRS232), 9, QStringLiteral("Неизвестный протокол (9)"), "Неизвестный протокол (9)"},
+        {ports::ProtocolsOfKind(ports::KindRS485), 7, QStringLiteral("Неизвестный протокол (7)"),
+         "Неизвестный протокол (7)"},
+        {ports::ProtocolsOfKind(ports::KindRS232), 9, QStringLiteral("Неизвестный протокол (9)"),
+         "Неизвестный протокол (9)"},
         {ports::BaudRates(), 3, QString(), "Неизвестное значение (3)"},
         {ports::BaudRates(), 7, QString(), "9600"},
     };

@@ -4,26 +4,26 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
 
-#include "sim/MeterSim.h"
 #include "core/common/Format.h"
 #include "gui/ix/IxStringGrid.h"
+#include "gui/sections/IPAddressEdit.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/sections/IPAddressEdit.h"
-#include "gui/sections/SectionsMap.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
+#include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
@@ -80,13 +80,16 @@ class SystemSectionsSimTest : public QObject {
     QCOMPARE(f.seNtpOfflineTime->value(), 3600);
     QCOMPARE(f.cbWeekStartDay->currentText(), QStringLiteral("Понедельник"));
     QVERIFY(!f.edSummerAuto->text().isEmpty());
-    const QDateTime meterNow = f.dtpDate->date().startOfDay().addSecs(f.dtpTime->time().msecsSinceStartOfDay() / 1000);
+    const QDateTime meterNow =
+        f.dtpDate->date().startOfDay().addSecs(f.dtpTime->time().msecsSinceStartOfDay() / 1000);
     QVERIFY(qAbs(meterNow.secsTo(QDateTime::currentDateTime())) < 120);
     // How far the meter's clock is from the computer's, as read.
-    QVERIFY2(f.lblClockOffset->text().startsWith(QStringLiteral("Часы прибора")), qPrintable(f.lblClockOffset->text()));
+    QVERIFY2(f.lblClockOffset->text().startsWith(QStringLiteral("Часы прибора")),
+             qPrintable(f.lblClockOffset->text()));
 
     // One value in each group, every box ticked.
-    for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp}) box->setChecked(true);
+    for (QGroupBox* box : {f.gbDateTime, f.gbSeasonTime, f.gbIntervals, f.gbCorrection, f.gbNtp})
+      box->setChecked(true);
     f.dtpDate->setDate(QDate(2030, 5, 6));
     f.dtpTime->setTime(QTime(12, 34, 56));
     f.cbTimeZone->setCurrentIndex(5);
@@ -154,12 +157,13 @@ class SystemSectionsSimTest : public QObject {
     window_->ReadWriteScope(esTab, 1);
     QCoreApplication::processEvents();
     QVERIFY(!window_->ExchangeRunning());
-    QCOMPARE(shown, QStringList{QStringLiteral("Параметр \"Время перехода на летний период\". Значение = 27.03.2005 "
-                                               "%1:%2:%3. Допустимый диапазон: от 01.01.2008 00:00:00 до 31.12.2099 "
-                                               "23:59:59.")
-                                    .arg(hour)
-                                    .arg(season[7], 2, 10, QLatin1Char('0'))
-                                    .arg(season[8], 2, 10, QLatin1Char('0'))});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Параметр \"Время перехода на летний период\". Значение = 27.03.2005 "
+                                        "%1:%2:%3. Допустимый диапазон: от 01.01.2008 00:00:00 до 31.12.2099 "
+                                        "23:59:59.")
+                             .arg(hour)
+                             .arg(season[7], 2, 10, QLatin1Char('0'))
+                             .arg(season[8], 2, 10, QLatin1Char('0'))});
     QCOMPARE(Kept(48), season);
     QCOMPARE(Kept(50), clock);
     QCOMPARE(static_cast<int>(sim_->Log().Records().size()), frames);
@@ -184,7 +188,8 @@ class SystemSectionsSimTest : public QObject {
     Start();
     auto* section = Tab<TConfigWorkRegimeFrame>(TSectionId::WorkRegime);
     QVERIFY(section);
-    auto* info = static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
+    auto* info =
+        static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(section->ChosenMode(), 1);
     QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Пуск"));
@@ -193,8 +198,9 @@ class SystemSectionsSimTest : public QObject {
     QStringList told;
     AnswerMessage(mrOk, &told);
     window_->ReadWriteScope(esTab, 1);
-    QCOMPARE(told, QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
-                                              "конфигурирования.")});
+    QCOMPARE(told,
+             QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
+                                        "конфигурирования.")});
 
     section->gbWorkRegime->setChecked(true);
     for (int code : {0, 5, 1}) {
@@ -224,7 +230,8 @@ class SystemSectionsSimTest : public QObject {
     QVERIFY(sim_->Engine().SetBlock({10, 10, 0}, Bytes({3})));
     auto* section = Tab<TConfigWorkRegimeFrame>(TSectionId::WorkRegime);
     QVERIFY(section);
-    auto* info = static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
+    auto* info =
+        static_cast<TConfigDeviceInfoFrame*>(window_->SectionsMap()->Section(TSectionId::DeviceInfo));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(section->ChosenMode(), -1);
     QCOMPARE(section->lblModeWarning->text(), QStringLiteral("Неизвестный режим работы (3)"));
@@ -255,16 +262,19 @@ class SystemSectionsSimTest : public QObject {
     auto* info = Tab<TConfigDeviceInfoFrame>(TSectionId::DeviceInfo);
     QVERIFY(info);
     // Shown only, and looking it: no entry's white.
-    for (QWidget* shown : {static_cast<QWidget*>(info->edVersions[0]), static_cast<QWidget*>(info->cbCalibrationForbidden)})
+    for (QWidget* shown :
+         {static_cast<QWidget*>(info->edVersions[0]), static_cast<QWidget*>(info->cbCalibrationForbidden)})
       QCOMPARE(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
     QCOMPARE(info->edVersions[0]->text(), QStringLiteral("06.00"));
     // The compiler's "Mar 14 2024" in the program's date format.
     QCOMPARE(info->edVersions[2]->text(), QStringLiteral("14.03.2024"));
     for (QLineEdit* edit : info->edVersions) QVERIFY(!edit->text().isEmpty());
-    QCOMPARE(info->edModification->text(), QString::fromStdString(DeviceTypeShortName(dtTarvik880)) + "-5-1-1");
+    QCOMPARE(info->edModification->text(),
+             QString::fromStdString(DeviceTypeShortName(dtTarvik880)) + "-5-1-1");
     QCOMPARE(info->edWorkRegime->text(), QStringLiteral("Пуск"));
-    QVERIFY2(info->edTemperature->text().endsWith(QStringLiteral(" °C")), qPrintable(info->edTemperature->text()));
+    QVERIFY2(info->edTemperature->text().endsWith(QStringLiteral(" °C")),
+             qPrintable(info->edTemperature->text()));
     QVERIFY(info->cbCalibrationForbidden->isChecked());
     QCOMPARE(info->grdCalibration->Cells(1, TConfigDeviceInfoFrame::GainRow(0)), QStringLiteral("1,0000"));
     QCOMPARE(info->grdCalibration->Cells(3, TConfigDeviceInfoFrame::PhaseRow(7)), QStringLiteral("-1,40"));
