@@ -14,6 +14,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/DataIECFrames.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
@@ -32,8 +33,7 @@ namespace {
 
 // A list of the choices of parameter `index` (the same for both channels).
 QComboBox* Choice(QWidget* parent, const char* name, int index, int initial) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = Named(new QComboBox(parent), name);
   FillChoices(box, index);
   box->setCurrentIndex(initial);
   return box;
@@ -47,8 +47,7 @@ std::vector<int64_t> Codes(int index) {
 }
 
 QSpinBox* Number(QWidget* parent, const char* name, int minimum, int maximum, int initial, int step = 1) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QString::fromLatin1(name));
+  auto* spin = Named(new QSpinBox(parent), name);
   spin->setRange(minimum, maximum);
   spin->setSingleStep(step);
   spin->setValue(initial);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/iec/IECEditing.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
 
@@ -23,8 +24,7 @@ bool TIECNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QLineEdit* NewIECNumberEdit(QWidget* parent, const QString& name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
+  auto* edit = Named(new QLineEdit(parent), name);
   edit->setMaxLength(IECNumberBoxMaxLength);
   edit->installEventFilter(new TIECNumberKeyFilter(edit));
   return edit;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/schedule/ScheduleChangeForms.h"
 #include "gui/shell/Messages.h"
@@ -94,8 +95,8 @@ TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit
        &TScheduleViewAncestorElementForm::DeleteAllElements},
   };
   for (const auto& a : actions) {
-    *a.Button = new QPushButton(QString::fromUtf8(a.Caption), this);
-    (*a.Button)->setObjectName(QStringLiteral("btn") + QLatin1String(a.Name));
+    *a.Button = Named(new QPushButton(QString::fromUtf8(a.Caption), this),
+                      QStringLiteral("btn") + QLatin1String(a.Name));
     connect(*a.Button, &QPushButton::clicked, this, a.Run);
     buttons->addWidget(*a.Button);
     *a.Action = pmActions->addAction(QString::fromUtf8(a.Caption));

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/Drivers.h"
+#include "gui/ix/Named.h"
 #include "gui/sections/ReadingTabOrder.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
@@ -16,8 +17,7 @@ namespace {
 constexpr int kMargin = 8;
 
 QWidget* Separator(QWidget* parent, const char* name, int width, int height) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(QString::fromLatin1(name));
+  auto* panel = Named(new QWidget(parent), name);
   if (width > 0) panel->setFixedWidth(width);
   if (height > 0) panel->setFixedHeight(height);
   return panel;

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/ix/Named.h"
+
 TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind,
                                                                          QWidget* parent)
     : QWidget(parent), kind_(kind) {
@@ -22,8 +24,7 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
                            : QStringLiteral("Секундный интервал усреднения"));
   edtValue->installEventFilter(this);
   auto arrow = [this](Qt::ArrowType type, const char* name) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QToolButton(this), name);
     b->setArrowType(type);
     b->setFixedSize(18, 12);
     return b;

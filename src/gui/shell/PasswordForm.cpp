@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
@@ -54,8 +55,7 @@ class TPasswordKeyFilter : public QObject {
 };
 
 QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, QObject* filter, QStyle* style) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
+  auto* edit = Named(new QLineEdit(parent), name);
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(kPasswordLength);

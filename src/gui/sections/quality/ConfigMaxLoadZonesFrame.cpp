@@ -12,6 +12,7 @@
 
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/shell/Messages.h"
@@ -91,8 +92,7 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   };
   auto* column = new QVBoxLayout;
   for (const auto& b : buttons) {
-    *b.Button = new QPushButton(QString::fromUtf8(b.Caption), panel);
-    (*b.Button)->setObjectName(QString::fromLatin1(b.Name));
+    *b.Button = Named(new QPushButton(QString::fromUtf8(b.Caption), panel), b.Name);
     connect(*b.Button, &QPushButton::clicked, this, b.Action);
     column->addWidget(*b.Button);
   }
