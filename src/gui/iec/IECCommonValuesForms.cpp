@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/iec/IECEditing.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 
 bool TIECNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -44,17 +44,11 @@ QComboBox* ModeBox(QWidget* parent, int count, const char* (*text)(uint8_t)) {
 
 // OK (pressed by Enter) and Cancel under the fields.
 void AddButtons(QDialog& dialog, QVBoxLayout* layout, std::function<bool()> tryAccept) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  buttons->setObjectName(QStringLiteral("bbButtons"));
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, tryAccept] {
+  const TDialogButtons buttons = NewDialogButtons(&dialog, QStringLiteral("OK"), "btnOK");
+  QObject::connect(buttons.Box, &QDialogButtonBox::accepted, &dialog, [&dialog, tryAccept] {
     if (tryAccept()) dialog.accept();
   });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
+  layout->addWidget(buttons.Box);
 }
 
 }  // namespace

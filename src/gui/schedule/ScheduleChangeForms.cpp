@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/schedule/ScheduleViewForms.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -120,26 +122,19 @@ TScheduleChangeAncestorElementForm::TScheduleChangeAncestorElementForm(TSchedule
   edName = new QLineEdit(QString::fromStdString(element.DisplayName()), this);
   edName->setObjectName(QStringLiteral("edName"));
   edName->setReadOnly(true);
-  btnAccept = new QPushButton(QStringLiteral("Принять"), this);
-  btnAccept->setObjectName(QStringLiteral("btnAccept"));
-  btnAccept->setDefault(true);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("Принять"), "btnAccept");
+  btnAccept = buttons.Accept;
   btnAccept->setAutoDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel = buttons.Cancel;
   btnCancel->setAutoDefault(false);
-  connect(btnAccept, &QPushButton::clicked, this, &TScheduleChangeAncestorElementForm::AcceptClicked);
-  connect(btnCancel, &QPushButton::clicked, this, &TScheduleChangeAncestorElementForm::reject);
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &TScheduleChangeAncestorElementForm::AcceptClicked);
   content_ = new QWidget(this);
   auto* name = new QFormLayout;
   name->addRow(QStringLiteral("Имя"), edName);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnAccept);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(name);
   layout->addWidget(content_, 1);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons.Box);
 }
 
 bool TScheduleChangeAncestorElementForm::Run() { return TModalSeam::Exec(*this) == QDialog::Accepted; }

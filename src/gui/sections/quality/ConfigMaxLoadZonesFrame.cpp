@@ -1,9 +1,9 @@
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +15,7 @@
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -41,23 +42,16 @@ TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot
   }
   cbStart->setCurrentIndex(startSlot);
   cbEnd->setCurrentIndex(endSlot);
-  btnOk = new QPushButton(QStringLiteral("OK"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("OK"), "btnOk");
+  btnOk = buttons.Accept;
+  btnCancel = buttons.Cancel;
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Время начала"), cbStart);
   form->addRow(QStringLiteral("Время окончания"), cbEnd);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons.Box);
 }
 
 int TMaxLoadZoneRangeForm::StartSlot() const { return cbStart->currentIndex(); }
