@@ -50,6 +50,7 @@
 #include "gui/sections/monitoring/MonitoringTreeModel.h"
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
+#include "gui/sections/quality/MaxLoadZoneRangeForm.h"
 #include "gui/sections/system/ConfigIndicatorFrame.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"

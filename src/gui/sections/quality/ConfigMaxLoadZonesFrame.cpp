@@ -1,8 +1,5 @@
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,7 +12,7 @@
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
-#include "gui/shell/DialogButtons.h"
+#include "gui/sections/quality/MaxLoadZoneRangeForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -26,36 +23,6 @@ namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
-
-TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot,
-                                             QWidget* parent)
-    : QDialog(parent) {
-  setObjectName(QStringLiteral("TMaxLoadZoneRangeForm"));
-  setWindowTitle(title);
-  cbStart = new QComboBox(this);
-  cbStart->setObjectName(QStringLiteral("cbStart"));
-  cbEnd = new QComboBox(this);
-  cbEnd->setObjectName(QStringLiteral("cbEnd"));
-  for (int slot = 0; slot < TMaxLoadZonesDay::kSlots; ++slot) {
-    cbStart->addItem(Text(TMaxLoadZonesDay::SlotStartText(slot)));
-    cbEnd->addItem(Text(TMaxLoadZonesDay::SlotEndText(slot)));
-  }
-  cbStart->setCurrentIndex(startSlot);
-  cbEnd->setCurrentIndex(endSlot);
-  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("OK"), "btnOk");
-  btnOk = buttons.Accept;
-  btnCancel = buttons.Cancel;
-  connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Время начала"), cbStart);
-  form->addRow(QStringLiteral("Время окончания"), cbEnd);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons.Box);
-}
-
-int TMaxLoadZoneRangeForm::StartSlot() const { return cbStart->currentIndex(); }
-int TMaxLoadZoneRangeForm::EndSlot() const { return cbEnd->currentIndex(); }
 
 TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
