@@ -42,6 +42,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
 #include "gui/schedule/ScheduleChangeForms.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"

@@ -7,6 +7,7 @@
 #include "gui/iec/ConfigIECFrames.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"

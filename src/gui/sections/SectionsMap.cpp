@@ -6,6 +6,7 @@
 
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 #include "gui/sections/quality/ConfigQualityArchiveFrame.h"

@@ -37,6 +37,7 @@
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditDeviceFrames.h"
 #include "gui/ix/StringGrid.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"

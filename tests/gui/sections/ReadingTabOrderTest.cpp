@@ -18,6 +18,7 @@
 #include "core/model/StandardDrivers.h"
 #include "gui/ix/Named.h"
 #include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
