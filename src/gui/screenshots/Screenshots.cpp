@@ -32,7 +32,7 @@
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/connections/EditConnectionForm.h"
-#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECCommonValuesForms.h"
 #include "gui/ix/IxEdit.h"

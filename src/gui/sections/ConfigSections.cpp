@@ -4,7 +4,9 @@
 
 #include "core/common/Exceptions.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
-#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/ConfigIEC101SettingsFrame.h"
+#include "gui/iec/ConfigIEC104SettingsFrame.h"
+#include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"

@@ -1,55 +1,19 @@
 #pragma once
-// The section frames of an IEC channel page: the "МЭК-101" and "МЭК-104" link settings and the
-// seven parameter-list sections, each a folder tree with the grid of its active parameters.
+// The seven parameter-list sections of an IEC channel page, each a folder tree with the grid of its
+// active parameters.
 #include <memory>
+#include <vector>
 
 #include "core/iec/IECParamsDesc.h"
 #include "core/iec/IECTrees.h"
 #include "core/iec/IECWireOrders.h"
 #include "gui/sections/ConfigAncestorFrame.h"
 
-class QComboBox;
-class QSpinBox;
 class TDataCustomIECFrame;
 
 // The description table of a channel block, shared by every frame of that channel while one of
 // them holds it.
 std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, int channel);
-
-class TConfigIEC101SettingsFrame : public TConfigAncestorSectionFrame {
-  Q_OBJECT
- public:
-  explicit TConfigIEC101SettingsFrame(TParameters* parameters, QWidget* parent = nullptr);
-  QString ClassName() const override { return QStringLiteral("TConfigIEC101SettingsFrame"); }
-  QString GetSectionName() const override;
-  void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
-
-  QComboBox* cbChannelAddress;
-  QComboBox* cbASDUAddress;
-  QComboBox* cbObjectAddress;
-  QComboBox* cbCause;
-  QSpinBox* seStationNumber;
-  QSpinBox* seASDUBase;
-};
-
-class TConfigIEC104SettingsFrame : public TConfigAncestorSectionFrame {
-  Q_OBJECT
- public:
-  explicit TConfigIEC104SettingsFrame(TParameters* parameters, QWidget* parent = nullptr);
-  QString ClassName() const override { return QStringLiteral("TConfigIEC104SettingsFrame"); }
-  QString GetSectionName() const override;
-  void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
-
-  QComboBox* cbCause;
-  QSpinBox* seASDUBase;
-  QSpinBox* seT1;
-  QSpinBox* seT2;
-  QSpinBox* seT3;
-  QSpinBox* seK;
-  QSpinBox* seW;
-};
 
 // What a list section shows: its tree, the sub-block its records start in and how many, the
 // record kind.
