@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "gui/iec/IECCommonValuesForms.h"
+#include "gui/iec/IECCommonIncrementForm.h"
+#include "gui/iec/IECCommonLimitsForm.h"
+#include "gui/iec/IECNumberEdit.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
