@@ -17,6 +17,8 @@
 #include "gui/iec/ConfigIEC104SettingsFrame.h"
 #include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECActiveParamIncrementGrid.h"
+#include "gui/iec/IECActiveParamLimitGrid.h"
 #include "gui/iec/IECCommonIncrementForm.h"
 #include "gui/iec/IECCommonLimitsForm.h"
 #include "gui/sections/ConfigSections.h"
