@@ -9,6 +9,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECParamTreeModel.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 

@@ -36,6 +36,7 @@
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECCommonIncrementForm.h"
 #include "gui/iec/IECCommonLimitsForm.h"
+#include "gui/iec/IECParamTreeModel.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxPageControl.h"

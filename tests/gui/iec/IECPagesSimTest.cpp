@@ -21,6 +21,7 @@
 #include "gui/iec/IECActiveParamLimitGrid.h"
 #include "gui/iec/IECCommonIncrementForm.h"
 #include "gui/iec/IECCommonLimitsForm.h"
+#include "gui/iec/IECParamTreeModel.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/MainForm.h"
