@@ -1,33 +1,26 @@
-#include "gui/schedule/ScheduleViewForms.h"
+#include "gui/schedule/ScheduleViewAncestorElementForm.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
-#include "gui/ix/StringGrid.h"
-#include "gui/schedule/ScheduleChangeForms.h"
+#include "gui/schedule/ScheduleTexts.h"
 #include "gui/shell/Messages.h"
 
 namespace {
 
-const char* const kNoLists = "Не заданы для отображения списки элементов расписания работы";
-constexpr int kSortRole = Qt::UserRole;
 constexpr int kElementRole = Qt::UserRole + 1;
-
-QString Name(const TScheduleElement* element) {
-  return element ? QString::fromStdString(element->DisplayName()) : QString();
-}
 
 // Rows compare by the sort key of the sorted column.
 class TElementItem : public QTreeWidgetItem {
@@ -35,7 +28,8 @@ class TElementItem : public QTreeWidgetItem {
   using QTreeWidgetItem::QTreeWidgetItem;
   bool operator<(const QTreeWidgetItem& other) const override {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return data(column, kSortRole).toDouble() < other.data(column, kSortRole).toDouble();
+    return data(column, TScheduleViewAncestorElementForm::SortRole).toDouble() <
+           other.data(column, TScheduleViewAncestorElementForm::SortRole).toDouble();
   }
 };
 
@@ -44,15 +38,6 @@ QIcon StatusIcon(bool used) {
 }
 
 }  // namespace
-
-QString ScheduleDateText(double date, bool withYear) {
-  if (date == 0) return QString();
-  return QLocale(QLocale::Russian)
-      .toString(DateTimeToQt(date).date(),
-                withYear ? QStringLiteral("dd MMMM yyyy") : QStringLiteral("dd MMMM"));
-}
-
-// --- TScheduleViewAncestorElementForm ---
 
 TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm(bool withExit, QWidget* parent)
     : QWidget(parent) {
@@ -133,7 +118,7 @@ TScheduleViewAncestorElementForm::~TScheduleViewAncestorElementForm() {
 
 void TScheduleViewAncestorElementForm::Init() {
   list_ = AttachList();
-  if (list_ == nullptr) throw EKonfigurator(kNoLists);
+  if (list_ == nullptr) throw EKonfigurator(kScheduleNoLists);
   QStringList headers = {QString(), QStringLiteral("Наименование")};
   headers << ExtraColumns();
   lvElements->setHeaderLabels(headers);
@@ -163,9 +148,9 @@ void TScheduleViewAncestorElementForm::RefreshView() {
     if (element == nullptr) continue;
     auto* item = new TElementItem(lvElements);
     item->setIcon(colStatus, StatusIcon(element->Used()));
-    item->setData(colStatus, kSortRole, element->Used() ? 1 : 0);
-    item->setText(colName, Name(element));
-    item->setData(colName, kSortRole, element->Number());
+    item->setData(colStatus, SortRole, element->Used() ? 1 : 0);
+    item->setText(colName, ScheduleListName(element));
+    item->setData(colName, SortRole, element->Number());
     item->setData(0, kElementRole, QVariant::fromValue(element));
     FillExtraColumns(*item, *element);
   }
@@ -261,154 +246,4 @@ void TScheduleViewAncestorElementForm::DeleteAllElements() {
   if (!list_->NoneUsed()) return;
   if (AskYesNo("Выполнить удаление?") != mrYes) return;
   list_->Clear();
-}
-
-// --- TScheduleViewAncestorElementWithListForm ---
-
-TScheduleViewAncestorElementWithListForm::TScheduleViewAncestorElementWithListForm(
-    bool withExit, const QString& detailsHeader, const QString& slotColumn, const QString& valueColumn,
-    QWidget* parent)
-    : TScheduleViewAncestorElementWithAddchangeForm(withExit, parent) {
-  lblDetails = new QLabel(detailsHeader, DetailsPanel());
-  lblDetails->setObjectName(QStringLiteral("lblDetails"));
-  QFont bold = lblDetails->font();
-  bold.setBold(true);
-  lblDetails->setFont(bold);
-  grdDetails = new TStringGrid(DetailsPanel());
-  grdDetails->setObjectName(QStringLiteral("grdDetails"));
-  grdDetails->SetColCount(2);
-  grdDetails->SetRowCount(2);
-  grdDetails->SetFixedCols(0);
-  grdDetails->SetFixedRows(1);
-  grdDetails->SetOptions(goRowSelect);
-  grdDetails->SetDefaultRowHeight(18);
-  grdDetails->SetColWidths(0, 110);
-  grdDetails->SetColWidths(1, 140);
-  grdDetails->SetCells(0, 0, slotColumn);
-  grdDetails->SetCells(1, 0, valueColumn);
-  // Rows without text are blank and grey.
-  grdDetails->OnDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect, uint32_t) {
-    if (row > 0 && grdDetails->Cells(col, row).isEmpty())
-      painter.fillRect(rect, palette().color(QPalette::Window));
-  };
-  connect(grdDetails, &TStringGrid::CellDoubleClicked, this, [this](int, int row) {
-    const TScheduleElement* element = SelectedElement();
-    if (element == nullptr || row < 1 || row > element->FilledSlotCount()) return;
-    emit DetailsDoubleClicked(element->Slot(row - 1));
-  });
-  auto* layout = new QVBoxLayout(DetailsPanel());
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(lblDetails);
-  layout->addWidget(grdDetails, 1);
-}
-
-void TScheduleViewAncestorElementWithListForm::ShowDetails() {
-  const TScheduleElement* element = SelectedElement();
-  const int filled = element ? element->FilledSlotCount() : 0;
-  grdDetails->SetRowCount(1 + std::max(1, filled));
-  grdDetails->ClearCells();
-  for (int i = 0; i < filled; ++i) {
-    grdDetails->SetCells(0, 1 + i, QString::fromStdString(element->SlotLabel(i)));
-    grdDetails->SetCells(1, 1 + i, Name(element->Slot(i)));
-  }
-  grdDetails->viewport()->update();
-}
-
-// --- The five lists ---
-
-TScheduleViewZonesForm::TScheduleViewZonesForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementForm(withExit, parent) {
-  setObjectName(QStringLiteral("TScheduleViewZonesForm"));
-  setWindowTitle(QStringLiteral("Зоны"));
-  DetailsPanel()->hide();
-}
-
-TElementsList* TScheduleViewZonesForm::AttachList() { return &TSchedule::Instance().Zones(); }
-
-TScheduleViewDaysForm::TScheduleViewDaysForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementWithListForm(
-          withExit, QStringLiteral("Зоны"), QStringLiteral("Время начала"), QStringLiteral("Зона"), parent) {
-  setObjectName(QStringLiteral("TScheduleViewDaysForm"));
-  setWindowTitle(QStringLiteral("Шаблоны дня"));
-}
-
-TElementsList* TScheduleViewDaysForm::AttachList() { return &TSchedule::Instance().Days(); }
-
-bool TScheduleViewDaysForm::RunDialog(TScheduleElement& element, bool adding) {
-  TScheduleChangeDaysForm dialog(static_cast<TScheduleDay&>(element), adding, this);
-  return dialog.Run();
-}
-
-TScheduleViewWeeksForm::TScheduleViewWeeksForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementWithListForm(withExit, QStringLiteral("Дни"), QStringLiteral("День недели"),
-                                               QStringLiteral("Шаблон дня"), parent) {
-  setObjectName(QStringLiteral("TScheduleViewWeeksForm"));
-  setWindowTitle(QStringLiteral("Недели"));
-}
-
-TElementsList* TScheduleViewWeeksForm::AttachList() { return &TSchedule::Instance().Weeks(); }
-
-bool TScheduleViewWeeksForm::RunDialog(TScheduleElement& element, bool adding) {
-  TScheduleChangeWeeksForm dialog(static_cast<TScheduleWeek&>(element), adding, this);
-  return dialog.Run();
-}
-
-TScheduleViewSeasonsForm::TScheduleViewSeasonsForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementWithListForm(withExit, QStringLiteral("Дата начала сезона"),
-                                               QStringLiteral("№ недели"), QStringLiteral("Шаблон недели"),
-                                               parent) {
-  setObjectName(QStringLiteral("TScheduleViewSeasonsForm"));
-  setWindowTitle(QStringLiteral("Сезоны"));
-  lblSeasonDate = new QLabel(DetailsPanel());
-  lblSeasonDate->setObjectName(QStringLiteral("lblSeasonDate"));
-  lnkEspecials = new TScheduleLinkLabel(QStringLiteral("Особые дни"), DetailsPanel());
-  lnkEspecials->setObjectName(QStringLiteral("lnkEspecials"));
-  connect(lnkEspecials, &TScheduleLinkLabel::Clicked, this, &TScheduleViewSeasonsForm::EspecialsLinkClicked);
-  auto* row = new QHBoxLayout;
-  row->addWidget(lblDetails);
-  row->addWidget(lblSeasonDate);
-  row->addStretch(1);
-  row->addWidget(lnkEspecials);
-  static_cast<QVBoxLayout*>(DetailsPanel()->layout())->insertLayout(0, row);
-}
-
-TElementsList* TScheduleViewSeasonsForm::AttachList() { return &TSchedule::Instance().Seasons(); }
-
-bool TScheduleViewSeasonsForm::RunDialog(TScheduleElement& element, bool adding) {
-  TScheduleChangeSeasonsForm dialog(static_cast<TScheduleSeason&>(element), adding, this);
-  return dialog.Run();
-}
-
-void TScheduleViewSeasonsForm::ShowDetails() {
-  TScheduleViewAncestorElementWithListForm::ShowDetails();
-  const auto* season = static_cast<const TScheduleSeason*>(SelectedElement());
-  lblSeasonDate->setText(season ? ScheduleDateText(season->StartDate(), false) : QString());
-}
-
-TScheduleViewEspecialsForm::TScheduleViewEspecialsForm(bool withExit, QWidget* parent)
-    : TScheduleViewAncestorElementWithAddchangeForm(withExit, parent) {
-  setObjectName(QStringLiteral("TScheduleViewEspecialsForm"));
-  setWindowTitle(QStringLiteral("Особые дни"));
-  DetailsPanel()->hide();
-}
-
-TElementsList* TScheduleViewEspecialsForm::AttachList() { return &TSchedule::Instance().Especials(); }
-
-QStringList TScheduleViewEspecialsForm::ExtraColumns() const {
-  return {QStringLiteral("Дата"), QStringLiteral("Шаблон дня")};
-}
-
-void TScheduleViewEspecialsForm::FillExtraColumns(QTreeWidgetItem& item,
-                                                  const TScheduleElement& element) const {
-  const auto& especial = static_cast<const TScheduleEspecial&>(element);
-  item.setText(colDate, ScheduleDateText(especial.Date(), true));
-  item.setData(colDate, kSortRole, especial.Date());
-  const TScheduleElement* day = especial.Slot(0);
-  item.setText(colDay, Name(day));
-  item.setData(colDay, kSortRole, day ? day->Number() : 0);
-}
-
-bool TScheduleViewEspecialsForm::RunDialog(TScheduleElement& element, bool adding) {
-  TScheduleChangeEspecialsForm dialog(static_cast<TScheduleEspecial&>(element), adding, this);
-  return dialog.Run();
 }

@@ -14,15 +14,14 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TStringGrid;
-class TScheduleLinkLabel;
-
 class TScheduleViewAncestorElementForm : public QWidget, public IScheduleView {
   Q_OBJECT
 
  public:
   // Columns of every list: the status image, then the name.
   enum TColumn { colStatus = 0, colName = 1 };
+  // The item data a column sorts by.
+  static constexpr int SortRole = Qt::UserRole;
 
   // `withExit`: opened from a dialog's link, with a "Выход" button that closes its window.
   explicit TScheduleViewAncestorElementForm(bool withExit, QWidget* parent = nullptr);
@@ -107,90 +106,3 @@ class TScheduleViewAncestorElementWithAddchangeForm : public TScheduleViewAncest
  public:
   using TScheduleViewAncestorElementForm::TScheduleViewAncestorElementForm;
 };
-
-// A list form with the slots of the selected element in a grid of two columns.
-class TScheduleViewAncestorElementWithListForm : public TScheduleViewAncestorElementWithAddchangeForm {
-  Q_OBJECT
- public:
-  TScheduleViewAncestorElementWithListForm(bool withExit, const QString& detailsHeader,
-                                           const QString& slotColumn, const QString& valueColumn,
-                                           QWidget* parent = nullptr);
-  QLabel* lblDetails;
-  TStringGrid* grdDetails;
-
- protected:
-  void ShowDetails() override;
-};
-
-class TScheduleViewZonesForm : public TScheduleViewAncestorElementForm {
-  Q_OBJECT
- public:
-  explicit TScheduleViewZonesForm(bool withExit = false, QWidget* parent = nullptr);
-
- protected:
-  TElementsList* AttachList() override;
-  QString ListCaption() const override { return QStringLiteral("Зоны"); }
-  TScheduleElement* NewElement() const override { return new TScheduleZone(); }
-  bool HasDialog() const override { return false; }
-};
-
-class TScheduleViewDaysForm : public TScheduleViewAncestorElementWithListForm {
-  Q_OBJECT
- public:
-  explicit TScheduleViewDaysForm(bool withExit = false, QWidget* parent = nullptr);
-
- protected:
-  TElementsList* AttachList() override;
-  QString ListCaption() const override { return QStringLiteral("Шаблоны дня"); }
-  TScheduleElement* NewElement() const override { return new TScheduleDay(); }
-  bool RunDialog(TScheduleElement& element, bool adding) override;
-};
-
-class TScheduleViewWeeksForm : public TScheduleViewAncestorElementWithListForm {
-  Q_OBJECT
- public:
-  explicit TScheduleViewWeeksForm(bool withExit = false, QWidget* parent = nullptr);
-
- protected:
-  TElementsList* AttachList() override;
-  QString ListCaption() const override { return QStringLiteral("Шаблоны недели"); }
-  TScheduleElement* NewElement() const override { return new TScheduleWeek(); }
-  bool RunDialog(TScheduleElement& element, bool adding) override;
-};
-
-class TScheduleViewSeasonsForm : public TScheduleViewAncestorElementWithListForm {
-  Q_OBJECT
- public:
-  explicit TScheduleViewSeasonsForm(bool withExit = false, QWidget* parent = nullptr);
-  // The selected season's start date ("dd MMMM"), and the link to the special days.
-  QLabel* lblSeasonDate;
-  TScheduleLinkLabel* lnkEspecials;
-
- signals:
-  void EspecialsLinkClicked();
-
- protected:
-  TElementsList* AttachList() override;
-  QString ListCaption() const override { return QStringLiteral("Сезоны"); }
-  TScheduleElement* NewElement() const override { return new TScheduleSeason(); }
-  bool RunDialog(TScheduleElement& element, bool adding) override;
-  void ShowDetails() override;
-};
-
-class TScheduleViewEspecialsForm : public TScheduleViewAncestorElementWithAddchangeForm {
-  Q_OBJECT
- public:
-  enum { colDate = 2, colDay = 3 };
-  explicit TScheduleViewEspecialsForm(bool withExit = false, QWidget* parent = nullptr);
-
- protected:
-  TElementsList* AttachList() override;
-  QString ListCaption() const override { return QStringLiteral("Особые дни"); }
-  QStringList ExtraColumns() const override;
-  void FillExtraColumns(QTreeWidgetItem& item, const TScheduleElement& element) const override;
-  TScheduleElement* NewElement() const override { return new TScheduleEspecial(); }
-  bool RunDialog(TScheduleElement& element, bool adding) override;
-};
-
-// Russian dates of the schedule lists: "dd MMMM yyyy" and "dd MMMM" (month names in the genitive).
-QString ScheduleDateText(double date, bool withYear);
