@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QTableWidget;
+
 // A grid of the element's slots, each chosen from the names of the referred elements.
 class TScheduleChangeAncestorElementDayWeekForm : public TScheduleChangeAncestorElementWithTransitionForm {
   Q_OBJECT

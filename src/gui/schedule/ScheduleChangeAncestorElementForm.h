@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QPushButton;
+
 class TScheduleChangeAncestorElementForm : public QDialog {
   Q_OBJECT
 

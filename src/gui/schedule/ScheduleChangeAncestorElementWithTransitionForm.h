@@ -4,6 +4,7 @@
 
 class TScheduleLinkLabel;
 class TScheduleViewAncestorElementForm;
+
 // Adds a link to the list of the referred kind, opened as a window of its own.
 class TScheduleChangeAncestorElementWithTransitionForm : public TScheduleChangeAncestorElementForm {
   Q_OBJECT

@@ -3,6 +3,7 @@
 #include "gui/schedule/ScheduleChangeAncestorElementDayWeekForm.h"
 
 class TScheduleDayDiagram;
+
 class TScheduleChangeDaysForm : public TScheduleChangeAncestorElementDayWeekForm {
   Q_OBJECT
  public:

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDateEdit;
+
 class TScheduleChangeEspecialsForm : public TScheduleChangeAncestorElementWithTransitionForm {
   Q_OBJECT
  public:

@@ -6,6 +6,7 @@ class QDateEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
 class TScheduleChangeSeasonsForm : public TScheduleChangeAncestorElementWithTransitionForm {
   Q_OBJECT
  public:

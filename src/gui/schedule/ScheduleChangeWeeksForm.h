@@ -1,6 +1,7 @@
 #pragma once
 // Adds or changes a week: a day pattern per weekday.
 #include "gui/schedule/ScheduleChangeAncestorElementDayWeekForm.h"
+
 class TScheduleChangeWeeksForm : public TScheduleChangeAncestorElementDayWeekForm {
   Q_OBJECT
  public:

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/schedule/Schedule.h"
+
 // The day pattern's zones along the day, a rectangle per filled half hour, blue and green taking
 // turns at each change of zone.
 class TScheduleDayDiagram : public QWidget {

@@ -1,6 +1,7 @@
 #pragma once
 // A text of the schedule forms that acts as a link.
 #include <QLabel>
+
 // A text that acts as a link: blue, red under the mouse, and a click.
 class TScheduleLinkLabel : public QLabel {
   Q_OBJECT

@@ -14,6 +14,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
 class TScheduleViewAncestorElementForm : public QWidget, public IScheduleView {
   Q_OBJECT
 

@@ -4,6 +4,7 @@
 
 class QLabel;
 class TStringGrid;
+
 // A list form with the slots of the selected element in a grid of two columns.
 class TScheduleViewAncestorElementWithListForm : public TScheduleViewAncestorElementWithAddchangeForm {
   Q_OBJECT

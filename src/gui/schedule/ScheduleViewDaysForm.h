@@ -1,6 +1,7 @@
 #pragma once
 // The list of the day patterns, with the zones of the selected one.
 #include "gui/schedule/ScheduleViewAncestorElementWithListForm.h"
+
 class TScheduleViewDaysForm : public TScheduleViewAncestorElementWithListForm {
   Q_OBJECT
  public:

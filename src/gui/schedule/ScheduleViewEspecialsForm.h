@@ -1,6 +1,7 @@
 #pragma once
 // The list of the special days with their dates and day patterns.
 #include "gui/schedule/ScheduleViewAncestorElementForm.h"
+
 class TScheduleViewEspecialsForm : public TScheduleViewAncestorElementWithAddchangeForm {
   Q_OBJECT
  public:

@@ -5,6 +5,7 @@
 
 class QLabel;
 class TScheduleLinkLabel;
+
 class TScheduleViewSeasonsForm : public TScheduleViewAncestorElementWithListForm {
   Q_OBJECT
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // The list of the weeks, with the day patterns of the selected one.
 #include "gui/schedule/ScheduleViewAncestorElementWithListForm.h"
+
 class TScheduleViewWeeksForm : public TScheduleViewAncestorElementWithListForm {
   Q_OBJECT
  public:

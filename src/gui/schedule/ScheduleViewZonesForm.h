@@ -1,6 +1,7 @@
 #pragma once
 // The list of the schedule's zones.
 #include "gui/schedule/ScheduleViewAncestorElementForm.h"
+
 class TScheduleViewZonesForm : public TScheduleViewAncestorElementForm {
   Q_OBJECT
  public:
