@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "gui/connections/EditConModeFrames.h"
-#include "gui/connections/EditDeviceFrames.h"
+#include "gui/connections/EditComPortFrame.h"
+#include "gui/connections/EditCustomConModeFrame.h"
+#include "gui/connections/EditCustomDeviceFrame.h"
+#include "gui/connections/EditCustomDeviceProtocolFrame.h"
 #include "gui/ix/Named.h"
 
 namespace {
