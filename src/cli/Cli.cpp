@@ -712,6 +712,10 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
     *environment.Out << CliHelpText(parsed.Arguments.Command) << std::flush;
     return kCliDone;
   }
+  if (parsed.Arguments.Version && parsed.Ok()) {
+    *environment.Out << "konfigurator-cli " KONFIG_VERSION "\n" << std::flush;
+    return kCliDone;
+  }
   if (!parsed.Ok()) {
     output.Message(parsed.Error);
     output.Message(kHelpHintText);

@@ -180,8 +180,8 @@ class TParser {
 
   TCliParseResult Run() {
     Scan();
-    if (result_.Arguments.Help) {
-      // Help needs only the command; everything else on the line is ignored.
+    if (result_.Arguments.Help || result_.Arguments.Version) {
+      // Help needs only the command, the version nothing; everything else on the line is ignored.
       if (!commandError_.empty()) result_.Error = commandError_;
       return result_;
     }
@@ -217,6 +217,10 @@ class TParser {
       }
       if (!optionsEnd && (arg == "--help" || arg == "-h")) {
         result_.Arguments.Help = true;
+        continue;
+      }
+      if (!optionsEnd && arg == "--version") {
+        result_.Arguments.Version = true;
         continue;
       }
       if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -632,6 +636,18 @@ int DataSetKindOfName(std::string_view name) {
 
 std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
 
+std::vector<std::string> CliCommandNames() {
+  std::vector<std::string> names;
+  for (const TCommandDesc& d : kCommands) names.emplace_back(d.Name);
+  return names;
+}
+
+std::vector<std::string> CliOptionNames() {
+  std::vector<std::string> names = {"--help", "--version"};
+  for (const TOptionDesc& o : kOptions) names.emplace_back(o.Name);
+  return names;
+}
+
 namespace {
 
 constexpr const char* kConnectionHelp =
@@ -694,6 +710,7 @@ constexpr const char* kToolHelp =
     "файл не читается, подключение не найдено.\n"
     "\n"
     "Справка по команде: konfigurator-cli КОМАНДА --help\n"
+    "Версия программы: konfigurator-cli --version\n"
     "\n";
 
 }  // namespace

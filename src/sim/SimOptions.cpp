@@ -224,6 +224,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--drop-once", [&] { o.Faults.DropOnce = true; }},
       {"--help", [&] { result.Help = true; }},
       {"-h", [&] { result.Help = true; }},
+      {"--version", [&] { result.Version = true; }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -260,7 +261,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
-  if (result.Help) return result;
+  if (result.Help || result.Version) return result;
 
   if (!o.Tcp && o.SerialPath.empty() && !o.Pty) {
     result.Error = "nothing to serve: give --tcp, --serial or --pty";
@@ -345,6 +346,7 @@ Other:
   --log FILE            log every frame received and sent (hex, module, code, direction,
                         status) and the summary to FILE instead of standard error
   -h, --help            this text
+  --version             the program's version
 
 Exit status: 0 after an interrupt, 1 when it cannot start (port, device, state file),
 2 for bad options.

@@ -97,6 +97,7 @@ struct TMeterSimOptions {
 struct TSimCommandLine {
   TMeterSimOptions Options;
   bool Help = false;
+  bool Version = false;
   std::string Error;  // empty when the arguments are good
 };
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
     : QMainWindow(parent), commons_(commons), parameters_(commons.Parameters()) {
   setObjectName(QStringLiteral("TMainForm"));
   OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-  WhatsNewPath = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+  WhatsNewPath = ReleaseNotesPath(QCoreApplication::applicationDirPath());
   notifications_ = new TGuiNotifications(this);
   notifications_->setObjectName(QStringLiteral("notifications"));
 
@@ -694,6 +695,13 @@ void TMainForm::SelectChapter(int chapter) {
 // Service ----------------------------------------------------------------------------------------
 
 void TMainForm::ShowSettings() { ExecuteProgramSettings(this); }
+
+QString TMainForm::ReleaseNotesPath(const QString& programFolder) {
+  const QString beside = programFolder + QStringLiteral("/release_notes.txt");
+  const QString installed =
+      QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/konfigurator/release_notes.txt"));
+  return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+}
 
 void TMainForm::ShowWhatsNew() {
   const QString& path = WhatsNewPath;

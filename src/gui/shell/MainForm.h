@@ -112,8 +112,12 @@ class TMainForm : public QMainWindow {
   void TakeStoredConnectionChanges();
   // Opens a document with the desktop's default viewer ("Что нового"); replaceable for tests.
   std::function<bool(const QString& path)> OpenDocument;
-  // The notes "Что нового" shows: "release_notes.txt" beside the program.
+  // The notes "Что нового" shows: ReleaseNotesPath of the program's folder.
   QString WhatsNewPath;
+  // Where the release notes of a program in `programFolder` are: beside it (a build, an unpacked
+  // copy), else in the documentation folder of the installed package (PREFIX/share/doc/konfigurator
+  // for PREFIX/bin). The one beside the program, to name in the message, when neither exists.
+  static QString ReleaseNotesPath(const QString& programFolder);
 
   // The name proposed for saving data set `kind` when the current file is `current`.
   static QString ProposedFileName(const QString& current, int kind);

@@ -1104,6 +1104,26 @@ class MainFormTest : public QObject {
     QCOMPARE(opened.size(), 2);
     CHECK_HANDLERS();
   }
+
+  // The notes beside the program win (a build, an unpacked package); an installed program finds
+  // them in its package's documentation folder.
+  void releaseNotesAreLookedForBesideTheProgramThenInTheDocumentationFolder() {
+    const QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const QString beside = bin + QStringLiteral("/release_notes.txt");
+    const QString installed = root.filePath(QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
+    auto create = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::WriteOnly);
+    };
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), beside);
+    QVERIFY(create(installed));
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), installed);
+    QVERIFY(create(beside));
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), beside);
+  }
 };
 
 KONFIG_GUI_TEST(MainFormTest)
