@@ -2,13 +2,6 @@
 
 #include <QPainter>
 
-QString WeekDayName(int day) {
-  static const char* const kNames[] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                       "Пятница",     "Суббота", "Воскресенье"};
-  if (day < 1 || day > 7) return {};
-  return QString::fromUtf8(kNames[day - 1]);
-}
-
 QRect DrawTextInRect(QPainter& painter, const QRect& rect, const QString& text, bool wordBreak,
                      bool verticalCentre, bool clip, Qt::Alignment alignment) {
   const int flags = wordBreak ? Qt::TextWordWrap : 0;

@@ -1,12 +1,9 @@
 #pragma once
-// Small helpers that many windows share: week-day names and aligned text in a rectangle.
+// Text drawn aligned in a rectangle.
 #include <QRect>
 #include <QString>
 
 class QPainter;
-
-// 1 "Понедельник" ... 7 "Воскресенье"; any other number gives an empty text.
-QString WeekDayName(int day);
 
 // Draws `text` aligned in `rect` (horizontally by `alignment`: left, centre or right; vertically
 // centred or by alignment: top or bottom), wrapping at words when asked, optionally confined to
