@@ -5,9 +5,9 @@
 #include <map>
 #include <unordered_set>
 
-#include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/lum/LumStatus.h"
+#include "core/lum/PasswordRule.h"
 #include "core/params/ParameterLayout.h"
 
 namespace {
@@ -158,20 +158,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Meter passwords: at most 8 of the characters 0-9, A-Z, a-z. The texts are the device's.
+// The texts of a refused password are the device object's.
 bool CheckPasswordText(const std::string& text, std::string& error) {
-  if (static_cast<int>(Utf8Length(text)) > kMaxPasswordLength) {
-    error = LumStatusText(dsPasswordTooLong);
-    return false;
-  }
-  for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!ok) {
-      error = LumStatusText(dsPasswordInvalidChars);
-      return false;
-    }
-  }
-  return true;
+  const TDeviceStatus refused = CheckPassword(text);
+  if (refused != dsOK) error = LumStatusText(refused);
+  return refused == dsOK;
 }
 
 class TParser {

@@ -5,6 +5,8 @@
 #include <map>
 #include <type_traits>
 
+#include "core/lum/PasswordRule.h"
+
 namespace {
 
 bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
@@ -56,13 +58,6 @@ bool ParseCommandRef(const std::string& text, TSimCommandRef& ref) {
 }
 
 }  // namespace
-
-bool IsValidSimPassword(const std::string& password) {
-  if (password.size() > 8) return false;
-  for (char c : password)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
-}
 
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
   TSimCommandLine result;
@@ -130,13 +125,13 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
        }},
       {"--password1",
        [&](const std::string& v) -> std::string {
-         if (!IsValidSimPassword(v)) return "--password1: at most 8 characters of 0-9, A-Z, a-z";
+         if (CheckPassword(v) != dsOK) return "--password1: at most 8 characters of 0-9, A-Z, a-z";
          o.Password1 = v;
          return {};
        }},
       {"--password2",
        [&](const std::string& v) -> std::string {
-         if (!IsValidSimPassword(v)) return "--password2: at most 8 characters of 0-9, A-Z, a-z";
+         if (CheckPassword(v) != dsOK) return "--password2: at most 8 characters of 0-9, A-Z, a-z";
          o.Password2 = v;
          return {};
        }},
