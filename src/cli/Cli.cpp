@@ -18,9 +18,9 @@
 #include "core/connections/ConnectionListUIOptions.h"
 #include "core/domain/ParameterValueText.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
-#include "core/lum/LumCommandsCatalogue.h"
-#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumProtocolCommand.h"
 #include "core/model/Drivers.h"
 #include "core/names/DifferenceText.h"
 #include "core/names/IndexMarkup.h"
@@ -60,10 +60,6 @@ constexpr const char* kPartialSavedText =
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
-
-// The link check's parameters: software versions, build dates and times, modification and design
-// variant, current input.
-constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
 
 // Whether some command of the meter carries the parameter in the direction.
 bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
@@ -319,7 +315,7 @@ class TCliRun {
   int CheckLink() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    std::vector<int> indexes(std::begin(kLinkCheckParameters), std::end(kLinkCheckParameters));
+    std::vector<int> indexes(LinkCheckParameters().begin(), LinkCheckParameters().end());
     CarriedOnly(indexes, cmRead, false);
     return Exchange(indexes, cmRead, *connection);
   }
@@ -463,18 +459,12 @@ class TCliRun {
   int Restart() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    TCustomDriverCommands& commands = Commands();
-    TParameters* parameters = &session_->Parameters();
-    if (a_.RestartTarget == "device") {
-      commands.PrepareOneCommand(
-          NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), parameters), cmWrite);
-      // The meter restarts instead of answering: one retry at most.
-      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount = 2;
-    } else {
-      commands.PrepareOneCommand(
-          NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), parameters),
-          cmWrite);
-    }
+    const bool device = a_.RestartTarget == "device";
+    PrepareRestart(Commands(), session_->Parameters(),
+                   device ? TRestartTarget::Device : TRestartTarget::Interfaces);
+    if (device)
+      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount =
+          kDeviceRestartAttempts;
     return Outcome(session_->RunExchange(*connection, cmWrite, nullptr));
   }
 

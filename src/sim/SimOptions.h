@@ -103,6 +103,3 @@ struct TSimCommandLine {
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string SimHelpText();
-
-// The password rules of the meter: at most 8 characters of 0-9, A-Z, a-z.
-bool IsValidSimPassword(const std::string& password);

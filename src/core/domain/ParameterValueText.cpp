@@ -10,7 +10,9 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/common/IPv4Text.h"
 #include "core/common/MeterDates.h"
+#include "core/common/TextParsing.h"
 #include "core/domain/ChoiceNames.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/params/StorageValueText.h"
@@ -20,9 +22,7 @@ std::string ParameterValueText(int index, std::span<const uint8_t> bytes) {
   std::string text = StorageValueText(kind, bytes);
   if (index == pi::SoftwareBuildDate) return MeterDateText(text);
   if (!ChoiceNamesOf(index).empty()) {
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size()) {
+    if (long long value = 0; ParseInteger(text, value)) {
       const std::string_view name = ChoiceName(index, static_cast<int>(value));
       // A name that is the number itself (a field size of 1 or 2 bytes) is not said twice.
       if (!name.empty() && name != text) return std::string(name) + " (" + text + ")";
@@ -46,8 +46,7 @@ void Put(std::span<uint8_t> bytes, T value) {
 }
 
 bool Integer(std::string_view text, long long lo, long long hi, long long& value, std::string& error) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+  if (!ParseInteger(text, value)) {
     error = Format(kNotNumberText, {std::string(text)});
     return false;
   }
@@ -149,23 +148,12 @@ bool StorageValueFromText(int index, std::string_view text, std::span<uint8_t> b
       return true;
     }
     case K::IPAddress: {
-      uint32_t address = 0;
-      int part = 0;
-      size_t start = 0;
-      for (; part < 4; ++part) {
-        const size_t dot = text.find('.', start);
-        const std::string_view item =
-            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        long long octet = 0;
-        std::string ignored;
-        if (!Integer(item, 0, 255, octet, ignored) || (part < 3) == (dot == std::string_view::npos)) {
-          error = Format(kNotAddressText, {std::string(text)});
-          return false;
-        }
-        address |= static_cast<uint32_t>(octet) << (8 * part);
-        start = dot + 1;
+      const std::optional<uint32_t> address = ParseIPv4(text, TIPv4Blanks::Refused);
+      if (!address) {
+        error = Format(kNotAddressText, {std::string(text)});
+        return false;
       }
-      Put<uint32_t>(bytes, address);
+      Put<uint32_t>(bytes, *address);
       return true;
     }
     case K::DeviceDateTime: {

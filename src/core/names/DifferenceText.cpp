@@ -19,7 +19,3 @@ std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>
   for (const TValueDifference& d : differences) out.push_back(DifferenceText(d, names));
   return out;
 }
-
-std::string DifferenceLine(const TDifferenceText& d) {
-  return std::to_string(d.Index) + '\t' + d.Name + '\t' + d.A + '\t' + d.B;
-}

@@ -20,5 +20,3 @@ extern const char* const kAbsentValueText;
 TDifferenceText DifferenceText(const TValueDifference& difference, const TCustomDriverNames& names);
 std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>& differences,
                                              const TCustomDriverNames& names);
-// One line of a listing: "index<TAB>name<TAB>A<TAB>B".
-std::string DifferenceLine(const TDifferenceText& difference);

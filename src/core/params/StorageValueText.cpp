@@ -11,6 +11,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/common/IPv4Text.h"
 #include "core/common/MeterDates.h"
 #include "core/params/ParameterIndexes.h"
 
@@ -106,12 +107,8 @@ std::string StorageValueText(TStorageKind kind, std::span<const uint8_t> bytes) 
                     bytes[3], bytes[4], bytes[5]);
       return buf;
     }
-    case K::IPAddress: {
-      const uint32_t a = As<uint32_t>(bytes);
-      char buf[20];
-      std::snprintf(buf, sizeof buf, "%u.%u.%u.%u", a & 0xFF, a >> 8 & 0xFF, a >> 16 & 0xFF, a >> 24 & 0xFF);
-      return buf;
-    }
+    case K::IPAddress:
+      return IPv4Text(As<uint32_t>(bytes));
     default:
       return Hex(bytes);
   }

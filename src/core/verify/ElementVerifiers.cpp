@@ -6,7 +6,9 @@
 #include "core/common/DbC.h"
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/common/WeekDays.h"
 #include "core/lum/LumCodecs.h"
+#include "core/lum/PasswordRule.h"
 #include "core/names/MeasuredParams.h"
 #include "core/names/NameElements.h"
 
@@ -250,8 +252,8 @@ bool TElementVerifierCalcIntervalsSecondMinute::DoVerify(std::string& message) {
 
 bool TElementVerifierPassword::DoVerify(std::string& message) {
   for (uint8_t c : Element().Bytes()) {
-    const bool ok = c == 0 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!ok) {
+    // Zero bytes fill the field after a shorter password.
+    if (c != 0 && !IsPasswordCharacter(c)) {
       message = Format("Параметр \"%s\". Строка \"%s\" является недопустимой.", {Name(), Element().Text()});
       return false;
     }
@@ -871,8 +873,6 @@ bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
   // Template numbers are 1-based and already within range here.
   auto dayExists = [&](int d) { return days[(d - 1) * kZonesPerDay] != 0; };
   auto weekExists = [&](int w) { return weeks[(w - 1) * kDaysPerWeek] != 0; };
-  static constexpr const char* kWeekdays[kDaysPerWeek] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                                          "Пятница",     "Суббота", "Воскресенье"};
 
   for (int w = 0; w < kWeekTemplates; ++w) {
     const uint8_t* week = weeks + w * kDaysPerWeek;
@@ -880,7 +880,7 @@ bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
       if (!dayExists(week[k])) {
         message =
             Format("Параметр \"%s\".День шаблона недели №%d %s ссылается на несуществующий шаблон дня №%d.",
-                   {weeks_->Name(), w + 1, kWeekdays[k], static_cast<int>(week[k])});
+                   {weeks_->Name(), w + 1, WeekDayName(k + 1), static_cast<int>(week[k])});
         return false;
       }
     }

@@ -44,10 +44,6 @@ TDeviceDateTimeValue QtToDeviceDateTime(const QDateTime& value);
 // Days since 1899-12-30, the fraction being the time of day (to the millisecond).
 QDateTime DateTimeToQt(double days);
 double QtToDateTime(const QDateTime& value);
-// "a.b.c.d" with the first octet in the least significant byte.
-QString IPAddressToText(uint32_t address);
-// Exactly four parts, each (blanks removed) an integer 0..255.
-bool TextToIPAddress(const QString& text, uint32_t& address);
 
 // The texts of a take handler that cannot convert the control's content.
 std::string InvalidValueText(const QString& caption);

@@ -8,6 +8,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/sections/ConfigSections.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/shell/Messages.h"
 
 namespace {
@@ -55,9 +56,7 @@ void TConfigScheduleAncestorFrame::ShowPage(TSectionId target, TScheduleElement*
     for (TConfigAncestorSeparateFrame* member : group->Members()) {
       auto* page = dynamic_cast<TConfigScheduleAncestorFrame*>(member);
       if (page == nullptr || page->PageId() != target) continue;
-      QTabWidget* tabs = group->MemberPageControl();
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page)) tabs->setCurrentIndex(i);
+      TSectionsMap::ShowPagesOf(page);
       if (element != nullptr) page->ListForm()->SelectElement(element);
       return;
     }

@@ -372,15 +372,10 @@ bool WaitForExchange(TMainForm& window) {
   return ended;
 }
 
-// Shows the tab of a union on a configuration page ("Системные" unless told) that holds the section.
-void ShowSystemTab(TMainForm& window, TSectionId id, int page = 0, TSectionId owner = TSectionId::System) {
+// Shows a section of "Конфигурация": its page, and its tab when a union holds it.
+TConfigAncestorFrame* ShowTab(TMainForm& window, TSectionId id) {
   window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(page);
-  auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(owner));
-  QTabWidget* tabs = system->MemberPageControl();
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+  return window.SectionsMap()->ShowSection(id);
 }
 
 // The sections of "Системные" with their own controls, each read from the stand-in meter: as read,
@@ -395,7 +390,7 @@ void SystemTabsAfterRead(TMainForm& window) {
               {TSectionId::Indicator, "indicator"},
               {TSectionId::Interfaces, "interfaces"}};
   for (const auto& tab : tabs) {
-    ShowSystemTab(window, tab.Id);
+    ShowTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
@@ -419,22 +414,6 @@ void SystemTabsAfterRead(TMainForm& window) {
       mode.Add(parameters.Param(pi::WorkRegime));
       parameters.Drivers().GUI()->SetValuesIntoControls(&mode);
       Save(&window, QStringLiteral("main_window_work_mode_unknown"));
-    }
-  }
-}
-
-// Shows the tab (of a union of chapter 1) that holds the section.
-void ShowTab(TMainForm& window, TSectionId id) {
-  window.SelectChapter(1);
-  TIxPageControl* pages = window.SectionsMap()->ChapterPages(1);
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int p = 0; p < pages->count(); ++p) {
-    if (!pages->widget(p)->isAncestorOf(section)) continue;
-    pages->setCurrentIndex(p);
-    for (auto* group : pages->widget(p)->findChildren<TConfigAncestorSectionUnionFrame*>()) {
-      QTabWidget* tabs = group->MemberPageControl();
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
     }
   }
 }
@@ -519,12 +498,7 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
                {TSectionId::Telemeasuring, "telemeasuring"},
                {TSectionId::DeviationsDetector, "deviations_recorder"}};
   for (const auto& page : pages) {
-    window.SelectChapter(1);
-    TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
-    TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
-    for (int i = 0; i < chapter->count(); ++i)
-      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section))
-        chapter->setCurrentIndex(i);
+    TConfigAncestorFrame* section = ShowTab(window, page.Id);
     if (page.Id != TSectionId::Telemeasuring) {
       window.ReadWriteScope(esSection, 0);
       WaitForExchange(window);
@@ -536,14 +510,7 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
     }
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)) + suffix);
   }
-  window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
-  auto* quality =
-      static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
-  QTabWidget* tabs = quality->MemberPageControl();
-  TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(archive)) tabs->setCurrentIndex(i);
+  TConfigAncestorFrame* archive = ShowTab(window, TSectionId::QualityArchive);
   window.ReadWriteScope(esTab, 0);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_archive_after_read") + suffix);
@@ -585,7 +552,7 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
 // "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
 // and a phase opened; with `odd`, the odd contents of a meter from the field.
 void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
-  ShowSystemTab(window, TSectionId::Indicator);
+  ShowTab(window, TSectionId::Indicator);
   window.ReadWriteScope(esTab, 0);
   WaitForExchange(window);
   auto* indicator = static_cast<TConfigIndicatorFrame*>(window.SectionsMap()->Section(TSectionId::Indicator));
@@ -601,44 +568,31 @@ void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
   editor->Select(0, 1);
   Save(&window, QStringLiteral("main_window_indicator_after_read") + suffix);
   Save(editor, QStringLiteral("display_groups_editor_after_read") + suffix);
-  ShowSystemTab(window, TSectionId::MeasuringCalcExtParams, 1, TSectionId::Quality);
+  ShowTab(window, TSectionId::MeasuringCalcExtParams);
   window.ReadWriteScope(esTab, 0);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_calculation_after_read") + suffix);
-}
-
-// Shows the tab of a union of "Конфигурация" that holds the section.
-void ShowUnionTab(TMainForm& window, TSectionId unionId, TSectionId id) {
-  window.SelectChapter(1);
-  auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(unionId));
-  QTabWidget* pages = window.SectionsMap()->ChapterPages(1);
-  for (int i = 0; i < pages->count(); ++i)
-    if (pages->widget(i)->isAncestorOf(owner)) pages->setCurrentIndex(i);
-  QTabWidget* tabs = owner->MemberPageControl();
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
 }
 
 // The measuring inputs and the power-quality limits, each read from the stand-in meter; the
 // harmonics after each standard's "Установить".
 void QualityTabsAfterRead(TMainForm& window) {
   const struct {
-    TSectionId Union, Id;
+    TSectionId Id;
     const char* Name;
-  } tabs[] = {{TSectionId::System, TSectionId::MeasuringEntries, "measuring_inputs"},
-              {TSectionId::Quality, TSectionId::VoltageDeviations, "voltage_deviations"},
-              {TSectionId::Quality, TSectionId::Frequency, "frequency"},
-              {TSectionId::Quality, TSectionId::Asymmetry, "asymmetry"},
-              {TSectionId::Quality, TSectionId::Anharmonicity, "anharmonicity"},
-              {TSectionId::Quality, TSectionId::Flicker, "flicker"}};
+  } tabs[] = {{TSectionId::MeasuringEntries, "measuring_inputs"},
+              {TSectionId::VoltageDeviations, "voltage_deviations"},
+              {TSectionId::Frequency, "frequency"},
+              {TSectionId::Asymmetry, "asymmetry"},
+              {TSectionId::Anharmonicity, "anharmonicity"},
+              {TSectionId::Flicker, "flicker"}};
   for (const auto& tab : tabs) {
-    ShowUnionTab(window, tab.Union, tab.Id);
+    ShowTab(window, tab.Id);
     window.ReadWriteScope(esTab, 0);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
-  ShowUnionTab(window, TSectionId::Quality, TSectionId::VoltageDeviations);
+  ShowTab(window, TSectionId::VoltageDeviations);
   auto* deviations = static_cast<TConfigVoltageDeviationsFrame*>(
       window.SectionsMap()->Section(TSectionId::VoltageDeviations));
   deviations->tcSets->setCurrentIndex(1);
@@ -653,12 +607,12 @@ void QualityTabsAfterRead(TMainForm& window) {
   // Behind a 10 kV transformer with the ratios used, then each standard's limits.
   inputs->cbVoltageInput->setCurrentIndex(1);
   inputs->cbUseRatios->setChecked(true);
-  ShowUnionTab(window, TSectionId::System, TSectionId::MeasuringEntries);
+  ShowTab(window, TSectionId::MeasuringEntries);
   Save(&window, QStringLiteral("main_window_measuring_inputs_transformer"));
   for (auto [button, name] : {std::pair{inputs->btnGost1310997, "gost_13109_97"},
                               std::pair{inputs->btnGost321442013, "gost_32144_2013"}}) {
     button->click();
-    ShowUnionTab(window, TSectionId::Quality, TSectionId::Anharmonicity);
+    ShowTab(window, TSectionId::Anharmonicity);
     Save(&window, QStringLiteral("main_window_anharmonicity_%1").arg(QString::fromLatin1(name)));
   }
 }

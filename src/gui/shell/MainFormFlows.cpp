@@ -9,10 +9,9 @@
 
 #include "core/common/FileIO.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/CustomDriverCommands.h"
-#include "core/lum/LumCommandsCatalogue.h"
-#include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/settings/KnownFolders.h"
@@ -32,8 +31,6 @@ namespace {
 
 const char* const kFileExtension = ".tarvik880c";
 const char* const kFileFilter = "Конфигуратор Tarvik-8.80L(Vorn) (*.tarvik880c)";
-// The link check: software versions, build dates and times, modification and design, current input.
-constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -114,7 +111,7 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
   // Whether the values were changed is settled before a read may bring new ones.
   HasUnsavedChanges();
   const int32_t attempts = orbis->MaxAttemptCount;
-  if (restartAttempts) orbis->MaxAttemptCount = 2;
+  if (restartAttempts) orbis->MaxAttemptCount = kDeviceRestartAttempts;
   TExchangeMode mode;
   mode.KeepReadResults = comparison_ != nullptr;
   mode.ReadBack = direction == 1 && TProgramIniFile().ReadReadBack();
@@ -204,7 +201,7 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
 
 void TMainForm::CheckLink() {
   TParametersList list;
-  for (int index : kLinkCheckParameters) list.Add(parameters_.Param(index));
+  for (int index : LinkCheckParameters()) list.Add(parameters_.Param(index));
   StartExchange(0, &list);
 }
 
@@ -215,11 +212,8 @@ void TMainForm::Restart(bool device) {
                "прибора.\r\n"
                "Продолжить выполнение операции?";
   if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
-  TCustomDriverCommands& commands = *parameters_.Drivers().Commands();
-  commands.PrepareOneCommand(
-      device ? NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), &parameters_)
-             : NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), &parameters_),
-      cmWrite);
+  PrepareRestart(*parameters_.Drivers().Commands(), parameters_,
+                 device ? TRestartTarget::Device : TRestartTarget::Interfaces);
   StartExchange(1, nullptr, device);
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/lum/PasswordRule.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
@@ -19,13 +20,6 @@
 const TPasswordEnableLevels TPasswordPossibleLevels = {1, 2};
 
 namespace {
-
-constexpr int kPasswordLength = 8;
-
-bool IsPasswordChar(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-         (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
 
 // The edits show "*" for each character.
 class TAsteriskStyle : public QProxyStyle {
@@ -46,7 +40,8 @@ class TPasswordKeyFilter : public QObject {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = key->text();
       if (key->key() == Qt::Key_Backspace) return false;
-      if (!text.isEmpty() && !(text.size() == 1 && (IsPasswordChar(text.at(0)) || text.at(0).unicode() < 32)))
+      if (!text.isEmpty() &&
+          !(text.size() == 1 && (IsPasswordCharacter(text.at(0).unicode()) || text.at(0).unicode() < 32)))
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -58,7 +53,7 @@ QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, QObject* filter, Q
   edit->setObjectName(QString::fromLatin1(name));
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
-  edit->setMaxLength(kPasswordLength);
+  edit->setMaxLength(kMaxPasswordLength);
   // Pasted text is held to the same characters.
   edit->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{0,8}")), edit));

@@ -235,6 +235,28 @@ class SectionFramesTest : public QObject {
     QCOMPARE(map.IECFrame(1)->PageControl()->tabText(2), QStringLiteral(" 10T"));
   }
 
+  // Every section, union members and both IEC channels' included, comes forward in its chapter;
+  // the chapter itself is left as it was.
+  void showSectionBringsEverySectionForwardInItsChapter() {
+    TSectionsMap map(&parameters_);
+    map.resize(800, 600);
+    map.show();
+    for (const TSectionDesc& desc : Sections()) {
+      for (int channel : desc.PerIECChannel ? std::vector<int>{1, 2} : std::vector<int>{0}) {
+        TConfigAncestorFrame* section = map.Section(desc.Id, channel);
+        QVERIFY(section != nullptr);
+        int chapter = 0;
+        while (chapter < ChapterCount && !map.widget(chapter)->isAncestorOf(section)) ++chapter;
+        QVERIFY(chapter < ChapterCount);
+        map.ShowChapter(chapter == 0 ? 1 : 0);
+        QCOMPARE(map.ShowSection(desc.Id, channel), section);
+        QCOMPARE(map.CurrentChapter(), chapter == 0 ? 1 : 0);
+        map.ShowChapter(chapter);
+        QVERIFY2(section->isVisible(), desc.ClassName.data());
+      }
+    }
+  }
+
   void aSectionCanAskForAnExchange() {
     std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
     std::vector<int> requested;

@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "core/common/Clock.h"
+#include "core/common/IPv4Text.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/DriverStorage.h"
@@ -307,7 +308,7 @@ class DateTimeSectionTest : public QObject {
     QFETCH(QString, corrected);
     uint32_t address = 1;
     QCOMPARE(TIPAddressEdit::CorrectedAddress(text, address), valid);
-    QCOMPARE(IPAddressToText(address), corrected);
+    QCOMPARE(QString::fromStdString(IPv4Text(address)), corrected);
   }
 
   void ipAddressTypingAndLeaving() {
