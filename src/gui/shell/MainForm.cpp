@@ -180,9 +180,9 @@ void TMainForm::CreateActions() {
   for (int scope = 0; scope < 3; ++scope) {
     const auto sc = static_cast<TExchangeScope>(scope);
     actRead_[scope] = NewAction(QString::fromUtf8(kReadCaptions[scope]), kReadNames[scope],
-                                [this, sc] { ReadWriteScope(sc, 0); });
+                                [this, sc] { ReadWriteScope(sc, TSectionOperation::Read); });
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
-                                 [this, sc] { ReadWriteScope(sc, 1); });
+                                 [this, sc] { ReadWriteScope(sc, TSectionOperation::Write); });
   }
   for (int kind = 0; kind < 5; ++kind)
     actCompare_[static_cast<size_t>(kind)] =
@@ -374,20 +374,19 @@ void TMainForm::ConnectNotifications() {
             ExchangeStateChanged(state, message);
           });
   connect(notifications_, &TGuiNotifications::WorkLogLineArrived, this,
-          [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
+          [this](TLogLineKind kind, const QString& text) { WorkLogLine(kind, text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
           [this](const TParametersList& list) { DisplayParameters(list); });
   connect(notifications_, &TGuiNotifications::ProgressArrived, this,
           [this](const TExchangeProgress& progress) { ShowProgress(progress); });
   connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
-          [this](TVerificationTextKind kind, const QString& text) {
-            RepresentVerificationFail(static_cast<int>(kind), text);
-          });
+          [this](TVerificationTextKind kind, const QString& text) { RepresentVerificationFail(kind, text); });
   notifications_->SetPasswordHandler([this](int level) { return PasswordRequested(level); });
   connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
-          [this](int kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
-  connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
-          [this](int operation, const TParametersList& list) { StartExchange(operation, &list); });
+          [this](TSectionKind kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
+  connect(
+      &TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
+      [this](TSectionOperation operation, const TParametersList& list) { StartExchange(operation, &list); });
 }
 
 void TMainForm::LoadSettings() {
@@ -520,20 +519,20 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
   }
 }
 
-void TMainForm::SetActiveFrame(int kind, TConfigAncestorFrame* frame) {
+void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {
   switch (kind) {
-    case 0:
+    case TSectionKind::Ancestor:
       currentSectionFrame_ = nullptr;
       currentTabFrame_ = nullptr;
       break;
-    case 1:
+    case TSectionKind::Section:
       currentSectionFrame_ = frame;
       currentTabFrame_ = nullptr;
       break;
-    case 2:
+    case TSectionKind::Union:
       currentSectionFrame_ = frame;
       break;
-    case 3:
+    case TSectionKind::Separate:
       currentTabFrame_ = frame;
       break;
     default:
@@ -542,7 +541,7 @@ void TMainForm::SetActiveFrame(int kind, TConfigAncestorFrame* frame) {
   RefreshActions();
 }
 
-void TMainForm::WorkLogLine(int kind, const QString& text) { WorkLog()->AddLine(kind, text.toStdString()); }
+void TMainForm::WorkLogLine(TLogLineKind kind, const QString& text) { WorkLog()->AddLine(kind, text); }
 
 int TMainForm::PasswordRequested(int level) {
   // The exchange thread waits for this answer: whatever happens, it gets one.
@@ -591,14 +590,14 @@ void TMainForm::RefreshProgressText() {
   progressPanel_->setToolTip(QStr(ExchangeProgressText(progress_, now)));
 }
 
-void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
+void TMainForm::RepresentVerificationFail(TVerificationTextKind kind, const QString& text) {
   switch (kind) {
-    case 0:
+    case TVerificationTextKind::FailedGroupAfterRead:
       WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
                          "Не пройдена верификация: " + text.toStdString());
       break;
-    case 1:
-    case 2:
+    case TVerificationTextKind::WriteStopped:
+    case TVerificationTextKind::ReadSummary:
       ShowError(text);
       break;
     default:
@@ -637,9 +636,9 @@ void TMainForm::RefreshScopeActions() {
       exists = chapter;
       if (exists) name = QStr(Chapters()[currentChapter_].Caption);
     }
-    for (int direction = 0; direction < 2; ++direction) {
-      QAction* action = direction == 0 ? actRead_[scope] : actWrite_[scope];
-      const QString plain = QString::fromUtf8(direction == 0 ? kReadCaptions[scope] : kWriteCaptions[scope]);
+    for (const bool read : {true, false}) {
+      QAction* action = read ? actRead_[scope] : actWrite_[scope];
+      const QString plain = QString::fromUtf8(read ? kReadCaptions[scope] : kWriteCaptions[scope]);
       action->setVisible(exists);
       action->setEnabled(exists && !running);
       action->setText(exists ? plain + QStringLiteral(": ") + name : plain);

@@ -341,7 +341,7 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
       });
 }
 
-void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::MeasuringEntries, operation);
 }

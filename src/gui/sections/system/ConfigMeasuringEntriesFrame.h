@@ -23,7 +23,7 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   QString GetSectionName() const override;
   void AfterCreate() override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // Other sections listen here: the archive to a confirmed scheme change, the harmonics to a
   // standard's limits (told the current state at once).
