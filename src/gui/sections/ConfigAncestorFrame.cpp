@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/Drivers.h"
+#include "gui/binding/BindingEdits.h"
 #include "gui/sections/ReadingTabOrder.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
@@ -52,6 +53,9 @@ void TConfigAncestorFrame::Construct() {
   AfterCreate();
   BindDisplayers();
   InitKind();
+  // Every control of the section reports its edits: the bound ones, and those that a record's
+  // handlers read besides the control the record is bound to.
+  TBindingEdits::Watch(this);
 }
 
 void TConfigAncestorFrame::InitKind() { SetKind(TSectionKind::Ancestor); }

@@ -5,7 +5,8 @@
 // tabs, and a separate section on one tab of a union; a union answers for its members.
 //
 // Creation runs in two steps, as the frames' virtual steps must reach the concrete class:
-// construct, then Construct() (AfterCreate, BindDisplayers, InitKind); Create<F>(...) does both.
+// construct, then Construct() (AfterCreate, BindDisplayers, InitKind, then the section's controls
+// report their user's edits to TBindingEdits); Create<F>(...) does both.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -51,7 +52,8 @@ class TConfigAncestorFrame : public TIxFrame {
   // Runs the base BeforeDestroy: the displayers die with the section.
   ~TConfigAncestorFrame() override;
 
-  // The creation steps after construction: AfterCreate, BindDisplayers, InitKind.
+  // The creation steps after construction: AfterCreate, BindDisplayers, InitKind, and the watch on
+  // the controls' edits.
   void Construct();
 
   TSectionKind Kind() const { return kind_; }
