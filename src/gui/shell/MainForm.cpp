@@ -37,6 +37,7 @@
 #include "gui/shell/Messages.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/UnsavedChanges.h"
 
 namespace {
 
@@ -109,18 +110,21 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   RefreshActions();
   LoadSettings();
   fileName_ = UntitledFileName();
+  changes_ = new TUnsavedChanges(
+      parameters_, map_, [this](TParametersList& list) { CollectDataSet(0, list); },
+      [this] { return ExchangeRunning(); }, this);
+  connect(changes_, &TUnsavedChanges::ModifiedChanged, this,
+          [this](bool modified) { setWindowModified(modified); });
   // Before any read the sections hold what a new meter holds, so a configuration can be prepared
   // and saved without a meter.
   FillFactoryConfigurationIntoControls();
   MarkClean();
-  qApp->installEventFilter(this);
   if (const QScreen* screen = QGuiApplication::primaryScreen();
       screen && qRound(screen->logicalDotsPerInch()) != 96)
     resize(width() + 10, height() + 15);
 }
 
 TMainForm::~TMainForm() {
-  qApp->removeEventFilter(this);
   // Nothing goes while an exchange still uses it: the thread is stopped and joined first.
   if (ExchangeRunning()) {
     notifications_->Stop();
@@ -561,7 +565,7 @@ int TMainForm::PasswordRequested(int level) {
 }
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
-  const bool keepClean = pendingClean_ || !isWindowModified();
+  const bool keepClean = pendingClean_ || !changes_->Modified();
   for (const TIndexedParameter* p : list) shown_.insert(p->Index);
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
   // Values read from the meter just now: its clock against the computer's.

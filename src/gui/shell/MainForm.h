@@ -38,6 +38,7 @@ class TParameters;
 class TParametersList;
 class TProtokolFrame;
 class TSectionsMap;
+class TUnsavedChanges;
 
 // The scopes of a read or a write: the current tab frame, the current section frame, the current
 // program section (chapter).
@@ -130,7 +131,6 @@ class TMainForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -171,9 +171,7 @@ class TMainForm : public QMainWindow {
 
   static QString UntitledFileName();
   void FillFactoryConfigurationIntoControls();
-  QByteArray TakenConfiguration();
   void MarkClean();
-  void ScheduleModifiedCheck();
   // Asks whether to save unsaved changes first; false when the user cancels (or the save failed).
   bool ConfirmLosingChanges();
   void RefreshTitle();
@@ -203,14 +201,13 @@ class TMainForm : public QMainWindow {
   QString caption_;
   QString filePanelPrefix_;
   QString filePanelPath_;
-  // What the controls held when the configuration was last new, opened, saved or read.
-  QByteArray clean_;
-  std::vector<int> tracked_;
+  // Whether the controls hold what they held when the configuration was last new, opened, saved
+  // or read; a read's values become the clean state once the exchange has ended.
+  TUnsavedChanges* changes_;
   bool pendingClean_ = false;
   // An exchange this window started has not yet reported its end (its thread may be idle already).
   bool exchangeInFlight_ = false;
   bool untitled_ = true;
-  class QTimer* modifiedTimer_ = nullptr;
   QAction* actReadDefault_ = nullptr;
   QAction* actWriteDefault_ = nullptr;
   // The comparison under way: the program's values, what to write if asked.
