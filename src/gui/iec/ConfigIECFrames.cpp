@@ -113,7 +113,7 @@ void TConfigIEC101SettingsFrame::BindDisplayers() {
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 5), seASDUBase);
 }
 
-void TConfigIEC101SettingsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIEC101SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::IEC101Settings, operation);
 }
@@ -156,7 +156,7 @@ void TConfigIEC104SettingsFrame::BindDisplayers() {
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 6), seW);
 }
 
-void TConfigIEC104SettingsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIEC104SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::IEC104Settings, operation);
 }
@@ -239,7 +239,7 @@ void TConfigIECParamsAncestorSectionFrame::FinishLoad() {
   data_->Tree()->viewport()->update();
 }
 
-void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, desc_.Id, operation);
 }

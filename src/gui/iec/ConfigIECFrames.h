@@ -23,7 +23,7 @@ class TConfigIEC101SettingsFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigIEC101SettingsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QComboBox* cbChannelAddress;
   QComboBox* cbASDUAddress;
@@ -40,7 +40,7 @@ class TConfigIEC104SettingsFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigIEC104SettingsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QComboBox* cbCause;
   QSpinBox* seASDUBase;
@@ -73,7 +73,7 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
   // Builds the list, the tree and the data frame over the channel's block and binds every record.
   void BindDisplayers() override;
   // Every parameter of the section's records.
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   const TIECListSectionDesc& ListDesc() const { return desc_; }
   TCustomIECParamList* ParamList() const { return list_.get(); }

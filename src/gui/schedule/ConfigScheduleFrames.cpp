@@ -35,7 +35,7 @@ TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* paramete
                                                            QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent), id_(id) {}
 
-void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, id_, operation);
 }

@@ -391,7 +391,7 @@ void SystemTabsAfterRead(TMainForm& window) {
               {TSectionId::Interfaces, "interfaces"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
     TConfigAncestorFrame* section = window.SectionsMap()->Section(tab.Id);
@@ -438,7 +438,7 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
       {TSectionId::ScheduleZones, "schedule_zones"},         {TSectionId::MaxLoadZones, "max_load_zones"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
@@ -448,7 +448,7 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
   std::copy(std::begin(odd), std::end(odd), zones.begin());
   sim.Engine().SetBlock({10, 21, 0}, zones);
   ShowTab(window, TSectionId::MaxLoadZones);
-  window.ReadWriteScope(esTab, 0);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_max_load_zones_unrounded"));
   TMaxLoadZoneRangeForm range(QStringLiteral("Диапазон для зоны"), 16, 21);
@@ -500,7 +500,7 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
   for (const auto& page : pages) {
     TConfigAncestorFrame* section = ShowTab(window, page.Id);
     if (page.Id != TSectionId::Telemeasuring) {
-      window.ReadWriteScope(esSection, 0);
+      window.ReadWriteScope(esSection, TSectionOperation::Read);
       WaitForExchange(window);
     }
     if (auto* monitoring = qobject_cast<TConfigMonitoringFrame*>(section)) {
@@ -511,7 +511,7 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)) + suffix);
   }
   TConfigAncestorFrame* archive = ShowTab(window, TSectionId::QualityArchive);
-  window.ReadWriteScope(esTab, 0);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_archive_after_read") + suffix);
   auto* tree = archive->findChild<QTreeWidget*>(QStringLiteral("tvIntervals"));
@@ -553,7 +553,7 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
 // and a phase opened; with `odd`, the odd contents of a meter from the field.
 void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
   ShowTab(window, TSectionId::Indicator);
-  window.ReadWriteScope(esTab, 0);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   auto* indicator = static_cast<TConfigIndicatorFrame*>(window.SectionsMap()->Section(TSectionId::Indicator));
   TDataDisplayGroupsFrame* editor = indicator->frDisplayGroups;
@@ -569,7 +569,7 @@ void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
   Save(&window, QStringLiteral("main_window_indicator_after_read") + suffix);
   Save(editor, QStringLiteral("display_groups_editor_after_read") + suffix);
   ShowTab(window, TSectionId::MeasuringCalcExtParams);
-  window.ReadWriteScope(esTab, 0);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_calculation_after_read") + suffix);
 }
@@ -588,7 +588,7 @@ void QualityTabsAfterRead(TMainForm& window) {
               {TSectionId::Flicker, "flicker"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
@@ -625,7 +625,7 @@ void ProtocolChaptersAfterRead(TMainForm& window) {
   } chapters[] = {{4, "modbus"}, {5, "web_pages"}};
   for (const auto& c : chapters) {
     window.SelectChapter(c.Chapter);
-    window.ReadWriteScope(esSection, 0);
+    window.ReadWriteScope(esSection, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(c.Name)));
   }
@@ -659,7 +659,7 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
               {TSectionId::ImpulseIOTelealarm, "impulse_io_conditions"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)) + suffix);
   }
@@ -742,7 +742,7 @@ void IECTabsAfterRead(TMainForm& window) {
     QTabWidget* tabs = window.SectionsMap()->ChapterPages(chapter);
     for (int t = 0; t < tabs->count(); ++t) {
       tabs->setCurrentIndex(t);
-      window.ReadWriteScope(esSection, 0);
+      window.ReadWriteScope(esSection, TSectionOperation::Read);
       WaitForExchange(window);
       auto* section = qobject_cast<TConfigIECParamsAncestorSectionFrame*>(window.CurrentSectionFrame());
       if (section != nullptr)
@@ -777,7 +777,7 @@ void IECTabsAfterRead(TMainForm& window) {
 // "Сравнить с прибором" for the configuration after two values were edited in the program.
 void ComparisonAfterEdit(TMainForm& window) {
   window.SelectChapter(1);
-  window.ReadWriteScope(esChapter, 0);
+  window.ReadWriteScope(esChapter, TSectionOperation::Read);
   WaitForExchange(window);
   TParameters& parameters = window.Commons().Parameters();
   TParametersList edited;
@@ -830,7 +830,7 @@ void ProgressDuringPacedRead() {
   TMainForm window(commons);
   window.show();
   window.SelectChapter(1);
-  window.ReadWriteScope(esChapter, 0);
+  window.ReadWriteScope(esChapter, TSectionOperation::Read);
   QTest::qWait(4000);
   Save(&window, QStringLiteral("main_window_progress_paced_read"));
   window.StopExchange();

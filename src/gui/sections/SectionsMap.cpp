@@ -134,7 +134,8 @@ TIECFrame* TSectionsMap::IECFrame(int channel) const {
   return nullptr;
 }
 
-void TSectionsMap::GetChapterParameters(int chapter, int operation, TParametersList& list) const {
+void TSectionsMap::GetChapterParameters(int chapter, TSectionOperation operation,
+                                        TParametersList& list) const {
   list.Clear();
   if (!Chapters()[chapter].ExchangeScope) return;
   TParametersList sectionList;

@@ -39,7 +39,7 @@ class TSectionsMap : public TIxPageControl {
   TProtokolFrame* WorkLog() const { return workLog_; }
 
   // Every section of every page of the chapter, in page order (a read or write of the chapter).
-  void GetChapterParameters(int chapter, int operation, TParametersList& list) const;
+  void GetChapterParameters(int chapter, TSectionOperation operation, TParametersList& list) const;
 
  private:
   void Register(TConfigAncestorFrame* frame, int channel);

@@ -48,15 +48,15 @@ QString StartFolder(const QString& path) {
 
 // Exchanges --------------------------------------------------------------------------------------
 
-bool TMainForm::Confirm(int direction) const {
+bool TMainForm::Confirm(TSectionOperation operation) const {
   const TProgramIniFile ini;
   bool ask;
   const char* question;
-  if (direction == 0) {
+  if (operation == TSectionOperation::Read) {
     ask = ini.ReadConfirmRead();
     question =
         "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?";
-  } else if (direction == 1) {
+  } else if (operation == TSectionOperation::Write) {
     ask = ini.ReadConfirmWrite();
     question = "Внимание! Сейчас будет выполнена запись данных в прибор.\r\nПродолжить выполнение операции?";
   } else {
@@ -65,35 +65,37 @@ bool TMainForm::Confirm(int direction) const {
   return !ask || AskYesNo(question) == mrYes;
 }
 
-void TMainForm::ReadWriteScope(TExchangeScope scope, int direction) {
+void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation) {
   TParametersList list;
   switch (scope) {
     case esTab:
     case esSection: {
       TConfigAncestorFrame* frame = scope == esTab ? currentTabFrame_ : currentSectionFrame_;
-      if (frame == nullptr || !Confirm(direction)) return;
-      frame->GetParameters(list, direction);
-      if (direction == 1)
+      if (frame == nullptr || !Confirm(operation)) return;
+      frame->GetParameters(list, operation);
+      if (operation == TSectionOperation::Write)
         Write(list, frame->GetSectionName());
       else
-        StartExchange(direction, &list);
+        StartExchange(operation, &list);
       break;
     }
     case esChapter: {
       if (currentChapter_ < 1 || currentChapter_ > 5) return;
-      if (!Confirm(direction)) return;
-      map_->GetChapterParameters(currentChapter_, direction, list);
-      if (direction == 1)
+      if (!Confirm(operation)) return;
+      map_->GetChapterParameters(currentChapter_, operation, list);
+      if (operation == TSectionOperation::Write)
         Write(list, QStr(Chapters()[currentChapter_].Caption));
       else
-        StartExchange(direction, &list);
+        StartExchange(operation, &list);
       break;
     }
   }
 }
 
-bool TMainForm::StartExchange(int direction, const TParametersList* list, bool restartAttempts) {
-  if (direction != 0 && direction != 1) throw Exception("Неизвестная операция");
+bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list,
+                              bool restartAttempts) {
+  if (operation != TSectionOperation::Read && operation != TSectionOperation::Write)
+    throw Exception("Неизвестная операция");
   if (list != nullptr && list->Count() == 0) {
     ShowInformation("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.");
     return false;
@@ -114,26 +116,26 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
   if (restartAttempts) orbis->MaxAttemptCount = kDeviceRestartAttempts;
   TExchangeMode mode;
   mode.KeepReadResults = comparison_ != nullptr;
-  mode.ReadBack = direction == 1 && TProgramIniFile().ReadReadBack();
+  mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
   shown_.clear();
   bool started = false;
   try {
     started = commons_.StartExchange(*connection, RequestThreadClassOf<TRequestThreadLum>(),
-                                     static_cast<uint8_t>(direction), list, mode);
+                                     operation == TSectionOperation::Write ? cmWrite : cmRead, list, mode);
   } catch (...) {
     orbis->MaxAttemptCount = attempts;
     throw;
   }
   orbis->MaxAttemptCount = attempts;
   if (started) exchangeInFlight_ = true;
-  readRunning_ = started && direction == 0 && !mode.KeepReadResults;
+  readRunning_ = started && operation == TSectionOperation::Read && !mode.KeepReadResults;
   RefreshActions();
   return started;
 }
 
 void TMainForm::Write(const TParametersList& list, const QString& setName) {
   if (!TProgramIniFile().ReadShowDifferences()) {
-    StartExchange(1, &list);
+    StartExchange(TSectionOperation::Write, &list);
     return;
   }
   BeginComparison(list, setName, std::make_unique<TParametersList>(list));
@@ -148,7 +150,7 @@ void TMainForm::CompareWithMeter(int kind) {
   auto writeList = std::make_unique<TParametersList>();
   TParametersList chapterList;
   for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
-    map_->GetChapterParameters(chapter, 1, chapterList);
+    map_->GetChapterParameters(chapter, TSectionOperation::Write, chapterList);
     writeList->AddParams(chapterList);
   }
   BeginComparison(compared, QStr(DataSets()[static_cast<size_t>(kind)].Name), std::move(writeList));
@@ -173,7 +175,7 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
     if (ok) readable.Add(p);
   }
   if (readable.Count() == 0) {
-    if (writeList) StartExchange(1, writeList.get());
+    if (writeList) StartExchange(TSectionOperation::Write, writeList.get());
     return;
   }
   // The program's values are those in the controls; the checks come with the write.
@@ -182,7 +184,7 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
   comparison_->Program = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), readable);
   comparison_->SetName = setName;
   comparison_->WriteList = std::move(writeList);
-  if (!StartExchange(0, &readable)) comparison_.reset();
+  if (!StartExchange(TSectionOperation::Read, &readable)) comparison_.reset();
 }
 
 void TMainForm::FinishComparison(bool exchangeFailed) {
@@ -196,13 +198,13 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   if (ExecuteCompareForm(DifferenceTexts(differences, *parameters_.Drivers().Names()), comparison->SetName,
                          canWrite, this) &&
       canWrite)
-    StartExchange(1, comparison->WriteList.get());
+    StartExchange(TSectionOperation::Write, comparison->WriteList.get());
 }
 
 void TMainForm::CheckLink() {
   TParametersList list;
   for (int index : LinkCheckParameters()) list.Add(parameters_.Param(index));
-  StartExchange(0, &list);
+  StartExchange(TSectionOperation::Read, &list);
 }
 
 void TMainForm::Restart(bool device) {
@@ -214,7 +216,7 @@ void TMainForm::Restart(bool device) {
   if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
   PrepareRestart(*parameters_.Drivers().Commands(), parameters_,
                  device ? TRestartTarget::Device : TRestartTarget::Interfaces);
-  StartExchange(1, nullptr, device);
+  StartExchange(TSectionOperation::Write, nullptr, device);
 }
 
 void TMainForm::RestartDevice() { Restart(true); }
@@ -240,7 +242,7 @@ void TMainForm::WriteNewPassword() {
   connectionFrame_->SetNewPassword(level, password);
   TParametersList list;
   list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
-  StartExchange(1, &list);
+  StartExchange(TSectionOperation::Write, &list);
 }
 
 void TMainForm::StopExchange() {
@@ -300,7 +302,7 @@ void TMainForm::CollectDataSet(int kind, TParametersList& list) const {
   TParametersList chapterList;
   for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
     if (chapter < 1 || chapter > 5) throw Exception("Неизвестный индекс раздела настроек");
-    map_->GetChapterParameters(chapter, 0, chapterList);
+    map_->GetChapterParameters(chapter, TSectionOperation::Read, chapterList);
     list.AddParams(chapterList);
   }
 }

@@ -571,7 +571,7 @@ class MainFormTest : public QObject {
     window->show();
     ShowWorkModeTab(*window);
     // No confirmation asked: the read of the tab starts at once.
-    window->ReadWriteScope(esTab, 0);
+    window->ReadWriteScope(esTab, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
 
@@ -597,7 +597,7 @@ class MainFormTest : public QObject {
 
     QStringList asked;
     AnswerMessage(mrNo, &asked);
-    window->ReadWriteScope(esTab, 0);
+    window->ReadWriteScope(esTab, TSectionOperation::Read);
     QVERIFY(!window->ExchangeRunning());
     QCOMPARE(asked, QStringList{QStringLiteral("Внимание! Сейчас будет выполнено чтение данных из "
                                                "прибора.\r\nПродолжить выполнение операции?")});
@@ -617,7 +617,7 @@ class MainFormTest : public QObject {
     auto window = Window();
     window->show();
     window->SelectChapter(1);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     EditByte(*window, pi::DayStartHour, 7);
     // The interval starts are written only with their "Запись ..." box ticked.
@@ -673,7 +673,7 @@ class MainFormTest : public QObject {
     }
     EditByte(*window, pi::DayStartHour, 5);
     answer(&seen, false);
-    window->ReadWriteScope(esChapter, 1);
+    window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(WaitIdle(*window));
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
@@ -691,7 +691,7 @@ class MainFormTest : public QObject {
     sim_->SetFaults(faults);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->ReadWriteScope(esChapter, 1);
+    window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
@@ -712,7 +712,7 @@ class MainFormTest : public QObject {
     window->SelectChapter(1);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     QTRY_COMPARE(shown.size(), 1);
     const QTemporaryDir dir;
@@ -746,7 +746,7 @@ class MainFormTest : public QObject {
     window->show();
     QVERIFY(!window->ProgressPanel()->isVisible());
     window->SelectChapter(1);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QTRY_VERIFY(window->ProgressPanel()->isVisible() && window->ProgressBar()->value() >= 2);
     QVERIFY(!window->StatusPanel(1)->isVisible());
     QVERIFY(window->ProgressBar()->maximum() > window->ProgressBar()->value());
@@ -790,14 +790,14 @@ class MainFormTest : public QObject {
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     TParametersList empty;
-    window->StartExchange(0, &empty);
+    window->StartExchange(TSectionOperation::Read, &empty);
     QCOMPARE(shown,
              QStringList{QStringLiteral(
                  "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.")});
     // A section with an unknown activation kind is a programming error.
     bool raised = false;
     try {
-      emit TSectionNotifications::Instance().SectionActivated(7, nullptr);
+      emit TSectionNotifications::Instance().SectionActivated(static_cast<TSectionKind>(7), nullptr);
     } catch (const Exception& e) {
       raised = QString::fromUtf8(e.what()) == QStringLiteral("TMainForm.SetActiveFrame");
     }

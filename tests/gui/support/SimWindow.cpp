@@ -101,7 +101,7 @@ QString TSimWindow::Exchange(int direction) {
 }
 
 QString TSimWindow::Exchange(int direction, TExchangeScope scope) {
-  window_->ReadWriteScope(scope, direction);
+  window_->ReadWriteScope(scope, direction == 0 ? TSectionOperation::Read : TSectionOperation::Write);
   return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
 }
 
