@@ -731,10 +731,12 @@ bool TIECValueFormat::Parse(std::string_view text, std::span<uint8_t> bytes, con
       return true;
     return problem.Fail(TParseProblem::Refused, kIECNotANumber);
   }
-  const bool related = !active.empty() && active[0] != 0 && !mode.empty() && !lower.empty() && !upper.empty();
+  const std::span<const uint8_t> other = role_ == Upper ? lower : upper;
+  const bool related = !active.empty() && active[0] != 0 && !mode.empty() && !other.empty();
   record.SendMode = related ? IECLimitModeFromStored(mode[0]) : 0;
-  record.LowerLimit = related ? StoredFloat(lower) : -std::numeric_limits<float>::infinity();
-  record.UpperLimit = related ? StoredFloat(upper) : std::numeric_limits<float>::infinity();
+  record.LowerLimit =
+      related && !lower.empty() ? StoredFloat(lower) : -std::numeric_limits<float>::infinity();
+  record.UpperLimit = related && !upper.empty() ? StoredFloat(upper) : std::numeric_limits<float>::infinity();
   const TIECCheck check = IECCheckLimitCell(record, role_ == Upper, text);
   if (!check.Ok) return problem.Fail(TParseProblem::Refused, check.Message);
   PutStoredFloat(check.Value, bytes);

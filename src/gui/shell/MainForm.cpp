@@ -593,8 +593,9 @@ void TMainForm::RefreshProgressText() {
 void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
   switch (kind) {
     case 0:
-      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
-                         "Не пройдена верификация: " + text.toStdString());
+      // The verifier names the parameter in index markup: the grid draws it, the saved file spells it.
+      WorkLog()->Manager().AddMarkupLine(TLogLineKind::Error,
+                                         "Не пройдена верификация: " + text.toStdString());
       break;
     case 1:
     case 2:
