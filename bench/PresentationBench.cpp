@@ -20,6 +20,21 @@ TSimFullRead& Read() {
   return read;
 }
 
+// The full read and its texts; false (the benchmark skipped) when the read failed.
+bool Prepare(benchmark::State& state, std::vector<std::string>& texts) {
+  TSimFullRead& read = Read();
+  if (!read.Failure().empty()) {
+    state.SkipWithError(read.Failure().c_str());
+    return false;
+  }
+  const TPresentation presentation(read.Parameters().Drivers().Names());
+  texts.resize(ParameterCount);
+  for (int i = 0; i < ParameterCount; ++i)
+    texts[static_cast<size_t>(i)] =
+        presentation.Present(i, read.Working().ElementAt(i)->Bytes(), StoredBytesOf(read.Working()));
+  return true;
+}
+
 std::vector<std::vector<uint8_t>> Values(const TCustomDriverStorage& storage) {
   std::vector<std::vector<uint8_t>> values;
   values.reserve(ParameterCount);
@@ -35,15 +50,12 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 void PresentAllValues(benchmark::State& state) {
-  TSimFullRead& read = Read();
-  if (!read.Failure().empty()) {
-    state.SkipWithError(read.Failure().c_str());
-    return;
-  }
-  const TPresentation presentation(read.Parameters().Drivers().Names());
-  const TCustomDriverStorage& working = read.Working();
+  // The formats' table is built once, before: at the first value shown.
+  std::vector<std::string> texts;
+  if (!Prepare(state, texts)) return;
+  const TPresentation presentation(Read().Parameters().Drivers().Names());
+  const TCustomDriverStorage& working = Read().Working();
   const TStoredBytesOf others = StoredBytesOf(working);
-  std::vector<std::string> texts(ParameterCount);
   double worst = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -57,17 +69,10 @@ void PresentAllValues(benchmark::State& state) {
 }
 
 void ParseAllTextsBack(benchmark::State& state) {
-  TSimFullRead& read = Read();
-  if (!read.Failure().empty()) {
-    state.SkipWithError(read.Failure().c_str());
-    return;
-  }
-  const TPresentation presentation(read.Parameters().Drivers().Names());
-  const TCustomDriverStorage& working = read.Working();
-  const TStoredBytesOf others = StoredBytesOf(working);
-  std::vector<std::string> texts(ParameterCount);
-  for (int i = 0; i < ParameterCount; ++i)
-    texts[static_cast<size_t>(i)] = presentation.Present(i, working.ElementAt(i)->Bytes(), others);
+  std::vector<std::string> texts;
+  if (!Prepare(state, texts)) return;
+  const TPresentation presentation(Read().Parameters().Drivers().Names());
+  const TStoredBytesOf others = StoredBytesOf(Read().Working());
   TParameters factory;
   RegisterStandardDrivers(factory.Drivers());
   FillFactoryConfiguration(*factory.Drivers().WorkingStorage());

@@ -40,6 +40,24 @@ bool SplitOutput(std::string_view entry, int& output, std::string_view& rest) {
   return true;
 }
 
+// Each entry's output and the rest of its line, every output at most once; `take` says why it
+// refuses the rest, or nothing.
+template <class F>
+bool EachOutput(std::span<const std::string> entries, TParseProblem& problem, std::string_view what, F take) {
+  std::vector<bool> seen(ImpulseOutCount, false);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    int output = 0;
+    std::string_view rest;
+    if (!SplitOutput(entries[i], output, rest) || seen[static_cast<size_t>(output)])
+      return EntryProblem(problem, i,
+                          "ожидается \"Выход №N: " + std::string(what) + "\", каждый выход один раз");
+    seen[static_cast<size_t>(output)] = true;
+    const std::string why = take(output, rest);
+    if (!why.empty()) return EntryProblem(problem, i, why);
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- purposes -------------------------------------------------------------------------------------
@@ -58,24 +76,19 @@ std::vector<std::string> TOutputModesFormat::Entries(std::span<const uint8_t> by
 
 bool TOutputModesFormat::ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
                                       const TFormatContext&, TParseProblem& problem) const {
-  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + ImpulseOutCount);
-  std::vector<bool> seen(ImpulseOutCount, false);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    int output = 0, mode = 0;
-    std::string_view rest;
-    if (!SplitOutput(entries[i], output, rest) || seen[static_cast<size_t>(output)])
-      return EntryProblem(problem, i, "ожидается \"Выход №N: назначение\", каждый выход один раз");
-    seen[static_cast<size_t>(output)] = true;
+  // An output without its line is the meter's.
+  std::vector<uint8_t> out(ImpulseOutCount, iomMeter);
+  const bool read = EachOutput(entries, problem, "назначение", [&](int output, std::string_view rest) {
     const bool high = rest.ends_with(", " + std::string(kHighBit));
     if (high) rest.remove_suffix(kHighBit.size() + 2);
+    int mode = 0;
     if (!CodeOfCaption(ImpulseOutModes(), rest, mode) || mode > ImpulseOutModeMask)
-      return EntryProblem(problem, i, "допустимые значения: " + CaptionsOf(ImpulseOutModes()));
+      return "допустимые значения: " + CaptionsOf(ImpulseOutModes());
     out[static_cast<size_t>(output)] = static_cast<uint8_t>(mode | (high ? 0x80 : 0));
-  }
-  for (int i = 0; i < ImpulseOutCount; ++i)
-    if (!seen[static_cast<size_t>(i)]) out[static_cast<size_t>(i)] = iomMeter;
-  std::copy(out.begin(), out.end(), bytes.begin());
-  return true;
+    return std::string();
+  });
+  if (read) std::copy(out.begin(), out.end(), bytes.begin());
+  return read;
 }
 
 // --- energy ---------------------------------------------------------------------------------------
@@ -97,26 +110,22 @@ std::vector<std::string> TOutputsEnergyFormat::Entries(std::span<const uint8_t> 
 bool TOutputsEnergyFormat::ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
                                         const TFormatContext&, TParseProblem& problem) const {
   std::vector<uint8_t> out(TAllOutsEnergy::RecordSize, 0);
-  std::vector<bool> seen(ImpulseOutCount, false);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    int output = 0, code = 0;
-    std::string_view rest;
-    if (!SplitOutput(entries[i], output, rest) || seen[static_cast<size_t>(output)])
-      return EntryProblem(problem, i, "ожидается \"Выход №N: параметр\", каждый выход один раз");
-    seen[static_cast<size_t>(output)] = true;
+  const bool read = EachOutput(entries, problem, "параметр", [&](int output, std::string_view rest) {
     uint8_t* record = out.data() + TOneOutEneregy::RecordSize * output;
     const size_t hidden = rest.find(", " + std::string(kHiddenPrefix));
     if (hidden != std::string_view::npos) {
       if (!ReadSpacedHex(rest.substr(hidden + 2 + kHiddenPrefix.size()), std::span<uint8_t>(record + 1, 3)))
-        return EntryProblem(problem, i, "ожидаются три байта в шестнадцатеричном виде");
+        return std::string("ожидаются три байта в шестнадцатеричном виде");
       rest = rest.substr(0, hidden);
     }
+    int code = 0;
     if (!CodeOfCaption(EnergyQuantities(), rest, code))
-      return EntryProblem(problem, i, "допустимые значения: " + CaptionsOf(EnergyQuantities()));
+      return "допустимые значения: " + CaptionsOf(EnergyQuantities());
     record[0] = static_cast<uint8_t>(code);
-  }
-  std::copy(out.begin(), out.end(), bytes.begin());
-  return true;
+    return std::string();
+  });
+  if (read) std::copy(out.begin(), out.end(), bytes.begin());
+  return read;
 }
 
 // --- conditions -----------------------------------------------------------------------------------

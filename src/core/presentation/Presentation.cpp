@@ -77,7 +77,8 @@ std::string TPresentation::Message(int index, const TParseProblem& problem) cons
       break;
   }
   std::string message = Format("Значение параметра \"%s\" некорректно", {name});
-  return message + (problem.Detail.empty() ? "." : ": " + problem.Detail + ".");
+  if (problem.Detail.empty()) return message + ".";
+  return message + ": " + problem.Detail + (problem.Detail.ends_with('.') ? "" : ".");
 }
 
 TStoredBytesOf StoredBytesOf(const TCustomDriverStorage& storage) {

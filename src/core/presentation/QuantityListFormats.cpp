@@ -46,7 +46,7 @@ bool TRecordFormat::ParseEntries(std::span<const std::string> entries, std::span
 
 bool EntryProblem(TParseProblem& problem, size_t position, std::string_view reason) {
   return problem.Fail(TParseProblem::Invalid,
-                      Format("строка %d: %s", {static_cast<int>(position + 1), reason}));
+                      Format("элемент %d: %s", {static_cast<int>(position + 1), reason}));
 }
 
 bool CodeOfCaption(const TCodeList& list, std::string_view caption, int& code,

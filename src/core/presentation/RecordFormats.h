@@ -11,6 +11,16 @@
 #include "core/domain/QualityArchiveFlags.h"
 #include "core/presentation/ValueFormat.h"
 
+// The members every record format defines: its entries, and the record from changed entries.
+#define KONFIG_RECORD_FORMAT_MEMBERS                                                              \
+ public:                                                                                          \
+  std::vector<std::string> Entries(std::span<const uint8_t> bytes, const TFormatContext& context) \
+      const override;                                                                             \
+                                                                                                  \
+ protected:                                                                                       \
+  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,               \
+                    const TFormatContext& context, TParseProblem& problem) const override;
+
 class TRecordFormat : public TValueFormat {
  public:
   explicit TRecordFormat(bool readOnly = false) : readOnly_(readOnly) {}
@@ -32,35 +42,17 @@ class TRecordFormat : public TValueFormat {
 
 // A display group: its name in quotes, then its quantities.
 class TDisplayGroupFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The quantities the monitoring archive keeps.
 class TMonitoringListFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The deviations recorder: a quantity with its limits per entry.
 class TDeviationsFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The flags of a power-quality archive: per grid its ticked cells; the bits without a cell that
@@ -68,12 +60,7 @@ class TDeviationsFormat : public TRecordFormat {
 class TArchiveFlagsFormat : public TRecordFormat {
  public:
   explicit TArchiveFlagsFormat(TQualityArchive archive) : archive_(archive) {}
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 
  private:
   TQualityArchive archive_;
@@ -81,47 +68,24 @@ class TArchiveFlagsFormat : public TRecordFormat {
 
 // The purpose of each impulse output.
 class TOutputModesFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The energy each output pulses for.
 class TOutputsEnergyFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The conditions of the outputs in condition mode, one line per condition as its grid row.
 class TOutputsConditionsFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // A serial port: equipment, speed and protocol; or its framing.
 class TPortFormat : public TRecordFormat {
  public:
   explicit TPortFormat(bool framing) : framing_(framing) {}
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 
  private:
   bool framing_;
@@ -129,13 +93,7 @@ class TPortFormat : public TRecordFormat {
 
 // The zones of maximum load as time ranges.
 class TMaxLoadZonesFormat : public TRecordFormat {
- public:
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
 // The tariff schedule's four records: day patterns, weeks, seasons, special days.
@@ -158,15 +116,10 @@ class TScheduleFormat : public TRecordFormat {
 class TCalibrationFormat : public TRecordFormat {
  public:
   TCalibrationFormat() : TRecordFormat(true) {}
-  std::vector<std::string> Entries(std::span<const uint8_t> bytes,
-                                   const TFormatContext& context) const override;
-
- protected:
-  bool ParseChanged(std::span<const std::string> entries, std::span<uint8_t> bytes,
-                    const TFormatContext& context, TParseProblem& problem) const override;
+  KONFIG_RECORD_FORMAT_MEMBERS
 };
 
-// A problem in entry `position` (from 0) of a record.
+// A problem in entry `position` (from 0) of a record: "элемент N: ...".
 bool EntryProblem(TParseProblem& problem, size_t position, std::string_view reason);
 
 // The code of a caption of `list`, or of its unknown form ("Неизвестное значение (N)").

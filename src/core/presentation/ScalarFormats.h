@@ -21,10 +21,7 @@ class TNumberFormat : public TValueFormat {
     bool DecimalInput = false;  // a typed decimal is rounded (the meter constant)
   };
   explicit TNumberFormat(TSpec spec) : spec_(spec) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TSpec spec_;
@@ -33,10 +30,7 @@ class TNumberFormat : public TValueFormat {
 // The indicator's contrast: shown -50..50 %, stored 0..100.
 class TContrastFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // A real number with fixed decimals, as a limit box or a grid cell shows it.
@@ -50,10 +44,7 @@ class TDecimalFormat : public TValueFormat {
     bool ReadOnly = false;
   };
   explicit TDecimalFormat(TSpec spec) : spec_(spec) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TSpec spec_;
@@ -74,10 +65,7 @@ class TChoiceFormat : public TValueFormat {
     bool ReadOnly = false;
   };
   explicit TChoiceFormat(TSpec spec) : spec_(std::move(spec)) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TSpec spec_;
@@ -88,10 +76,7 @@ class TBoxFormat : public TValueFormat {
  public:
   explicit TBoxFormat(bool inverted = false, bool readOnly = false)
       : inverted_(inverted), readOnly_(readOnly) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   bool inverted_;
@@ -103,10 +88,7 @@ class TTextFormat : public TValueFormat {
  public:
   explicit TTextFormat(int maxLength = 0, bool readOnly = false)
       : maxLength_(maxLength), readOnly_(readOnly) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   int maxLength_;
@@ -116,18 +98,12 @@ class TTextFormat : public TValueFormat {
 // The build date the compiler wrote ("Mar 14 2024"), shown as a date ("14.03.2024").
 class TBuildDateFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 class TAddressFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // The meter's six-byte date and time; an empty one (all zero) is the empty text.
@@ -139,10 +115,7 @@ class TMeterDateTimeFormat : public TValueFormat {
     Calculated,  // a date the meter works out itself: shown only when it is one
   };
   explicit TMeterDateTimeFormat(TMode mode) : mode_(mode) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TMode mode_;
@@ -151,38 +124,26 @@ class TMeterDateTimeFormat : public TValueFormat {
 // A calendar date-time value (days since 30.12.1899) to the minute: the maximum-power times.
 class TCalendarDateTimeFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // A transformer ratio as its box shows it: a whole number, or three decimals.
 class TRatioFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // A nominal voltage to five significant digits.
 class TNominalVoltageFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // A measuring interval as its selector shows it: milliseconds, minutes, or seconds and minutes.
 class TIntervalFormat : public TValueFormat {
  public:
   explicit TIntervalFormat(TMeasuringIntervalKind kind) : kind_(kind) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TMeasuringIntervalKind kind_;
@@ -194,10 +155,7 @@ class TSuffixedNumberFormat : public TValueFormat {
   // `pattern` formats the value (FormatFloat); `suffix` is what follows the number.
   TSuffixedNumberFormat(std::string_view pattern, std::string_view suffix)
       : pattern_(pattern), suffix_(suffix) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   std::string_view pattern_;
@@ -208,10 +166,7 @@ class TSuffixedNumberFormat : public TValueFormat {
 class TMaxPowerValueFormat : public TValueFormat {
  public:
   explicit TMaxPowerValueFormat(std::string_view unit) : unit_(unit) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   std::string_view unit_;
@@ -222,10 +177,7 @@ class TMaxPowerValueFormat : public TValueFormat {
 class TIECModeFormat : public TValueFormat {
  public:
   explicit TIECModeFormat(bool limitList) : limit_(limitList) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   bool limit_;
@@ -238,10 +190,7 @@ class TIECValueFormat : public TValueFormat {
   enum TRole : uint8_t { Lower, Upper, Increment };
   TIECValueFormat(TRole role, uint8_t sword, uint8_t scaleKind)
       : role_(role), sword_(sword), scale_(scaleKind) {}
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
   TRole role_;
@@ -252,10 +201,7 @@ class TIECValueFormat : public TValueFormat {
 // Bytes the program has no control for, in hexadecimal.
 class TRawFormat : public TValueFormat {
  public:
-  TValueShape Shape() const override;
-  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override;
-  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
-             TParseProblem& problem) const override;
+  KONFIG_VALUE_FORMAT_MEMBERS
 };
 
 // A stored integer of the parameter's storage kind (Boolean, Byte, Shortint, Word, Longword,

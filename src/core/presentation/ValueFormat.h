@@ -64,5 +64,12 @@ class TValueFormat {
                             const TFormatContext& context, TParseProblem& problem) const;
 };
 
+// The members every single-value format defines.
+#define KONFIG_VALUE_FORMAT_MEMBERS                                                               \
+  TValueShape Shape() const override;                                                             \
+  std::string Text(std::span<const uint8_t> bytes, const TFormatContext& context) const override; \
+  bool Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,      \
+             TParseProblem& problem) const override;
+
 // The format of each parameter (0 .. ParameterCount - 1), built once.
 const TValueFormat& FormatOf(int index);

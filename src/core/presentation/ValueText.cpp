@@ -7,6 +7,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/domain/MeasuringInputs.h"
 #include "core/lum/LumCodecs.h"
 
 namespace value_text {
@@ -25,33 +26,7 @@ bool ReadInteger(std::string_view text, long long& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ReadDecimal(std::string_view text, double& value) {
-  text = Trimmed(text);
-  std::string t;
-  size_t at = 0;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    if (text[0] == '-') t.push_back('-');
-    at = 1;
-  }
-  int digits = 0, points = 0;
-  for (size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-      t.push_back(c);
-    } else if (c == ',' || c == '.') {
-      ++points;
-      t.push_back('.');
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0 || points > 1) return false;
-  const double v = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
+bool ReadDecimal(std::string_view text, double& value) { return ParseDecimal(Trimmed(text), value); }
 
 std::string DecimalText(double value, int decimals, bool plusSign) {
   std::string pattern = "0";

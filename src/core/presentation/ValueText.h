@@ -16,7 +16,8 @@ std::string_view Trimmed(std::string_view text);
 
 // A whole number: an optional sign, then digits only.
 bool ReadInteger(std::string_view text, long long& value);
-// A decimal number: an optional sign, digits with at most one decimal comma or point.
+// A decimal number as typed into the sections' number fields (ParseDecimal): an optional sign,
+// digits with at most one decimal comma or point.
 bool ReadDecimal(std::string_view text, double& value);
 
 // `value` with `decimals` digits after the comma ("0,00"); a "+" before a positive one with

@@ -253,13 +253,13 @@ TEST_F(PresentationKinds, TextsTheSectionRefusesLeaveTheValueAndSayWhy) {
        {{pi::IECChannel1First, {1}}, {pi::IECChannel1First + 1, {0}}, {pi::IECChannel1First + 3, Of(10.0f)}}},
       {pi::MaxLoadZones, "08:00-11:00; 17:00-16:30",
        "Значение параметра \"" + Name(pi::MaxLoadZones) +
-           "\" некорректно: строка 2: Время конца временного интервала должно быть больше времени начала.."},
+           "\" некорректно: элемент 2: Время конца временного интервала должно быть больше времени начала."},
       {pi::ScheduleDays, "Шаблон дня 1: 07:00 Зона 1",
        "Значение параметра \"" + Name(pi::ScheduleDays) +
-           "\" некорректно: строка 1: время зон идет по возрастанию с 00:00."},
+           "\" некорректно: элемент 1: время зон идет по возрастанию с 00:00."},
       {pi::DisplayGroupFirst, "\"Главная\"; Xyz",
        "Значение параметра \"" + Name(pi::DisplayGroupFirst) +
-           "\" некорректно: строка 2: неизвестный параметр \"Xyz\"."},
+           "\" некорректно: элемент 2: неизвестный параметр \"Xyz\"."},
   };
   const TPresentation presentation = Presentation();
   for (const TRefusal& c : cases) {
