@@ -516,7 +516,6 @@ TValueShape TIntervalFormat::Shape() const {
   s.Unit = kind_ == TMeasuringIntervalKind::Millisec  ? "мс"
            : kind_ == TMeasuringIntervalKind::Minutes ? kMinutes
                                                       : "";
-  for (uint8_t v : values) s.Choices.push_back({v, {}});
   return s;
 }
 
