@@ -597,8 +597,9 @@ void TMainForm::RefreshProgressText() {
 void TMainForm::RepresentVerificationFail(TVerificationTextKind kind, const QString& text) {
   switch (kind) {
     case TVerificationTextKind::FailedGroupAfterRead:
-      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
-                         "Не пройдена верификация: " + text.toStdString());
+      // The verifier names the parameter in index markup: the grid draws it, the saved file spells it.
+      WorkLog()->Manager().AddMarkupLine(TLogLineKind::Error,
+                                         "Не пройдена верификация: " + text.toStdString());
       break;
     case TVerificationTextKind::WriteStopped:
     case TVerificationTextKind::ReadSummary:

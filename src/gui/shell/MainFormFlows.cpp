@@ -192,11 +192,13 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   if (!comparison || exchangeFailed) return;
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
-  const std::vector<TValueDifference> differences = CompareWithMeterValues(
-      comparison->Program, TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought));
+  const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
+  const std::vector<TValueDifference> differences = CompareWithMeterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
-  if (ExecuteCompareForm(DifferenceTexts(differences, *parameters_.Drivers().Names()), comparison->SetName,
-                         canWrite, this) &&
+  const TPresentation presentation(parameters_.Drivers().Names());
+  if (ExecuteCompareForm(DifferenceTexts(differences, presentation, StoredBytesOf(comparison->Program),
+                                         StoredBytesOf(meter)),
+                         comparison->SetName, canWrite, this) &&
       canWrite)
     StartExchange(TSectionOperation::Write, comparison->WriteList.get());
 }
