@@ -81,7 +81,7 @@ struct TWindow {
   TParametersList AllSectionParameters() const {
     TParametersList all, chapter;
     for (int c = 0; c < ChapterCount; ++c) {
-      Form->SectionsMap()->GetChapterParameters(c, soRead, chapter);
+      Form->SectionsMap()->GetChapterParameters(c, TSectionOperation::Read, chapter);
       all.AddParams(chapter);
     }
     return all;
@@ -115,7 +115,7 @@ class TReadWindow {
     List = Window.AllSectionParameters();
     Window.Form->show();
     if (!QTest::qWaitForWindowExposed(Window.Form.get())) Failure = "the window was not shown";
-    if (!Window.Form->StartExchange(0, &List)) Failure = "the read did not start";
+    if (!Window.Form->StartExchange(TSectionOperation::Read, &List)) Failure = "the read did not start";
     const bool ended = QTest::qWaitFor(
         [this] {
           return !Window.Form->ExchangeRunning() &&

@@ -1,6 +1,8 @@
 // The configurator: the drivers of the parameter model, the main window, a configuration file
 // named on the command line, then the event loop.
 #include <QFileInfo>
+#include <cstdio>
+#include <cstring>
 
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
@@ -9,7 +11,26 @@
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 
+namespace {
+
+constexpr const char* kUsageText =
+    "Использование: konfigurator [ФАЙЛ.tarvik880c]\n"
+    "\n"
+    "Конфигуратор Tarvik-8.80L(Vorn): чтение, проверка и запись конфигурации счётчиков\n"
+    "Tarvik-8.80L и Vorn. ФАЙЛ - файл конфигурации, который открывается при запуске.\n"
+    "\n"
+    "  --help     эта справка\n"
+    "  --version  версия программы\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before the window system is reached, so that they work without a display.
+  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::fputs(std::strcmp(argv[1], "--version") == 0 ? "konfigurator " KONFIG_VERSION "\n" : kUsageText,
+               stdout);
+    return 0;
+  }
   TKonfiguratorApplication app(argc, argv);
   TCommons& commons = TCommons::Instance();
   RegisterStandardDrivers(commons.Parameters().Drivers());

@@ -10,21 +10,19 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
-#include "cli/CliRecords.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/connections/ConnectionListUIOptions.h"
-#include "core/domain/ParameterValueText.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
-#include "core/lum/LumCommandsCatalogue.h"
-#include "core/lum/LumCommandsSystem.h"
+#include "core/lum/LumProtocolCommand.h"
 #include "core/model/Drivers.h"
-#include "core/names/DifferenceText.h"
-#include "core/names/IndexMarkup.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/DifferenceText.h"
+#include "core/presentation/Presentation.h"
 #include "core/settings/SharedConnectionList.h"
 
 namespace {
@@ -51,7 +49,6 @@ constexpr const char* kNotWrittenText = "Параметр #%d не записы�
 constexpr const char* kNotInFileText = "Параметр #%d отсутствует в файле \"%s\"";
 constexpr const char* kVerifiedText = "Верификация пройдена: все значения файла (%d) в допустимых пределах";
 constexpr const char* kUnwritableText = "Файл \"%s\" не может быть записан: %s";
-constexpr const char* kBadValueOfText = "Параметр #%d: %s";
 constexpr const char* kSetDoneText = "Файл \"%s\" сохранен: изменено значений: %d";
 constexpr const char* kKeptUnverifiedText =
     "Значения, не прошедшие верификацию, сохранены в файл так, как они считаны из прибора:";
@@ -60,10 +57,6 @@ constexpr const char* kPartialSavedText =
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
-
-// The link check's parameters: software versions, build dates and times, modification and design
-// variant, current input.
-constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
 
 // Whether some command of the meter carries the parameter in the direction.
 bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
@@ -319,7 +312,7 @@ class TCliRun {
   int CheckLink() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    std::vector<int> indexes(std::begin(kLinkCheckParameters), std::end(kLinkCheckParameters));
+    std::vector<int> indexes(LinkCheckParameters().begin(), LinkCheckParameters().end());
     CarriedOnly(indexes, cmRead, false);
     return Exchange(indexes, cmRead, *connection);
   }
@@ -363,8 +356,7 @@ class TCliRun {
         finalMessages_.insert(finalMessages_.begin(), kPartialSavedText);
       } else if (session_->VerificationFailed()) {
         std::vector<std::string> unverified{kKeptUnverifiedText};
-        for (int i : session_->NotShown(saved))
-          unverified.push_back(std::to_string(i) + '\t' + NameOf(i) + '\t' + ValueOf(i));
+        for (int i : session_->NotShown(saved)) unverified.push_back(ValueLine(i));
         finalMessages_.insert(finalMessages_.begin(), unverified.begin(), unverified.end());
       }
     }
@@ -463,18 +455,12 @@ class TCliRun {
   int Restart() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    TCustomDriverCommands& commands = Commands();
-    TParameters* parameters = &session_->Parameters();
-    if (a_.RestartTarget == "device") {
-      commands.PrepareOneCommand(
-          NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), parameters), cmWrite);
-      // The meter restarts instead of answering: one retry at most.
-      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount = 2;
-    } else {
-      commands.PrepareOneCommand(
-          NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), parameters),
-          cmWrite);
-    }
+    const bool device = a_.RestartTarget == "device";
+    PrepareRestart(Commands(), session_->Parameters(),
+                   device ? TRestartTarget::Device : TRestartTarget::Interfaces);
+    if (device)
+      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount =
+          kDeviceRestartAttempts;
     return Outcome(session_->RunExchange(*connection, cmWrite, nullptr));
   }
 
@@ -501,18 +487,19 @@ class TCliRun {
     return false;
   }
 
-  std::string ValueOf(int index) {
-    const TDriverElementStorage* element =
-        session_->Parameters().Drivers().WorkingStorage()->ElementAt(index);
-    return StorageValueText(StorageKindOf(index), element->Bytes());
+  TPresentation Presentation() const { return TPresentation(session_->Parameters().Drivers().Names()); }
+  TCustomDriverStorage& Working() const { return *session_->Parameters().Drivers().WorkingStorage(); }
+  // The name as a terminal shows it (indexes and Greek letters as Unicode), with the unit the
+  // section writes beside the value.
+  std::string NameOf(const TPresentation& presentation, int index) const {
+    const std::string_view unit = presentation.Unit(index);
+    return presentation.DisplayName(index) + (unit.empty() ? "" : ", " + std::string(unit));
   }
-  std::string NameOf(int index) { return session_->Parameters().Drivers().Names()->Name(index); }
-  // The name as a terminal shows it: indexes and Greek letters as Unicode characters.
-  std::string PlainNameOf(int index) { return IndexMarkupToUnicode(NameOf(index)); }
-  std::string ReaderValueOf(int index) {
-    TCustomDriverStorage* storage = session_->Parameters().Drivers().WorkingStorage();
-    return ReaderValueText(index, storage->ElementAt(index)->Bytes(),
-                           [storage](int other) { return storage->ElementAt(other)->Bytes(); });
+  // "index<TAB>name<TAB>value" of the working storage's value, as the window shows it.
+  std::string ValueLine(int index) const {
+    const TPresentation presentation = Presentation();
+    return std::to_string(index) + '\t' + NameOf(presentation, index) + '\t' +
+           presentation.Present(index, Working().ElementAt(index)->Bytes(), StoredBytesOf(Working()));
   }
 
   int Show() {
@@ -520,10 +507,8 @@ class TCliRun {
     if (!ReadQuietly(a_.Files[0], list)) return kCliUsage;
     std::unordered_set<int> wanted;
     if (a_.Params) wanted.insert(a_.Params->begin(), a_.Params->end());
-    for (const TIndexedParameter* p : list) {
-      if (a_.Params && !wanted.count(p->Index)) continue;
-      output_.Line(std::to_string(p->Index) + '\t' + PlainNameOf(p->Index) + '\t' + ReaderValueOf(p->Index));
-    }
+    for (const TIndexedParameter* p : list)
+      if (!a_.Params || wanted.count(p->Index)) output_.Line(ValueLine(p->Index));
     return kCliDone;
   }
 
@@ -544,14 +529,14 @@ class TCliRun {
     return differences;
   }
 
-  // Index, name and both values as a reader takes them ("-" where a side has no value).
-  void PrintDifferences(const std::vector<TValueDifference>& differences) {
-    const auto text = [&](const TValueDifference& d, const std::optional<std::vector<uint8_t>>& v) {
-      return v ? ReaderValueText(d.Index, *v) : std::string(kAbsentValueText);
-    };
-    for (const TValueDifference& d : differences)
-      output_.Line(std::to_string(d.Index) + '\t' + PlainNameOf(d.Index) + '\t' + text(d, d.A) + '\t' +
-                   text(d, d.B));
+  // Index, name and both values as the window shows them ("-" where a side has no value).
+  void PrintDifferences(const std::vector<TValueDifference>& differences, const TParameterValues& a,
+                        const TParameterValues& b) {
+    const TPresentation presentation = Presentation();
+    for (TDifferenceText d : DifferenceTexts(differences, presentation, StoredBytesOf(a), StoredBytesOf(b))) {
+      d.Name = NameOf(presentation, d.Index);
+      output_.Line(DifferenceLine(d));
+    }
   }
 
   int Diff() {
@@ -559,7 +544,7 @@ class TCliRun {
     TParameterValues a, b;
     if (!FileValues(a_.Files[0], a) || !FileValues(a_.Files[1], b)) return kCliUsage;
     const std::vector<TValueDifference> differences = Shown(CompareParameterValues(a, b));
-    PrintDifferences(differences);
+    PrintDifferences(differences, a, b);
     // As diff programs do: 0 equal, 1 different.
     return differences.empty() ? kCliDone : kCliErrors;
   }
@@ -606,7 +591,7 @@ class TCliRun {
     const std::vector<TValueDifference> differences =
         Shown(a_.All ? CompareParameterValues(fileValues, meterValues)
                      : CompareWithMeterValues(fileValues, meterValues));
-    PrintDifferences(differences);
+    PrintDifferences(differences, fileValues, meterValues);
     const int code = Outcome(result);
     if (differences.empty()) return code;
     finalMessages_.push_back(Format(kMeterDiffersText, {static_cast<int>(differences.size())}));
@@ -623,8 +608,9 @@ class TCliRun {
     return kCliDone;
   }
 
-  // Changes values of a file: each new value must convert and pass its verifier before the file
-  // is written again, under its data-set name, with every parameter it held.
+  // Changes values of a file: each new value is read as the window shows it and checked as the
+  // window checks what is typed, then every changed value passes its verifier before the file is
+  // written again, under its data-set name, with every parameter it held.
   int Set() {
     const std::string& path = a_.Files[0];
     TParametersList list;
@@ -636,6 +622,7 @@ class TCliRun {
     std::unordered_set<int> inFile;
     for (const TIndexedParameter* p : list) inFile.insert(p->Index);
     TParametersList changed;
+    const TPresentation presentation = Presentation();
     for (const std::string& assignment : a_.Assignments) {
       const size_t eq = assignment.find('=');
       const int index = std::stoi(assignment.substr(0, eq));
@@ -643,10 +630,11 @@ class TCliRun {
         output_.Message(Format(kNotInFileText, {index, path}));
         return kCliUsage;
       }
-      std::span<uint8_t> bytes = session_->Parameters().Drivers().WorkingStorage()->ElementAt(index)->Bytes();
+      std::span<uint8_t> bytes = Working().ElementAt(index)->Bytes();
       std::string error;
-      if (!StorageValueFromText(index, std::string_view(assignment).substr(eq + 1), bytes, error)) {
-        output_.Message(Format(kBadValueOfText, {index, error}));
+      if (!presentation.Parse(index, std::string_view(assignment).substr(eq + 1), bytes, error,
+                              StoredBytesOf(Working()))) {
+        output_.Message(error);
         return kCliErrors;
       }
       changed.Add(session_->Parameters()[index]);
@@ -710,6 +698,10 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
   const TCliParseResult parsed = ParseCliArguments(args);
   if (parsed.Arguments.Help && parsed.Ok()) {
     *environment.Out << CliHelpText(parsed.Arguments.Command) << std::flush;
+    return kCliDone;
+  }
+  if (parsed.Arguments.Version && parsed.Ok()) {
+    *environment.Out << "konfigurator-cli " KONFIG_VERSION "\n" << std::flush;
     return kCliDone;
   }
   if (!parsed.Ok()) {

@@ -1,13 +1,13 @@
 #include "cli/CliArguments.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <unordered_set>
 
-#include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/common/TextParsing.h"
 #include "core/lum/LumStatus.h"
+#include "core/lum/PasswordRule.h"
 #include "core/params/ParameterLayout.h"
 
 namespace {
@@ -136,42 +136,17 @@ constexpr const char* kBadConnectionsText =
 constexpr const char* kBadAssignmentText =
     "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
-template <class T>
-bool ParseNumber(std::string_view text, T& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && p == end;
-}
-
-template <class T>
-bool ParseRanged(std::string_view text, T& value, long long lo, long long hi) {
-  long long v;
-  if (!ParseNumber(text, v) || v < lo || v > hi) return false;
-  value = static_cast<T>(v);
-  return true;
-}
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-// Meter passwords: at most 8 of the characters 0-9, A-Z, a-z. The texts are the device's.
+// The texts of a refused password are the device object's.
 bool CheckPasswordText(const std::string& text, std::string& error) {
-  if (static_cast<int>(Utf8Length(text)) > kMaxPasswordLength) {
-    error = LumStatusText(dsPasswordTooLong);
-    return false;
-  }
-  for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!ok) {
-      error = LumStatusText(dsPasswordInvalidChars);
-      return false;
-    }
-  }
-  return true;
+  const TDeviceStatus refused = CheckPassword(text);
+  if (refused != dsOK) error = LumStatusText(refused);
+  return refused == dsOK;
 }
 
 class TParser {
@@ -180,8 +155,8 @@ class TParser {
 
   TCliParseResult Run() {
     Scan();
-    if (result_.Arguments.Help) {
-      // Help needs only the command; everything else on the line is ignored.
+    if (result_.Arguments.Help || result_.Arguments.Version) {
+      // Help needs only the command, the version nothing; everything else on the line is ignored.
       if (!commandError_.empty()) result_.Error = commandError_;
       return result_;
     }
@@ -217,6 +192,10 @@ class TParser {
       }
       if (!optionsEnd && (arg == "--help" || arg == "-h")) {
         result_.Arguments.Help = true;
+        continue;
+      }
+      if (!optionsEnd && arg == "--version") {
+        result_.Arguments.Version = true;
         continue;
       }
       if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
@@ -333,7 +312,7 @@ class TParser {
         if (!Has("--new")) return Error(Format(kRequiredText, {commandName, "--new"}));
         break;
       case TCliCommand::ConnectionsRemove:
-        if (!ParseNumber(std::string_view(positionals_[0]), a.ConnectionId))
+        if (!ParseInteger(std::string_view(positionals_[0]), a.ConnectionId))
           return Error(Format(kBadValueText, {"ID", positionals_[0]}));
         break;
       case TCliCommand::Set:
@@ -343,7 +322,7 @@ class TParser {
           const size_t eq = assignment.find('=');
           int index = 0;
           if (eq == std::string::npos ||
-              !ParseRanged(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
+              !ParseInteger(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
             return Error(Format(kBadAssignmentText, {assignment}));
         }
         break;
@@ -432,12 +411,13 @@ class TParser {
     TCliArguments& a = result_.Arguments;
     TCliConnectionOptions& c = a.Connection;
     if (Has("--tcp")) {
-      const std::string& v = Value("--tcp");
-      const size_t colon = v.rfind(':');
-      if (colon == std::string::npos || colon == 0 ||
-          !ParseRanged(std::string_view(v).substr(colon + 1), c.TcpPort, 1, 65535))
+      // The meter's host is never left out, and port 0 reaches no meter.
+      THostPort address;
+      if (ParseHostPort(Value("--tcp"), address) != THostPortFault::None || address.Host.empty() ||
+          address.Port == 0)
         return BadValue("--tcp");
-      c.TcpHost = v.substr(0, colon);
+      c.TcpHost = address.Host;
+      c.TcpPort = address.Port;
     }
     if (Has("--serial")) {
       c.Serial = Value("--serial");
@@ -445,7 +425,7 @@ class TParser {
     }
     if (Has("--baud")) {
       uint32_t baud;
-      if (!ParseRanged(Value("--baud"), baud, 1, 4000000)) return BadValue("--baud");
+      if (!ParseInteger(Value("--baud"), baud, 1, 4000000)) return BadValue("--baud");
       c.Baud = baud;
     }
     if (Has("--mode")) c.Mode = Value("--mode");
@@ -459,7 +439,7 @@ class TParser {
     if (Has("--call")) c.Call = Value("--call");
     if (Has("--connection")) {
       int32_t id;
-      if (!ParseNumber(std::string_view(Value("--connection")), id)) return BadValue("--connection");
+      if (!ParseInteger(std::string_view(Value("--connection")), id)) return BadValue("--connection");
       c.ConnectionId = id;
     }
     if (Has("--model")) {
@@ -468,17 +448,17 @@ class TParser {
     }
     if (Has("--address")) {
       uint16_t address;
-      if (!ParseRanged(Value("--address"), address, 1, 65535)) return BadValue("--address");
+      if (!ParseInteger(Value("--address"), address, 1, 65535)) return BadValue("--address");
       c.Address = address;
     }
     if (Has("--attempts")) {
       int32_t attempts;
-      if (!ParseRanged(Value("--attempts"), attempts, 1, 1000)) return BadValue("--attempts");
+      if (!ParseInteger(Value("--attempts"), attempts, 1, 1000)) return BadValue("--attempts");
       c.Attempts = attempts;
     }
     if (Has("--timeout")) {
       int timeout;
-      if (!ParseRanged(Value("--timeout"), timeout, 1, 600000)) return BadValue("--timeout");
+      if (!ParseInteger(Value("--timeout"), timeout, 1, 600000)) return BadValue("--timeout");
       c.TimeoutMs = timeout;
     }
     std::string error;
@@ -518,9 +498,9 @@ class TParser {
       while (true) {
         const size_t comma = v.find(',', start);
         int32_t id;
-        if (!ParseNumber(Trim(std::string_view(v).substr(
-                             start, comma == std::string::npos ? std::string::npos : comma - start)),
-                         id))
+        if (!ParseInteger(Trim(std::string_view(v).substr(
+                              start, comma == std::string::npos ? std::string::npos : comma - start)),
+                          id))
           return Error(Format(kBadConnectionsText, {v}));
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         if (comma == std::string::npos) break;
@@ -528,7 +508,7 @@ class TParser {
       }
       a.FleetConnections = ids;
     }
-    if (Has("--jobs") && !ParseRanged(Value("--jobs"), a.Jobs, 1, 64)) return BadValue("--jobs");
+    if (Has("--jobs") && !ParseInteger(Value("--jobs"), a.Jobs, 1, 64)) return BadValue("--jobs");
     if (Has("--out-dir")) {
       if (Value("--out-dir").empty()) return BadValue("--out-dir");
       a.OutDir = Value("--out-dir");
@@ -552,7 +532,7 @@ class TParser {
     }
     if (Has("--factory-num")) {
       int32_t number;
-      if (!ParseNumber(std::string_view(Value("--factory-num")), number)) return BadValue("--factory-num");
+      if (!ParseInteger(std::string_view(Value("--factory-num")), number)) return BadValue("--factory-num");
       a.FactoryNum = number;
     }
     if (Has("--comment")) a.Comment = Value("--comment");
@@ -584,7 +564,7 @@ bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::s
   auto index = [&](std::string_view s, int& value) {
     s = Trim(s);
     long long v;
-    if (!ParseNumber(s, v)) {
+    if (!ParseInteger(s, v)) {
       error = Format(kNotIndexText, {std::string(s)});
       return false;
     }
@@ -631,6 +611,18 @@ int DataSetKindOfName(std::string_view name) {
 }
 
 std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
+
+std::vector<std::string> CliCommandNames() {
+  std::vector<std::string> names;
+  for (const TCommandDesc& d : kCommands) names.emplace_back(d.Name);
+  return names;
+}
+
+std::vector<std::string> CliOptionNames() {
+  std::vector<std::string> names = {"--help", "--version"};
+  for (const TOptionDesc& o : kOptions) names.emplace_back(o.Name);
+  return names;
+}
 
 namespace {
 
@@ -694,6 +686,7 @@ constexpr const char* kToolHelp =
     "файл не читается, подключение не найдено.\n"
     "\n"
     "Справка по команде: konfigurator-cli КОМАНДА --help\n"
+    "Версия программы: konfigurator-cli --version\n"
     "\n";
 
 }  // namespace
@@ -758,8 +751,11 @@ std::string CliHelpText(TCliCommand command) {
       return "Использование: konfigurator-cli show FILE [--params LIST]\n"
              "\n"
              "Выводит параметры файла конфигурации, по одному в строке: индекс, имя параметра (индексы\n"
-             "и греческие буквы - символами Юникода) и значение, через табуляцию. Числа - в формате\n"
-             "программы, варианты выбора - названием и числом (\"Всегда летнее (0)\").\n"
+             "и греческие буквы - символами Юникода; единица измерения, если раздел окна ее пишет,\n"
+             "через запятую) и значение, через табуляцию. Значение - так, как его показывает окно:\n"
+             "варианты выбора названием (\"Всегда летнее\"), флажки \"да\" или \"нет\", числа в\n"
+             "единицах раздела с десятичной запятой (контрастность -50..50), даты \"дд.мм.гггг чч:мм:сс\",\n"
+             "записи (группы отображения, зоны, расписание, условия выходов) - по элементам через \"; \".\n"
              "  --params LIST только эти параметры\n";
     case TCliCommand::Diff:
       return std::string(
@@ -788,11 +784,11 @@ std::string CliHelpText(TCliCommand command) {
       return "Использование: konfigurator-cli set FILE INDEX=VALUE [INDEX=VALUE ...]\n"
              "\n"
              "Изменяет значения параметров в файле конфигурации, например, чтобы сделать файлы для\n"
-             "нескольких приборов из одного шаблона. Значение записывается так, как его выводит show\n"
-             "(число с запятой или точкой, текст, IP-адрес, дата \"дд.мм.гггг чч:мм:сс\", для\n"
-             "записей - байты в шестнадцатеричном виде). Каждое новое значение проверяется\n"
-             "верификатором; файл перезаписывается, только если все проверки пройдены (иначе код 1\n"
-             "и сообщение верификатора). Параметр должен быть в файле.\n";
+             "нескольких приборов из одного шаблона. Значение записывается так, как его выводит show и\n"
+             "показывает окно (\"324=нет\", \"41=-10\", \"12=GMT+05 Екатеринбург\"; число с запятой или\n"
+             "точкой). Каждое новое значение проверяется, как его проверяет окно (диапазон в единицах\n"
+             "раздела), затем верификатором; файл перезаписывается, только если все проверки пройдены\n"
+             "(иначе код 1 и сообщение). Параметр должен быть в файле.\n";
     case TCliCommand::Connections:
       return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
              "                                import FILE.ccnn\n"

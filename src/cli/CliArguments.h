@@ -52,6 +52,8 @@ struct TCliConnectionOptions {
 struct TCliArguments {
   TCliCommand Command = TCliCommand::None;
   bool Help = false;
+  // --version: the program's version; like --help, the rest of the line is not checked.
+  bool Version = false;
   TCliConnectionOptions Connection;
   std::optional<std::string> Password1;
   std::optional<std::string> Password2;
@@ -114,3 +116,7 @@ int DataSetKindOfName(std::string_view name);
 std::string CliHelpText(TCliCommand command);
 // The name the command is typed as ("connections add").
 std::string CliCommandName(TCliCommand command);
+// Every command as typed ("check-link", "connections add") and every option ("--tcp"), for the
+// manual page and the shell completion to be checked against.
+std::vector<std::string> CliCommandNames();
+std::vector<std::string> CliOptionNames();

@@ -42,13 +42,6 @@ void TCliOutput::Message(const std::string& text) {
   err_ << WithLineBreaks(text) << '\n' << std::flush;
 }
 
-void TCliOutput::Prompt(const std::string& text) {
-  std::lock_guard lock(mutex_);
-  ClearProgressLocked();
-  out_ << std::flush;
-  err_ << text << std::flush;
-}
-
 void TCliOutput::Progress(const std::string& text) {
   std::lock_guard lock(mutex_);
   if (!progressEnabled_) return;

@@ -22,8 +22,6 @@ class TCliOutput {
   void Line(const std::string& text);
   // A message on standard error; "\r\n" in the program's texts becomes a line break.
   void Message(const std::string& text);
-  // A prompt on standard error, without a line end.
-  void Prompt(const std::string& text);
   void Progress(const std::string& text);
   void ClearProgress();
   bool ProgressEnabled() const { return progressEnabled_; }

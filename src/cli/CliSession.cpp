@@ -102,6 +102,9 @@ TCliSession::TCliSession(const TCliEnvironment& environment, const TCliArguments
       log_(&printer_, environment.Clock),
       commons_(std::make_unique<TCommons>()) {
   RegisterStandardDrivers(commons_->Parameters().Drivers());
+  // A terminal and a text file draw no index markup: the verifier's messages name parameters in
+  // plain text.
+  commons_->Parameters().Drivers().Verifier()->SetPlainNames(true);
   commons_->SetMainWindow(&notifications_);
   const int timeout = arguments.Connection.TimeoutMs.value_or(0);
   commons_->SetExchangeOptions({environment.Clock, timeout, timeout});

@@ -89,7 +89,7 @@ class TCliSession {
   // The messages the window would show in a box (verification texts of kinds 1 and 2), in order.
   const std::vector<std::string>& Messages() const { return messages_; }
   void ClearMessages() { messages_.clear(); }
-  // Whether a verification after a read or a load failed (kind 0 texts were logged).
+  // Whether a verification after a read or a load failed (FailedGroupAfterRead texts were logged).
   bool VerificationFailed() const { return verificationFailed_; }
   // Those of `indexes` that the last exchange's checks did not pass for display, in their order.
   std::vector<int> NotShown(const std::vector<int>& indexes) const;

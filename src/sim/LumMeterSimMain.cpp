@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::fputs(SimHelpText().c_str(), stdout);
     return 0;
   }
+  if (commandLine.Version) {
+    std::puts("lum-meter-sim " KONFIG_VERSION);
+    return 0;
+  }
   if (!commandLine.Error.empty()) {
     std::fprintf(stderr, "lum-meter-sim: %s\nTry \"lum-meter-sim --help\" for the options.\n",
                  commandLine.Error.c_str());

@@ -8,6 +8,7 @@
 #include "core/common/FileIO.h"
 #include "core/lum/LumCodecs.h"
 #include "core/lum/LumStatus.h"
+#include "core/lum/PasswordRule.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ bool IsZero(const uint8_t* p, size_t n) {
 bool ParseSimPasswordPayload(const uint8_t* payload, size_t size, std::string& password) {
   if (size < 1 || size > 9 || payload[size - 1] != 0) return false;
   std::string text(reinterpret_cast<const char*>(payload), size - 1);
-  if (!IsValidSimPassword(text) || text.find('\0') != std::string::npos) return false;
+  if (CheckPassword(text) != dsOK || text.find('\0') != std::string::npos) return false;
   password = text;
   return true;
 }
@@ -465,7 +466,7 @@ bool TMeterEngine::ParseState(const std::string& text, std::string& error) {
       TDevByteArray bytes;
       if (!FromHex(hex, bytes)) return fail("bad password");
       std::string p(bytes.begin(), bytes.end());
-      if (!IsValidSimPassword(p)) return fail("bad password");
+      if (CheckPassword(p) != dsOK) return fail("bad password");
       passwords[name == "password1" ? 0 : 1] = p;
       passwordSet[name == "password1" ? 0 : 1] = true;
     } else if (name == "block") {

@@ -1,20 +1,12 @@
 #include "sim/SimOptions.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
-#include <type_traits>
+
+#include "core/common/TextParsing.h"
+#include "core/lum/PasswordRule.h"
 
 namespace {
-
-bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value) {
-  if (text.empty()) return false;
-  uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v > max) return false;
-  value = v;
-  return true;
-}
 
 // Two digits, a point, two digits: what the meter reports.
 bool ParseFirmwareText(const std::string& text, TFirmwareVersion& version) {
@@ -37,62 +29,55 @@ bool ParseCommandStatus(const std::string& text, TSimCommandStatusFault& fault) 
     start = colon + 1;
   }
   if (parts.size() < 2 || parts.size() > 3) return false;
-  uint64_t module = 10, code = 0, status = 0;
-  if (parts.size() == 3 && !ParseUnsigned(parts[0], 255, module)) return false;
-  if (!ParseUnsigned(parts[parts.size() - 2], 127, code)) return false;
-  if (!ParseUnsigned(parts.back(), 255, status)) return false;
-  fault = {static_cast<uint8_t>(module), static_cast<uint8_t>(code), static_cast<uint8_t>(status)};
+  TSimCommandStatusFault parsed;
+  if (parts.size() == 3 && !ParseInteger(parts[0], parsed.Module)) return false;
+  if (!ParseInteger(parts[parts.size() - 2], parsed.Code, 0, 127)) return false;
+  if (!ParseInteger(parts.back(), parsed.Status)) return false;
+  fault = parsed;
   return true;
 }
 
 // [MODULE:]CODE
 bool ParseCommandRef(const std::string& text, TSimCommandRef& ref) {
   const size_t colon = text.find(':');
-  uint64_t module = 10, code = 0;
-  if (colon != std::string::npos && !ParseUnsigned(text.substr(0, colon), 255, module)) return false;
-  if (!ParseUnsigned(colon == std::string::npos ? text : text.substr(colon + 1), 127, code)) return false;
-  ref = {static_cast<uint8_t>(module), static_cast<uint8_t>(code)};
+  TSimCommandRef parsed;
+  if (colon != std::string::npos && !ParseInteger(text.substr(0, colon), parsed.Module)) return false;
+  if (!ParseInteger(colon == std::string::npos ? text : text.substr(colon + 1), parsed.Code, 0, 127))
+    return false;
+  ref = parsed;
   return true;
 }
 
 }  // namespace
-
-bool IsValidSimPassword(const std::string& password) {
-  if (password.size() > 8) return false;
-  for (char c : password)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
-}
 
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
   TSimCommandLine result;
   TMeterSimOptions& o = result.Options;
 
   using TTaking = std::function<std::string(const std::string&)>;  // error text or empty
-  auto number = [](uint64_t max, auto& into, const char* what) {
+  auto number = [](long long max, auto& into, const char* what) {
     return [max, &into, what](const std::string& v) -> std::string {
-      uint64_t n = 0;
-      if (!ParseUnsigned(v, max, n))
+      if (!ParseInteger(v, into, 0, max))
         return std::string(what) + " must be a number from 0 to " + std::to_string(max) + ", not \"" + v +
                "\"";
-      into = static_cast<std::remove_reference_t<decltype(into)>>(n);
       return {};
     };
   };
   const std::map<std::string, TTaking> withValue = {
       {"--tcp",
        [&](const std::string& v) -> std::string {
-         std::string port = v;
-         if (const size_t colon = v.rfind(':'); colon != std::string::npos) {
-           if (colon == 0) return "--tcp: the host before ':' is empty";
-           o.TcpHost = v.substr(0, colon);
-           port = v.substr(colon + 1);
+         THostPort address;
+         switch (ParseHostPort(v, address)) {
+           case THostPortFault::EmptyHost:
+             return "--tcp: the host before ':' is empty";
+           case THostPortFault::BadPort:
+             return "--tcp takes [HOST:]PORT with PORT from 0 to 65535, not \"" + v + "\"";
+           case THostPortFault::None:
+             break;
          }
-         uint64_t p = 0;
-         if (!ParseUnsigned(port, 65535, p))
-           return "--tcp takes [HOST:]PORT with PORT from 0 to 65535, not \"" + v + "\"";
+         if (!address.Host.empty()) o.TcpHost = address.Host;
          o.Tcp = true;
-         o.TcpPort = static_cast<uint16_t>(p);
+         o.TcpPort = address.Port;
          return {};
        }},
       {"--serial",
@@ -130,13 +115,13 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
        }},
       {"--password1",
        [&](const std::string& v) -> std::string {
-         if (!IsValidSimPassword(v)) return "--password1: at most 8 characters of 0-9, A-Z, a-z";
+         if (CheckPassword(v) != dsOK) return "--password1: at most 8 characters of 0-9, A-Z, a-z";
          o.Password1 = v;
          return {};
        }},
       {"--password2",
        [&](const std::string& v) -> std::string {
-         if (!IsValidSimPassword(v)) return "--password2: at most 8 characters of 0-9, A-Z, a-z";
+         if (CheckPassword(v) != dsOK) return "--password2: at most 8 characters of 0-9, A-Z, a-z";
          o.Password2 = v;
          return {};
        }},
@@ -160,10 +145,8 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
        }},
       {"--baud",
        [&](const std::string& v) -> std::string {
-         uint64_t n = 0;
-         if (!ParseUnsigned(v, 4000000, n) || n < 50)
+         if (!ParseInteger(v, o.Baud, 50, 4000000))
            return "--baud must be a rate from 50 to 4000000, not \"" + v + "\"";
-         o.Baud = static_cast<uint32_t>(n);
          return {};
        }},
       {"--latency", number(600000, o.LatencyMs, "--latency")},
@@ -224,6 +207,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       {"--drop-once", [&] { o.Faults.DropOnce = true; }},
       {"--help", [&] { result.Help = true; }},
       {"-h", [&] { result.Help = true; }},
+      {"--version", [&] { result.Version = true; }},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -260,7 +244,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
-  if (result.Help) return result;
+  if (result.Help || result.Version) return result;
 
   if (!o.Tcp && o.SerialPath.empty() && !o.Pty) {
     result.Error = "nothing to serve: give --tcp, --serial or --pty";
@@ -345,6 +329,7 @@ Other:
   --log FILE            log every frame received and sent (hex, module, code, direction,
                         status) and the summary to FILE instead of standard error
   -h, --help            this text
+  --version             the program's version
 
 Exit status: 0 after an interrupt, 1 when it cannot start (port, device, state file),
 2 for bad options.

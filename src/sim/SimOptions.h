@@ -97,11 +97,9 @@ struct TMeterSimOptions {
 struct TSimCommandLine {
   TMeterSimOptions Options;
   bool Help = false;
+  bool Version = false;
   std::string Error;  // empty when the arguments are good
 };
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string SimHelpText();
-
-// The password rules of the meter: at most 8 characters of 0-9, A-Z, a-z.
-bool IsValidSimPassword(const std::string& password);

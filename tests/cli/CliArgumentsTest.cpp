@@ -325,12 +325,27 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
   EXPECT_EQ(cli.Run({"nonsense", "--help"}).Code, 2);
 }
 
+TEST(CliArguments, VersionNeedsNothingElse) {
+  TTempDir home;
+  TCliRunner cli(home);
+  for (const Args& args : {Args{"--version"}, Args{"--tcp", "1.2.3.4:5", "read", "--version"}}) {
+    const TCliResult r = cli.Run(args);
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "konfigurator-cli " KONFIG_VERSION "\n");
+    EXPECT_EQ(r.Err, "");
+  }
+  EXPECT_EQ(cli.Run({"nonsense", "--version"}).Code, 2);
+}
+
 // The real program: usage errors and help as a script sees them.
 TEST(CliProcess, ExitCodesOfTheRealProgram) {
   TTempDir home;
   TCliResult r = RunCliProcess(home, {});
   EXPECT_EQ(r.Code, 2);
   EXPECT_EQ(r.Err, "Не указана команда\nСправка: konfigurator-cli --help\n");
+  r = RunCliProcess(home, {"--version"});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, "konfigurator-cli " KONFIG_VERSION "\n");
   r = RunCliProcess(home, {"read", "--help"});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out, CliHelpText(TCliCommand::Read));

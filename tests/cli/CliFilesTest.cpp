@@ -4,15 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "cli/CliRecords.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
-#include "core/domain/ParameterValueText.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
 #include "core/names/IndexMarkup.h"
 #include "core/names/MeasuredParams.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
 #include "tests/cli/CliTestSupport.h"
 
 namespace {
@@ -31,9 +30,12 @@ class CliFiles : public ::testing::Test {
   }
 
   std::string Name(int index) { return files_.Parameters().Drivers().Names()->Name(index); }
-  // A line of show and diff: the name as plain Unicode text.
+  // A line of show and diff: the name as plain Unicode text with the unit beside the value.
   std::string Line(int index, const std::string& value) {
-    return std::to_string(index) + "\t" + IndexMarkupToUnicode(Name(index)) + "\t" + value;
+    const TPresentation presentation(files_.Parameters().Drivers().Names());
+    const std::string_view unit = presentation.Unit(index);
+    return std::to_string(index) + "\t" + presentation.DisplayName(index) +
+           (unit.empty() ? "" : ", " + std::string(unit)) + "\t" + value;
   }
   // A file with one value changed from the fixture's.
   std::string SaveWith(const std::string& name, const std::vector<int>& indexes, int dayStartHour) {
@@ -55,18 +57,19 @@ TEST_F(CliFiles, ShowPrintsIndexNameAndValueInFileOrder) {
   const std::string path = SaveWith("a.tarvik880c", all_, 5);
   const TCliResult r = cli_.Run({"show", path});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  // Choices by their names with the stored number.
+  // Every value as its section shows it: choices by name, numbers with the section's decimals.
   EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
-                              Line(pi::DayStartHour, "5"), Line(pi::WeekStartDay, "Понедельник (1)"),
-                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+03 Москва (3)"),
+                              Line(pi::DayStartHour, "5"), Line(pi::WeekStartDay, "Понедельник"),
+                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+03 Москва"),
                               Line(pi::SoftwareVersion, "06.40"), Line(pi::NtpServerAddress, "192.168.1.20"),
-                              Line(pi::NominalFrequency, "50")}));
+                              Line(pi::NominalFrequency, "50,000")}));
+  EXPECT_TRUE(Line(pi::NominalFrequency, "").ends_with(", Гц\t"));
   EXPECT_FALSE(Name(pi::DayStartHour).empty());
 
   const TCliResult some = cli_.Run({"show", path, "--params", "12,9,500"});
   EXPECT_EQ(some.Code, 0);
   EXPECT_EQ(some.OutLines(),
-            (std::vector<std::string>{Line(pi::DayStartHour, "5"), Line(pi::TimeZone, "GMT+03 Москва (3)")}));
+            (std::vector<std::string>{Line(pi::DayStartHour, "5"), Line(pi::TimeZone, "GMT+03 Москва")}));
 }
 
 TEST_F(CliFiles, ShowWritesNamesWithoutMarkup) {
@@ -119,7 +122,7 @@ TEST_F(CliFiles, DiffListsTheParametersWhoseValuesDiffer) {
   EXPECT_EQ(r.Code, 1) << r.Err;
   EXPECT_EQ(r.OutLines(),
             (std::vector<std::string>{Line(pi::DayStartHour, "5\t7"), Line(pi::SoftwareVersion, "06.40\t-"),
-                                      Line(pi::NominalFrequency, "-\t50")}));
+                                      Line(pi::NominalFrequency, "-\t50,000")}));
   r = cli_.Run({"diff", a, a});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out, "");
@@ -166,45 +169,6 @@ TEST_F(CliFiles, VerifyOfAValueOutOfRangeExitsOneWithTheVerifiersMessage) {
   EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
 }
 
-TEST(CliValues, EachStorageKindAsOneLineOfText) {
-  auto bytes = [](std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); };
-  auto of = [](auto value) {
-    std::vector<uint8_t> b(sizeof value);
-    std::memcpy(b.data(), &value, sizeof value);
-    return b;
-  };
-  using K = TStorageKind;
-  struct TCase {
-    K kind;
-    std::vector<uint8_t> bytes;
-    std::string text;
-  };
-  const TCase cases[] = {
-      {K::Boolean, bytes({0}), "0"},
-      {K::Boolean, bytes({7}), "1"},
-      {K::Byte, bytes({200}), "200"},
-      {K::Shortint, bytes({0xFE}), "-2"},
-      {K::Word, bytes({0x34, 0x12}), "4660"},
-      {K::Longword, of(uint32_t{4000000000u}), "4000000000"},
-      {K::MeterConstant, of(uint32_t{1600}), "1600"},
-      {K::Float, of(0.5f), "0,5"},
-      {K::Float, of(57.7f), "57,7"},
-      {K::Float, of(1e-7f), "1E-7"},
-      {K::Float, of(-1234567.0f), "-1234567"},
-      {K::DateTime, of(45366.354166666664), "15.03.2024 08:30:00"},
-      {K::DateTime, of(0.0), "30.12.1899 00:00:00"},
-      {K::Char, bytes({0xC6}), "Ж"},
-      {K::Chars5, bytes({'0', '6', '.', '4', '0'}), "06.40"},
-      {K::Chars8, bytes({'1', '2', 0, 'x', 0, 0, 0, 0}), "12"},
-      {K::Password, bytes({'A', 'b', '1', 0, 0, 0, 0, 0}), "Ab1"},
-      {K::DeviceDateTime, bytes({5, 6, 24, 12, 30, 45}), "05.06.2024 12:30:45"},
-      {K::DeviceDateTime, bytes({0, 0, 0, 0, 0, 0}), ""},
-      {K::IPAddress, bytes({192, 168, 1, 20}), "192.168.1.20"},
-      {K::InterfaceOnePort, bytes({0x01, 0xAB, 0x00, 0x10, 0xFF}), "01AB0010FF"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(StorageValueText(c.kind, c.bytes), c.text) << StorageKindName(c.kind);
-}
-
 }  // namespace
 
 namespace {
@@ -226,7 +190,7 @@ TEST_F(CliFiles, DiffLeavesOutWhatTheMeterMeasuresUnlessAll) {
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.OutLines(),
             (std::vector<std::string>{Line(pi::CurrentDateTime, "01.02.2024 10:00:00\t01.02.2024 10:05:00"),
-                                      Line(pi::MaxPowerFirst, "10\t12,5")}));
+                                      Line(pi::MaxPowerFirst, "10,000 Вт\t12,500 Вт")}));
   // A configured value still counts without --all.
   const std::string c = SaveWith("c.tarvik880c", indexes, 6);
   EXPECT_EQ(cli_.Run({"diff", a, c}).Code, 1);
@@ -236,21 +200,21 @@ TEST_F(CliFiles, DiffLeavesOutWhatTheMeterMeasuresUnlessAll) {
 TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
   const std::string path = SaveWith("template.tarvik880c", all_, 5);
 
-  TCliResult r = cli_.Run({"set", path, "9=7", "12=GMT+05 Екатеринбург", "114=49,5",
+  TCliResult r = cli_.Run({"set", path, "9=7", "12=GMT+05 Екатеринбург", "114=49.5",
                            std::to_string(pi::NtpServerAddress) + "=10.0.0.9"});
   ASSERT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(r.Err, "Файл \"" + path + "\" сохранен: изменено значений: 4\n");
   r = cli_.Run({"show", path});
   EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
-                              Line(pi::DayStartHour, "7"), Line(pi::WeekStartDay, "Понедельник (1)"),
-                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+05 Екатеринбург (5)"),
+                              Line(pi::DayStartHour, "7"), Line(pi::WeekStartDay, "Понедельник"),
+                              Line(pi::MonthStartDay, "2"), Line(pi::TimeZone, "GMT+05 Екатеринбург"),
                               Line(pi::SoftwareVersion, "06.40"), Line(pi::NtpServerAddress, "10.0.0.9"),
-                              Line(pi::NominalFrequency, "49,5")}));
+                              Line(pi::NominalFrequency, "49,500")}));
 
   std::string written;
   ASSERT_TRUE(ReadFileBytes(path, written));
-  // Refusals leave the file as it is: a verifier's range, a text that is no number, a parameter
-  // not in the file, a bad assignment.
+  // Refusals leave the file as it is: the section's range, a text that is no number, a value the
+  // verifier refuses, a parameter not in the file, a bad assignment.
   struct TCase {
     std::vector<std::string> args;
     int code;
@@ -260,8 +224,13 @@ TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
       {{"set", path, "9=30"},
        1,
        "Параметр \"" + Name(pi::DayStartHour) + "\". Значение = 30. Допустимый диапазон: от 0 до 23.\n"},
-      {{"set", path, "9=abc"}, 1, "Параметр #9: \"abc\" не является числом\n"},
-      {{"set", path, "9=300"}, 1, "Параметр #9: значение 300 вне диапазона 0..255\n"},
+      {{"set", path, "9=abc"},
+       1,
+       "Значение параметра \"" + Name(pi::DayStartHour) + "\" некорректно: ожидается целое число.\n"},
+      {{"set", path, "114=20"},
+       1,
+       "Параметр \"" + IndexMarkupToUnicode(Name(pi::NominalFrequency)) +
+           "\". Значение = 20,00. Допустимый диапазон: от 25,00 до 100,00.\n"},
       {{"set", path, "500=1"}, 2, "Параметр #500 отсутствует в файле \"" + path + "\"\n"},
       {{"set", path, "nine=1"}, 2, ""},
   };
@@ -274,46 +243,6 @@ TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
     std::string now;
     ASSERT_TRUE(ReadFileBytes(path, now));
     EXPECT_EQ(now, written) << c.args[2];
-  }
-}
-
-TEST(CliValues, TextsReadBackAsTheValuesShowPrints) {
-  struct TCase {
-    int index;
-    std::string text;
-    std::string shown;  // empty: the same text
-  };
-  const TCase cases[] = {
-      {pi::DayStartHour, "23", ""},
-      {pi::TimeZone, "-2", ""},
-      {pi::TimeZone, "GMT+03 Москва", "GMT+03 Москва (3)"},
-      {pi::SeasonTimeKind, "2", "С переходом (2)"},
-      {pi::NominalFrequency, "57,7", ""},
-      {pi::NominalFrequency, "57.7", "57,7"},
-      {pi::SoftwareVersion, "06.41", ""},
-      {pi::NtpServerAddress, "192.168.1.20", ""},
-      {pi::CurrentDateTime, "29.02.2024 23:59:58", ""},
-      {pi::CurrentDateTime, "", ""},
-  };
-  for (const TCase& c : cases) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(c.index))));
-    std::string error;
-    ASSERT_TRUE(StorageValueFromText(c.index, c.text, bytes, error)) << c.text << ": " << error;
-    EXPECT_EQ(ParameterValueText(c.index, bytes), c.shown.empty() ? c.text : c.shown);
-  }
-  const std::pair<int, std::string> refused[] = {
-      {pi::TimeZone, "200"},
-      {pi::NtpServerAddress, "1.2.3"},
-      {pi::NtpServerAddress, "1.2.3.256"},
-      {pi::CurrentDateTime, "30.02.2024 10:00:00"},
-      {pi::SoftwareVersion, "123456"},
-      {pi::NominalFrequency, "5O"},
-  };
-  for (const auto& [index, text] : refused) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))));
-    std::string error;
-    EXPECT_FALSE(StorageValueFromText(index, text, bytes, error)) << text;
-    EXPECT_FALSE(error.empty());
   }
 }
 
@@ -361,25 +290,4 @@ TEST_F(CliFiles, TheLogFileIsCp1251UnlessUtf8IsAsked) {
 
 }  // namespace
 
-namespace {
-
-TEST(CliValues, ADisplayGroupIsItsNameAndItsEntries) {
-  const TMeasuredParamCatalogue& catalogue = TMeasuredParamCatalogue::Instance();
-  const TMeasuredParamDesc& first = catalogue.Group(1)[0];
-  std::vector<uint8_t> bytes(190, 0);
-  const std::string name = Utf8ToCp1251("Главная");
-  std::memcpy(&bytes[160], name.data(), name.size());
-  // Two entries; the list ends at the empty one after them, as the display-groups section reads it.
-  bytes[0] = 1, bytes[1] = 0, bytes[2] = static_cast<uint8_t>(first.Code),
-  bytes[3] = static_cast<uint8_t>(first.Code >> 8);
-  bytes[4] = 1, bytes[5] = 1, bytes[6] = bytes[2], bytes[7] = bytes[3];
-  bytes[12] = 1, bytes[13] = 2, bytes[14] = bytes[2], bytes[15] = bytes[3];
-  const TMeasuredParamRef a = catalogue.Lookup(1, 0, first.Code), b = catalogue.Lookup(1, 1, first.Code);
-  ASSERT_TRUE(a && b);
-  const std::string text = ReaderValueText(pi::DisplayGroupFirst, bytes);
-  EXPECT_EQ(text, "\"Главная\": " + IndexMarkupToUnicode(EnabledParamDisplayName(*a.Desc, a.PhaseOrZone)) +
-                      "; " + IndexMarkupToUnicode(EnabledParamDisplayName(*b.Desc, b.PhaseOrZone)));
-  EXPECT_EQ(text.find('~'), std::string::npos);
-}
-
-}  // namespace
+namespace {}  // namespace

@@ -323,8 +323,8 @@ TEST_F(CliMeter, WriteOfAnEditedFileReadsBackEqual) {
            IndexMarkupToUnicode(files_.Parameters().Drivers().Names()->Name(index)) + "\t" + was + "\t" + now;
   };
   EXPECT_EQ(r.OutLines(),
-            (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "Понедельник (1)", "Среда (3)"),
-                   line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "0", "1"),
+            (Lines{line(pi::DayStartHour, "0", "6"), line(pi::WeekStartDay, "Понедельник", "Среда"),
+                   line(pi::MonthStartDay, "1", "15"), line(pi::NtpEnabled, "нет", "да"),
                    line(pi::NtpServerAddress, "192.168.0.1", "10.0.0.7"), line(pi::NtpPort, "123", "1123")}));
 }
 

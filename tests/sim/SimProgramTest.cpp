@@ -19,11 +19,11 @@ namespace {
 
 // Every option of the program.
 const char* const kOptions[] = {
-    "--tcp",       "--serial",     "--pty",         "--address", "--model",        "--firmware",
-    "--content",   "--password1",  "--password2",   "--protect", "--state",        "--baud",
-    "--latency",   "--modem",      "--optical",     "--log",     "--busy",         "--fault-status",
-    "--stray",     "--bad-header", "--truncate",    "--silent",  "--bad-checksum", "--drop-after",
-    "--drop-once", "--help",       "--ignore-write"};
+    "--tcp",       "--serial",     "--pty",          "--address", "--model",        "--firmware",
+    "--content",   "--password1",  "--password2",    "--protect", "--state",        "--baud",
+    "--latency",   "--modem",      "--optical",      "--log",     "--busy",         "--fault-status",
+    "--stray",     "--bad-header", "--truncate",     "--silent",  "--bad-checksum", "--drop-after",
+    "--drop-once", "--help",       "--ignore-write", "--version"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
@@ -221,6 +221,11 @@ TEST_F(SimProgram, HelpAndBadOptionsExitAsDocumented) {
   ::close(help.Out);
   EXPECT_EQ(Wait(help.Pid), 0);
   EXPECT_EQ(text, SimHelpText());
+  TRun version = Start({"--version"}, File("err"));
+  ASSERT_GT(version.Pid, 0);
+  EXPECT_EQ(ReadAll(version.Out, 5000), "lum-meter-sim " KONFIG_VERSION "\n");
+  ::close(version.Out);
+  EXPECT_EQ(Wait(version.Pid), 0);
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--tcp", "0", "--frobnicate"}, std::vector<std::string>{"--baud", "x"},

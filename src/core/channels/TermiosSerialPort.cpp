@@ -79,8 +79,6 @@ TSerialPortFactory gFactory;
 
 }  // namespace
 
-bool IsSupportedBaudRate(uint32_t baudRate) { return SpeedOf(baudRate) != B0; }
-
 std::unique_ptr<ISerialPort> NewSerialPort() {
   std::lock_guard lock(gFactoryMutex);
   if (gFactory) return gFactory();

@@ -27,6 +27,3 @@ class TTermiosSerialPort final : public ISerialPort {
   bool SetLine(int bit, bool on);
   int fd_ = -1;
 };
-
-// Whether termios knows the rate.
-bool IsSupportedBaudRate(uint32_t baudRate);

@@ -44,11 +44,7 @@ std::vector<IClock::Duration> TFakeClock::Sleeps() const {
   return sleeps_;
 }
 
-namespace {
-TSystemClock gSystemClock;
-std::atomic<IClock*> gClock{&gSystemClock};
-}  // namespace
-
-IClock& DefaultClock() { return *gClock.load(); }
-
-void SetDefaultClock(IClock* clock) { gClock.store(clock ? clock : &gSystemClock); }
+IClock& DefaultClock() {
+  static TSystemClock clock;
+  return clock;
+}

@@ -1,7 +1,6 @@
 #pragma once
 // Every wait of the program (retry pauses, channel pauses, timeouts measured by the program) goes
 // through an IClock, so that tests run on a fake clock and never sleep for real.
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -49,6 +48,5 @@ class TFakeClock final : public IClock {
   std::vector<Duration> sleeps_;
 };
 
-// The clock the program uses unless a test installs another.
+// The system clock, for the program's objects that are given none (tests give theirs).
 IClock& DefaultClock();
-void SetDefaultClock(IClock* clock);  // null restores the system clock

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/common/WeekDays.h"
 #include "core/domain/CalcIndicatorSettings.h"
 #include "core/domain/IECSendModes.h"
 #include "core/domain/Interfaces.h"
@@ -13,8 +14,10 @@
 namespace {
 
 constexpr TChoiceName kSeasonTimeKinds[] = {{0, "Всегда летнее"}, {1, "Всегда зимнее"}, {2, "С переходом"}};
-constexpr TChoiceName kWeekDays[] = {{1, "Понедельник"}, {2, "Вторник"}, {3, "Среда"},      {4, "Четверг"},
-                                     {5, "Пятница"},     {6, "Суббота"}, {0, "Воскресенье"}};
+// The meter numbers Sunday 0.
+constexpr TChoiceName kWeekDays[] = {{1, WeekDayName(1)}, {2, WeekDayName(2)}, {3, WeekDayName(3)},
+                                     {4, WeekDayName(4)}, {5, WeekDayName(5)}, {6, WeekDayName(6)},
+                                     {0, WeekDayName(7)}};
 constexpr TChoiceName kTimeZones[] = {
     {0, "GMT+00 Лондон"},        {1, "GMT+01 Берлин, Париж"}, {2, "GMT+02 Калининград"},
     {3, "GMT+03 Москва"},        {4, "GMT+04 Самара"},        {5, "GMT+05 Екатеринбург"},

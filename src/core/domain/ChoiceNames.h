@@ -1,9 +1,7 @@
 #pragma once
 // The names under which the sections offer the stored numbers of choice parameters (a combo box or
 // a group of radio buttons), in the order the sections list them. The sections fill their lists
-// from here, and plain-text output such as the command line's "show" writes a choice as its name
-// with the stored number ("Всегда летнее (0)"). Parameters missing here are written as their
-// number.
+// from here, and the presentation (core/presentation) shows and reads a choice by its name.
 #include <span>
 #include <string_view>
 

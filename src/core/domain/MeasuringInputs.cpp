@@ -16,7 +16,19 @@ TNominalVoltages DefaultNominalVoltages(TVoltageInputKind kind) {
   return {100.0 / kSqrt3, 100.0};
 }
 
-TMeasuringVoltages::TMeasuringVoltages() : secondary_(DefaultNominalVoltages(vikTransformer)) {}
+const std::string& TRatioEntry::Load(double ratio) { return held_ = RatioText(ratio); }
+
+float TRatioEntry::Take(std::string_view text) {
+  double ratio = 0;
+  if (!ParseRatio(text, ratio)) throw Exception(error_);
+  held_ = text;
+  return static_cast<float>(ratio);
+}
+
+TMeasuringVoltages::TMeasuringVoltages()
+    : secondary_(DefaultNominalVoltages(vikTransformer)),
+      appliedRatio_(RatioText(ratio_)),
+      storedRatio_("Ошибка вычисления коэффициента трасформации напряжения. Обратитесь к разработчикам.") {}
 
 double TMeasuringVoltages::EffectiveRatio() const {
   // A ratio that is no positive number (a meter holding nonsense) divides nothing.
@@ -34,6 +46,7 @@ void TMeasuringVoltages::Load(TVoltageInputKind kind, double ratio, bool ratiosU
   loaded_ = true;
   loadedPhase_ = storedPhase;
   loadedLine_ = storedLine;
+  appliedRatio_ = storedRatio_.Load(ratio);
 }
 
 void TMeasuringVoltages::SetKind(TVoltageInputKind kind) {
@@ -85,6 +98,24 @@ void TMeasuringVoltages::ApplyLine(double secondary) {
   loaded_ = false;
 }
 
+void TMeasuringVoltages::EnterText(std::string_view text) {
+  double value = -1;
+  ParseDecimal(text, value);
+  if (LineEditable())
+    EnterLine(value);
+  else
+    EnterPhase(value);
+}
+
+bool TMeasuringVoltages::ApplyRatioText(std::string_view text) {
+  if (!RatioPending(text)) return false;
+  appliedRatio_ = text;
+  double ratio = 1;
+  ParseRatio(text, ratio);
+  SetRatio(ratio);
+  return true;
+}
+
 TVoltageRange TMeasuringVoltages::AllowedRange() const {
   const double k = EffectiveRatio();
   const double nominal = LineEditable() ? Defaults().Line : Defaults().Phase;
@@ -97,6 +128,14 @@ float TMeasuringVoltages::StoredPhase() const {
 
 float TMeasuringVoltages::StoredLine() const {
   return loaded_ ? loadedLine_ : static_cast<float>(ShownLine());
+}
+
+std::string TMeasuringVoltages::PhaseText() const { return NominalVoltageText(ShownPhase()); }
+
+std::string TMeasuringVoltages::LineText() const { return NominalVoltageText(ShownLine()); }
+
+bool TMeasuringVoltages::EntryPending(std::string_view text) const {
+  return text != (LineEditable() ? LineText() : PhaseText());
 }
 
 // --- ratios ---
@@ -157,6 +196,11 @@ bool ParseRatio(std::string_view text, double& ratio) {
   if (!ParseDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
   ratio = v;
   return true;
+}
+
+std::string LeftRatioText(std::string_view text) {
+  double ratio = 0;
+  return ParseRatio(text, ratio) ? std::string(text) : std::string("1");
 }
 
 bool IsNumberInputChar(char32_t ch) {

@@ -29,10 +29,36 @@ struct TVoltageRange {
   double Max = 0;
 };
 
+// A transformer ratio box tied to the value the storage holds: the text that stands for that value
+// (as the storage put it, or as last taken). While the box shows that text the storage keeps its
+// value, so a ratio nobody changed goes back as the meter holds it, not as its text rounds it.
+class TRatioEntry {
+ public:
+  // `takeError`: what a take raises for a text that does not read as a ratio.
+  explicit TRatioEntry(std::string takeError) : error_(std::move(takeError)) {}
+
+  // The storage put `ratio`: the text the box shows for it.
+  const std::string& Load(double ratio);
+  // Whether the box's text still stands for what the storage holds.
+  bool Holds(std::string_view text) const { return text == held_; }
+  // The value a changed text stores (a text as LeftRatioText leaves it); from now on the text
+  // stands for what the storage holds.
+  float Take(std::string_view text);
+
+ private:
+  std::string error_;
+  std::string held_;
+};
+
 // The nominal voltages as the section keeps them: secondary values, shown and stored multiplied
 // by the effective ratio (the transformer ratio when the input is a transformer and the ratios
 // are used in calculations, else 1); the line voltage is the phase voltage times √3 whenever the
 // user sets either.
+//
+// The model also keeps the fields' texts tied to the values. The voltage fields show PhaseText
+// and LineText, the ratio box the text the voltages were computed with; a field whose text differs
+// holds an edit of the user's not yet applied (typed, but the values are taken before Enter or
+// leaving it). What nobody changed goes back into the storage as the meter holds it.
 class TMeasuringVoltages {
  public:
   // A transformer input, ratio 1, ratios used, the transformer defaults.
@@ -47,7 +73,7 @@ class TMeasuringVoltages {
 
   // Values arriving from the storage, all at once so that the ratio they were stored with is the
   // one that divides them. Nothing is checked or retied: what the meter holds is what is shown,
-  // and stored back unchanged while the user changes nothing.
+  // and stored back unchanged while the user changes nothing. The ratio box shows the ratio's text.
   void Load(TVoltageInputKind kind, double ratio, bool ratiosUsed, float storedPhase, float storedLine);
 
   // The user's changes. A new kind takes its defaults and resets the editable voltage to its
@@ -72,6 +98,24 @@ class TMeasuringVoltages {
   float StoredPhase() const;
   float StoredLine() const;
 
+  // The texts of the two voltage fields.
+  std::string PhaseText() const;
+  std::string LineText() const;
+  // Whether the editable field's text is an edit not yet entered.
+  bool EntryPending(std::string_view text) const;
+  // The editable field's text entered (Enter, or leaving the field): a text that does not read as
+  // a number is out of range, so the default comes back.
+  void EnterText(std::string_view text);
+
+  // The ratio box's text the voltages were computed with.
+  const std::string& AppliedRatioText() const { return appliedRatio_; }
+  bool RatioPending(std::string_view text) const { return text != appliedRatio_; }
+  // The ratio box left with `text` (as LeftRatioText leaves it): a text other than the applied one
+  // sets the ratio. True when the text was new (the voltages are shown again).
+  bool ApplyRatioText(std::string_view text);
+  // The storage's side of the ratio box.
+  TRatioEntry& StoredRatio() { return storedRatio_; }
+
  private:
   void ApplyPhase(double secondary);
   void ApplyLine(double secondary);
@@ -83,6 +127,8 @@ class TMeasuringVoltages {
   bool loaded_ = false;  // the stored values below are still the shown ones
   float loadedPhase_ = 0;
   float loadedLine_ = 0;
+  std::string appliedRatio_;
+  TRatioEntry storedRatio_;
 };
 
 // The ratios offered in the two ratio boxes.
@@ -101,6 +147,8 @@ std::string NominalVoltageText(double volts);
 std::string RatioText(double ratio);
 // A ratio box's text: a number (decimal comma, or a point) greater than 0.
 bool ParseRatio(std::string_view text, double& ratio);
+// A ratio box's text once the box is left: a text that is no number greater than 0 becomes "1".
+std::string LeftRatioText(std::string_view text);
 // A number typed into a ratio box or a limit cell: digits and the decimal separator (a typed point
 // counts as one); control characters pass.
 bool IsNumberInputChar(char32_t ch);

@@ -94,20 +94,6 @@ const std::vector<TArchiveCell>& ArchiveGridCells(TQualityArchive archive, TArch
   return cells[static_cast<size_t>(archive)][static_cast<size_t>(grid)];
 }
 
-std::pair<int, int> ArchiveGridSize(TArchiveGrid grid) {
-  switch (grid) {
-    case G::Harmonics:
-    case G::Interharmonics:
-      return {10, 5};
-    case G::Phases:
-      return {6, 1};
-    case G::PerPhase:
-    case G::Main:
-      return {5, 2};
-  }
-  return {0, 0};
-}
-
 void TArchiveFlags::SetBit(int k, bool on) {
   uint8_t& byte = bytes_[static_cast<size_t>(k / 8)];
   const uint8_t bit = static_cast<uint8_t>(1u << (k % 8));

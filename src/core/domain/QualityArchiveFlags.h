@@ -25,8 +25,6 @@ struct TArchiveCell {
 
 // The cells of a grid for an archive, in bit order.
 const std::vector<TArchiveCell>& ArchiveGridCells(TQualityArchive archive, TArchiveGrid grid);
-// Rows and columns a grid is laid out in.
-std::pair<int, int> ArchiveGridSize(TArchiveGrid grid);
 
 class TArchiveFlags {
  public:

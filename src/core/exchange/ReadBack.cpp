@@ -1,7 +1,6 @@
 #include "core/exchange/ReadBack.h"
 
 #include "core/common/Format.h"
-#include "core/names/IndexMarkup.h"
 #include "core/params/ParameterIndexes.h"
 
 const char* const kReadBackHeading = "Проверка записи чтением.";
@@ -82,11 +81,10 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
   return outcome;
 }
 
-// The work log is plain text: names lose their index markers there.
 std::string ReadBackDifferenceLine(const TDifferenceText& d) {
-  return Format(kDifferenceText, {IndexMarkupToPlainText(d.Name), d.A, d.B});
+  return Format(kDifferenceText, {d.Name, d.A, d.B});
 }
 
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason) {
-  return Format(kLeftOutText, {IndexMarkupToPlainText(name), reason});
+  return Format(kLeftOutText, {name, reason});
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/names/DifferenceText.h"
+#include "core/presentation/DifferenceText.h"
 
 class TCustomDriverNames;
 
@@ -36,7 +36,7 @@ struct TReadBackOutcome {
 TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterValues& read);
 
 // The work-log texts of the outcome: an error line per difference, an event line per parameter
-// left out.
+// left out, each naming the parameter by its display name in plain text.
 std::string ReadBackDifferenceLine(const TDifferenceText& difference);
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason);
 

@@ -388,11 +388,12 @@ bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item) {
   item.Command->Registrar().ReturnWrittenParams(&carried, kAllCommandStates);
   const TParameterValues read = TParameterValues::Of(item.Command->Storage(), carried);
   const TReadBackOutcome outcome = CompareReadBack(sent->second, read);
-  const TCustomDriverNames& names = *Commons().Parameters().Drivers().Names();
+  const TPresentation presentation(Commons().Parameters().Drivers().Names());
   for (const TReadBackOutcome::TLeftOut& left : outcome.LeftOut)
-    Log(TLogLineKind::Event, ReadBackLeftOutLine(names.Name(left.Index), left.Reason));
+    Log(TLogLineKind::Event, ReadBackLeftOutLine(presentation.DisplayName(left.Index), left.Reason));
   for (const TValueDifference& d : outcome.Differences)
-    Log(TLogLineKind::Error, ReadBackDifferenceLine(DifferenceText(d, names)));
+    Log(TLogLineKind::Error, ReadBackDifferenceLine(DifferenceText(
+                                 d, presentation, StoredBytesOf(sent->second), StoredBytesOf(read))));
   return outcome.Differences.empty();
 }
 

@@ -162,7 +162,7 @@ constexpr std::pair<int, int> kEventQuantities[] = {{1, 0}, {1, 1}, {1, 2}, {2, 
 
 TIECParamsDesc::TIECParamsDesc(const TCustomDriverNames* names, int baseIndex)
     : names_(names), base_(baseIndex), slots_(IECChannelBlockSize) {
-  if (names == nullptr || (baseIndex != pi::IECChannel1First && baseIndex != pi::IECChannel2First))
+  if (baseIndex != pi::IECChannel1First && baseIndex != pi::IECChannel2First)
     throw Exception(InvalidInputText("TIECParamsDesc.Create"));
   FillTenT();
   FillSecondsToHours();
@@ -177,6 +177,11 @@ TIECParamsDesc::TIECParamsDesc(const TCustomDriverNames* names, int baseIndex)
 TIECParamsDesc::~TIECParamsDesc() = default;
 
 void TIECParamsDesc::CreateDescription(int index, int32_t address, uint8_t sword, uint8_t scaleKind) {
+  if (names_ == nullptr) {
+    slots_[index - base_] =
+        std::make_unique<TIECParamDescElement>(index, std::string(), address, sword, scaleKind);
+    return;
+  }
   const TDriverElementNames* name = names_->ElementAt(index);
   if (name == nullptr || !name->InheritsFrom(TElementNameIEC::ClassInfo))
     throw Exception("Ошибка при определении имени МЭК-параметра");

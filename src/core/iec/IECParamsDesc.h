@@ -48,7 +48,7 @@ class TIECParamsDesc : public TObject {
   K_CLASS(TIECParamsDesc, TObject)
  public:
   // The descriptions of the channel block that begins at `baseIndex` (#340 or #13706); the labels
-  // come from the parameters' IEC names.
+  // come from the parameters' IEC names (empty without names: the codings alone).
   TIECParamsDesc(const TCustomDriverNames* names, int baseIndex);
   ~TIECParamsDesc() override;
 

@@ -140,10 +140,6 @@ std::span<const TLumScaledField> TLumCommandMeasurParamsSettings::ScaledFields()
   return MeasurParamsScaledFields();
 }
 
-std::span<const int> TLumCommandMeasurParamsSettings::VoltageDeviationWordOrder() {
-  return kDeviationWordOrder;
-}
-
 void TLumCommandMeasurParamsSettings::GatherParameters() {
   TLumProtocolCommand::GatherParameters();
   const TTypedStorageElements typed(&Storage());

@@ -27,8 +27,6 @@ class TLumCommandMeasurParamsSettings : public TLumProtocolCommand {
 
   // The scaled words of the block, in gathering order.
   static std::span<const TLumScaledField> ScaledFields();
-  // Which block parameter (relative to #60 or #87) word k of a voltage-deviation block carries.
-  static std::span<const int> VoltageDeviationWordOrder();
 };
 
 // Code 16: the averaging intervals. The millisecond interval is fixed: sent as 0, read as 20.

@@ -1,10 +1,8 @@
 #include "core/lum/Vorn.h"
 
-#include <algorithm>
-
-#include "core/common/Cp1251.h"
 #include "core/common/DbC.h"
 #include "core/common/Exceptions.h"
+#include "core/lum/PasswordRule.h"
 
 TVorn::TVorn(const TChannelParams& params, IClock& clock) : TCustomVornDevice(params, clock) {}
 
@@ -190,15 +188,8 @@ bool TVorn::WriteCommand(const TLumRequestFields& fields, const uint8_t* data, s
 bool TVorn::UnlockPassword(int kind, const std::string& password) {
   status_ = static_cast<uint8_t>(dsOK);
   ResetCounts();
-  if (Utf8Length(password) > static_cast<size_t>(kMaxPasswordLength)) {
-    status_ = static_cast<uint8_t>(dsPasswordTooLong);
-    return false;
-  }
-  const bool valid = std::all_of(password.begin(), password.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
-  if (!valid) {
-    status_ = static_cast<uint8_t>(dsPasswordInvalidChars);
+  if (const TDeviceStatus refused = CheckPassword(password); refused != dsOK) {
+    status_ = static_cast<uint8_t>(refused);
     return false;
   }
   static constexpr uint8_t kCodes[] = {5, 43, 44, 6, 45};

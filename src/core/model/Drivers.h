@@ -75,17 +75,17 @@ class TDriversManager : public TObject {
   void SetNotificationWindow(INotifications* window) { window_ = window; }
   INotifications* NotificationWindow() const { return window_; }
 
-  // The receiver of notification 1113, in the main thread: the values of the listed parameters
-  // go into their controls.
+  // The receiver of the notification to show parameters (kMessageDisplayParameters), in the main
+  // thread: the values of the listed parameters go into their controls.
   void DisplayParameters(int message, std::unique_ptr<TParametersList> list);
   void DisplayParameters(std::unique_ptr<TParametersList> list) {
     DisplayParameters(kMessageDisplayParameters, std::move(list));
   }
 
-  // Controls -> working storage, then the checks before a write; a failure is posted (kind 1).
+  // Controls -> working storage, then the checks before a write; a failure is posted (WriteStopped).
   bool TakeAndVerifyBeforeWriting(const TParametersList* list);
-  // Checks after a read or load; failures posted (kind 0 each, then the kind-2 summary), the
-  // parameters that passed posted for display. Always true.
+  // Checks after a read or load; failures posted (FailedGroupAfterRead each, then the ReadSummary),
+  // the parameters that passed posted for display. Always true.
   bool VerifyAfterReadingAndDisplay(const TParametersList* list);
 
   bool PrepareReading(const TParametersList* list);

@@ -1,9 +1,12 @@
 #include "core/params/ValueComparison.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterLayout.h"
 #include "core/params/Parameters.h"
-#include "core/params/StorageValueText.h"
 
 void TParameterValues::Set(int index, std::span<const uint8_t> bytes) {
   auto [it, added] = bytes_.try_emplace(index);
@@ -26,10 +29,40 @@ const std::vector<uint8_t>* TParameterValues::Find(int index) const {
 
 namespace {
 
+// Characters up to the first zero byte: what a text field holds.
+std::span<const uint8_t> TextPart(const std::vector<uint8_t>& bytes) {
+  return std::span<const uint8_t>(bytes.data(), std::find(bytes.begin(), bytes.end(), 0) - bytes.begin());
+}
+
 bool SameValue(int index, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a == b) return true;
-  const TStorageKind kind = StorageKindOf(index);
-  return StorageValueText(kind, a) == StorageValueText(kind, b);
+  using K = TStorageKind;
+  switch (StorageKindOf(index)) {
+    case K::Char:
+    case K::Chars2:
+    case K::Chars5:
+    case K::Chars8:
+    case K::Chars9:
+    case K::Chars11:
+    case K::Chars16:
+    case K::Chars64:
+    case K::Password: {
+      const std::span<const uint8_t> x = TextPart(a), y = TextPart(b);
+      return std::equal(x.begin(), x.end(), y.begin(), y.end());
+    }
+    case K::Boolean:
+      return !a.empty() && !b.empty() && (a[0] != 0) == (b[0] != 0);
+    case K::DateTime: {
+      // Date-times are kept to the second.
+      double x = 0, y = 0;
+      if (a.size() < sizeof x || b.size() < sizeof y) return false;
+      std::memcpy(&x, a.data(), sizeof x);
+      std::memcpy(&y, b.data(), sizeof y);
+      return std::isfinite(x) && std::isfinite(y) && std::llround(x * 86400.0) == std::llround(y * 86400.0);
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,6 @@ struct TValueDifference {
 };
 
 // The parameters whose values differ or that one side lacks: A's order first, then what only B
-// has. Values count as equal when their bytes are, or when they read as the same text (bytes past
-// a string's end mean nothing).
+// has. Values count as equal when their bytes are, or when they mean the same: bytes past a text's
+// end, any byte but 0 of a flag, a date-time within its second.
 std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, const TParameterValues& b);

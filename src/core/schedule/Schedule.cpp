@@ -6,6 +6,7 @@
 
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/common/WeekDays.h"
 #include "core/lum/LumCodecs.h"
 
 using namespace schedule_texts;
@@ -335,10 +336,8 @@ std::string TScheduleDay::SlotLabel(int index) const {
 TScheduleWeek::TScheduleWeek() : TScheduleRunElement("Неделя", EmptySlots<TDaysList>(kSlots)) {}
 
 std::string TScheduleWeek::SlotLabel(int index) const {
-  static constexpr const char* kDays[kSlots] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                                "Пятница",     "Суббота", "Воскресенье"};
   CheckSlot(index, nullptr);
-  return kDays[index];
+  return std::string(WeekDayName(index + 1));
 }
 
 TScheduleEspecial::TScheduleEspecial() : TScheduleElement("Особый день", EmptySlots<TDaysList>(1)) {}

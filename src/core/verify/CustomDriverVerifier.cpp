@@ -2,6 +2,7 @@
 
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/names/IndexMarkup.h"
 
 const TClassRef& TDriverElementVerifier::StorageElementClass() const {
   throw EPseudoAbstract(std::string(ClassName()) + ".StorageElementClass");
@@ -9,6 +10,12 @@ const TClassRef& TDriverElementVerifier::StorageElementClass() const {
 
 bool TDriverElementVerifier::DoVerify(std::string&) {
   throw EPseudoAbstract(std::string(ClassName()) + ".DoVerify");
+}
+
+std::string TDriverElementVerifier::Name() const {
+  if (names_ == nullptr) return {};
+  const std::string name = names_->GetName();
+  return plainNames_ != nullptr && *plainNames_ ? IndexMarkupToUnicode(name) : name;
 }
 
 void TDriverElementVerifier::AddGroupMembers(TElementVerifiersList& list) { list.Add(this); }

@@ -39,8 +39,11 @@ class TDriverElementVerifier : public TDriverElement {
   // becomes a failure with the unexpected-error message.
   bool Verify(std::string& message);
 
-  // The parameter's display name (empty without a names element).
-  std::string Name() const { return names_ != nullptr ? names_->GetName() : std::string(); }
+  // The parameter's display name (empty without a names element): in index markup for the window's
+  // controls, as plain text when the driver says so.
+  std::string Name() const;
+  // The driver's choice of name form; set once by the driver that creates the verifier.
+  void SetPlainNamesOf(const bool* plainNames) { plainNames_ = plainNames; }
 
   // The check itself; hosts call their members' checks through it.
   virtual bool DoVerify(std::string& message);
@@ -53,6 +56,7 @@ class TDriverElementVerifier : public TDriverElement {
   TDriverElementVerifier* host_ = nullptr;
   TDriverElementNames* names_ = nullptr;
   TDriverElementStorage* storage_ = nullptr;
+  const bool* plainNames_ = nullptr;
 };
 
 // A parameter list of verifiers (each at most once).
@@ -76,6 +80,11 @@ class TCustomDriverVerifier : public TInternalFilledDriver {
   TCustomDriverStorage* Storage() const { return storage_; }
   TCustomDriverNames* Names() const { return names_; }
 
+  // The messages name parameters in plain text (indexes and Greek letters as Unicode) rather than in
+  // index markup: for output that does not draw markup (the command line, its work log).
+  void SetPlainNames(bool plain) { plainNames_ = plain; }
+  bool PlainNames() const { return plainNames_; }
+
   // Before a write or a save: the hosts of the listed parameters are verified in order of first
   // appearance; the first failure stops and is reported in `message`.
   virtual bool VerifyBeforeWriting(const TParametersList* list, std::string& message);
@@ -94,8 +103,11 @@ class TCustomDriverVerifier : public TInternalFilledDriver {
  protected:
   // The top hosts of the listed parameters, each once, in order of first appearance.
   void CollectHosts(const TParametersList& list, TElementVerifiersList& hosts) const;
+  // What the driver's verifiers follow for the form of their names.
+  const bool* PlainNamesFlag() const { return &plainNames_; }
 
  private:
   TCustomDriverStorage* storage_;
   TCustomDriverNames* names_;
+  bool plainNames_ = false;
 };

@@ -35,6 +35,7 @@ V* TDriverVerifierIndividualFactory::Create(int index) {
   V* verifier = SetElement<V>(index);
   verifier->SetStorageElement(Storage()->ElementAt(index));
   if (Names() != nullptr) verifier->SetNamesElement(Names()->ElementAt(index));
+  verifier->SetPlainNamesOf(PlainNamesFlag());
   return verifier;
 }
 

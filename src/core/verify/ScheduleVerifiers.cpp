@@ -2,6 +2,7 @@
 
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/common/WeekDays.h"
 #include "core/lum/LumCodecs.h"
 
 namespace {
@@ -149,8 +150,6 @@ bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
   // Template numbers are 1-based and already within range here.
   auto dayExists = [&](int d) { return days[(d - 1) * kZonesPerDay] != 0; };
   auto weekExists = [&](int w) { return weeks[(w - 1) * kDaysPerWeek] != 0; };
-  static constexpr const char* kWeekdays[kDaysPerWeek] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                                          "Пятница",     "Суббота", "Воскресенье"};
 
   for (int w = 0; w < kWeekTemplates; ++w) {
     const uint8_t* week = weeks + w * kDaysPerWeek;
@@ -158,7 +157,7 @@ bool TElementVerifierAllSchedule::DoVerify(std::string& message) {
       if (!dayExists(week[k])) {
         message =
             Format("Параметр \"%s\".День шаблона недели №%d %s ссылается на несуществующий шаблон дня №%d.",
-                   {weeks_->Name(), w + 1, kWeekdays[k], static_cast<int>(week[k])});
+                   {weeks_->Name(), w + 1, WeekDayName(k + 1), static_cast<int>(week[k])});
         return false;
       }
     }

@@ -5,6 +5,7 @@
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
 #include "core/lum/LumCodecs.h"
+#include "core/lum/PasswordRule.h"
 
 namespace {
 
@@ -179,8 +180,8 @@ bool TElementVerifierCalcIntervalsSecondMinute::DoVerify(std::string& message) {
 
 bool TElementVerifierPassword::DoVerify(std::string& message) {
   for (uint8_t c : Element().Bytes()) {
-    const bool ok = c == 0 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!ok) {
+    // Zero bytes fill the field after a shorter password.
+    if (c != 0 && !IsPasswordCharacter(c)) {
       message = Format("Параметр \"%s\". Строка \"%s\" является недопустимой.", {Name(), Element().Text()});
       return false;
     }

@@ -8,9 +8,14 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
 #include "core/common/FileIO.h"
+#include "core/names/IndexMarkup.h"
+
+std::string ProtocolPlainText(const TOneProtocolRecord& r) {
+  return r.Markup ? IndexMarkupToUnicode(r.Text) : r.Text;
+}
 
 std::string ProtocolFileLine(const TOneProtocolRecord& r) {
-  std::string line = r.DateTime + " " + r.Marker + " " + r.Text;
+  std::string line = r.DateTime + " " + r.Marker + " " + ProtocolPlainText(r);
   if (!r.Attempts.empty()) line += " [Попыток: " + r.Attempts + "]";
   return line;
 }
@@ -34,7 +39,11 @@ void TProtocolManager::AddLine(int kind, const std::string& text) {
   AddLine(static_cast<TLogLineKind>(kind), text);
 }
 
-void TProtocolManager::AddLine(TLogLineKind kind, const std::string& rawText) {
+void TProtocolManager::AddLine(TLogLineKind kind, const std::string& text) { Add(kind, text, false); }
+
+void TProtocolManager::AddMarkupLine(TLogLineKind kind, const std::string& text) { Add(kind, text, true); }
+
+void TProtocolManager::Add(TLogLineKind kind, const std::string& rawText, bool markup) {
   std::string text = rawText;
   if (Utf8Length(text) > kProtocolTextCapacity) {
     size_t pos = 0;
@@ -44,14 +53,14 @@ void TProtocolManager::AddLine(TLogLineKind kind, const std::string& rawText) {
   const std::string now = ProtocolTimeText(clock_->WallNow());
   switch (kind) {
     case TLogLineKind::Heading:
-      AppendRecord({"", "", "    " + text, ""});
+      AppendRecord({"", "", "    " + text, "", markup});
       break;
     case TLogLineKind::Event:
-      AppendRecord({now, "", text, ""});
+      AppendRecord({now, "", text, "", markup});
       break;
     case TLogLineKind::Error:
     case TLogLineKind::Failure:
-      AppendRecord({now, "!", text, ""});
+      AppendRecord({now, "!", text, "", markup});
       break;
     case TLogLineKind::Attempt:
       if (protocol_.Count() > 0 && protocol_.Last().Text == text) {
@@ -59,7 +68,7 @@ void TProtocolManager::AddLine(TLogLineKind kind, const std::string& rawText) {
         last.Attempts = std::to_string(std::stoll(last.Attempts.empty() ? "0" : last.Attempts) + 1);
         view_->RewriteLastRow(last);
       } else {
-        AppendRecord({now, "", text, "1"});
+        AppendRecord({now, "", text, "1", markup});
       }
       break;
     default:
@@ -72,7 +81,7 @@ void TProtocolManager::AddLine(TLogLineKind kind, const std::string& rawText) {
 void TProtocolManager::AppendRecord(TOneProtocolRecord record) {
   protocol_.Add(std::move(record));
   view_->AddRow(protocol_.Last());
-  if (statusPanel_) statusPanel_(protocol_.Last().Text);
+  if (statusPanel_) statusPanel_(ProtocolPlainText(protocol_.Last()));
 }
 
 void TProtocolManager::Clear() {

@@ -16,6 +16,9 @@ struct TOneProtocolRecord {
   std::string Marker;
   std::string Text;
   std::string Attempts;
+  // The text names parameters in index markup (a verification message): the window's grid draws
+  // it, plain text shows it with indexes and Greek letters as Unicode.
+  bool Markup = false;
   bool operator==(const TOneProtocolRecord&) const = default;
 };
 
@@ -44,8 +47,10 @@ class IProtocolView {
   virtual void EnableCommands(bool rowsPresent) = 0;
 };
 
-// One line of the saved work-log file (without its line end).
+// One line of the saved work-log file (without its line end), in plain text.
 std::string ProtocolFileLine(const TOneProtocolRecord& record);
+// The record's text in plain text.
+std::string ProtocolPlainText(const TOneProtocolRecord& record);
 // "Now" as the log shows it: the local date and time, dd.mm.yyyy hh:mm:ss.
 std::string ProtocolTimeText(IClock::WallTime time);
 
@@ -62,6 +67,8 @@ class TProtocolManager : public TObject {
   // than 255 characters are cut.
   void AddLine(TLogLineKind kind, const std::string& text);
   void AddLine(int kind, const std::string& text);
+  // A line whose text is in index markup (a verification message from the window's verifier).
+  void AddMarkupLine(TLogLineKind kind, const std::string& text);
   void Clear();
   // Writes the records as cp1251 text with CRLF line ends (UTF-8 with `utf8`, for tools that expect
   // it), replacing the file. A target that cannot be written raises
@@ -79,6 +86,7 @@ class TProtocolManager : public TObject {
 
  private:
   void AppendRecord(TOneProtocolRecord record);
+  void Add(TLogLineKind kind, const std::string& text, bool markup);
   void SetRowsPresent(bool present);
 
   IProtocolView* view_;

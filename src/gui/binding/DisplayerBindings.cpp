@@ -2,12 +2,12 @@
 
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QStringList>
 #include <QTimeEdit>
 #include <cmath>
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
+#include "core/common/IPv4Text.h"
 
 namespace {
 const QDate kDateTimeEpoch(1899, 12, 30);
@@ -44,26 +44,6 @@ double QtToDateTime(const QDateTime& value) {
   const double fraction = static_cast<double>(value.time().msecsSinceStartOfDay()) / kMsPerDay;
   // Before the epoch the whole days are negative and the time of day still counts forward.
   return days >= 0 ? days + fraction : days - fraction;
-}
-
-QString IPAddressToText(uint32_t a) {
-  return QStringLiteral("%1.%2.%3.%4").arg(a & 0xFF).arg((a >> 8) & 0xFF).arg((a >> 16) & 0xFF).arg(a >> 24);
-}
-
-bool TextToIPAddress(const QString& text, uint32_t& address) {
-  const QStringList parts = text.split(QLatin1Char('.'));
-  if (parts.size() != 4) return false;
-  uint32_t result = 0;
-  for (int i = 0; i < 4; ++i) {
-    QString part = parts[i];
-    part.remove(QLatin1Char(' '));
-    bool ok = false;
-    const int octet = part.toInt(&ok);
-    if (!ok || octet < 0 || octet > 255) return false;
-    result |= static_cast<uint32_t>(octet) << (8 * i);
-  }
-  address = result;
-  return true;
 }
 
 std::string InvalidValueText(const QString& caption) {
@@ -114,11 +94,14 @@ TGUIDisplayerIPAddress* BindIPAddressEdit(TGUIDisplayerIPAddress* displayer, QLi
   return BindHandlers<TGUIDisplayerIPAddress>(
       displayer, edit,
       [edit, caption](TGUIDisplayerIPAddress& d) {
-        uint32_t address = 0;
-        if (!TextToIPAddress(edit->text(), address)) throw Exception(InvalidValueText(caption));
-        d.Value().SetValue(address);
+        // The edit may pad its parts with blanks.
+        const std::optional<uint32_t> address = ParseIPv4(edit->text().toStdString(), TIPv4Blanks::Ignored);
+        if (!address) throw Exception(InvalidValueText(caption));
+        d.Value().SetValue(*address);
       },
-      [edit](TGUIDisplayerIPAddress& d) { edit->setText(IPAddressToText(d.Value().Value())); });
+      [edit](TGUIDisplayerIPAddress& d) {
+        edit->setText(QString::fromStdString(IPv4Text(d.Value().Value())));
+      });
 }
 
 namespace {

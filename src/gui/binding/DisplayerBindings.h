@@ -14,7 +14,8 @@
 //   records (archiving, schedules, ports, ...)  BindRecord: the section's own handlers on the bytes
 //
 // A take handler raises Exception for content that cannot be converted; the error leaves the
-// operation that took the values (the write or the save stops with it).
+// operation that took the values (the write or the save stops with it). What a put handler makes
+// the controls signal is no edit of the user's (TBindingEdits).
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateTime>
@@ -29,6 +30,7 @@
 
 #include "core/common/Exceptions.h"
 #include "core/params/DriverGUI.h"
+#include "gui/binding/BindingEdits.h"
 #include "gui/ix/IxEdit.h"
 
 class QDateEdit;
@@ -44,10 +46,6 @@ TDeviceDateTimeValue QtToDeviceDateTime(const QDateTime& value);
 // Days since 1899-12-30, the fraction being the time of day (to the millisecond).
 QDateTime DateTimeToQt(double days);
 double QtToDateTime(const QDateTime& value);
-// "a.b.c.d" with the first octet in the least significant byte.
-QString IPAddressToText(uint32_t address);
-// Exactly four parts, each (blanks removed) an integer 0..255.
-bool TextToIPAddress(const QString& text, uint32_t& address);
 
 // The texts of a take handler that cannot convert the control's content.
 std::string InvalidValueText(const QString& caption);
@@ -60,7 +58,10 @@ D* BindHandlers(D* displayer, void* control, std::function<void(D&)> take, std::
   displayer->Control = control;
   displayer->OnTakeValue = take ? TGUIDisplayerHandler([take](TGUIDisplayer& d) { take(static_cast<D&>(d)); })
                                 : TGUIDisplayerHandler();
-  displayer->OnPutValue = put ? TGUIDisplayerHandler([put](TGUIDisplayer& d) { put(static_cast<D&>(d)); })
+  displayer->OnPutValue = put ? TGUIDisplayerHandler([put](TGUIDisplayer& d) {
+    const TBindingEdits::TPutting putting;
+    put(static_cast<D&>(d));
+  })
                               : TGUIDisplayerHandler();
   return displayer;
 }

@@ -24,7 +24,7 @@ QString TConfigConnectionSettingsFrame::GetSectionName() const {
   return QStr(SectionDesc(TSectionId::ConnectionSettings).Name);
 }
 
-void TConfigConnectionSettingsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigConnectionSettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::ConnectionSettings, operation);
 }

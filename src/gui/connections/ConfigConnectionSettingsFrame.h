@@ -21,7 +21,7 @@ class TConfigConnectionSettingsFrame : public TConfigAncestorFrame {
 
   QString ClassName() const override { return QStringLiteral("TConfigConnectionSettingsFrame"); }
   QString GetSectionName() const override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
   // The base step, then the list.
   void AfterCreate() override;
   // The list view and the list go, then the base step.

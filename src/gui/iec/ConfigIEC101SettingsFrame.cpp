@@ -46,7 +46,7 @@ void TConfigIEC101SettingsFrame::BindDisplayers() {
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 5), seASDUBase);
 }
 
-void TConfigIEC101SettingsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIEC101SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::IEC101Settings, operation);
 }

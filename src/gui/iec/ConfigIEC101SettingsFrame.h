@@ -12,7 +12,7 @@ class TConfigIEC101SettingsFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigIEC101SettingsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QComboBox* cbChannelAddress;
   QComboBox* cbASDUAddress;

@@ -45,7 +45,7 @@ void TConfigIEC104SettingsFrame::BindDisplayers() {
   BindSpinBox(CreateDisplayer<TGUIDisplayerWord>(base + 6), seW);
 }
 
-void TConfigIEC104SettingsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIEC104SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::IEC104Settings, operation);
 }

@@ -12,7 +12,7 @@ class TConfigIEC104SettingsFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigIEC104SettingsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QComboBox* cbCause;
   QSpinBox* seASDUBase;

@@ -99,7 +99,7 @@ void TConfigIECParamsAncestorSectionFrame::FinishLoad() {
   data_->Tree()->viewport()->update();
 }
 
-void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, desc_.Id, operation);
 }

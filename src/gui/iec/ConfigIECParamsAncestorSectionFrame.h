@@ -37,7 +37,7 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
   // Builds the list, the tree and the data frame over the channel's block and binds every record.
   void BindDisplayers() override;
   // Every parameter of the section's records.
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   const TIECListSectionDesc& ListDesc() const { return desc_; }
   TCustomIECParamList* ParamList() const { return list_.get(); }

@@ -46,11 +46,3 @@ void TDataCustomIECFrame::Build() {
       grid_->EndUpdate();
   };
 }
-
-void TDataCustomIECFrame::Refresh() {
-  for (TFolderParam* folder : folders_)
-    if (auto* composite = dynamic_cast<TFolderComposite*>(folder)) composite->Recount();
-  grid_->Rebuild();
-  tree_->Model()->NodesChanged();
-  tree_->viewport()->update();
-}

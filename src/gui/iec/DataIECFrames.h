@@ -19,8 +19,6 @@ class TDataCustomIECFrame : public QWidget {
   TDataCustomIECFrame(const TCustomIECParamList* list, const std::vector<TFolderParam*>* folders,
                       QWidget* parent = nullptr);
 
-  // The counts and the grid anew from the parameters.
-  void Refresh();
   TIECActiveParamGrid* Grid() const { return grid_; }
   TIECParamTreeView* Tree() const { return tree_; }
 

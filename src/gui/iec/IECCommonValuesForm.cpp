@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/ix/Named.h"
 #include "gui/shell/DialogButtons.h"
 
 TIECCommonValuesForm::TIECCommonValuesForm(std::vector<TCustomIECParam*> active, const char* name,
                                            int modeCount, const char* (*modeText)(uint8_t), QWidget* parent)
     : QDialog(parent), active_(std::move(active)) {
-  setObjectName(QString::fromLatin1(name));
+  Named(this, name);
   setWindowTitle(QStringLiteral("МЭК. Общие значения"));
   layout_ = new QVBoxLayout(this);
   fields_ = new QFormLayout;

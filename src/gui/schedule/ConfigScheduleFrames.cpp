@@ -9,6 +9,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
+#include "gui/sections/SectionsMap.h"
 #include "gui/shell/Messages.h"
 
 namespace {
@@ -35,7 +36,7 @@ TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* paramete
                                                            QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent), id_(id) {}
 
-void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, id_, operation);
 }
@@ -56,9 +57,7 @@ void TConfigScheduleAncestorFrame::ShowPage(TSectionId target, TScheduleElement*
     for (TConfigAncestorSeparateFrame* member : group->Members()) {
       auto* page = dynamic_cast<TConfigScheduleAncestorFrame*>(member);
       if (page == nullptr || page->PageId() != target) continue;
-      QTabWidget* tabs = group->MemberPageControl();
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page)) tabs->setCurrentIndex(i);
+      TSectionsMap::ShowPagesOf(page);
       if (element != nullptr) page->ListForm()->SelectElement(element);
       return;
     }

@@ -23,7 +23,7 @@ class TConfigScheduleAncestorFrame : public TConfigAncestorSeparateFrame {
   TConfigScheduleAncestorFrame(TParameters* parameters, TSectionId id, QWidget* parent);
   QString ClassName() const override { return QStringLiteral("TConfigScheduleAncestorFrame"); }
   QString GetSectionName() const override { return QStringLiteral("Зоны"); }
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TSectionId PageId() const { return id_; }
   TScheduleViewAncestorElementForm* ListForm() const { return form_; }

@@ -380,15 +380,10 @@ bool WaitForExchange(TMainForm& window) {
   return ended;
 }
 
-// Shows the tab of a union on a configuration page ("Системные" unless told) that holds the section.
-void ShowSystemTab(TMainForm& window, TSectionId id, int page = 0, TSectionId owner = TSectionId::System) {
+// Shows a section of "Конфигурация": its page, and its tab when a union holds it.
+TConfigAncestorFrame* ShowTab(TMainForm& window, TSectionId id) {
   window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(page);
-  auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(owner));
-  QTabWidget* tabs = system->MemberPageControl();
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+  return window.SectionsMap()->ShowSection(id);
 }
 
 // The sections of "Системные" with their own controls, each read from the stand-in meter: as read,
@@ -403,8 +398,8 @@ void SystemTabsAfterRead(TMainForm& window) {
               {TSectionId::Indicator, "indicator"},
               {TSectionId::Interfaces, "interfaces"}};
   for (const auto& tab : tabs) {
-    ShowSystemTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    ShowTab(window, tab.Id);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
     TConfigAncestorFrame* section = window.SectionsMap()->Section(tab.Id);
@@ -431,22 +426,6 @@ void SystemTabsAfterRead(TMainForm& window) {
   }
 }
 
-// Shows the tab (of a union of chapter 1) that holds the section.
-void ShowTab(TMainForm& window, TSectionId id) {
-  window.SelectChapter(1);
-  TIxPageControl* pages = window.SectionsMap()->ChapterPages(1);
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int p = 0; p < pages->count(); ++p) {
-    if (!pages->widget(p)->isAncestorOf(section)) continue;
-    pages->setCurrentIndex(p);
-    for (auto* group : pages->widget(p)->findChildren<TConfigAncestorSectionUnionFrame*>()) {
-      QTabWidget* tabs = group->MemberPageControl();
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    }
-  }
-}
-
 // The tabs of "Счётчик" and the load zones of "ПКЭ" read from the stand-in meter, and the schedule's
 // dialogs on what was read.
 void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
@@ -467,7 +446,7 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
       {TSectionId::ScheduleZones, "schedule_zones"},         {TSectionId::MaxLoadZones, "max_load_zones"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
@@ -477,7 +456,7 @@ void MeterTabsAfterRead(TMainForm& window, TMeterSim& sim) {
   std::copy(std::begin(odd), std::end(odd), zones.begin());
   sim.Engine().SetBlock({10, 21, 0}, zones);
   ShowTab(window, TSectionId::MaxLoadZones);
-  window.ReadWriteScope(esTab, 0);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_max_load_zones_unrounded"));
   TMaxLoadZoneRangeForm range(QStringLiteral("Диапазон для зоны"), 16, 21);
@@ -527,14 +506,9 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
                {TSectionId::Telemeasuring, "telemeasuring"},
                {TSectionId::DeviationsDetector, "deviations_recorder"}};
   for (const auto& page : pages) {
-    window.SelectChapter(1);
-    TConfigAncestorFrame* section = window.SectionsMap()->Section(page.Id);
-    TIxPageControl* chapter = window.SectionsMap()->ChapterPages(1);
-    for (int i = 0; i < chapter->count(); ++i)
-      if (chapter->widget(i) == section || chapter->widget(i)->isAncestorOf(section))
-        chapter->setCurrentIndex(i);
+    TConfigAncestorFrame* section = ShowTab(window, page.Id);
     if (page.Id != TSectionId::Telemeasuring) {
-      window.ReadWriteScope(esSection, 0);
+      window.ReadWriteScope(esSection, TSectionOperation::Read);
       WaitForExchange(window);
     }
     if (auto* monitoring = qobject_cast<TConfigMonitoringFrame*>(section)) {
@@ -544,15 +518,8 @@ void MonitoringPagesAfterRead(TMainForm& window, const QString& suffix) {
     }
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(page.Name)) + suffix);
   }
-  window.SelectChapter(1);
-  window.SectionsMap()->ChapterPages(1)->setCurrentIndex(1);
-  auto* quality =
-      static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::Quality));
-  QTabWidget* tabs = quality->MemberPageControl();
-  TConfigAncestorFrame* archive = window.SectionsMap()->Section(TSectionId::QualityArchive);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(archive)) tabs->setCurrentIndex(i);
-  window.ReadWriteScope(esTab, 0);
+  TConfigAncestorFrame* archive = ShowTab(window, TSectionId::QualityArchive);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_archive_after_read") + suffix);
   auto* tree = archive->findChild<QTreeWidget*>(QStringLiteral("tvIntervals"));
@@ -593,8 +560,8 @@ void MonitoringSectionsAfterRead(TMainForm& window, TMeterSim& sim) {
 // "Индикатор" and "Расчет" read from a meter: the display-group editor with a few quantities ticked
 // and a phase opened; with `odd`, the odd contents of a meter from the field.
 void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
-  ShowSystemTab(window, TSectionId::Indicator);
-  window.ReadWriteScope(esTab, 0);
+  ShowTab(window, TSectionId::Indicator);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   auto* indicator = static_cast<TConfigIndicatorFrame*>(window.SectionsMap()->Section(TSectionId::Indicator));
   TDataDisplayGroupsFrame* editor = indicator->frDisplayGroups;
@@ -609,44 +576,31 @@ void SelectionTabsAfterRead(TMainForm& window, const QString& suffix) {
   editor->Select(0, 1);
   Save(&window, QStringLiteral("main_window_indicator_after_read") + suffix);
   Save(editor, QStringLiteral("display_groups_editor_after_read") + suffix);
-  ShowSystemTab(window, TSectionId::MeasuringCalcExtParams, 1, TSectionId::Quality);
-  window.ReadWriteScope(esTab, 0);
+  ShowTab(window, TSectionId::MeasuringCalcExtParams);
+  window.ReadWriteScope(esTab, TSectionOperation::Read);
   WaitForExchange(window);
   Save(&window, QStringLiteral("main_window_calculation_after_read") + suffix);
-}
-
-// Shows the tab of a union of "Конфигурация" that holds the section.
-void ShowUnionTab(TMainForm& window, TSectionId unionId, TSectionId id) {
-  window.SelectChapter(1);
-  auto* owner = static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(unionId));
-  QTabWidget* pages = window.SectionsMap()->ChapterPages(1);
-  for (int i = 0; i < pages->count(); ++i)
-    if (pages->widget(i)->isAncestorOf(owner)) pages->setCurrentIndex(i);
-  QTabWidget* tabs = owner->MemberPageControl();
-  TConfigAncestorFrame* section = window.SectionsMap()->Section(id);
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
 }
 
 // The measuring inputs and the power-quality limits, each read from the stand-in meter; the
 // harmonics after each standard's "Установить".
 void QualityTabsAfterRead(TMainForm& window) {
   const struct {
-    TSectionId Union, Id;
+    TSectionId Id;
     const char* Name;
-  } tabs[] = {{TSectionId::System, TSectionId::MeasuringEntries, "measuring_inputs"},
-              {TSectionId::Quality, TSectionId::VoltageDeviations, "voltage_deviations"},
-              {TSectionId::Quality, TSectionId::Frequency, "frequency"},
-              {TSectionId::Quality, TSectionId::Asymmetry, "asymmetry"},
-              {TSectionId::Quality, TSectionId::Anharmonicity, "anharmonicity"},
-              {TSectionId::Quality, TSectionId::Flicker, "flicker"}};
+  } tabs[] = {{TSectionId::MeasuringEntries, "measuring_inputs"},
+              {TSectionId::VoltageDeviations, "voltage_deviations"},
+              {TSectionId::Frequency, "frequency"},
+              {TSectionId::Asymmetry, "asymmetry"},
+              {TSectionId::Anharmonicity, "anharmonicity"},
+              {TSectionId::Flicker, "flicker"}};
   for (const auto& tab : tabs) {
-    ShowUnionTab(window, tab.Union, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    ShowTab(window, tab.Id);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)));
   }
-  ShowUnionTab(window, TSectionId::Quality, TSectionId::VoltageDeviations);
+  ShowTab(window, TSectionId::VoltageDeviations);
   auto* deviations = static_cast<TConfigVoltageDeviationsFrame*>(
       window.SectionsMap()->Section(TSectionId::VoltageDeviations));
   deviations->tcSets->setCurrentIndex(1);
@@ -661,12 +615,12 @@ void QualityTabsAfterRead(TMainForm& window) {
   // Behind a 10 kV transformer with the ratios used, then each standard's limits.
   inputs->cbVoltageInput->setCurrentIndex(1);
   inputs->cbUseRatios->setChecked(true);
-  ShowUnionTab(window, TSectionId::System, TSectionId::MeasuringEntries);
+  ShowTab(window, TSectionId::MeasuringEntries);
   Save(&window, QStringLiteral("main_window_measuring_inputs_transformer"));
   for (auto [button, name] : {std::pair{inputs->btnGost1310997, "gost_13109_97"},
                               std::pair{inputs->btnGost321442013, "gost_32144_2013"}}) {
     button->click();
-    ShowUnionTab(window, TSectionId::Quality, TSectionId::Anharmonicity);
+    ShowTab(window, TSectionId::Anharmonicity);
     Save(&window, QStringLiteral("main_window_anharmonicity_%1").arg(QString::fromLatin1(name)));
   }
 }
@@ -679,7 +633,7 @@ void ProtocolChaptersAfterRead(TMainForm& window) {
   } chapters[] = {{4, "modbus"}, {5, "web_pages"}};
   for (const auto& c : chapters) {
     window.SelectChapter(c.Chapter);
-    window.ReadWriteScope(esSection, 0);
+    window.ReadWriteScope(esSection, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(c.Name)));
   }
@@ -713,7 +667,7 @@ void ImpulseIOTabsAfterRead(TMainForm& window, TMeterSim* sim, const QString& su
               {TSectionId::ImpulseIOTelealarm, "impulse_io_conditions"}};
   for (const auto& tab : tabs) {
     ShowTab(window, tab.Id);
-    window.ReadWriteScope(esTab, 0);
+    window.ReadWriteScope(esTab, TSectionOperation::Read);
     WaitForExchange(window);
     Save(&window, QStringLiteral("main_window_%1_after_read").arg(QString::fromLatin1(tab.Name)) + suffix);
   }
@@ -796,7 +750,7 @@ void IECTabsAfterRead(TMainForm& window) {
     QTabWidget* tabs = window.SectionsMap()->ChapterPages(chapter);
     for (int t = 0; t < tabs->count(); ++t) {
       tabs->setCurrentIndex(t);
-      window.ReadWriteScope(esSection, 0);
+      window.ReadWriteScope(esSection, TSectionOperation::Read);
       WaitForExchange(window);
       auto* section = qobject_cast<TConfigIECParamsAncestorSectionFrame*>(window.CurrentSectionFrame());
       if (section != nullptr)
@@ -831,7 +785,7 @@ void IECTabsAfterRead(TMainForm& window) {
 // "Сравнить с прибором" for the configuration after two values were edited in the program.
 void ComparisonAfterEdit(TMainForm& window) {
   window.SelectChapter(1);
-  window.ReadWriteScope(esChapter, 0);
+  window.ReadWriteScope(esChapter, TSectionOperation::Read);
   WaitForExchange(window);
   TParameters& parameters = window.Commons().Parameters();
   TParametersList edited;
@@ -884,7 +838,7 @@ void ProgressDuringPacedRead() {
   TMainForm window(commons);
   window.show();
   window.SelectChapter(1);
-  window.ReadWriteScope(esChapter, 0);
+  window.ReadWriteScope(esChapter, TSectionOperation::Read);
   QTest::qWait(4000);
   Save(&window, QStringLiteral("main_window_progress_paced_read"));
   window.StopExchange();

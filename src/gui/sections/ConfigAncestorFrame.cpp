@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/model/Drivers.h"
+#include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
 #include "gui/sections/ReadingTabOrder.h"
 
@@ -52,9 +53,12 @@ void TConfigAncestorFrame::Construct() {
   AfterCreate();
   BindDisplayers();
   InitKind();
+  // Every control of the section reports its edits: the bound ones, and those that a record's
+  // handlers read besides the control the record is bound to.
+  TBindingEdits::Watch(this);
 }
 
-void TConfigAncestorFrame::InitKind() { SetKind(0); }
+void TConfigAncestorFrame::InitKind() { SetKind(TSectionKind::Ancestor); }
 
 QString TConfigAncestorFrame::GetSectionName() const { return QStringLiteral("Пока без имени"); }
 
@@ -73,7 +77,7 @@ void TConfigAncestorFrame::showEvent(QShowEvent* event) {
   ApplyReadingTabOrder(this);
 }
 
-void TConfigAncestorFrame::GetParameters(TParametersList& list, int) { list.Clear(); }
+void TConfigAncestorFrame::GetParameters(TParametersList& list, TSectionOperation) { list.Clear(); }
 
 TGUIDisplayersFactory& TConfigAncestorFrame::DisplayersFactory() {
   if (!displayersFactory_) throw Exception(InvalidInputText(ClassName().toStdString() + ".CreateDisplayer"));
@@ -94,6 +98,6 @@ void TConfigAncestorFrame::AddParameters(TParametersList& list, std::span<const 
   for (int index : indexes) list.Add(parameters_->Param(index));
 }
 
-void TConfigAncestorFrame::RequestExchange(int operation, const TParametersList& list) {
+void TConfigAncestorFrame::RequestExchange(TSectionOperation operation, const TParametersList& list) {
   emit TSectionNotifications::Instance().ExchangeRequested(operation, list);
 }

@@ -5,7 +5,8 @@
 // tabs, and a separate section on one tab of a union; a union answers for its members.
 //
 // Creation runs in two steps, as the frames' virtual steps must reach the concrete class:
-// construct, then Construct() (AfterCreate, BindDisplayers, InitKind); Create<F>(...) does both.
+// construct, then Construct() (AfterCreate, BindDisplayers, InitKind, then the section's controls
+// report their user's edits to TBindingEdits); Create<F>(...) does both.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -28,13 +29,11 @@ class TSectionNotifications : public QObject {
  public:
   static TSectionNotifications& Instance();
  signals:
-  // A section became visible: its kind (0 ... 3) and the section.
-  void SectionActivated(int kind, TConfigAncestorFrame* section);
-  // Run an exchange at once: operation 0 read, 1 write, with this list.
-  void ExchangeRequested(int operation, const TParametersList& list);
+  // A section became visible: its kind and the section.
+  void SectionActivated(TSectionKind kind, TConfigAncestorFrame* section);
+  // Run an exchange at once, with this list.
+  void ExchangeRequested(TSectionOperation operation, const TParametersList& list);
 };
-
-enum TSectionOperationCode : int { soRead = 0, soWrite = 1 };
 
 class TConfigAncestorFrame : public TIxFrame {
   Q_OBJECT
@@ -53,10 +52,11 @@ class TConfigAncestorFrame : public TIxFrame {
   // Runs the base BeforeDestroy: the displayers die with the section.
   ~TConfigAncestorFrame() override;
 
-  // The creation steps after construction: AfterCreate, BindDisplayers, InitKind.
+  // The creation steps after construction: AfterCreate, BindDisplayers, InitKind, and the watch on
+  // the controls' edits.
   void Construct();
 
-  uint8_t Kind() const { return kind_; }
+  TSectionKind Kind() const { return kind_; }
   // The frame's class, as the texts of its errors name it.
   virtual QString ClassName() const { return QStringLiteral("TConfigAncestorFrame"); }
 
@@ -64,13 +64,13 @@ class TConfigAncestorFrame : public TIxFrame {
   virtual QString GetSectionName() const;
   virtual void AfterCreate();
   virtual void BeforeDestroy();
-  // Tells the main window that this section is now shown (1110).
+  // Tells the main window that this section is now shown.
   virtual void NotifyActivated();
   virtual void BindDisplayers();
-  // Clears the list; a section then adds its parameters for the operation (0 read, 1 write).
-  virtual void GetParameters(TParametersList& list, int operation);
+  // Clears the list; a section then adds its parameters for the operation.
+  virtual void GetParameters(TParametersList& list, TSectionOperation operation);
 
-  // The page showing the frame became active (1026).
+  // The page showing the frame became active.
   void FrameActivation() override { NotifyActivated(); }
 
   // A displayer of class D for parameter `index`, bound to its GUI element and working-storage
@@ -88,8 +88,8 @@ class TConfigAncestorFrame : public TIxFrame {
   void AddParameters(TParametersList& list, std::initializer_list<int> indexes) const {
     AddParameters(list, std::span<const int>(indexes.begin(), indexes.size()));
   }
-  // Asks the main window to run an exchange for this list at once (1121).
-  void RequestExchange(int operation, const TParametersList& list);
+  // Asks the main window to run an exchange for this list at once.
+  void RequestExchange(TSectionOperation operation, const TParametersList& list);
 
   // The boxes that choose what a write sends, as bits in the catalogue's order (all ticked unless
   // the section has such boxes).
@@ -104,7 +104,7 @@ class TConfigAncestorFrame : public TIxFrame {
   QWidget* ControlsPanel() const { return pnlControls_; }
 
  protected:
-  void SetKind(uint8_t kind) { kind_ = kind; }
+  void SetKind(TSectionKind kind) { kind_ = kind; }
   // Chains the controls' tab order in reading order, now that the layouts have placed them.
   void showEvent(QShowEvent* event) override;
   TDriverElementGUI* GUIElement(int index) const;
@@ -113,7 +113,7 @@ class TConfigAncestorFrame : public TIxFrame {
  private:
   TParameters* parameters_;
   std::unique_ptr<TGUIDisplayersFactory> displayersFactory_;
-  uint8_t kind_ = 0;
+  TSectionKind kind_ = TSectionKind::Ancestor;
   int iecChannel_ = 0;
   QWidget* pnlControls_;
   QWidget* pnlLeftSeparator_;
@@ -124,18 +124,18 @@ class TConfigAncestorFrame : public TIxFrame {
   friend class TConfigAncestorSectionUnionFrame;
 };
 
-// A plain section that stands alone on a page (kind 1).
+// A plain section that stands alone on a page.
 class TConfigAncestorSectionFrame : public TConfigAncestorFrame {
   Q_OBJECT
  public:
   using TConfigAncestorFrame::TConfigAncestorFrame;
-  void InitKind() override { SetKind(1); }
+  void InitKind() override { SetKind(TSectionKind::Section); }
 };
 
-// A section on one tab of a union (kind 3).
+// A section on one tab of a union.
 class TConfigAncestorSeparateFrame : public TConfigAncestorFrame {
   Q_OBJECT
  public:
   using TConfigAncestorFrame::TConfigAncestorFrame;
-  void InitKind() override { SetKind(3); }
+  void InitKind() override { SetKind(TSectionKind::Separate); }
 };

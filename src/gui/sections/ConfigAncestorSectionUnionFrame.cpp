@@ -38,7 +38,7 @@ void TConfigAncestorSectionUnionFrame::NotifyActivated() {
   pageControl_->PageActivation();
 }
 
-void TConfigAncestorSectionUnionFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigAncestorSectionUnionFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorFrame::GetParameters(list, operation);
   TParametersList memberList;
   for (TConfigAncestorSeparateFrame* member : *members_) {

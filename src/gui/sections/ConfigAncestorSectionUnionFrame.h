@@ -10,21 +10,21 @@
 // children).
 using TFramesList = std::vector<TConfigAncestorSeparateFrame*>;
 
-// Several separate sections as the tabs of one page control (kind 2).
+// Several separate sections as the tabs of one page control.
 class TConfigAncestorSectionUnionFrame : public TConfigAncestorFrame {
   Q_OBJECT
 
  public:
   explicit TConfigAncestorSectionUnionFrame(TParameters* parameters, QWidget* parent = nullptr);
 
-  void InitKind() override { SetKind(2); }
+  void InitKind() override { SetKind(TSectionKind::Union); }
   // The base step, then the first tab active, the members list and RegisterMembers.
   void AfterCreate() override;
   void BeforeDestroy() override;
   // The base step, then the member on the visible tab is activated too.
   void NotifyActivated() override;
   // The members' lists in registration order, duplicates skipped.
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
   // Every union registers its members, once each, in registration order.
   virtual void RegisterMembers() = 0;
 

@@ -34,10 +34,9 @@
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
 void AddCatalogueParameters(const TConfigAncestorFrame& frame, TParametersList& list, TSectionId id,
-                            int operation) {
+                            TSectionOperation operation) {
   const std::vector<int> indexes =
-      SectionParameterIndexes(id, operation == soWrite ? TSectionOperation::Write : TSectionOperation::Read,
-                              frame.WriteSwitches(), frame.IECChannel() == 2 ? 2 : 1);
+      SectionParameterIndexes(id, operation, frame.WriteSwitches(), frame.IECChannel() == 2 ? 2 : 1);
   frame.AddParameters(list, indexes);
 }
 

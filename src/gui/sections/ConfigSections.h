@@ -8,7 +8,7 @@
 // Adds the catalogue's parameters of `id` for the operation, with the section's switches and IEC
 // channel.
 void AddCatalogueParameters(const TConfigAncestorFrame& frame, TParametersList& list, TSectionId id,
-                            int operation);
+                            TSectionOperation operation);
 
 // Creates (and constructs) the frame of a section; `iecChannel` for the IEC sections.
 TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters, int iecChannel = 0,
@@ -22,7 +22,7 @@ TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters,
     }                                                                                               \
     QString ClassName() const override { return QStringLiteral(#CLASS); }                           \
     QString GetSectionName() const override;                                                        \
-    void GetParameters(TParametersList& list, int operation) override;                              \
+    void GetParameters(TParametersList& list, TSectionOperation operation) override;                \
   };
 
 #define KONFIG_CATALOGUED_UNION(CLASS, ID)                                \

@@ -8,12 +8,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
 
 TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind,
                                                                          QWidget* parent)
     : QWidget(parent), kind_(kind) {
   setObjectName(QStringLiteral("TDataMeasuringIntervalSelectorFrame"));
+  // The arrow keys in the field step the value too.
+  ReportEdits(this, &TDataMeasuringIntervalSelectorFrame::Changed);
   edtValue = new QLineEdit(QStringLiteral("1"), this);
   edtValue->setObjectName(QStringLiteral("edtValue"));
   edtValue->setReadOnly(true);

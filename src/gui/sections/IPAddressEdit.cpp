@@ -1,10 +1,8 @@
 #include "gui/sections/IPAddressEdit.h"
 
 #include <QKeyEvent>
-#include <QStringList>
-#include <algorithm>
 
-#include "gui/binding/DisplayerBindings.h"
+#include "core/common/IPv4Text.h"
 #include "gui/shell/Messages.h"
 
 TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent)
@@ -13,31 +11,9 @@ TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent)
 }
 
 bool TIPAddressEdit::CorrectedAddress(const QString& text, uint32_t& address) {
-  const QStringList parts = text.split(QLatin1Char('.'));
-  bool valid = parts.size() == 4;
-  uint32_t result = 0;
-  for (int i = 0; i < 4; ++i) {
-    int octet = 0;
-    if (i < parts.size()) {
-      QString part = parts[i];
-      part.remove(QLatin1Char(' '));
-      bool ok = false;
-      const qlonglong number = part.toLongLong(&ok);
-      bool digits = !part.isEmpty();
-      for (QChar ch : part) digits = digits && ch.isDigit();
-      if (ok) {
-        octet = static_cast<int>(std::clamp<qlonglong>(number, 0, 255));
-        valid = valid && number >= 0 && number <= 255;
-      } else {
-        // A run of digits too long to read is far above 255.
-        octet = digits ? 255 : 0;
-        valid = false;
-      }
-    }
-    result |= static_cast<uint32_t>(octet) << (8 * i);
-  }
-  address = result;
-  return valid;
+  const TIPv4Reading reading = ReadIPv4(text.toStdString(), TIPv4Blanks::Ignored);
+  address = reading.Address;
+  return reading.Valid;
 }
 
 bool TIPAddressEdit::CheckAndCorrect() {
@@ -48,7 +24,7 @@ bool TIPAddressEdit::CheckAndCorrect() {
       QStringLiteral("Значение параметра \"%1\" некорректно.\r\nПосле закрытия данного сообщения будет "
                      "произведена коррекция.")
           .arg(caption_));
-  setText(IPAddressToText(address));
+  setText(QString::fromStdString(IPv4Text(address)));
   correcting_ = false;
   return false;
 }

@@ -113,13 +113,30 @@ TConfigAncestorFrame* TSectionsMap::Section(TSectionId id, int channel) const {
   return it == sections_.end() ? nullptr : it->second;
 }
 
+TConfigAncestorFrame* TSectionsMap::ShowSection(TSectionId id, int channel) const {
+  TConfigAncestorFrame* section = Section(id, channel);
+  ShowPagesOf(section);
+  return section;
+}
+
+void TSectionsMap::ShowPagesOf(QWidget* widget) {
+  std::vector<std::pair<QTabWidget*, int>> pages;  // the innermost first
+  for (QWidget* up = widget ? widget->parentWidget() : nullptr; up && !qobject_cast<TSectionsMap*>(up);
+       up = up->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(up))
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) == widget || tabs->widget(i)->isAncestorOf(widget)) pages.emplace_back(tabs, i);
+  for (auto page = pages.rbegin(); page != pages.rend(); ++page) page->first->setCurrentIndex(page->second);
+}
+
 TIECFrame* TSectionsMap::IECFrame(int channel) const {
   for (TIECFrame* frame : iecFrames_)
     if (frame->Channel() == channel) return frame;
   return nullptr;
 }
 
-void TSectionsMap::GetChapterParameters(int chapter, int operation, TParametersList& list) const {
+void TSectionsMap::GetChapterParameters(int chapter, TSectionOperation operation,
+                                        TParametersList& list) const {
   list.Clear();
   if (!Chapters()[chapter].ExchangeScope) return;
   TParametersList sectionList;

@@ -30,10 +30,16 @@ class TSectionsMap : public TIxPageControl {
   // A section frame; `channel` 1 or 2 for the IEC sections. Union members are found too.
   TConfigAncestorFrame* Section(TSectionId id, int channel = 0) const;
   TIECFrame* IECFrame(int channel) const;
+  // Shows a section within its chapter: the chapter's page that holds it, then its union's tab.
+  // Choosing the chapter stays the main window's (TMainForm::SelectChapter). Returns the section.
+  TConfigAncestorFrame* ShowSection(TSectionId id, int channel = 0) const;
+  // The same for any widget: every page control around it, up to the chapter, shows the page that
+  // holds it (the outermost first, so each page is shown with its inner choice already made).
+  static void ShowPagesOf(QWidget* widget);
   TProtokolFrame* WorkLog() const { return workLog_; }
 
   // Every section of every page of the chapter, in page order (a read or write of the chapter).
-  void GetChapterParameters(int chapter, int operation, TParametersList& list) const;
+  void GetChapterParameters(int chapter, TSectionOperation operation, TParametersList& list) const;
 
  private:
   void Register(TConfigAncestorFrame* frame, int channel);

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
 #include "gui/selection/ChosenGroupsModel.h"
 #include "gui/selection/IxItemDelegate.h"
@@ -18,6 +19,7 @@ const char* const kNothingToAdd = "Выберете параметр(ы) для 
 
 TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& groups, QWidget* parent)
     : QWidget(parent), shape_(shape), groups_(&groups) {
+  ReportEdits(this, &TTwoTreeEditor::Changed);
   available_ = new TParamTreeModel(shape, this);
   chosen_ = new TChosenGroupsModel(groups, this);
   chosen_->OnDrop = [this](const QMimeData* data, int group, int item) { Drop(data, group, item); };

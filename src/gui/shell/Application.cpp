@@ -8,6 +8,8 @@
 
 TKonfiguratorApplication::TKonfiguratorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // The menu entry the installed package puts in: the desktop shows its name and icon for the window.
+  setDesktopFileName(QStringLiteral("konfigurator"));
   InstallRussianTranslations(*this);
 }
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "core/names/DifferenceText.h"
+#include "core/presentation/DifferenceText.h"
 
 class QLabel;
 class QPushButton;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@
 #include "gui/shell/Messages.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/UnsavedChanges.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
     : QMainWindow(parent), commons_(commons), parameters_(commons.Parameters()) {
   setObjectName(QStringLiteral("TMainForm"));
   OpenDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-  WhatsNewPath = QCoreApplication::applicationDirPath() + QStringLiteral("/release_notes.txt");
+  WhatsNewPath = ReleaseNotesPath(QCoreApplication::applicationDirPath());
   notifications_ = new TGuiNotifications(this);
   notifications_->setObjectName(QStringLiteral("notifications"));
 
@@ -109,18 +111,21 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   RefreshActions();
   LoadSettings();
   fileName_ = UntitledFileName();
+  changes_ = new TUnsavedChanges(
+      parameters_, map_, [this](TParametersList& list) { CollectDataSet(0, list); },
+      [this] { return ExchangeRunning(); }, this);
+  connect(changes_, &TUnsavedChanges::ModifiedChanged, this,
+          [this](bool modified) { setWindowModified(modified); });
   // Before any read the sections hold what a new meter holds, so a configuration can be prepared
   // and saved without a meter.
   FillFactoryConfigurationIntoControls();
   MarkClean();
-  qApp->installEventFilter(this);
   if (const QScreen* screen = QGuiApplication::primaryScreen();
       screen && qRound(screen->logicalDotsPerInch()) != 96)
     resize(width() + 10, height() + 15);
 }
 
 TMainForm::~TMainForm() {
-  qApp->removeEventFilter(this);
   // Nothing goes while an exchange still uses it: the thread is stopped and joined first.
   if (ExchangeRunning()) {
     notifications_->Stop();
@@ -179,9 +184,9 @@ void TMainForm::CreateActions() {
   for (int scope = 0; scope < 3; ++scope) {
     const auto sc = static_cast<TExchangeScope>(scope);
     actRead_[scope] = NewAction(QString::fromUtf8(kReadCaptions[scope]), kReadNames[scope],
-                                [this, sc] { ReadWriteScope(sc, 0); });
+                                [this, sc] { ReadWriteScope(sc, TSectionOperation::Read); });
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
-                                 [this, sc] { ReadWriteScope(sc, 1); });
+                                 [this, sc] { ReadWriteScope(sc, TSectionOperation::Write); });
   }
   for (int kind = 0; kind < 5; ++kind)
     actCompare_[static_cast<size_t>(kind)] =
@@ -372,20 +377,19 @@ void TMainForm::ConnectNotifications() {
             ExchangeStateChanged(state, message);
           });
   connect(notifications_, &TGuiNotifications::WorkLogLineArrived, this,
-          [this](TLogLineKind kind, const QString& text) { WorkLogLine(static_cast<int>(kind), text); });
+          [this](TLogLineKind kind, const QString& text) { WorkLogLine(kind, text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
           [this](const TParametersList& list) { DisplayParameters(list); });
   connect(notifications_, &TGuiNotifications::ProgressArrived, this,
           [this](const TExchangeProgress& progress) { ShowProgress(progress); });
   connect(notifications_, &TGuiNotifications::VerificationTextArrived, this,
-          [this](TVerificationTextKind kind, const QString& text) {
-            RepresentVerificationFail(static_cast<int>(kind), text);
-          });
+          [this](TVerificationTextKind kind, const QString& text) { RepresentVerificationFail(kind, text); });
   notifications_->SetPasswordHandler([this](int level) { return PasswordRequested(level); });
   connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
-          [this](int kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
-  connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
-          [this](int operation, const TParametersList& list) { StartExchange(operation, &list); });
+          [this](TSectionKind kind, TConfigAncestorFrame* frame) { SetActiveFrame(kind, frame); });
+  connect(
+      &TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested, this,
+      [this](TSectionOperation operation, const TParametersList& list) { StartExchange(operation, &list); });
 }
 
 void TMainForm::LoadSettings() {
@@ -518,20 +522,20 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
   }
 }
 
-void TMainForm::SetActiveFrame(int kind, TConfigAncestorFrame* frame) {
+void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {
   switch (kind) {
-    case 0:
+    case TSectionKind::Ancestor:
       currentSectionFrame_ = nullptr;
       currentTabFrame_ = nullptr;
       break;
-    case 1:
+    case TSectionKind::Section:
       currentSectionFrame_ = frame;
       currentTabFrame_ = nullptr;
       break;
-    case 2:
+    case TSectionKind::Union:
       currentSectionFrame_ = frame;
       break;
-    case 3:
+    case TSectionKind::Separate:
       currentTabFrame_ = frame;
       break;
     default:
@@ -540,7 +544,7 @@ void TMainForm::SetActiveFrame(int kind, TConfigAncestorFrame* frame) {
   RefreshActions();
 }
 
-void TMainForm::WorkLogLine(int kind, const QString& text) { WorkLog()->AddLine(kind, text.toStdString()); }
+void TMainForm::WorkLogLine(TLogLineKind kind, const QString& text) { WorkLog()->AddLine(kind, text); }
 
 int TMainForm::PasswordRequested(int level) {
   // The exchange thread waits for this answer: whatever happens, it gets one.
@@ -560,7 +564,7 @@ int TMainForm::PasswordRequested(int level) {
 }
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
-  const bool keepClean = pendingClean_ || !isWindowModified();
+  const bool keepClean = pendingClean_ || !changes_->Modified();
   for (const TIndexedParameter* p : list) shown_.insert(p->Index);
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
   // Values read from the meter just now: its clock against the computer's.
@@ -589,14 +593,15 @@ void TMainForm::RefreshProgressText() {
   progressPanel_->setToolTip(QStr(ExchangeProgressText(progress_, now)));
 }
 
-void TMainForm::RepresentVerificationFail(int kind, const QString& text) {
+void TMainForm::RepresentVerificationFail(TVerificationTextKind kind, const QString& text) {
   switch (kind) {
-    case 0:
-      WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error),
-                         "Не пройдена верификация: " + text.toStdString());
+    case TVerificationTextKind::FailedGroupAfterRead:
+      // The verifier names the parameter in index markup: the grid draws it, the saved file spells it.
+      WorkLog()->Manager().AddMarkupLine(TLogLineKind::Error,
+                                         "Не пройдена верификация: " + text.toStdString());
       break;
-    case 1:
-    case 2:
+    case TVerificationTextKind::WriteStopped:
+    case TVerificationTextKind::ReadSummary:
       ShowError(text);
       break;
     default:
@@ -635,9 +640,9 @@ void TMainForm::RefreshScopeActions() {
       exists = chapter;
       if (exists) name = QStr(Chapters()[currentChapter_].Caption);
     }
-    for (int direction = 0; direction < 2; ++direction) {
-      QAction* action = direction == 0 ? actRead_[scope] : actWrite_[scope];
-      const QString plain = QString::fromUtf8(direction == 0 ? kReadCaptions[scope] : kWriteCaptions[scope]);
+    for (const bool read : {true, false}) {
+      QAction* action = read ? actRead_[scope] : actWrite_[scope];
+      const QString plain = QString::fromUtf8(read ? kReadCaptions[scope] : kWriteCaptions[scope]);
       action->setVisible(exists);
       action->setEnabled(exists && !running);
       action->setText(exists ? plain + QStringLiteral(": ") + name : plain);
@@ -693,6 +698,13 @@ void TMainForm::SelectChapter(int chapter) {
 // Service ----------------------------------------------------------------------------------------
 
 void TMainForm::ShowSettings() { ExecuteProgramSettings(this); }
+
+QString TMainForm::ReleaseNotesPath(const QString& programFolder) {
+  const QString beside = programFolder + QStringLiteral("/release_notes.txt");
+  const QString installed =
+      QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/konfigurator/release_notes.txt"));
+  return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+}
 
 void TMainForm::ShowWhatsNew() {
   const QString& path = WhatsNewPath;

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "core/common/ExchangeProgress.h"
+#include "core/common/Notifications.h"
 #include "core/connections/ConnectionListUIOptions.h"
+#include "core/domain/SectionCatalogue.h"
 #include "core/params/ValueComparison.h"
 #include "core/settings/ProgramIniFile.h"
 #include "gui/shell/PasswordForm.h"
@@ -36,7 +38,7 @@ class TParameters;
 class TParametersList;
 class TProtokolFrame;
 class TSectionsMap;
-enum class TExchangeState;
+class TUnsavedChanges;
 
 // The scopes of a read or a write: the current tab frame, the current section frame, the current
 // program section (chapter).
@@ -63,7 +65,7 @@ class TMainForm : public QMainWindow {
 
   // The flows of the menus and the tool bar.
   void SelectChapter(int chapter);
-  void ReadWriteScope(TExchangeScope scope, int direction);
+  void ReadWriteScope(TExchangeScope scope, TSectionOperation operation);
   void CheckLink();
   void RestartDevice();
   void RestartInterfaces();
@@ -81,7 +83,7 @@ class TMainForm : public QMainWindow {
   // commands driver's execute list runs as it stands. `restartAttempts`: the connection's attempt
   // count is 2 while the exchange starts (a restarting meter is not asked again and again).
   // A write is checked by reading it back when the settings ask for it.
-  bool StartExchange(int direction, const TParametersList* list, bool restartAttempts = false);
+  bool StartExchange(TSectionOperation operation, const TParametersList* list, bool restartAttempts = false);
 
   bool ExchangeRunning() const;
   int CurrentChapter() const { return currentChapter_; }
@@ -112,8 +114,12 @@ class TMainForm : public QMainWindow {
   void TakeStoredConnectionChanges();
   // Opens a document with the desktop's default viewer ("Что нового"); replaceable for tests.
   std::function<bool(const QString& path)> OpenDocument;
-  // The notes "Что нового" shows: "release_notes.txt" beside the program.
+  // The notes "Что нового" shows: ReleaseNotesPath of the program's folder.
   QString WhatsNewPath;
+  // Where the release notes of a program in `programFolder` are: beside it (a build, an unpacked
+  // copy), else in the documentation folder of the installed package (PREFIX/share/doc/konfigurator
+  // for PREFIX/bin). The one beside the program, to name in the message, when neither exists.
+  static QString ReleaseNotesPath(const QString& programFolder);
 
   // The name proposed for saving data set `kind` when the current file is `current`.
   static QString ProposedFileName(const QString& current, int kind);
@@ -125,7 +131,6 @@ class TMainForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -137,13 +142,15 @@ class TMainForm : public QMainWindow {
   void SaveSettings();
   QAction* NewAction(const QString& caption, const char* name, std::function<void()> slot);
 
-  // Notification handlers (1109, 1110, 1111, 1112, 1113, 1121, 1122).
+  // What the exchange, the drivers manager and the sections tell the window: the exchange's state,
+  // the section now shown, a work-log line, a password asked for, parameters to show, a failed
+  // verification.
   void ExchangeStateChanged(TExchangeState state, const std::optional<QString>& finalMessage);
-  void SetActiveFrame(int kind, TConfigAncestorFrame* frame);
-  void WorkLogLine(int kind, const QString& text);
+  void SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame);
+  void WorkLogLine(TLogLineKind kind, const QString& text);
   int PasswordRequested(int level);
   void DisplayParameters(const TParametersList& list);
-  void RepresentVerificationFail(int kind, const QString& text);
+  void RepresentVerificationFail(TVerificationTextKind kind, const QString& text);
   void ShowProgress(const TExchangeProgress& progress);
   void RefreshProgressText();
 
@@ -151,7 +158,7 @@ class TMainForm : public QMainWindow {
   void RefreshScopeActions();
   void RefreshToolButton(QToolButton* button, const std::array<QAction*, 3>& scopes);
   void SetResult(const QString& text, const QColor& color);
-  bool Confirm(int direction) const;
+  bool Confirm(TSectionOperation operation) const;
   void CollectDataSet(int kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
   void Restart(bool device);
@@ -164,9 +171,7 @@ class TMainForm : public QMainWindow {
 
   static QString UntitledFileName();
   void FillFactoryConfigurationIntoControls();
-  QByteArray TakenConfiguration();
   void MarkClean();
-  void ScheduleModifiedCheck();
   // Asks whether to save unsaved changes first; false when the user cancels (or the save failed).
   bool ConfirmLosingChanges();
   void RefreshTitle();
@@ -196,14 +201,13 @@ class TMainForm : public QMainWindow {
   QString caption_;
   QString filePanelPrefix_;
   QString filePanelPath_;
-  // What the controls held when the configuration was last new, opened, saved or read.
-  QByteArray clean_;
-  std::vector<int> tracked_;
+  // Whether the controls hold what they held when the configuration was last new, opened, saved
+  // or read; a read's values become the clean state once the exchange has ended.
+  TUnsavedChanges* changes_;
   bool pendingClean_ = false;
   // An exchange this window started has not yet reported its end (its thread may be idle already).
   bool exchangeInFlight_ = false;
   bool untitled_ = true;
-  class QTimer* modifiedTimer_ = nullptr;
   QAction* actReadDefault_ = nullptr;
   QAction* actWriteDefault_ = nullptr;
   // The comparison under way: the program's values, what to write if asked.

@@ -2,11 +2,8 @@
 // after "Новая конфигурация", else what was opened or read), the file it belongs to, the title
 // and whether there are changes not yet saved; and the saved connection list, which is saved as
 // soon as it changes because the command-line configurator may change it too.
-#include <QApplication>
-#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTimer>
 
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
@@ -21,6 +18,7 @@
 #include "gui/shell/MainForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/UnsavedChanges.h"
 
 namespace {
 
@@ -56,62 +54,13 @@ void TMainForm::NewConfiguration() {
   MarkClean();
 }
 
-// What the controls hold, as the bytes a save would take from them, over every parameter that a
-// control shows. The values are taken into the working storage for real, as a save would take
-// them: sections keep track of what they have taken (a value nobody edited goes back as the meter
-// holds it), so a look that put the old bytes back afterwards would make a later save skip an edit.
-// A control whose content cannot be taken counts as a change (its marker byte differs from any
-// value) and leaves its parameter as it was.
-QByteArray TMainForm::TakenConfiguration() {
-  TDrivers& drivers = parameters_.Drivers();
-  TCustomDriverGUI& gui = *drivers.GUI();
-  TCustomDriverStorage& working = *drivers.WorkingStorage();
-  if (tracked_.empty()) {
-    TParametersList list;
-    CollectDataSet(0, list);
-    for (const TIndexedParameter* p : list)
-      if (!gui.ReturnDriverElement(p)->Displayers().empty()) tracked_.push_back(p->Index);
-  }
-  QByteArray taken;
-  for (int index : tracked_) {
-    TIndexedParameter* p = parameters_.Param(index);
-    std::span<uint8_t> bytes = working.ReturnDriverElement(p)->Bytes();
-    const QByteArray kept(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    try {
-      gui.ReturnDriverElement(p)->TakeValuesFromControls();
-      taken.append('\1');
-      taken.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    } catch (const std::exception&) {
-      std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
-      taken.append('\2');
-    }
-  }
-  return taken;
-}
-
 void TMainForm::MarkClean() {
   pendingClean_ = false;
-  clean_ = TakenConfiguration();
-  setWindowModified(false);
+  changes_->MarkClean();
   RefreshTitle();
 }
 
-bool TMainForm::HasUnsavedChanges() {
-  if (!ExchangeRunning()) setWindowModified(TakenConfiguration() != clean_);
-  return isWindowModified();
-}
-
-void TMainForm::ScheduleModifiedCheck() {
-  if (modifiedTimer_ == nullptr) {
-    modifiedTimer_ = new QTimer(this);
-    modifiedTimer_->setSingleShot(true);
-    modifiedTimer_->setInterval(300);
-    connect(modifiedTimer_, &QTimer::timeout, this, [this] {
-      if (!ExchangeRunning()) HasUnsavedChanges();
-    });
-  }
-  modifiedTimer_->start();
-}
+bool TMainForm::HasUnsavedChanges() { return changes_->Look(); }
 
 bool TMainForm::ConfirmLosingChanges() {
   if (!HasUnsavedChanges()) return true;
@@ -119,7 +68,7 @@ bool TMainForm::ConfirmLosingChanges() {
                             mbYes | mbNo | mbCancel)) {
     case mrYes:
       SaveDataSet(0);
-      return !isWindowModified();
+      return !changes_->Modified();
     case mrNo:
       return true;
     default:
@@ -134,22 +83,6 @@ void TMainForm::RefreshTitle() {
                               .arg(KONFIG_VERSION_PATCH);
   setWindowTitle(QFileInfo(fileName_).fileName() + QStringLiteral("[*] — ") + caption_ +
                  QStringLiteral("  ") + version);
-}
-
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonRelease:
-    case QEvent::Wheel:
-    case QEvent::FocusOut:
-      // Something in a section may have changed: look again once the user pauses.
-      if (auto* widget = qobject_cast<QWidget*>(watched); widget && map_->isAncestorOf(widget))
-        ScheduleModifiedCheck();
-      break;
-    default:
-      break;
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 // Section controls while an exchange runs ----------------------------------------------------------

@@ -9,10 +9,9 @@
 
 #include "core/common/FileIO.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/CustomDriverCommands.h"
-#include "core/lum/LumCommandsCatalogue.h"
-#include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/settings/KnownFolders.h"
@@ -32,8 +31,6 @@ namespace {
 
 const char* const kFileExtension = ".tarvik880c";
 const char* const kFileFilter = "Конфигуратор Tarvik-8.80L(Vorn) (*.tarvik880c)";
-// The link check: software versions, build dates and times, modification and design, current input.
-constexpr int kLinkCheckParameters[] = {15, 16, 18, 17, 19, 20, 21, 22, 321};
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -51,15 +48,15 @@ QString StartFolder(const QString& path) {
 
 // Exchanges --------------------------------------------------------------------------------------
 
-bool TMainForm::Confirm(int direction) const {
+bool TMainForm::Confirm(TSectionOperation operation) const {
   const TProgramIniFile ini;
   bool ask;
   const char* question;
-  if (direction == 0) {
+  if (operation == TSectionOperation::Read) {
     ask = ini.ReadConfirmRead();
     question =
         "Внимание! Сейчас будет выполнено чтение данных из прибора.\r\nПродолжить выполнение операции?";
-  } else if (direction == 1) {
+  } else if (operation == TSectionOperation::Write) {
     ask = ini.ReadConfirmWrite();
     question = "Внимание! Сейчас будет выполнена запись данных в прибор.\r\nПродолжить выполнение операции?";
   } else {
@@ -68,35 +65,37 @@ bool TMainForm::Confirm(int direction) const {
   return !ask || AskYesNo(question) == mrYes;
 }
 
-void TMainForm::ReadWriteScope(TExchangeScope scope, int direction) {
+void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation) {
   TParametersList list;
   switch (scope) {
     case esTab:
     case esSection: {
       TConfigAncestorFrame* frame = scope == esTab ? currentTabFrame_ : currentSectionFrame_;
-      if (frame == nullptr || !Confirm(direction)) return;
-      frame->GetParameters(list, direction);
-      if (direction == 1)
+      if (frame == nullptr || !Confirm(operation)) return;
+      frame->GetParameters(list, operation);
+      if (operation == TSectionOperation::Write)
         Write(list, frame->GetSectionName());
       else
-        StartExchange(direction, &list);
+        StartExchange(operation, &list);
       break;
     }
     case esChapter: {
       if (currentChapter_ < 1 || currentChapter_ > 5) return;
-      if (!Confirm(direction)) return;
-      map_->GetChapterParameters(currentChapter_, direction, list);
-      if (direction == 1)
+      if (!Confirm(operation)) return;
+      map_->GetChapterParameters(currentChapter_, operation, list);
+      if (operation == TSectionOperation::Write)
         Write(list, QStr(Chapters()[currentChapter_].Caption));
       else
-        StartExchange(direction, &list);
+        StartExchange(operation, &list);
       break;
     }
   }
 }
 
-bool TMainForm::StartExchange(int direction, const TParametersList* list, bool restartAttempts) {
-  if (direction != 0 && direction != 1) throw Exception("Неизвестная операция");
+bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list,
+                              bool restartAttempts) {
+  if (operation != TSectionOperation::Read && operation != TSectionOperation::Write)
+    throw Exception("Неизвестная операция");
   if (list != nullptr && list->Count() == 0) {
     ShowInformation("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.");
     return false;
@@ -114,29 +113,29 @@ bool TMainForm::StartExchange(int direction, const TParametersList* list, bool r
   // Whether the values were changed is settled before a read may bring new ones.
   HasUnsavedChanges();
   const int32_t attempts = orbis->MaxAttemptCount;
-  if (restartAttempts) orbis->MaxAttemptCount = 2;
+  if (restartAttempts) orbis->MaxAttemptCount = kDeviceRestartAttempts;
   TExchangeMode mode;
   mode.KeepReadResults = comparison_ != nullptr;
-  mode.ReadBack = direction == 1 && TProgramIniFile().ReadReadBack();
+  mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
   shown_.clear();
   bool started = false;
   try {
     started = commons_.StartExchange(*connection, RequestThreadClassOf<TRequestThreadLum>(),
-                                     static_cast<uint8_t>(direction), list, mode);
+                                     operation == TSectionOperation::Write ? cmWrite : cmRead, list, mode);
   } catch (...) {
     orbis->MaxAttemptCount = attempts;
     throw;
   }
   orbis->MaxAttemptCount = attempts;
   if (started) exchangeInFlight_ = true;
-  readRunning_ = started && direction == 0 && !mode.KeepReadResults;
+  readRunning_ = started && operation == TSectionOperation::Read && !mode.KeepReadResults;
   RefreshActions();
   return started;
 }
 
 void TMainForm::Write(const TParametersList& list, const QString& setName) {
   if (!TProgramIniFile().ReadShowDifferences()) {
-    StartExchange(1, &list);
+    StartExchange(TSectionOperation::Write, &list);
     return;
   }
   BeginComparison(list, setName, std::make_unique<TParametersList>(list));
@@ -151,7 +150,7 @@ void TMainForm::CompareWithMeter(int kind) {
   auto writeList = std::make_unique<TParametersList>();
   TParametersList chapterList;
   for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
-    map_->GetChapterParameters(chapter, 1, chapterList);
+    map_->GetChapterParameters(chapter, TSectionOperation::Write, chapterList);
     writeList->AddParams(chapterList);
   }
   BeginComparison(compared, QStr(DataSets()[static_cast<size_t>(kind)].Name), std::move(writeList));
@@ -176,7 +175,7 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
     if (ok) readable.Add(p);
   }
   if (readable.Count() == 0) {
-    if (writeList) StartExchange(1, writeList.get());
+    if (writeList) StartExchange(TSectionOperation::Write, writeList.get());
     return;
   }
   // The program's values are those in the controls; the checks come with the write.
@@ -185,7 +184,7 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
   comparison_->Program = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), readable);
   comparison_->SetName = setName;
   comparison_->WriteList = std::move(writeList);
-  if (!StartExchange(0, &readable)) comparison_.reset();
+  if (!StartExchange(TSectionOperation::Read, &readable)) comparison_.reset();
 }
 
 void TMainForm::FinishComparison(bool exchangeFailed) {
@@ -193,19 +192,21 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   if (!comparison || exchangeFailed) return;
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
-  const std::vector<TValueDifference> differences = CompareWithMeterValues(
-      comparison->Program, TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought));
+  const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
+  const std::vector<TValueDifference> differences = CompareWithMeterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
-  if (ExecuteCompareForm(DifferenceTexts(differences, *parameters_.Drivers().Names()), comparison->SetName,
-                         canWrite, this) &&
+  const TPresentation presentation(parameters_.Drivers().Names());
+  if (ExecuteCompareForm(DifferenceTexts(differences, presentation, StoredBytesOf(comparison->Program),
+                                         StoredBytesOf(meter)),
+                         comparison->SetName, canWrite, this) &&
       canWrite)
-    StartExchange(1, comparison->WriteList.get());
+    StartExchange(TSectionOperation::Write, comparison->WriteList.get());
 }
 
 void TMainForm::CheckLink() {
   TParametersList list;
-  for (int index : kLinkCheckParameters) list.Add(parameters_.Param(index));
-  StartExchange(0, &list);
+  for (int index : LinkCheckParameters()) list.Add(parameters_.Param(index));
+  StartExchange(TSectionOperation::Read, &list);
 }
 
 void TMainForm::Restart(bool device) {
@@ -215,12 +216,9 @@ void TMainForm::Restart(bool device) {
                "прибора.\r\n"
                "Продолжить выполнение операции?";
   if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
-  TCustomDriverCommands& commands = *parameters_.Drivers().Commands();
-  commands.PrepareOneCommand(
-      device ? NewLumCommand<TLumCommandResetDevice>(&commands.ExchangeStorage(), &parameters_)
-             : NewLumCommand<TLumCommandResetInterfacesProtocols>(&commands.ExchangeStorage(), &parameters_),
-      cmWrite);
-  StartExchange(1, nullptr, device);
+  PrepareRestart(*parameters_.Drivers().Commands(), parameters_,
+                 device ? TRestartTarget::Device : TRestartTarget::Interfaces);
+  StartExchange(TSectionOperation::Write, nullptr, device);
 }
 
 void TMainForm::RestartDevice() { Restart(true); }
@@ -246,7 +244,7 @@ void TMainForm::WriteNewPassword() {
   connectionFrame_->SetNewPassword(level, password);
   TParametersList list;
   list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
-  StartExchange(1, &list);
+  StartExchange(TSectionOperation::Write, &list);
 }
 
 void TMainForm::StopExchange() {
@@ -306,7 +304,7 @@ void TMainForm::CollectDataSet(int kind, TParametersList& list) const {
   TParametersList chapterList;
   for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
     if (chapter < 1 || chapter > 5) throw Exception("Неизвестный индекс раздела настроек");
-    map_->GetChapterParameters(chapter, 0, chapterList);
+    map_->GetChapterParameters(chapter, TSectionOperation::Read, chapterList);
     list.AddParams(chapterList);
   }
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/lum/PasswordRule.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/DialogButtons.h"
@@ -20,13 +21,6 @@
 const TPasswordEnableLevels TPasswordPossibleLevels = {1, 2};
 
 namespace {
-
-constexpr int kPasswordLength = 8;
-
-bool IsPasswordChar(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-         (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-}
 
 // The edits show "*" for each character.
 class TAsteriskStyle : public QProxyStyle {
@@ -47,7 +41,8 @@ class TPasswordKeyFilter : public QObject {
       auto* key = static_cast<QKeyEvent*>(event);
       const QString text = key->text();
       if (key->key() == Qt::Key_Backspace) return false;
-      if (!text.isEmpty() && !(text.size() == 1 && (IsPasswordChar(text.at(0)) || text.at(0).unicode() < 32)))
+      if (!text.isEmpty() &&
+          !(text.size() == 1 && (IsPasswordCharacter(text.at(0).unicode()) || text.at(0).unicode() < 32)))
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -58,7 +53,7 @@ QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, QObject* filter, Q
   auto* edit = Named(new QLineEdit(parent), name);
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
-  edit->setMaxLength(kPasswordLength);
+  edit->setMaxLength(kMaxPasswordLength);
   // Pasted text is held to the same characters.
   edit->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]{0,8}")), edit));

@@ -1,20 +1,6 @@
 #include "gui/shell/Utilities.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QPainter>
-#include <QRadioButton>
-#include <QSpinBox>
-
-#include "gui/ix/IxEdit.h"
-#include "gui/ix/StringGrid.h"
-
-QString WeekDayName(int day) {
-  static const char* const kNames[] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                       "Пятница",     "Суббота", "Воскресенье"};
-  if (day < 1 || day > 7) return {};
-  return QString::fromUtf8(kNames[day - 1]);
-}
 
 QRect DrawTextInRect(QPainter& painter, const QRect& rect, const QString& text, bool wordBreak,
                      bool verticalCentre, bool clip, Qt::Alignment alignment) {
@@ -40,30 +26,4 @@ QRect DrawTextInRect(QPainter& painter, const QRect& rect, const QString& text, 
                    flags | Qt::AlignLeft | Qt::AlignTop, text);
   painter.restore();
   return target;
-}
-
-void SelectRadioButton(QRadioButton* button) {
-  if (button == nullptr) return;
-  button->setChecked(true);
-  if (button->focusPolicy() != Qt::NoFocus && button->isEnabled() && button->isVisible())
-    button->setFocus(Qt::OtherFocusReason);
-  // The control reacts as to the focus leaving it.
-  QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-  QApplication::sendEvent(button, &out);
-}
-
-bool CommitEditOnEnter(TCustomIxEdit* edit, int key) {
-  if (edit == nullptr || (key != Qt::Key_Return && key != Qt::Key_Enter && key != '\r')) return false;
-  edit->Value();
-  return true;
-}
-
-void RefreshSpinEditValue(QSpinBox* spin) {
-  if (spin == nullptr) return;
-  spin->interpretText();
-  spin->setValue(spin->value());
-}
-
-void ClearGridCells(TStringGrid* grid) {
-  if (grid) grid->ClearCells();
 }

@@ -103,6 +103,75 @@ TEST(MeasuringVoltages, LoadedValuesGoBackUnchangedUntilTheUserChangesThem) {
   EXPECT_FLOAT_EQ(v.StoredPhase(), 57.735f);
 }
 
+// The window's fields hold the texts the model gave them; a take finds no pending edit and stores
+// what the meter holds, whatever its bytes.
+TEST(MeasuringVoltages, TextsNobodyChangedStoreTheLoadedValues) {
+  TMeasuringVoltages v;
+  v.Load(vikTransformer, 157.49999f, true, 9093.27f, 15750.3f);
+  EXPECT_EQ(v.AppliedRatioText(), "157,500");
+  EXPECT_EQ(v.LineText(), "15750");
+  EXPECT_EQ(v.PhaseText(), "9093,3");
+  EXPECT_FALSE(v.RatioPending(v.AppliedRatioText()));
+  EXPECT_FALSE(v.EntryPending(v.LineText()));
+  // The phase field is not the editable one behind a transformer.
+  EXPECT_TRUE(v.EntryPending(v.PhaseText()));
+  EXPECT_TRUE(v.StoredRatio().Holds("157,500"));
+  EXPECT_EQ(v.StoredLine(), 15750.3f);
+  EXPECT_EQ(v.StoredPhase(), 9093.27f);
+}
+
+TEST(MeasuringVoltages, PendingTextsAreAppliedOnce) {
+  TMeasuringVoltages v;
+  v.Load(vikTransformer, 100, true, 5773.5f, 10000.1f);
+  // The same ratio written differently is a new text but no new ratio: the voltages stay loaded.
+  EXPECT_TRUE(v.RatioPending("100,0"));
+  EXPECT_TRUE(v.ApplyRatioText("100,0"));
+  EXPECT_FALSE(v.ApplyRatioText("100,0"));
+  EXPECT_EQ(v.StoredLine(), 10000.1f);
+  EXPECT_TRUE(v.ApplyRatioText("150,5"));
+  EXPECT_EQ(v.LineText(), "15050");
+  EXPECT_FALSE(v.RatioPending("150,5"));
+  // Typed into the line field: a number in range is taken, anything else gives the default.
+  const struct {
+    const char* typed;
+    const char* line;
+  } rows[] = {{"16000", "16000"}, {"16000.4", "16000"}, {"abc", "15050"}, {"", "15050"}, {"99999", "15050"}};
+  for (const auto& row : rows) {
+    v.EnterText("13000");
+    EXPECT_TRUE(v.EntryPending(row.typed)) << row.typed;
+    v.EnterText(row.typed);
+    EXPECT_EQ(v.LineText(), row.line) << row.typed;
+    EXPECT_FALSE(v.EntryPending(v.LineText())) << row.typed;
+  }
+  // A direct input edits the phase field.
+  v.SetKind(vikDirect);
+  EXPECT_FALSE(v.EntryPending("220"));
+  v.EnterText("230,5");
+  EXPECT_EQ(v.PhaseText(), "230,5");
+}
+
+TEST(MeasuringInputs, RatioEntryStoresOnlyChangedTexts) {
+  TRatioEntry entry("cannot read");
+  EXPECT_EQ(entry.Load(157.49999f), "157,500");
+  EXPECT_TRUE(entry.Holds("157,500"));
+  EXPECT_FALSE(entry.Holds("157,5"));
+  EXPECT_EQ(entry.Take("200"), 200.0f);
+  EXPECT_TRUE(entry.Holds("200"));
+  // Back to the loaded text after another was taken: the text's value is stored.
+  EXPECT_FALSE(entry.Holds("157,500"));
+  EXPECT_EQ(entry.Take("157,500"), 157.5f);
+  try {
+    entry.Take("abc");
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "cannot read");
+  }
+  EXPECT_TRUE(entry.Holds("157,500"));
+  for (auto [typed, left] : std::vector<std::pair<const char*, const char*>>{
+           {"abc", "1"}, {"", "1"}, {"0", "1"}, {"-5", "1"}, {"150,5", "150,5"}, {"1.5", "1.5"}})
+    EXPECT_EQ(LeftRatioText(typed), left) << typed;
+}
+
 TEST(MeasuringInputs, RatioTexts) {
   EXPECT_EQ(RatioText(100), "100");
   EXPECT_EQ(RatioText(157.5), "157,500");

@@ -6,6 +6,7 @@
 
 #include "core/channels/PCACustom.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/lum/DriverCommandsLum.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/model/Drivers.h"
@@ -668,10 +669,8 @@ TEST_F(ExchangeTest, ExceptionInTheThreadIsCaughtAtItsBoundary) {
 
 TEST_F(ExchangeTest, RestartsSendTheirWord) {
   ConfirmFirmware();
-  auto& commands = CommandsDriver();
-  for (auto make :
-       {NewLumCommand<TLumCommandResetDevice>, NewLumCommand<TLumCommandResetInterfacesProtocols>}) {
-    commands.PrepareOneCommand(make(&commands.ExchangeStorage(), &commons_.Parameters()), cmWrite);
+  for (TRestartTarget target : {TRestartTarget::Device, TRestartTarget::Interfaces}) {
+    PrepareRestart(CommandsDriver(), commons_.Parameters(), target);
     ASSERT_TRUE(
         commons_.StartExchange(Connection(), RequestThreadClassOf<TRequestThreadLum>(), cmWrite, nullptr));
     commons_.ThreadManager().WaitForThread();
@@ -680,6 +679,27 @@ TEST_F(ExchangeTest, RestartsSendTheirWord) {
   EXPECT_EQ(meter_.Written(65), std::vector<TBytes>{(TBytes{0x70, 0x4C})});
   EXPECT_EQ(meter_.Written(66), std::vector<TBytes>{(TBytes{0x70, 0x4C})});
   EXPECT_EQ(Lines()[3], TLine(K::Attempt, "Запись: Перезагрузка прибора [10, 65]"));
+}
+
+// The link check of the window and the command line: who the meter is, read in one run.
+TEST_F(ExchangeTest, LinkCheckReadsTheMetersIdentity) {
+  meter_.SetBlock(0, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 'B'});
+  TBytes full(64, 0);
+  const std::string modification = "Tarvik-8.80L 5A 57,7V";
+  std::copy(modification.begin(), modification.end(), full.begin());
+  meter_.SetBlock(10, 67, full);
+  TParametersList list;
+  for (int index : LinkCheckParameters()) list.Add(commons_.Parameters()[index]);
+  Run(cmRead, list);
+  // The system data, its module-0 addition and the full modification; nothing else.
+  EXPECT_EQ(meter_.Commands(), (std::vector<int>{2, 1, 67}));
+  EXPECT_EQ(FinalMessage(), std::nullopt);
+  const auto& w = Working();
+  EXPECT_EQ(w.Chars5(pi::SoftwareVersion).Text(), "06.40");
+  EXPECT_EQ(w.Chars2(pi::DeviceModification).Text(), "5A");
+  EXPECT_EQ(w.Byte(pi::CurrentInput).Value(), 5);
+  EXPECT_EQ(w.Char(pi::DeviceDesign).Value(), 'B');
+  EXPECT_EQ(w.Chars64(pi::DeviceModificationFull).Text(), modification);
 }
 
 TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {

@@ -2,7 +2,11 @@
 // read-back), and what the read-back leaves out and why.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/exchange/ReadBack.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ValueComparison.h"
 
@@ -45,6 +49,17 @@ TEST(ValueComparison, StringsEqualUpToTheirEndAreEqual) {
   EXPECT_TRUE(CompareParameterValues(a, b).empty());
   const TParameterValues c = Values({{pi::PppPhoneNumber, TBytes{'1', '3', 0, 0, 0}}});
   EXPECT_EQ(CompareParameterValues(a, c).size(), 1u);
+  // A flag is set by any byte but 0; a date-time is kept to the second.
+  EXPECT_TRUE(
+      CompareParameterValues(Values({{pi::NtpEnabled, TBytes{1}}}), Values({{pi::NtpEnabled, TBytes{7}}}))
+          .empty());
+  const auto time = [](double days) {
+    TBytes b(8);
+    std::memcpy(b.data(), &days, 8);
+    return Values({{pi::MaxPowerFirst + 1, b}});
+  };
+  EXPECT_TRUE(CompareParameterValues(time(45366.5), time(45366.5 + 0.0001 / 86400)).empty());
+  EXPECT_EQ(CompareParameterValues(time(45366.5), time(45366.5 + 1.0 / 86400)).size(), 1u);
 }
 
 TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
@@ -89,11 +104,22 @@ TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
   EXPECT_EQ(CompareReadBack(sent, Values({})).Differences.size(), 2u);
 }
 
-// The work log is plain text: a name's index markers must not reach it.
-TEST(ReadBack, LogLinesNameTheParameterWithoutIndexMarkers) {
-  EXPECT_EQ(ReadBackDifferenceLine({56, "U~н~о~м ~ф", "100", "57,735"}),
+// The work log is plain text: the parameter by its plain name, both values as the window shows
+// them.
+TEST(ReadBack, LogLinesNameTheParameterAndItsValuesAsTheWindowDoes) {
+  TParameters parameters;
+  RegisterStandardDrivers(parameters.Drivers());
+  const TPresentation presentation(parameters.Drivers().Names());
+  const float sent = 100.0f, back = 57.735f;
+  TValueDifference d;
+  d.Index = pi::NominalPhaseVoltage;
+  d.A = TBytes(4), d.B = TBytes(4);
+  std::memcpy(d.A->data(), &sent, 4);
+  std::memcpy(d.B->data(), &back, 4);
+  EXPECT_EQ(ReadBackDifferenceLine(DifferenceText(d, presentation)),
             "    Запись не подтверждена: \"Uном ф\": записано 100, в приборе 57,735.");
-  EXPECT_EQ(ReadBackLeftOutLine("t~1", "часы"), "    Не сравнивается \"t1\": часы.");
+  EXPECT_EQ(ReadBackLeftOutLine(presentation.DisplayName(pi::CurrentDateTime), "часы"),
+            "    Не сравнивается \"Текущие дата/время\": часы.");
 }
 
 }  // namespace

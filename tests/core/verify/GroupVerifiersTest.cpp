@@ -55,6 +55,21 @@ TEST_F(GroupVerifiers, LimitPair) {
       });
 }
 
+// Output that draws no index markup (the command line) has the driver name parameters in plain
+// text; the window's controls keep the markup.
+TEST_F(GroupVerifiers, PlainNamesForOutputWithoutMarkup) {
+  const int lim = pi::HarmonicPairsFirst, norm = lim + 1;
+  const auto normalAbove = Floats({{lim, 3}, {norm, 5}});
+  FillFactoryConfiguration(storage());
+  normalAbove();
+  verifier().SetPlainNames(true);
+  EXPECT_EQ(Message(norm),
+            "K₍₂₎ нд = 5,00. K₍₂₎ пред = 3,00. Значение параметра K₍₂₎ нд не должно превышать значения "
+            "параметра K₍₂₎ пред.");
+  verifier().SetPlainNames(false);
+  EXPECT_EQ(Message(norm).rfind("K~(~2~) ~н~д = 5,00.", 0), 0u);
+}
+
 TEST_F(GroupVerifiers, UpDownSet) {
   const int p0 = pi::FrequencyDeviationFirst, p1 = p0 + 1, p2 = p0 + 2, p3 = p0 + 3;
   Run(p1, {

@@ -98,6 +98,22 @@ TEST_F(ProtocolTest, SavesCp1251WithCrlf) {
   std::filesystem::remove_all(dir);
 }
 
+// A verification message names its parameter in index markup: the window's grid draws it, the
+// saved file and the status panel spell it in plain text; a plain line keeps its "~".
+TEST_F(ProtocolTest, MarkupLinesArePlainTextInTheFileAndThePanel) {
+  std::vector<std::string> panel;
+  manager.RegisterStatusPanel([&](const std::string& t) { panel.push_back(t); });
+  manager.AddMarkupLine(TLogLineKind::Error, "Не пройдена верификация: Параметр \"@DF ~н~д ~н\".");
+  manager.AddLine(TLogLineKind::Event, "Файл: /home/u/~копия.tarvik880c");
+  EXPECT_EQ(log()[0].Text, "Не пройдена верификация: Параметр \"@DF ~н~д ~н\".");
+  EXPECT_TRUE(log()[0].Markup);
+  const std::string now = ProtocolTimeText(clock.WallNow());
+  EXPECT_EQ(ProtocolFileLine(log()[0]), now + " ! Не пройдена верификация: Параметр \"ΔF нд н\".");
+  EXPECT_EQ(ProtocolFileLine(log()[1]), now + "  Файл: /home/u/~копия.tarvik880c");
+  EXPECT_EQ(panel, (std::vector<std::string>{"Не пройдена верификация: Параметр \"ΔF нд н\".",
+                                             "Файл: /home/u/~копия.tarvik880c"}));
+}
+
 TEST_F(ProtocolTest, UnwritableTargetRaisesAndKeepsTheLog) {
   manager.AddLine(TLogLineKind::Event, "a");
   try {

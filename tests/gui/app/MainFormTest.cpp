@@ -572,7 +572,7 @@ class MainFormTest : public QObject {
     window->show();
     ShowWorkModeTab(*window);
     // No confirmation asked: the read of the tab starts at once.
-    window->ReadWriteScope(esTab, 0);
+    window->ReadWriteScope(esTab, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
 
@@ -598,7 +598,7 @@ class MainFormTest : public QObject {
 
     QStringList asked;
     AnswerMessage(mrNo, &asked);
-    window->ReadWriteScope(esTab, 0);
+    window->ReadWriteScope(esTab, TSectionOperation::Read);
     QVERIFY(!window->ExchangeRunning());
     QCOMPARE(asked, QStringList{QStringLiteral("Внимание! Сейчас будет выполнено чтение данных из "
                                                "прибора.\r\nПродолжить выполнение операции?")});
@@ -618,7 +618,7 @@ class MainFormTest : public QObject {
     auto window = Window();
     window->show();
     window->SelectChapter(1);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     EditByte(*window, pi::DayStartHour, 7);
     // The interval starts are written only with their "Запись ..." box ticked.
@@ -674,7 +674,7 @@ class MainFormTest : public QObject {
     }
     EditByte(*window, pi::DayStartHour, 5);
     answer(&seen, false);
-    window->ReadWriteScope(esChapter, 1);
+    window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(WaitIdle(*window));
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
@@ -692,7 +692,7 @@ class MainFormTest : public QObject {
     sim_->SetFaults(faults);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->ReadWriteScope(esChapter, 1);
+    window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(WaitIdle(*window));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
@@ -713,7 +713,7 @@ class MainFormTest : public QObject {
     window->SelectChapter(1);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(WaitIdle(*window));
     QTRY_COMPARE(shown.size(), 1);
     const QTemporaryDir dir;
@@ -747,7 +747,7 @@ class MainFormTest : public QObject {
     window->show();
     QVERIFY(!window->ProgressPanel()->isVisible());
     window->SelectChapter(1);
-    window->ReadWriteScope(esChapter, 0);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QTRY_VERIFY(window->ProgressPanel()->isVisible() && window->ProgressBar()->value() >= 2);
     QVERIFY(!window->StatusPanel(1)->isVisible());
     QVERIFY(window->ProgressBar()->maximum() > window->ProgressBar()->value());
@@ -791,14 +791,14 @@ class MainFormTest : public QObject {
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     TParametersList empty;
-    window->StartExchange(0, &empty);
+    window->StartExchange(TSectionOperation::Read, &empty);
     QCOMPARE(shown,
              QStringList{QStringLiteral(
                  "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.")});
     // A section with an unknown activation kind is a programming error.
     bool raised = false;
     try {
-      emit TSectionNotifications::Instance().SectionActivated(7, nullptr);
+      emit TSectionNotifications::Instance().SectionActivated(static_cast<TSectionKind>(7), nullptr);
     } catch (const Exception& e) {
       raised = QString::fromUtf8(e.what()) == QStringLiteral("TMainForm.SetActiveFrame");
     }
@@ -1104,6 +1104,26 @@ class MainFormTest : public QObject {
     QVERIFY2(said[0].contains(QStringLiteral("missing.txt")), qPrintable(said[0]));
     QCOMPARE(opened.size(), 2);
     CHECK_HANDLERS();
+  }
+
+  // The notes beside the program win (a build, an unpacked package); an installed program finds
+  // them in its package's documentation folder.
+  void releaseNotesAreLookedForBesideTheProgramThenInTheDocumentationFolder() {
+    const QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const QString beside = bin + QStringLiteral("/release_notes.txt");
+    const QString installed = root.filePath(QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
+    auto create = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::WriteOnly);
+    };
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), beside);
+    QVERIFY(create(installed));
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), installed);
+    QVERIFY(create(beside));
+    QCOMPARE(TMainForm::ReleaseNotesPath(bin), beside);
   }
 };
 

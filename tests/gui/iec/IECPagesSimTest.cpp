@@ -62,10 +62,7 @@ class IECPagesSimTest : public QObject {
   F* Tab(TSectionId id, int channel = 1) {
     const int chapter = channel == 1 ? 2 : 3;
     window_->SelectChapter(chapter);
-    auto* section = static_cast<F*>(window_->SectionsMap()->Section(id, channel));
-    QTabWidget* tabs = window_->SectionsMap()->ChapterPages(chapter);
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
+    auto* section = static_cast<F*>(window_->SectionsMap()->ShowSection(id, channel));
     return window_->CurrentSectionFrame() == section ? section : nullptr;
   }
 

@@ -183,7 +183,7 @@ class MeterSectionsSimTest : public QObject {
       QStringList told;
       AnswerMessage(mrOk, &told);
       try {
-        s.Window().ReadWriteScope(esTab, 1);
+        s.Window().ReadWriteScope(esTab, TSectionOperation::Write);
       } catch (const Exception& e) {
         told << QString::fromUtf8(e.what());
       }

@@ -421,11 +421,11 @@ class MonitoringSimTest : public QObject {
     QTest::keyClick(section->frInterval->edtValue, Qt::Key_Up);
     QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
     QVERIFY(section->tvParams->model()->rowCount() == 3);
-    for (int direction : {0, 1}) {
+    for (TSectionOperation operation : {TSectionOperation::Read, TSectionOperation::Write}) {
       const size_t before = LogSize();
       QStringList shown;
       AnswerMessage(mrOk, &shown);
-      Window().ReadWriteScope(esSection, direction);
+      Window().ReadWriteScope(esSection, operation);
       QCOMPARE(shown, QStringList{QStringLiteral(
                           "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
                           "конфигурирования.")});

@@ -158,10 +158,7 @@ class ReadingTabOrderTest : public QObject {
         for (auto* f : pages->widget(p)->findChildren<TConfigAncestorFrame*>())
           if (!qobject_cast<TConfigAncestorSectionUnionFrame*>(f)) shown << f;
         for (TConfigAncestorFrame* frame : shown) {
-          for (QWidget* up = frame->parentWidget(); up && up != pages; up = up->parentWidget())
-            if (auto* tabs = qobject_cast<QTabWidget*>(up))
-              for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(frame)) tabs->setCurrentIndex(i);
+          TSectionsMap::ShowPagesOf(frame);
           QCoreApplication::processEvents();
           if (!frame->isVisible()) continue;
           // Ticked "Запись ..." boxes enable their controls, so the walk meets them all.

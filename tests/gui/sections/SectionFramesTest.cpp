@@ -40,7 +40,7 @@ class TExampleSection : public TConfigAncestorSeparateFrame {
     BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::DayStartHour), &hour);
     BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::MonthStartDay), &day);
   }
-  void GetParameters(TParametersList& list, int operation) override {
+  void GetParameters(TParametersList& list, TSectionOperation operation) override {
     TConfigAncestorSeparateFrame::GetParameters(list, operation);
     AddParameters(list, {pi::DayStartHour, pi::MonthStartDay});
   }
@@ -69,9 +69,10 @@ class SectionFramesTest : public QObject {
   Q_OBJECT
 
   TParameters parameters_;
-  std::vector<std::pair<int, QString>> activated_;
+  using TActivation = std::pair<TSectionKind, QString>;
+  std::vector<TActivation> activated_;
 
-  TParametersList ListOf(TConfigAncestorFrame& frame, int operation) {
+  TParametersList ListOf(TConfigAncestorFrame& frame, TSectionOperation operation) {
     TParametersList list;
     list.Add(parameters_.Param(0));  // sections clear the list first
     frame.GetParameters(list, operation);
@@ -82,7 +83,7 @@ class SectionFramesTest : public QObject {
   void initTestCase() {
     RegisterStandardDrivers(parameters_.Drivers());
     connect(&TSectionNotifications::Instance(), &TSectionNotifications::SectionActivated, this,
-            [this](int kind, TConfigAncestorFrame* section) {
+            [this](TSectionKind kind, TConfigAncestorFrame* section) {
               activated_.push_back({kind, section->GetSectionName()});
             });
   }
@@ -90,14 +91,15 @@ class SectionFramesTest : public QObject {
 
   void aFrameBindsAndListsItsParameters() {
     std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
-    QCOMPARE(section->Kind(), uint8_t(3));
+    QCOMPARE(section->Kind(), TSectionKind::Separate);
     QCOMPARE(section->DisplayersFactory().Count(), 2);
-    QCOMPARE(Indexes(ListOf(*section, soRead)), (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
+    QCOMPARE(Indexes(ListOf(*section, TSectionOperation::Read)),
+             (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
     // The drivers move the listed parameters through the section's controls.
     auto& storage = static_cast<TDriverStorage&>(*parameters_.Drivers().WorkingStorage());
     storage.Typed().Byte(pi::DayStartHour).SetValue(6);
     storage.Typed().Byte(pi::MonthStartDay).SetValue(20);
-    const TParametersList list = ListOf(*section, soWrite);
+    const TParametersList list = ListOf(*section, TSectionOperation::Write);
     parameters_.Drivers().GUI()->SetValuesIntoControls(&list);
     QCOMPARE(section->hour.value(), 6);
     QCOMPARE(section->day.value(), 20);
@@ -118,24 +120,23 @@ class SectionFramesTest : public QObject {
       std::unique_ptr<TConfigAncestorFrame> frame(CreateSectionFrame(desc.Id, &parameters_, 1));
       QCOMPARE(frame->ClassName(), QStr(desc.ClassName));
       QCOMPARE(frame->objectName(), QStr(desc.ClassName));
-      QCOMPARE(int(frame->Kind()), int(desc.Kind));
+      QCOMPARE(frame->Kind(), desc.Kind);
       QCOMPARE(frame->GetSectionName(), QStr(desc.Name));
       // A write carries what the section's "Запись ..." boxes say: none is ticked at first.
       if (desc.Kind != TSectionKind::Union)
-        QCOMPARE(Indexes(ListOf(*frame, soWrite)),
+        QCOMPARE(Indexes(ListOf(*frame, TSectionOperation::Write)),
                  SectionParameterIndexes(desc.Id, TSectionOperation::Write, frame->WriteSwitches(), 1));
       for (QGroupBox* box : frame->findChildren<QGroupBox*>())
         if (box->isCheckable()) box->setChecked(true);
-      for (int op : {soRead, soWrite}) {
-        const std::vector<int> expected =
-            SectionParameterIndexes(desc.Id, TSectionOperation(op), kAllSwitches, 1);
+      for (TSectionOperation op : {TSectionOperation::Read, TSectionOperation::Write}) {
+        const std::vector<int> expected = SectionParameterIndexes(desc.Id, op, kAllSwitches, 1);
         QCOMPARE(Indexes(ListOf(*frame, op)), expected);
       }
     }
     TConfigAncestorFrame base(&parameters_);
     base.Construct();
     QCOMPARE(base.GetSectionName(), QStringLiteral("Пока без имени"));
-    QVERIFY(ListOf(base, soRead).Count() == 0);
+    QVERIFY(ListOf(base, TSectionOperation::Read).Count() == 0);
     QCOMPARE(TConfigScheduleAncestorFrame(&parameters_).GetSectionName(), QStringLiteral("Зоны"));
   }
 
@@ -154,7 +155,7 @@ class SectionFramesTest : public QObject {
     QCOMPARE(u->MemberPageControl()->currentIndex(), 0);
     QVERIFY(!u->findChild<QWidget*>("pnlLeftSeparator")->isVisibleTo(u));
     // Reading the union: "Общее", then "Сброс максимумов", then the schedule, whatever the tabs.
-    const std::vector<int> read = Indexes(ListOf(*u, soRead));
+    const std::vector<int> read = Indexes(ListOf(*u, TSectionOperation::Read));
     QCOMPARE(read.front(), pi::MeterConstant);
     QCOMPARE(read[3], pi::MaxPowerFirst);
     QCOMPARE(read.back(), pi::ScheduleEspecials);
@@ -168,8 +169,9 @@ class SectionFramesTest : public QObject {
                                                         TConfigAncestorFrame::Create<TExampleSection>(p)};
     };
     u->Construct();
-    QCOMPARE(u->Kind(), uint8_t(2));
-    QCOMPARE(Indexes(ListOf(*u, soRead)), (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
+    QCOMPARE(u->Kind(), TSectionKind::Union);
+    QCOMPARE(Indexes(ListOf(*u, TSectionOperation::Read)),
+             (std::vector<int>{pi::DayStartHour, pi::MonthStartDay}));
     u->AddMember(nullptr);
     QCOMPARE(u->Members().size(), size_t(3));
 
@@ -178,7 +180,7 @@ class SectionFramesTest : public QObject {
       return std::vector<TConfigAncestorSeparateFrame*>{TConfigAncestorFrame::Create<TSilentSeparate>(p)};
     };
     silent->Construct();
-    QCOMPARE(ListOf(*silent, soWrite).Count(), 0);
+    QCOMPARE(ListOf(*silent, TSectionOperation::Write).Count(), 0);
   }
 
   void activationAnnouncesTheUnionThenItsVisibleTab() {
@@ -187,22 +189,23 @@ class SectionFramesTest : public QObject {
     map.show();
     QVERIFY(map.tabBar()->isHidden());
     map.ShowChapter(1);
-    QCOMPARE(activated_,
-             (std::vector<std::pair<int, QString>>{{2, "Системные"}, {3, "Измерительные входы"}}));
+    QCOMPARE(activated_, (std::vector<TActivation>{{TSectionKind::Union, "Системные"},
+                                                   {TSectionKind::Separate, "Измерительные входы"}}));
     activated_.clear();
     // Another tab of the union: only the tab announces itself.
     auto* system = static_cast<TConfigAncestorSectionUnionFrame*>(map.Section(TSectionId::System));
     system->MemberPageControl()->setCurrentIndex(2);
-    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{3, "Время"}}));
+    QCOMPARE(activated_, (std::vector<TActivation>{{TSectionKind::Separate, "Время"}}));
     activated_.clear();
     // A plain page.
     map.ChapterPages(1)->setCurrentIndex(3);
-    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{1, "Мониторинг"}}));
+    QCOMPARE(activated_, (std::vector<TActivation>{{TSectionKind::Section, "Мониторинг"}}));
     activated_.clear();
     // The connection section, and an IEC channel's visible page.
     map.ShowChapter(0);
     map.ShowChapter(3);
-    QCOMPARE(activated_, (std::vector<std::pair<int, QString>>{{0, "Пока без имени"}, {1, "МЭК-101"}}));
+    QCOMPARE(activated_, (std::vector<TActivation>{{TSectionKind::Ancestor, "Пока без имени"},
+                                                   {TSectionKind::Section, "МЭК-101"}}));
     activated_.clear();
     map.ShowChapter(6);
     QVERIFY(activated_.empty());
@@ -222,13 +225,13 @@ class SectionFramesTest : public QObject {
         if (map.ChapterPages(c))
           QCOMPARE(map.ChapterPages(c)->tabText(int(p)), QStr(chapter.Pages[p].Caption));
       }
-      for (int op : {soRead, soWrite}) {
+      for (TSectionOperation op : {TSectionOperation::Read, TSectionOperation::Write}) {
         TParametersList list;
         map.GetChapterParameters(c, op, list);
         const TSwitchesOf switches = [&map, &chapter](TSectionId id) {
           return map.Section(id, SectionDesc(id).PerIECChannel ? chapter.IECChannel : 0)->WriteSwitches();
         };
-        QCOMPARE(Indexes(list), ChapterParameterIndexes(c, TSectionOperation(op), switches));
+        QCOMPARE(Indexes(list), ChapterParameterIndexes(c, op, switches));
       }
     }
     QCOMPARE(map.Section(TSectionId::IEC104Settings, 2)->IECChannel(), 2);
@@ -236,20 +239,42 @@ class SectionFramesTest : public QObject {
     QCOMPARE(map.IECFrame(1)->PageControl()->tabText(2), QStringLiteral(" 10T"));
   }
 
+  // Every section, union members and both IEC channels' included, comes forward in its chapter;
+  // the chapter itself is left as it was.
+  void showSectionBringsEverySectionForwardInItsChapter() {
+    TSectionsMap map(&parameters_);
+    map.resize(800, 600);
+    map.show();
+    for (const TSectionDesc& desc : Sections()) {
+      for (int channel : desc.PerIECChannel ? std::vector<int>{1, 2} : std::vector<int>{0}) {
+        TConfigAncestorFrame* section = map.Section(desc.Id, channel);
+        QVERIFY(section != nullptr);
+        int chapter = 0;
+        while (chapter < ChapterCount && !map.widget(chapter)->isAncestorOf(section)) ++chapter;
+        QVERIFY(chapter < ChapterCount);
+        map.ShowChapter(chapter == 0 ? 1 : 0);
+        QCOMPARE(map.ShowSection(desc.Id, channel), section);
+        QCOMPARE(map.CurrentChapter(), chapter == 0 ? 1 : 0);
+        map.ShowChapter(chapter);
+        QVERIFY2(section->isVisible(), desc.ClassName.data());
+      }
+    }
+  }
+
   void aSectionCanAskForAnExchange() {
     std::unique_ptr<TExampleSection> section(TConfigAncestorFrame::Create<TExampleSection>(&parameters_));
     std::vector<int> requested;
-    int operation = -1;
+    std::optional<TSectionOperation> operation;
     auto connection = connect(&TSectionNotifications::Instance(), &TSectionNotifications::ExchangeRequested,
-                              this, [&](int op, const TParametersList& list) {
+                              this, [&](TSectionOperation op, const TParametersList& list) {
                                 operation = op;
                                 requested = Indexes(list);
                               });
     TParametersList list;
     list.Add(parameters_.Param(pi::IndicatorContrastUntilOff));
-    section->RequestExchange(soWrite, list);
+    section->RequestExchange(TSectionOperation::Write, list);
     disconnect(connection);
-    QCOMPARE(operation, 1);
+    QCOMPARE(operation, std::optional(TSectionOperation::Write));
     QCOMPARE(requested, std::vector<int>{pi::IndicatorContrastUntilOff});
   }
 };

@@ -167,13 +167,6 @@ class MessagesTest : public QObject {
     QCOMPARE(seen.text, QStringLiteral("Значение W~a+ вне диапазона "));
   }
 
-  void weekDayNames() {
-    QCOMPARE(WeekDayName(1), QStringLiteral("Понедельник"));
-    QCOMPARE(WeekDayName(7), QStringLiteral("Воскресенье"));
-    QVERIFY(WeekDayName(0).isEmpty());
-    QVERIFY(WeekDayName(8).isEmpty());
-  }
-
   void drawTextInRectCentresAndClips() {
     QImage image(300, 60, QImage::Format_ARGB32);
     image.fill(Qt::white);

@@ -85,17 +85,7 @@ TSimWindow::~TSimWindow() {
 
 TConfigAncestorFrame* TSimWindow::ShowTab(TSectionId id) {
   window_->SelectChapter(1);
-  TIxPageControl* pages = window_->SectionsMap()->ChapterPages(1);
-  TConfigAncestorFrame* section = window_->SectionsMap()->Section(id);
-  for (int p = 0; p < pages->count(); ++p) {
-    if (!pages->widget(p)->isAncestorOf(section)) continue;
-    pages->setCurrentIndex(p);
-    for (auto* group : pages->widget(p)->findChildren<TConfigAncestorSectionUnionFrame*>()) {
-      QTabWidget* tabs = group->MemberPageControl();
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == section || tabs->widget(i)->isAncestorOf(section)) tabs->setCurrentIndex(i);
-    }
-  }
+  TConfigAncestorFrame* section = window_->SectionsMap()->ShowSection(id);
   const bool shown = window_->CurrentTabFrame() == section ||
                      (window_->CurrentTabFrame() == nullptr && window_->CurrentSectionFrame() == section);
   return shown ? section : nullptr;
@@ -112,7 +102,7 @@ QString TSimWindow::Exchange(int direction) {
 }
 
 QString TSimWindow::Exchange(int direction, TExchangeScope scope) {
-  window_->ReadWriteScope(scope, direction);
+  window_->ReadWriteScope(scope, direction == 0 ? TSectionOperation::Read : TSectionOperation::Write);
   return WaitForExchangeEnd() ? window_->ResultLabel()->text() : QStringLiteral("(still running)");
 }
 

@@ -355,7 +355,7 @@ void TConfigImpulseIOTelealarmFrame::BindDisplayers() {
       });
 }
 
-void TConfigImpulseIOTelealarmFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigImpulseIOTelealarmFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTelealarm, operation);
 }

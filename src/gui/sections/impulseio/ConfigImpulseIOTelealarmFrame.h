@@ -44,7 +44,7 @@ class TConfigImpulseIOTelealarmFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigImpulseIOTelealarmFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   const TAllOutsLogical& Logical() const { return logical_; }
   // The output shown (0 ... 7) and its selected condition (−1 for none).

@@ -71,7 +71,7 @@ void TConfigImpulseIOTelemetryFrame::BindDisplayers() {
       });
 }
 
-void TConfigImpulseIOTelemetryFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigImpulseIOTelemetryFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTelemetry, operation);
 }

@@ -18,7 +18,7 @@ class TConfigImpulseIOTelemetryFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigImpulseIOTelemetryFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   const TAllOutsEnergy& Energy() const { return energy_; }
 

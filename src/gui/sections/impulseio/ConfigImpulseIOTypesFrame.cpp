@@ -64,7 +64,7 @@ void TConfigImpulseIOTypesFrame::BindDisplayers() {
       });
 }
 
-void TConfigImpulseIOTypesFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigImpulseIOTypesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTypes, operation);
 }

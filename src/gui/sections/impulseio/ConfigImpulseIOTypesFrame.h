@@ -18,7 +18,7 @@ class TConfigImpulseIOTypesFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigImpulseIOTypesFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // "Выход №1" ... "Выход №8".
   std::array<QComboBox*, ImpulseOutCount> cbMode{};

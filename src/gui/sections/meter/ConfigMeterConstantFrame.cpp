@@ -68,7 +68,7 @@ void TConfigMeterConstantFrame::BindDisplayers() {
   }
 }
 
-void TConfigMeterConstantFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMeterConstantFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::MeterConstant, operation);
 }

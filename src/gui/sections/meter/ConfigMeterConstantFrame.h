@@ -14,7 +14,7 @@ class TConfigMeterConstantFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigMeterConstantFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QLineEdit* edMeterConstant;
   TDataMeasuringIntervalSelectorNotMillisecFrame* selProfileA;

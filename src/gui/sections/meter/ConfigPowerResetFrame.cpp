@@ -162,7 +162,7 @@ void TConfigPowerResetFrame::BindDisplayers() {
   }
 }
 
-void TConfigPowerResetFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigPowerResetFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::PowerReset, operation);
 }

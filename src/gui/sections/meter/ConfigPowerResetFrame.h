@@ -23,7 +23,7 @@ class TConfigPowerResetFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigPowerResetFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // Grids: profile A day, A billing period, B day, B billing period.
   std::array<TIxStringGrid*, GridCount> grdMaxPower{};

@@ -103,7 +103,7 @@ void TConfigDeviationsDetectorFrame::BindDisplayers() {
       });
 }
 
-void TConfigDeviationsDetectorFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigDeviationsDetectorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::DeviationsDetector, operation);
 }

@@ -18,7 +18,7 @@ class TConfigDeviationsDetectorFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigDeviationsDetectorFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TDeviationsRecord& Record() { return record_; }
 

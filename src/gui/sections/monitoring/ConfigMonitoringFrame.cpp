@@ -125,7 +125,7 @@ void TConfigMonitoringFrame::BindDisplayers() {
       });
 }
 
-void TConfigMonitoringFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMonitoringFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Monitoring, operation);
 }

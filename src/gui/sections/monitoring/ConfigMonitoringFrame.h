@@ -21,7 +21,7 @@ class TConfigMonitoringFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigMonitoringFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TMonitoringTreeModel* Model() const { return model_; }
   const TMonitoringSelection& Selection() const { return selection_; }

@@ -94,7 +94,7 @@ QString TConfigTelemeasuringFrame::GetSectionName() const {
   return QStr(SectionDesc(TSectionId::Telemeasuring).Name);
 }
 
-void TConfigTelemeasuringFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigTelemeasuringFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Telemeasuring, operation);
 }

@@ -19,7 +19,7 @@ class TConfigTelemeasuringFrame : public TConfigAncestorSectionFrame {
 
   QString ClassName() const override { return QStringLiteral("TConfigTelemeasuringFrame"); }
   QString GetSectionName() const override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TDataMeasuringIntervalSelectorFrame* frInterval;
   QTreeView* tvParams;

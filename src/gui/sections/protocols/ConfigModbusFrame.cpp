@@ -45,7 +45,7 @@ void TConfigModbusFrame::BindDisplayers() {
   BindSpinBox(CreateDisplayer<TGUIDisplayerByte>(pi::ModbusAddress), seAddress);
 }
 
-void TConfigModbusFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigModbusFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Modbus, operation);
 }

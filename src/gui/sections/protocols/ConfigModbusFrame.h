@@ -14,7 +14,7 @@ class TConfigModbusFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigModbusFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QComboBox* cbMode;
   QSpinBox* seAddress;

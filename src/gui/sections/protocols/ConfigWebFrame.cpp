@@ -44,7 +44,7 @@ void TConfigWebFrame::BindDisplayers() {
   }
 }
 
-void TConfigWebFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigWebFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Web, operation);
 }

@@ -19,7 +19,7 @@ class TConfigWebFrame : public TConfigAncestorSectionFrame {
   QString ClassName() const override { return QStringLiteral("TConfigWebFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   std::array<QLineEdit*, pi::WebPageCount> edPages;
 };

@@ -120,7 +120,7 @@ void TConfigAnharmonicityFrame::BindDisplayers() {
     }
 }
 
-void TConfigAnharmonicityFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigAnharmonicityFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Anharmonicity, operation);
 }

@@ -25,7 +25,7 @@ class TConfigAnharmonicityFrame : public TConfigAncestorSeparateFrame {
   QString GetSectionName() const override;
   void AfterCreate() override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // The measuring inputs ask for a standard's limits. An unknown standard changes nothing; a ratio
   // no voltage class holds is reported and changes nothing either.

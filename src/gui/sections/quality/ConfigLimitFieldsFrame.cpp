@@ -29,7 +29,7 @@ void TConfigLimitFieldsFrame::BindDisplayers() {
   for (auto [parameter, edit] : edits_) BindLimitEdit(*this, parameter, edit);
 }
 
-void TConfigLimitFieldsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigLimitFieldsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, id_, operation);
 }

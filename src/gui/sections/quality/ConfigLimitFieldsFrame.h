@@ -18,7 +18,7 @@ class TConfigLimitFieldsFrame : public TConfigAncestorSeparateFrame {
 
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // The box of a parameter (null when the section has none).
   TIxEdit* Edit(int parameter) const;

@@ -196,7 +196,7 @@ void TConfigMaxLoadZonesFrame::BindDisplayers() {
       });
 }
 
-void TConfigMaxLoadZonesFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMaxLoadZonesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::MaxLoadZones, operation);
 }

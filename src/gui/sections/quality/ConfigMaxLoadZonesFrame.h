@@ -17,7 +17,7 @@ class TConfigMaxLoadZonesFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigMaxLoadZonesFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   const TMaxLoadZonesDay& Day() const { return day_; }
 

@@ -141,7 +141,7 @@ void TConfigMeasuringCalcExtParamsFrame::BindDisplayers() {
                     bgMarkedValues[i]);
 }
 
-void TConfigMeasuringCalcExtParamsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMeasuringCalcExtParamsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::MeasuringCalcExtParams, operation);
 }

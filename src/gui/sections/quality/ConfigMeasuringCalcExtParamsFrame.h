@@ -17,7 +17,7 @@ class TConfigMeasuringCalcExtParamsFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigMeasuringCalcExtParamsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   QGroupBox* gbSyncUnion;
   QGroupBox* gbPkeInterval;

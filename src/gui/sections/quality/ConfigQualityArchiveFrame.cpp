@@ -224,7 +224,7 @@ void TConfigQualityArchiveFrame::BindDisplayers() {
   }
 }
 
-void TConfigQualityArchiveFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigQualityArchiveFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::QualityArchive, operation);
 }

@@ -26,7 +26,7 @@ class TConfigQualityArchiveFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigQualityArchiveFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TQualityArchive Archive() const { return archive_; }
   void ShowArchive(TQualityArchive archive);

@@ -88,7 +88,7 @@ void TConfigVoltageDeviationsFrame::BindDisplayers() {
       BindLimitEdit(*this, kSetFirst[set] + offset, edits_[set][offset]);
 }
 
-void TConfigVoltageDeviationsFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigVoltageDeviationsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::VoltageDeviations, operation);
 }

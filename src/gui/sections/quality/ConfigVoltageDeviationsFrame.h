@@ -25,7 +25,7 @@ class TConfigVoltageDeviationsFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigVoltageDeviationsFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // The box of a set's value at an offset of the set (0 .. 26).
   TIxEdit* Edit(int set, int offset) const { return edits_[set][offset]; }

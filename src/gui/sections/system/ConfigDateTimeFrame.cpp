@@ -151,7 +151,7 @@ void TConfigDateTimeFrame::BindDisplayers() {
       f.gbNtp);
 }
 
-void TConfigDateTimeFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigDateTimeFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::DateTime, operation);
 }

@@ -14,7 +14,7 @@ class TConfigDateTimeFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigDateTimeFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
   TSectionSwitches WriteSwitches() const override;
 
   TDataDateTimeFrame* DataFrame() const { return data_; }

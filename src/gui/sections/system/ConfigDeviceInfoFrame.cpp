@@ -260,7 +260,7 @@ void TConfigDeviceInfoFrame::ShowCalibration(std::span<const uint8_t> block) {
   }
 }
 
-void TConfigDeviceInfoFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigDeviceInfoFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::DeviceInfo, operation);
 }

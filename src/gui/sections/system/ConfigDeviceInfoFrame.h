@@ -42,7 +42,7 @@ class TConfigDeviceInfoFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigDeviceInfoFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // The model of the connection the values came over (the main window connects it); empty when
   // there is none.

@@ -116,10 +116,10 @@ void TConfigIndicatorFrame::ContrastChanged() {
   if (putting_ || !cbTest->isChecked()) return;
   TParametersList list;
   AddParameters(list, {pi::IndicatorContrastUntilOff});
-  RequestExchange(soWrite, list);
+  RequestExchange(TSectionOperation::Write, list);
 }
 
-void TConfigIndicatorFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigIndicatorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Indicator, operation);
 }

@@ -18,7 +18,7 @@ class TConfigIndicatorFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigIndicatorFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   TDisplayGroups& DisplayGroups() { return groups_; }
 

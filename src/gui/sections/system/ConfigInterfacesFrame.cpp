@@ -254,7 +254,7 @@ void TConfigInterfacesFrame::BindDisplayers() {
         BindIPAddressEdit(CreateDisplayer<TGUIDisplayerIPAddress>(index), edit, edit->Caption()), gbEthernet);
 }
 
-void TConfigInterfacesFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigInterfacesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::Interfaces, operation);
 }

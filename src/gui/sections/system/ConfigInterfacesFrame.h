@@ -39,7 +39,7 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigInterfacesFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
   TSectionSwitches WriteSwitches() const override;
 
   // Panels in the order shown: "RS-232", "RS-485 (1)", "RS-485 (2)", "IrDA / Bluetooth".

@@ -168,7 +168,6 @@ void TConfigMeasuringEntriesFrame::AfterCreate() {
   cbUseRatios->setChecked(true);
   showing_ = false;
   voltages_.SetKind(vikTransformer);
-  appliedVoltageRatio_ = cbVoltageRatio->currentText();
   edCurrentInput->setText(QStringLiteral("%1 A").arg(currentNominal_));
   ShowVoltages();
 }
@@ -188,10 +187,8 @@ TStandardCalculation TConfigMeasuringEntriesFrame::Calculation(int standard) con
 
 void TConfigMeasuringEntriesFrame::ShowVoltages() {
   const bool line = voltages_.LineEditable();
-  shownPhase_ = QStr(NominalVoltageText(voltages_.ShownPhase()));
-  shownLine_ = QStr(NominalVoltageText(voltages_.ShownLine()));
-  edPhaseVoltage->setText(shownPhase_);
-  edLineVoltage->setText(shownLine_);
+  edPhaseVoltage->setText(QStr(voltages_.PhaseText()));
+  edLineVoltage->setText(QStr(voltages_.LineText()));
   edPhaseVoltage->setEnabled(!line);
   edLineVoltage->setEnabled(line);
   cbVoltageRatio->setEnabled(line);
@@ -202,14 +199,12 @@ void TConfigMeasuringEntriesFrame::ShowVoltages() {
   edLineVoltage->setToolTip(line ? hint : QString());
 }
 
+QLineEdit* TConfigMeasuringEntriesFrame::EditableVoltage() const {
+  return voltages_.LineEditable() ? edLineVoltage : edPhaseVoltage;
+}
+
 void TConfigMeasuringEntriesFrame::EnterVoltage() {
-  QLineEdit* edit = voltages_.LineEditable() ? edLineVoltage : edPhaseVoltage;
-  double value = -1;  // unreadable text is out of range: the default comes back
-  ParseDecimal(StdStr(edit->text()), value);
-  if (voltages_.LineEditable())
-    voltages_.EnterLine(value);
-  else
-    voltages_.EnterPhase(value);
+  voltages_.EnterText(StdStr(EditableVoltage()->text()));
   ShowVoltages();
 }
 
@@ -231,15 +226,14 @@ void TConfigMeasuringEntriesFrame::SchemeChosen(int index) {
 
 void TConfigMeasuringEntriesFrame::RatioLeft(QComboBox* box) {
   if (showing_) return;
-  double ratio = 0;
-  if (!ParseRatio(StdStr(box->currentText()), ratio)) {
-    box->setEditText(QStringLiteral("1"));
-    ratio = 1;
-  }
-  if (box != cbVoltageRatio || box->currentText() == appliedVoltageRatio_) return;
-  appliedVoltageRatio_ = box->currentText();
-  voltages_.SetRatio(ratio);
-  ShowVoltages();
+  const QString text = LeaveRatioBox(box);
+  if (box == cbVoltageRatio && voltages_.ApplyRatioText(StdStr(text))) ShowVoltages();
+}
+
+QString TConfigMeasuringEntriesFrame::LeaveRatioBox(QComboBox* box) {
+  const QString left = QStr(LeftRatioText(StdStr(box->currentText())));
+  if (left != box->currentText()) box->setEditText(left);
+  return left;
 }
 
 void TConfigMeasuringEntriesFrame::LoadVoltages() {
@@ -252,25 +246,20 @@ void TConfigMeasuringEntriesFrame::LoadVoltages() {
   showing_ = true;
   cbVoltageInput->setCurrentIndex(kind);
   cbUseRatios->setChecked(used);
-  storedVoltageRatio_ = appliedVoltageRatio_ = QStr(RatioText(ratio));
-  cbVoltageRatio->setEditText(storedVoltageRatio_);
+  cbVoltageRatio->setEditText(QStr(voltages_.AppliedRatioText()));
   showing_ = false;
   ShowVoltages();
 }
 
 void TConfigMeasuringEntriesFrame::Gather() {
-  if (cbVoltageRatio->currentText() != appliedVoltageRatio_) RatioLeft(cbVoltageRatio);
-  QLineEdit* edit = voltages_.LineEditable() ? edLineVoltage : edPhaseVoltage;
-  if (edit->text() != (voltages_.LineEditable() ? shownLine_ : shownPhase_)) EnterVoltage();
+  if (voltages_.RatioPending(StdStr(cbVoltageRatio->currentText()))) RatioLeft(cbVoltageRatio);
+  if (voltages_.EntryPending(StdStr(EditableVoltage()->text()))) EnterVoltage();
 }
 
-float TConfigMeasuringEntriesFrame::TakeRatio(QComboBox* box, const char* error) {
-  double ratio = 0;
-  if (!ParseRatio(StdStr(box->currentText()), ratio)) {
-    box->setEditText(QStringLiteral("1"));
-    if (!ParseRatio(StdStr(box->currentText()), ratio)) throw Exception(error);
-  }
-  return static_cast<float>(ratio);
+void TConfigMeasuringEntriesFrame::TakeRatio(TRatioEntry& entry, QComboBox* box, TGUIDisplayerFloat& d) {
+  // A ratio nobody changed goes back as the meter holds it.
+  if (entry.Holds(StdStr(box->currentText()))) return;
+  d.Value().SetValue(entry.Take(StdStr(LeaveRatioBox(box))));
 }
 
 // Bindings ------------------------------------------------------------------------------------------
@@ -290,12 +279,7 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
       CreateDisplayer<TGUIDisplayerFloat>(pi::VoltageTransformerRatio), cbVoltageRatio,
       [this](TGUIDisplayerFloat& d) {
         Gather();
-        // A ratio nobody changed goes back as the meter holds it.
-        if (cbVoltageRatio->currentText() == storedVoltageRatio_) return;
-        d.Value().SetValue(TakeRatio(cbVoltageRatio,
-                                     "Ошибка вычисления коэффициента трасформации напряжения. "
-                                     "Обратитесь к разработчикам."));
-        storedVoltageRatio_ = cbVoltageRatio->currentText();
+        TakeRatio(voltages_.StoredRatio(), cbVoltageRatio, d);
       },
       load);
   phase_ = BindHandlers<TGUIDisplayerFloat>(
@@ -339,18 +323,11 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
         currentNominal_ = nominal;
         edCurrentInput->setText(QStringLiteral("%1 A").arg(nominal));
       });
-  currentRatio_ = BindHandlers<TGUIDisplayerFloat>(
+  BindHandlers<TGUIDisplayerFloat>(
       CreateDisplayer<TGUIDisplayerFloat>(pi::CurrentTransformerRatio), cbCurrentRatio,
+      [this](TGUIDisplayerFloat& d) { TakeRatio(currentRatio_, cbCurrentRatio, d); },
       [this](TGUIDisplayerFloat& d) {
-        if (cbCurrentRatio->currentText() == storedCurrentRatio_) return;
-        d.Value().SetValue(TakeRatio(cbCurrentRatio,
-                                     "Ошибка вычисления коэффициента трасформации тока. "
-                                     "Обратитесь к разработчикам."));
-        storedCurrentRatio_ = cbCurrentRatio->currentText();
-      },
-      [this](TGUIDisplayerFloat& d) {
-        storedCurrentRatio_ = QStr(RatioText(d.Value().Value()));
-        cbCurrentRatio->setEditText(storedCurrentRatio_);
+        cbCurrentRatio->setEditText(QStr(currentRatio_.Load(d.Value().Value())));
       });
   BindHandlers<TGUIDisplayerByte>(
       CreateDisplayer<TGUIDisplayerByte>(pi::CurrentInputSignals), cbCurrentPhases,
@@ -362,7 +339,7 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
       });
 }
 
-void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::MeasuringEntries, operation);
 }

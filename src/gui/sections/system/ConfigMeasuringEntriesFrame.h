@@ -23,7 +23,7 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   QString GetSectionName() const override;
   void AfterCreate() override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
 
   // Other sections listen here: the archive to a confirmed scheme change, the harmonics to a
   // standard's limits (told the current state at once).
@@ -53,28 +53,29 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   void ShowVoltages();
   void KindChosen(int index);
   void SchemeChosen(int index);
+  QLineEdit* EditableVoltage() const;
   // A ratio box left: a text that is no positive number becomes "1"; the voltage ratio's change
   // reaches the voltages.
   void RatioLeft(QComboBox* box);
+  // The box's text once left (see RatioLeft).
+  QString LeaveRatioBox(QComboBox* box);
   // The voltages anew from the storage (every put of one of their parameters).
   void LoadVoltages();
   // The pending edits before the values are taken.
   void Gather();
-  float TakeRatio(QComboBox* box, const char* error);
+  // The box's ratio into the displayer's element, unless the text still stands for what it holds.
+  void TakeRatio(TRatioEntry& entry, QComboBox* box, TGUIDisplayerFloat& d);
 
   TMeasuringVoltages voltages_;
+  TRatioEntry currentRatio_{"Ошибка вычисления коэффициента трасформации тока. Обратитесь к разработчикам."};
   TMeasuringInputsObservers observers_;
   uint8_t currentNominal_ = 5;
   int scheme_ = 1;
   bool showing_ = false;  // controls being filled: their signals are not the user's
-  // The voltage texts ShowVoltages wrote; the ratio text the voltages were last computed with; the
-  // ratio texts as the storage put them.
-  QString shownPhase_, shownLine_, appliedVoltageRatio_, storedVoltageRatio_, storedCurrentRatio_;
 
   TGUIDisplayerByte* kind_ = nullptr;
   TGUIDisplayerFloat* ratio_ = nullptr;
   TGUIDisplayerFloat* phase_ = nullptr;
   TGUIDisplayerFloat* line_ = nullptr;
   TGUIDisplayerByte* use_ = nullptr;
-  TGUIDisplayerFloat* currentRatio_ = nullptr;
 };

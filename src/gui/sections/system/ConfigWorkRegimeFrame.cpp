@@ -187,7 +187,7 @@ void TConfigWorkRegimeFrame::BindDisplayers() {
                       gbAutoTransition);
 }
 
-void TConfigWorkRegimeFrame::GetParameters(TParametersList& list, int operation) {
+void TConfigWorkRegimeFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
   AddCatalogueParameters(*this, list, TSectionId::WorkRegime, operation);
 }

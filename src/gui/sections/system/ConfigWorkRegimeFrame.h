@@ -33,7 +33,7 @@ class TConfigWorkRegimeFrame : public TConfigAncestorSeparateFrame {
   QString ClassName() const override { return QStringLiteral("TConfigWorkRegimeFrame"); }
   QString GetSectionName() const override;
   void BindDisplayers() override;
-  void GetParameters(TParametersList& list, int operation) override;
+  void GetParameters(TParametersList& list, TSectionOperation operation) override;
   TSectionSwitches WriteSwitches() const override;
 
   // The code of the chosen button, or -1.

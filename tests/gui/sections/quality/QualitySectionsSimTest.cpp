@@ -222,7 +222,7 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(f->edLineVoltage->text(), QStringLiteral("100"));
     QCOMPARE(f->edPhaseVoltage->text(), QStringLiteral("57,735"));
     TParametersList list;
-    f->GetParameters(list, 1);
+    f->GetParameters(list, TSectionOperation::Write);
     stand_->Commons().Parameters().Drivers().GUI()->GetValuesFromControls(&list);
     auto* storage = stand_->Commons().Parameters().Drivers().WorkingStorage();
     QCOMPARE(
@@ -234,7 +234,7 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(f->cbVoltageRatio->currentText(), QStringLiteral("1"));
     // The write list never carries the current input nominal; the read list does.
     QVERIFY(!list.Contains(stand_->Commons().Parameters().Param(pi::CurrentInput)));
-    f->GetParameters(list, 0);
+    f->GetParameters(list, TSectionOperation::Read);
     QVERIFY(list.Contains(stand_->Commons().Parameters().Param(pi::CurrentInput)));
   }
 
@@ -370,7 +370,7 @@ class QualitySectionsSimTest : public QObject {
     const size_t frames = stand_->Sim().Log().Records().size();
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    stand_->Window().ReadWriteScope(esTab, 1);
+    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
     QCoreApplication::processEvents();
     QVERIFY(!stand_->Window().ExchangeRunning());
     QCOMPARE(shown,

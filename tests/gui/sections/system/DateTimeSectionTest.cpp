@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "core/common/Clock.h"
+#include "core/common/IPv4Text.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/DriverStorage.h"
@@ -102,9 +103,9 @@ class DateTimeSectionTest : public QObject {
     TDataDateTimeFrame& f = *section->DataFrame();
     TParametersList list;
     // Nothing is ticked at first: a write sends nothing, a read everything.
-    section->GetParameters(list, soWrite);
+    section->GetParameters(list, TSectionOperation::Write);
     QCOMPARE(list.Count(), 0);
-    section->GetParameters(list, soRead);
+    section->GetParameters(list, TSectionOperation::Read);
     QCOMPARE(list.Count(), 18);
     const struct {
       QGroupBox* box;
@@ -121,25 +122,25 @@ class DateTimeSectionTest : public QObject {
     for (const auto& group : groups) {
       group.box->setChecked(true);
       QVERIFY(group.box->findChildren<QWidget*>().first()->isEnabled());
-      section->GetParameters(list, soWrite);
+      section->GetParameters(list, TSectionOperation::Write);
       QCOMPARE(Indexes(list), group.written);
       group.box->setChecked(false);
       QVERIFY(!group.box->findChildren<QWidget*>().first()->isEnabled());
     }
 
     auto regime = Make<TConfigWorkRegimeFrame>();
-    regime->GetParameters(list, soWrite);
+    regime->GetParameters(list, TSectionOperation::Write);
     QCOMPARE(list.Count(), 0);
     regime->gbAutoTransition->setChecked(true);
-    regime->GetParameters(list, soWrite);
+    regime->GetParameters(list, TSectionOperation::Write);
     QCOMPARE(Indexes(list), (std::vector<int>{pi::StartDateTimeWanted, pi::StopDateTimeWanted}));
     regime->gbWorkRegime->setChecked(true);
     regime->gbAutoTransition->setChecked(false);
-    regime->GetParameters(list, soWrite);
+    regime->GetParameters(list, TSectionOperation::Write);
     QCOMPARE(Indexes(list), (std::vector<int>{pi::WorkRegime}));
 
     auto info = Make<TConfigDeviceInfoFrame>();
-    info->GetParameters(list, soWrite);
+    info->GetParameters(list, TSectionOperation::Write);
     QCOMPARE(list.Count(), 0);
   }
 
@@ -307,7 +308,7 @@ class DateTimeSectionTest : public QObject {
     QFETCH(QString, corrected);
     uint32_t address = 1;
     QCOMPARE(TIPAddressEdit::CorrectedAddress(text, address), valid);
-    QCOMPARE(IPAddressToText(address), corrected);
+    QCOMPARE(QString::fromStdString(IPv4Text(address)), corrected);
   }
 
   void ipAddressTypingAndLeaving() {

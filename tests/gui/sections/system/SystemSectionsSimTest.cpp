@@ -154,7 +154,7 @@ class SystemSectionsSimTest : public QObject {
     const QString hour = QStringLiteral("%1").arg(season[6], 2, 10, QLatin1Char('0'));
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window_->ReadWriteScope(esTab, 1);
+    window_->ReadWriteScope(esTab, TSectionOperation::Write);
     QCoreApplication::processEvents();
     QVERIFY(!window_->ExchangeRunning());
     QCOMPARE(shown,
@@ -174,7 +174,7 @@ class SystemSectionsSimTest : public QObject {
     f.edNtpAddress->setText(QStringLiteral("10.0.0.300"));
     QString error;
     try {
-      window_->ReadWriteScope(esTab, 1);
+      window_->ReadWriteScope(esTab, TSectionOperation::Write);
     } catch (const Exception& e) {
       error = QString::fromUtf8(e.what());
     }
@@ -197,7 +197,7 @@ class SystemSectionsSimTest : public QObject {
     // Nothing ticked: the write sends nothing.
     QStringList told;
     AnswerMessage(mrOk, &told);
-    window_->ReadWriteScope(esTab, 1);
+    window_->ReadWriteScope(esTab, TSectionOperation::Write);
     QCOMPARE(told,
              QStringList{QStringLiteral("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для "
                                         "конфигурирования.")});
@@ -240,7 +240,7 @@ class SystemSectionsSimTest : public QObject {
     section->gbWorkRegime->setChecked(true);
     QString error;
     try {
-      window_->ReadWriteScope(esTab, 1);
+      window_->ReadWriteScope(esTab, TSectionOperation::Write);
     } catch (const Exception& e) {
       error = QString::fromUtf8(e.what());
     }

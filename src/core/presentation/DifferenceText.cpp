@@ -1,0 +1,30 @@
+#include "core/presentation/DifferenceText.h"
+
+const char* const kAbsentValueText = "-";
+
+TStoredBytesOf StoredBytesOf(const TParameterValues& values) {
+  return [&values](int index) -> std::span<const uint8_t> {
+    const std::vector<uint8_t>* bytes = values.Find(index);
+    return bytes != nullptr ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>();
+  };
+}
+
+TDifferenceText DifferenceText(const TValueDifference& d, const TPresentation& presentation,
+                               const TStoredBytesOf& a, const TStoredBytesOf& b) {
+  return {d.Index, presentation.DisplayName(d.Index),
+          d.A ? presentation.Present(d.Index, *d.A, a) : kAbsentValueText,
+          d.B ? presentation.Present(d.Index, *d.B, b) : kAbsentValueText};
+}
+
+std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>& differences,
+                                             const TPresentation& presentation, const TStoredBytesOf& a,
+                                             const TStoredBytesOf& b) {
+  std::vector<TDifferenceText> out;
+  out.reserve(differences.size());
+  for (const TValueDifference& d : differences) out.push_back(DifferenceText(d, presentation, a, b));
+  return out;
+}
+
+std::string DifferenceLine(const TDifferenceText& d) {
+  return std::to_string(d.Index) + '\t' + d.Name + '\t' + d.A + '\t' + d.B;
+}
