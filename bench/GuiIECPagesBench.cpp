@@ -11,7 +11,7 @@
 #include "core/params/DriverGUI.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
-#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECFrame.h"
 #include "gui/sections/ConfigSections.h"

@@ -4,7 +4,10 @@
 // verifiers (host and members), and whole IEC channel blocks.
 #include <optional>
 
-#include "core/verify/ElementVerifiers.h"
+#include "core/verify/GroupVerifiers.h"
+#include "core/verify/RecordVerifiers.h"
+#include "core/verify/ScheduleVerifiers.h"
+#include "core/verify/SimpleVerifiers.h"
 
 class TDriverVerifierIndividualFactory : public TCustomDriverVerifier {
   K_CLASS(TDriverVerifierIndividualFactory, TCustomDriverVerifier)

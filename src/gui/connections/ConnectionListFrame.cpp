@@ -16,6 +16,7 @@
 #include "core/settings/KnownFolders.h"
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditFrame.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
@@ -98,8 +99,7 @@ TccnConnectionListFrame::TccnConnectionListFrame(QWidget* owner, const TccnConne
   setObjectName(QStringLiteral("TccnConnectionListFrame"));
   auto makeAction = [this](const QString& caption, const char* name,
                            void (TccnConnectionListFrame::*slot)()) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
+    auto* action = Named(new QAction(caption, this), name);
     connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
     return action;
   };
@@ -150,8 +150,7 @@ TccnConnectionListFrame::TccnConnectionListFrame(QWidget* owner, const TccnConne
 
   auto* buttons = new QVBoxLayout;
   auto makeButton = [this, buttons](QAction* action, const char* name) {
-    auto* button = new QPushButton(action->text(), this);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = Named(new QPushButton(action->text(), this), name);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     buttons->addWidget(button);
     return button;

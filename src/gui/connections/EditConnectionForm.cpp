@@ -1,11 +1,11 @@
 #include "gui/connections/EditConnectionForm.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -17,18 +17,11 @@ TccnEditConnectionForm::TccnEditConnectionForm(QWidget* owner, const TccnConnect
   auto* layout = new QVBoxLayout(this);
   frame_ = new TccnEditConnectionFrame(this);
   layout->addWidget(frame_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK_ = new QPushButton(QStringLiteral("OK"), this);
-  btnOK_->setObjectName(QStringLiteral("btnOK"));
-  btnOK_->setDefault(true);
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK_);
-  buttons->addWidget(btnCancel_);
-  layout->addLayout(buttons);
-  connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("OK"), "btnOK");
+  btnOK_ = buttons.Accept;
+  btnCancel_ = buttons.Cancel;
+  layout->addWidget(buttons.Box);
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   frame_->SetConnection(options, connection);
   // Room for the largest mode editor (the phone modem's), so the dialog keeps its size.

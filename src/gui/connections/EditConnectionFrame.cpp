@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "gui/connections/EditConModeFrames.h"
-#include "gui/connections/EditDeviceFrames.h"
+#include "gui/connections/EditComPortFrame.h"
+#include "gui/connections/EditCustomConModeFrame.h"
+#include "gui/connections/EditCustomDeviceFrame.h"
+#include "gui/connections/EditCustomDeviceProtocolFrame.h"
+#include "gui/ix/Named.h"
 
 namespace {
 
@@ -25,8 +28,7 @@ bool HeadIs(const TObjHistoryList& history, const TClassRef& cls) {
 
 // A chooser with its label in a row of its own.
 QComboBox* AddChooser(QGridLayout* grid, QWidget* parent, const QString& caption, const char* name) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = Named(new QComboBox(parent), name);
   box->setAccessibleName(caption);
   auto* label = new QLabel(caption, parent);
   label->setBuddy(box);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "gui/ix/Named.h"
 #include "gui/shell/Messages.h"
 
 TccnEditFrame::TccnEditFrame(QWidget* owner) : QFrame(owner) {
@@ -18,9 +19,8 @@ TccnEditFrame::TccnEditFrame(QWidget* owner) : QFrame(owner) {
 
 QLabel* TccnEditFrame::AddField(const QString& caption, QWidget* field, const char* name) {
   const int row = grid_->rowCount();
-  auto* label = new QLabel(caption, this);
-  field->setObjectName(QString::fromLatin1(name));
-  label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+  auto* label = Named(new QLabel(caption, this), QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+  Named(field, name);
   label->setBuddy(field);
   field->setAccessibleName(caption);
   grid_->addWidget(label, row, 0);
@@ -51,12 +51,10 @@ QComboBox* TccnEditFrame::AddChoice(const QString& caption, const char* name, co
 QComboBox* TccnEditFrame::AddChoiceBeside(const QString& caption, const char* name,
                                           const QStringList& items) {
   const int row = grid_->rowCount() - 1;
-  auto* box = new QComboBox(this);
+  auto* box = Named(new QComboBox(this), name);
   box->addItems(items);
-  box->setObjectName(QString::fromLatin1(name));
   box->setAccessibleName(caption);
-  auto* label = new QLabel(caption, this);
-  label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+  auto* label = Named(new QLabel(caption, this), QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
   label->setBuddy(box);
   grid_->addWidget(label, row, 2);
   grid_->addWidget(box, row, 3);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 
 #include "gui/connections/NumberEdit.h"
 
@@ -12,6 +13,10 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+
+// The bounds of a number field that takes any 32-bit value.
+inline constexpr int64_t kFieldIntMin = std::numeric_limits<int32_t>::min();
+inline constexpr int64_t kFieldIntMax = std::numeric_limits<int32_t>::max();
 
 class TccnEditFrame : public QFrame {
   Q_OBJECT

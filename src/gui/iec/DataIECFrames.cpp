@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/common/Exceptions.h"
+#include "gui/iec/IECParamTreeModel.h"
 
 TDataCustomIECFrame::TDataCustomIECFrame(const TCustomIECParamList* list,
                                          const std::vector<TFolderParam*>* folders, QWidget* parent)

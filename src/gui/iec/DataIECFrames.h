@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gui/iec/IECActiveParamGrid.h"
+#include "gui/iec/IECActiveParamIncrementGrid.h"
+#include "gui/iec/IECActiveParamLimitGrid.h"
 #include "gui/iec/IECParamTreeView.h"
 
 class QGroupBox;

@@ -99,39 +99,3 @@ class TIECActiveParamSimpleGrid : public TIECActiveParamGrid {
  public:
   explicit TIECActiveParamSimpleGrid(QWidget* parent = nullptr);
 };
-
-// Send mode, lower and upper limit.
-class TIECActiveParamLimitGrid : public TIECActiveParamGrid {
-  Q_OBJECT
- public:
-  explicit TIECActiveParamLimitGrid(QWidget* parent = nullptr);
-  TEditorKind EditorKind(const TCustomIECParam& param, int col) const override;
-  QStringList ModeNames() const override;
-  void SetCommonValues() override;
-  void SetCommonMode(int mode) override;
-
- protected:
-  QStringList Headings() const override;
-  QString CellText(const TCustomIECParam& param, int col) const override;
-  int CurrentMode(const TCustomIECParam& param) const override;
-  std::string StoreNumber(TCustomIECParam& param, int col, const QString& text) override;
-  std::string StoreMode(TCustomIECParam& param, int mode) override;
-};
-
-// Send mode and increment.
-class TIECActiveParamIncrementGrid : public TIECActiveParamGrid {
-  Q_OBJECT
- public:
-  explicit TIECActiveParamIncrementGrid(QWidget* parent = nullptr);
-  TEditorKind EditorKind(const TCustomIECParam& param, int col) const override;
-  QStringList ModeNames() const override;
-  void SetCommonValues() override;
-  void SetCommonMode(int mode) override;
-
- protected:
-  QStringList Headings() const override;
-  QString CellText(const TCustomIECParam& param, int col) const override;
-  int CurrentMode(const TCustomIECParam& param) const override;
-  std::string StoreNumber(TCustomIECParam& param, int col, const QString& text) override;
-  std::string StoreMode(TCustomIECParam& param, int mode) override;
-};

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/domain/SectionCatalogue.h"
-#include "gui/iec/ConfigIECFrames.h"
+#include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 

@@ -7,6 +7,7 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/Messages.h"

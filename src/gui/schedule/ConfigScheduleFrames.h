@@ -4,7 +4,11 @@
 // blocks are always decoded together, day patterns first, whichever of them is shown first, and
 // stored back from the one model.
 #include "core/schedule/ScheduleEditing.h"
-#include "gui/schedule/ScheduleViewForms.h"
+#include "gui/schedule/ScheduleViewDaysForm.h"
+#include "gui/schedule/ScheduleViewEspecialsForm.h"
+#include "gui/schedule/ScheduleViewSeasonsForm.h"
+#include "gui/schedule/ScheduleViewWeeksForm.h"
+#include "gui/schedule/ScheduleViewZonesForm.h"
 #include "gui/sections/ConfigAncestorFrame.h"
 
 // Clears the schedule model and forgets the blocks shown (a new "Счётчик" group starts afresh).

@@ -3,6 +3,7 @@
 // a write of it carries from the section catalogue; the controls of each section are added by the
 // section's own code. The unions create their members and place them on their tabs.
 #include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 
 // Adds the catalogue's parameters of `id` for the operation, with the section's switches and IEC
 // channel.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/binding/BindingEdits.h"
+#include "gui/ix/Named.h"
 
 TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasuringIntervalKind kind,
                                                                          QWidget* parent)
@@ -26,8 +27,7 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
                            : QStringLiteral("Секундный интервал усреднения"));
   edtValue->installEventFilter(this);
   auto arrow = [this](Qt::ArrowType type, const char* name) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QToolButton(this), name);
     b->setArrowType(type);
     b->setFixedSize(18, 12);
     return b;

@@ -4,7 +4,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 #include "gui/sections/quality/ConfigQualityArchiveFrame.h"
@@ -15,8 +17,7 @@ namespace {
 
 // A page holding one widget that fills it.
 QWidget* PageWith(QWidget* content, const QString& name) {
-  auto* page = new QWidget;
-  page->setObjectName(name);
+  auto* page = Named(new QWidget, name);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   content->setParent(page);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "gui/ix/Named.h"
 #include "gui/selection/ChosenGroupsModel.h"
 #include "gui/shell/Messages.h"
 
@@ -15,8 +16,7 @@ TDataDisplayGroupsFrame::TDataDisplayGroupsFrame(TDisplayGroups& groups, QWidget
       display_(&groups) {
   setObjectName(QStringLiteral("TDataDisplayGroupsFrame"));
   auto button = [this](const char* caption, const char* name) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = Named(new QPushButton(QString::fromUtf8(caption), this), name);
     return b;
   };
   btnCut = button("Вырезать", "btnCut");

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/binding/BindingEdits.h"
+#include "gui/ix/Named.h"
 #include "gui/selection/ChosenGroupsModel.h"
 #include "gui/selection/IxItemDelegate.h"
 #include "gui/selection/ParamTreeModel.h"
@@ -24,8 +25,7 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
   chosen_->OnDrop = [this](const QMimeData* data, int group, int item) { Drop(data, group, item); };
 
   auto tree = [this](const char* name) {
-    auto* view = new QTreeView(this);
-    view->setObjectName(QString::fromLatin1(name));
+    auto* view = Named(new QTreeView(this), name);
     view->setHeaderHidden(true);
     view->setItemDelegate(new TIxItemDelegate(view));
     view->setUniformRowHeights(true);

@@ -1,6 +1,6 @@
 #include "gui/shell/CompareForm.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -11,6 +11,7 @@
 
 #include "core/names/IndexMarkup.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/ModalSeam.h"
 
 namespace {
@@ -112,19 +113,15 @@ TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, cons
   header->resizeSection(3, 150);
   layout->addWidget(table_, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnWrite_ = new QPushButton(QStringLiteral("Записать"), this);
-  btnWrite_->setObjectName(QStringLiteral("btnWrite"));
+  const TDialogButtons buttons =
+      NewDialogButtons(this, QStringLiteral("Записать"), "btnWrite", QStringLiteral("Закрыть"), "btnClose");
+  btnWrite_ = buttons.Accept;
   btnWrite_->setVisible(canWrite);
-  btnClose_ = new QPushButton(QStringLiteral("Закрыть"), this);
-  btnClose_->setObjectName(QStringLiteral("btnClose"));
+  btnClose_ = buttons.Cancel;
+  // Looking is the common case: Enter closes.
   btnClose_->setDefault(true);
-  buttons->addWidget(btnWrite_);
-  buttons->addWidget(btnClose_);
-  layout->addLayout(buttons);
-  connect(btnWrite_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(buttons.Box);
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   resize(720, 420);
 }
 

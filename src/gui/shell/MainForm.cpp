@@ -27,6 +27,7 @@
 #include "core/settings/KnownFolders.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
@@ -143,8 +144,7 @@ TMainForm::~TMainForm() {
 }
 
 QAction* TMainForm::NewAction(const QString& caption, const char* name, std::function<void()> slot) {
-  auto* action = new QAction(caption, this);
-  action->setObjectName(QString::fromLatin1(name));
+  auto* action = Named(new QAction(caption, this), name);
   action->setStatusTip(caption);
   connect(action, &QAction::triggered, this, [slot = std::move(slot)] { slot(); });
   return action;
@@ -271,8 +271,7 @@ void TMainForm::CreateToolBars() {
   bar->addAction(actLinkCheck_);
   auto makeScopeButton = [this, bar](const QString& caption, const char* name,
                                      const std::array<QAction*, 3>& scopes, QStyle::StandardPixmap icon) {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = Named(new QToolButton(bar), name);
     button->setText(caption);
     button->setIcon(style()->standardIcon(icon));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -9,6 +9,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 
+#include "gui/ix/Named.h"
+
 const char* const kStopExchangeWaitText =
     "\t   Подождите...\n     Идет прекращение обмена\n         данными с прибором.";
 
@@ -64,8 +66,7 @@ QPixmap HourglassPixmap() {
 }
 
 QLabel* IconPage(QWidget* parent, const char* name, const QPixmap& pixmap) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
+  auto* label = Named(new QLabel(parent), name);
   label->setFixedSize(32, 32);
   label->setPixmap(pixmap);
   return label;

@@ -12,6 +12,7 @@
 
 #include "core/common/Exceptions.h"
 #include "gui/ix/IxLabel.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -123,8 +124,7 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
                                        : mrCancel;
   for (const TButtonDesc& b : kButtons) {
     if (!(buttons & b.button)) continue;
-    auto* button = new QPushButton(ModalResultCaption(b.result), this);
-    button->setObjectName(QString::fromLatin1(b.name));
+    auto* button = Named(new QPushButton(ModalResultCaption(b.result), this), b.name);
     button->setMinimumWidth(75);
     const int result = b.result;
     if (result == defaultResult) {

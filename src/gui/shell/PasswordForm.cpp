@@ -2,18 +2,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "core/lum/PasswordRule.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -49,8 +50,7 @@ class TPasswordKeyFilter : public QObject {
 };
 
 QLineEdit* NewPasswordEdit(QWidget* parent, const char* name, QObject* filter, QStyle* style) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
+  auto* edit = Named(new QLineEdit(parent), name);
   edit->setStyle(style);
   edit->setEchoMode(QLineEdit::Password);
   edit->setMaxLength(kMaxPasswordLength);
@@ -128,22 +128,15 @@ TPasswordForm::TPasswordForm(const TPasswordFormInParams& params, std::string* p
   grid->addWidget(edtConfirmation_, 3, 1);
   grid->setColumnMinimumWidth(1, 150);
 
-  btnContinue_ = new QPushButton(QStringLiteral("Продолжить"), this);
-  btnContinue_->setObjectName(QStringLiteral("btnContinue"));
-  btnContinue_->setDefault(true);
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-  connect(btnContinue_, &QPushButton::clicked, this, &TPasswordForm::Continue);
-  connect(btnCancel_, &QPushButton::clicked, this, &TPasswordForm::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnContinue_);
-  buttons->addWidget(btnCancel_);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("Продолжить"), "btnContinue");
+  btnContinue_ = buttons.Accept;
+  btnCancel_ = buttons.Cancel;
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &TPasswordForm::Continue);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addSpacing(6);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons.Box);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   // The rows the mode does not use are hidden and the dialog shrinks.

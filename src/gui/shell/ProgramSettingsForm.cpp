@@ -1,13 +1,13 @@
 #include "gui/shell/ProgramSettingsForm.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/settings/ProgramIniFile.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -44,18 +44,11 @@ TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   pages_->addTab(general, QStringLiteral("Общее"));
   layout->addWidget(pages_, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  btnOK_ = new QPushButton(QStringLiteral("OK"), this);
-  btnOK_->setObjectName(QStringLiteral("btnOK"));
-  btnOK_->setDefault(true);
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-  buttons->addWidget(btnOK_);
-  buttons->addWidget(btnCancel_);
-  layout->addLayout(buttons);
-  connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("OK"), "btnOK");
+  btnOK_ = buttons.Accept;
+  btnCancel_ = buttons.Cancel;
+  layout->addWidget(buttons.Box);
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   resize(360, 300);
 
   const TProgramIniFile ini;

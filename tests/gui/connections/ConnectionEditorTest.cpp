@@ -7,9 +7,11 @@
 #include <QTest>
 #include <functional>
 
-#include "gui/connections/EditConModeFrames.h"
+#include "gui/connections/EditComPortFrame.h"
 #include "gui/connections/EditConnectionForm.h"
-#include "gui/connections/EditDeviceFrames.h"
+#include "gui/connections/EditCustomConModeFrame.h"
+#include "gui/connections/EditCustomDeviceFrame.h"
+#include "gui/connections/EditCustomDeviceProtocolFrame.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"

@@ -12,9 +12,9 @@
 #include <QTreeWidget>
 
 #include "gui/connections/ConnectionListFrame.h"
-#include "gui/connections/EditConModeFrames.h"
 #include "gui/connections/EditConnectionForm.h"
-#include "gui/connections/EditDeviceFrames.h"
+#include "gui/connections/EditCustomConModeFrame.h"
+#include "gui/connections/EditCustomDeviceFrame.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"

@@ -15,6 +15,7 @@
 #include "gui/sections/meter/ConfigMeterConstantFrame.h"
 #include "gui/sections/meter/ConfigPowerResetFrame.h"
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
+#include "gui/sections/quality/MaxLoadZoneRangeForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"

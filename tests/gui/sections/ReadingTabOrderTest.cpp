@@ -16,7 +16,9 @@
 
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "gui/ix/Named.h"
 #include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
@@ -31,31 +33,27 @@ class TScrambledSection : public TConfigAncestorSectionFrame {
   using TConfigAncestorSectionFrame::TConfigAncestorSectionFrame;
   void BindDisplayers() override {
     QWidget* panel = ControlsPanel();
-    auto named = [](auto* w, const char* name) {
-      w->setObjectName(QString::fromLatin1(name));
-      return w;
-    };
-    auto* right = named(new QPushButton("Справа", panel), "btnRight");
-    auto* left = named(new QPushButton("Слева", panel), "btnLeft");
-    auto* placed = named(new QWidget(panel), "pnlPlaced");
-    auto* p3 = named(new QLineEdit(placed), "edP3");
-    auto* p2 = named(new QLineEdit(placed), "edP2");
-    auto* p1 = named(new QLineEdit(placed), "edP1");
+    auto* right = Named(new QPushButton("Справа", panel), "btnRight");
+    auto* left = Named(new QPushButton("Слева", panel), "btnLeft");
+    auto* placed = Named(new QWidget(panel), "pnlPlaced");
+    auto* p3 = Named(new QLineEdit(placed), "edP3");
+    auto* p2 = Named(new QLineEdit(placed), "edP2");
+    auto* p1 = Named(new QLineEdit(placed), "edP1");
     p1->setGeometry(0, 0, 80, 24);
     p2->setGeometry(100, 2, 80, 20);
     p3->setGeometry(0, 40, 80, 24);
     placed->setMinimumSize(200, 70);
     auto* boxB = new QGroupBox("B", panel);
-    auto* b2 = named(new QSpinBox(boxB), "seB2");
-    auto* b1 = named(new QLineEdit(boxB), "edB1");
+    auto* b2 = Named(new QSpinBox(boxB), "seB2");
+    auto* b1 = Named(new QLineEdit(boxB), "edB1");
     auto* form = new QFormLayout(boxB);
     form->addRow("Второе", b2);
     form->insertRow(0, "Первое", b1);
-    auto* a3 = named(new QSpinBox(panel), "seA3");
-    auto* boxA = named(new QGroupBox("A", panel), "gbA");
+    auto* a3 = Named(new QSpinBox(panel), "seA3");
+    auto* boxA = Named(new QGroupBox("A", panel), "gbA");
     boxA->setCheckable(true);
-    auto* a2 = named(new QCheckBox("a2", boxA), "cbA2");
-    auto* a1 = named(new QCheckBox("a1", boxA), "cbA1");
+    auto* a2 = Named(new QCheckBox("a2", boxA), "cbA2");
+    auto* a1 = Named(new QCheckBox("a1", boxA), "cbA1");
     auto* boxLayout = new QVBoxLayout(boxA);
     boxLayout->addWidget(a1);
     boxLayout->addWidget(a2);

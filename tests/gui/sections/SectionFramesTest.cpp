@@ -11,6 +11,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
+#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/ProtokolFrame.h"

@@ -19,6 +19,7 @@
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxStringGrid.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
@@ -105,15 +106,13 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
   auto* statesForm = new QFormLayout;
   {
     const auto state = [&](QComboBox*& box, const char* name, const char* caption) {
-      box = new QComboBox(gbCondition);
-      box->setObjectName(QString::fromLatin1(name));
+      box = Named(new QComboBox(gbCondition), name);
       box->setAccessibleName(QString::fromUtf8(caption).section(QLatin1Char('\n'), 0, 0));
       FillCodeBox(box, States(), 1);
       statesForm->addRow(QString::fromUtf8(caption), box);
     };
     const auto bound = [&](TIxEdit*& edit, const char* name, const char* caption) {
-      edit = new TIxEdit(gbCondition);
-      edit->setObjectName(QString::fromLatin1(name));
+      edit = Named(new TIxEdit(gbCondition), name);
       edit->SetPositiveValueSign(false);
       edit->SetSymbolsAfterDecimal(4);
       edit->SetValue(0);
@@ -129,8 +128,7 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
   auto* flags = new QVBoxLayout;
   {
     const auto box = [&](QCheckBox*& check, const char* name, const char* caption) {
-      check = new QCheckBox(QString::fromUtf8(caption), gbCondition);
-      check->setObjectName(QString::fromLatin1(name));
+      check = Named(new QCheckBox(QString::fromUtf8(caption), gbCondition), name);
       flags->addWidget(check);
     };
     box(chkLogChanges, "chkLogChanges", "Запись изменения состояния в протокол");
@@ -141,8 +139,7 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
   auto* buttons = new QVBoxLayout;
   {
     const auto button = [&](QPushButton*& b, const char* name, const char* caption) {
-      b = new QPushButton(QString::fromUtf8(caption), gbCondition);
-      b->setObjectName(QString::fromLatin1(name));
+      b = Named(new QPushButton(QString::fromUtf8(caption), gbCondition), name);
       buttons->addWidget(b);
     };
     button(btnAdd, "btnAdd", "Добавить");

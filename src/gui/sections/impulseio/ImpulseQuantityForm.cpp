@@ -1,6 +1,6 @@
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QPushButton>
@@ -10,6 +10,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/selection/IxItemDelegate.h"
 #include "gui/selection/ParamTreeModel.h"
+#include "gui/shell/DialogButtons.h"
 
 // The selection tree without ticks: containers show their caption and how many quantities lie
 // below, leaves their names.
@@ -54,24 +55,17 @@ TImpulseQuantityForm::TImpulseQuantityForm(QWidget* parent) : QDialog(parent) {
   tvParams->header()->hide();
   tvParams->setSelectionMode(QAbstractItemView::SingleSelection);
   tvParams->expand(pick_->IndexOf(TParamTreeShape::Root));
-  btnAccept = new QPushButton(QStringLiteral("Принять"), this);
-  btnAccept->setObjectName(QStringLiteral("btnAccept"));
-  btnAccept->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnAccept);
-  buttons->addWidget(btnCancel);
+  const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("Принять"), "btnAccept");
+  btnAccept = buttons.Accept;
+  btnCancel = buttons.Cancel;
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tvParams, 1);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons.Box);
   resize(420, 520);
 
-  connect(btnAccept, &QPushButton::clicked, this, [this] {
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, [this] {
     if (ChosenLeaf() >= 0) accept();
   });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(tvParams, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     if (Shape().IsLeaf(pick_->NodeOf(index))) accept();
   });

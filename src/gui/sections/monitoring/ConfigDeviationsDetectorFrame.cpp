@@ -11,6 +11,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxEdit.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/selection/TwoTreeEditor.h"
@@ -27,8 +28,7 @@ TConfigDeviationsDetectorFrame::TConfigDeviationsDetectorFrame(TParameters* para
   gbLimits = new QGroupBox(QStringLiteral("Конфигурация отклонения"), panel);
   gbLimits->setObjectName(QStringLiteral("gbLimits"));
   auto edit = [this](const char* name) {
-    auto* e = new TCustomIxEdit(gbLimits);
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = Named(new TCustomIxEdit(gbLimits), name);
     e->SetMinValue(std::numeric_limits<float>::lowest());
     e->SetMaxValue(std::numeric_limits<float>::max());
     e->SetSymbolsAfterDecimal(4);

@@ -8,6 +8,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxStringGrid.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
@@ -50,8 +51,7 @@ TConfigAnharmonicityFrame::TConfigAnharmonicityFrame(TParameters* parameters, QW
 }
 
 TIxStringGrid* TConfigAnharmonicityFrame::NewGrid(const THarmonicGridDesc& desc, const char* name) {
-  auto* grid = new TIxStringGrid;
-  grid->setObjectName(QString::fromLatin1(name));
+  auto* grid = Named(new TIxStringGrid, name);
   grid->SetColCount(1 + desc.Columns);
   grid->SetRowCount(3);
   grid->SetFixedCols(1);

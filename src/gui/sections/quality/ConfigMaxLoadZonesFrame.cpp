@@ -1,9 +1,6 @@
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 
-#include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -12,8 +9,10 @@
 
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
+#include "gui/sections/quality/MaxLoadZoneRangeForm.h"
 #include "gui/shell/Messages.h"
 #include "gui/shell/ModalSeam.h"
 
@@ -24,43 +23,6 @@ namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
-
-TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot,
-                                             QWidget* parent)
-    : QDialog(parent) {
-  setObjectName(QStringLiteral("TMaxLoadZoneRangeForm"));
-  setWindowTitle(title);
-  cbStart = new QComboBox(this);
-  cbStart->setObjectName(QStringLiteral("cbStart"));
-  cbEnd = new QComboBox(this);
-  cbEnd->setObjectName(QStringLiteral("cbEnd"));
-  for (int slot = 0; slot < TMaxLoadZonesDay::kSlots; ++slot) {
-    cbStart->addItem(Text(TMaxLoadZonesDay::SlotStartText(slot)));
-    cbEnd->addItem(Text(TMaxLoadZonesDay::SlotEndText(slot)));
-  }
-  cbStart->setCurrentIndex(startSlot);
-  cbEnd->setCurrentIndex(endSlot);
-  btnOk = new QPushButton(QStringLiteral("OK"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Время начала"), cbStart);
-  form->addRow(QStringLiteral("Время окончания"), cbEnd);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addLayout(buttons);
-}
-
-int TMaxLoadZoneRangeForm::StartSlot() const { return cbStart->currentIndex(); }
-int TMaxLoadZoneRangeForm::EndSlot() const { return cbEnd->currentIndex(); }
 
 TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
@@ -91,8 +53,7 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   };
   auto* column = new QVBoxLayout;
   for (const auto& b : buttons) {
-    *b.Button = new QPushButton(QString::fromUtf8(b.Caption), panel);
-    (*b.Button)->setObjectName(QString::fromLatin1(b.Name));
+    *b.Button = Named(new QPushButton(QString::fromUtf8(b.Caption), panel), b.Name);
     connect(*b.Button, &QPushButton::clicked, this, b.Action);
     column->addWidget(*b.Button);
   }

@@ -1,28 +1,12 @@
 #pragma once
 // "Зоны максимальных нагрузок" of "ПКЭ" (tab "Зоны"): the zones of maximum load as a list of time
 // ranges, edited through the range dialog over the half-hour day model.
-#include <QDialog>
-
 #include "core/schedule/MaxLoadZones.h"
 #include "gui/sections/ConfigAncestorFrame.h"
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-
-// "Время начала" 00:00 .. 23:30 and "Время окончания" 00:30 .. 24:00, each position a slot.
-class TMaxLoadZoneRangeForm : public QDialog {
-  Q_OBJECT
- public:
-  TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot, QWidget* parent = nullptr);
-  int StartSlot() const;
-  int EndSlot() const;
-  QComboBox* cbStart;
-  QComboBox* cbEnd;
-  QPushButton* btnOk;
-  QPushButton* btnCancel;
-};
 
 class TConfigMaxLoadZonesFrame : public TConfigAncestorSeparateFrame {
   Q_OBJECT

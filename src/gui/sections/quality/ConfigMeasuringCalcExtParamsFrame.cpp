@@ -12,6 +12,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxLabel.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 
@@ -33,12 +34,10 @@ namespace {
 // A row of radio buttons in a group box: captions with their ids.
 QButtonGroup* RadioRow(QGroupBox* box, const QString& name,
                        std::initializer_list<std::pair<std::string_view, int>> choices) {
-  auto* group = new QButtonGroup(box);
-  group->setObjectName(name);
+  auto* group = Named(new QButtonGroup(box), name);
   auto* row = new QHBoxLayout(box);
   for (auto [caption, id] : choices) {
-    auto* button = new QRadioButton(QStr(caption), box);
-    button->setObjectName(name + QString::number(id));
+    auto* button = Named(new QRadioButton(QStr(caption), box), name + QString::number(id));
     group->addButton(button, id);
     row->addWidget(button);
   }
@@ -56,14 +55,11 @@ std::vector<QButtonGroup*> ChoiceGrid(QGroupBox* box, const QString& name,
     grid->addWidget(new QLabel(QStr(columns[c]), box), 0, static_cast<int>(c) + 1, Qt::AlignHCenter);
   std::vector<QButtonGroup*> groups;
   for (size_t r = 0; r < rows.size(); ++r) {
-    auto* label = new TIxLabel(QStr(rows[r]), box);
-    label->setObjectName(name + QStringLiteral("Label%1").arg(r));
+    auto* label = Named(new TIxLabel(QStr(rows[r]), box), name + QStringLiteral("Label%1").arg(r));
     grid->addWidget(label, static_cast<int>(r) + 1, 0);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(name + QString::number(r));
+    auto* group = Named(new QButtonGroup(box), name + QString::number(r));
     for (size_t c = 0; c < columns.size(); ++c) {
-      auto* button = new QRadioButton(box);
-      button->setObjectName(name + QStringLiteral("%1_%2").arg(r).arg(c));
+      auto* button = Named(new QRadioButton(box), name + QStringLiteral("%1_%2").arg(r).arg(c));
       group->addButton(button, ids[c]);
       grid->addWidget(button, static_cast<int>(r) + 1, static_cast<int>(c) + 1, Qt::AlignHCenter);
     }

@@ -10,6 +10,7 @@
 #include "core/domain/CalcIndicatorSettings.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
@@ -27,8 +28,7 @@ TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* p
   (new QVBoxLayout(gbDisplayGroups))->addWidget(frDisplayGroups);
 
   auto spin = [panel](const char* name, int min, int max) {
-    auto* s = new QSpinBox(panel);
-    s->setObjectName(QString::fromLatin1(name));
+    auto* s = Named(new QSpinBox(panel), name);
     s->setRange(min, max);
     s->setKeyboardTracking(false);  // a change is a step or Enter, not every digit typed
     return s;

@@ -12,6 +12,7 @@
 
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
@@ -51,8 +52,7 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     form->setContentsMargins(6, 6, 6, 6);
     form->setHorizontalSpacing(4);
     const auto combo = [&](QComboBox*& box, const char* name, const char* caption) {
-      box = new QComboBox(p.Box);
-      box->setObjectName(QStringLiteral("cb%1%2").arg(QLatin1String(name)).arg(i));
+      box = Named(new QComboBox(p.Box), QStringLiteral("cb%1%2").arg(QLatin1String(name)).arg(i));
       box->setAccessibleName(QString::fromUtf8(caption));
       box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       box->setMinimumContentsLength(5);
@@ -132,8 +132,7 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setVerticalSpacing(2);
     const auto edit = [&](QLineEdit*& e, const char* name, const char* caption, int length) {
-      e = new QLineEdit(gbPPP);
-      e->setObjectName(QString::fromLatin1(name));
+      e = Named(new QLineEdit(gbPPP), name);
       e->setMaxLength(length);
       form->addRow(QString::fromUtf8(caption), e);
     };

@@ -15,6 +15,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/DecimalPointFilter.h"
 #include "gui/ix/IxLabel.h"
+#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/ConfigSections.h"
@@ -26,8 +27,7 @@ constexpr int kFieldWidth = 170;
 
 // A list of the choices of parameter `index`; their stored codes are the list positions.
 QComboBox* NewList(QWidget* parent, const char* name, int index) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = Named(new QComboBox(parent), name);
   FillChoices(box, index);
   box->setFixedWidth(kFieldWidth);
   return box;
@@ -35,8 +35,7 @@ QComboBox* NewList(QWidget* parent, const char* name, int index) {
 
 template <size_t N>
 QComboBox* NewRatioList(QWidget* parent, const char* name, const std::array<double, N>& ratios) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = Named(new QComboBox(parent), name);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setMaxVisibleItems(16);
@@ -48,8 +47,7 @@ QComboBox* NewRatioList(QWidget* parent, const char* name, const std::array<doub
 }
 
 QLineEdit* NewVoltageEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
+  auto* edit = Named(new QLineEdit(parent), name);
   edit->setFixedWidth(kFieldWidth);
   edit->setAlignment(Qt::AlignRight);
   TDecimalPointFilter::Install(edit, true);

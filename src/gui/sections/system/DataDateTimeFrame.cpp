@@ -20,6 +20,7 @@
 #include "core/common/Clock.h"
 #include "core/common/Exceptions.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/ix/Named.h"
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/WriteGroup.h"
@@ -178,7 +179,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
     form->addRow(offline, seNtpOfflineTime);
   }
 
-#define KONFIG_NAME(w) w->setObjectName(QStringLiteral(#w))
+#define KONFIG_NAME(w) Named(w, #w)
   KONFIG_NAME(lblStopModeNote);
   KONFIG_NAME(gbDateTime);
   KONFIG_NAME(dtpDate);

@@ -1,0 +1,46 @@
+#include "gui/connections/EditDirectTCPIPConModeFrame.h"
+
+#include <arpa/inet.h>
+
+#include <QByteArray>
+
+#include "gui/ix/TextCanvas.h"
+
+TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
+    : TCcnEditCustomConModeFrame(owner) {
+  setObjectName(QStringLiteral("TccnEditDirectTCPIPConModeFrame"));
+  edtIpAddress_ = AddText(QStringLiteral("IP-адрес"), "edtIpAddress");
+  edtIpPort_ = AddNumber(QStringLiteral("IP-порт"), "edtIpPort", 0, TccnTCPIPInterface::kMaxIpPort);
+}
+
+void TccnEditDirectTCPIPConModeFrame::SetObject(TccnCustomConMode* object) {
+  TCcnEditCustomConModeFrame::SetObject(object);
+  const auto& tcp = static_cast<const TccnTCPIPInterface&>(*object->CustomCommInterface());
+  edtIpAddress_->setText(QStr(tcp.IpAddress));
+  edtIpPort_->SetValue(tcp.IpPort);
+}
+
+void TccnEditDirectTCPIPConModeFrame::Apply() {
+  TCcnEditCustomConModeFrame::Apply();
+  auto& tcp = static_cast<TccnTCPIPInterface&>(*object_->CustomCommInterface());
+  tcp.IpAddress = edtIpAddress_->text().toStdString();
+  tcp.IpPort = static_cast<int32_t>(edtIpPort_->Value());
+}
+
+bool IsDottedIpAddress(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  return inet_addr(bytes.constData()) != INADDR_NONE && text.count(QLatin1Char('.')) == 3;
+}
+
+bool TccnEditDirectTCPIPConModeFrame::Validate() {
+  if (!TCcnEditCustomConModeFrame::Validate()) return false;
+  if (edtIpAddress_->text().trimmed().isEmpty()) {
+    ShowEditorMessage(QStringLiteral("Не задан IP-адрес"), edtIpAddress_);
+    return false;
+  }
+  if (!IsDottedIpAddress(edtIpAddress_->text())) {
+    ShowEditorMessage(QStringLiteral("Некорректно задан IP-адрес"), edtIpAddress_);
+    return false;
+  }
+  return true;
+}
