@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "core/connections/ConModes.h"
 #include "core/connections/ConnectionList.h"
@@ -16,6 +17,12 @@
 #include "core/model/StandardDrivers.h"
 #include "core/settings/ProgramIniFile.h"
 #include "gui/sections/SectionsMap.h"
+
+int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
 
 namespace {
 
@@ -156,3 +163,32 @@ std::vector<TSimWindow::TRequest> TSimWindow::Requests(size_t from) const {
 }
 
 size_t TSimWindow::LogSize() const { return sim_->Log().Records().size(); }
+
+std::map<int, TDevByteArray> TSimWindow::Reads(size_t from) const {
+  std::map<int, TDevByteArray> read;
+  for (const TRequest& r : Requests(from))
+    if (!r.Write) read[r.Code] = r.Payload;
+  return read;
+}
+
+QString TSimWindow::WritesEqualReads(size_t from, int writes, std::initializer_list<int> unread) const {
+  std::map<int, TDevByteArray> read;
+  int written = 0;
+  for (const TRequest& r : Requests(from)) {
+    if (!r.Write) {
+      read[r.Code] = r.Payload;
+      continue;
+    }
+    ++written;
+    const auto before = read.find(r.Code);
+    if (before == read.end()) {
+      if (std::find(unread.begin(), unread.end(), r.Code) == unread.end())
+        return QStringLiteral("block %1 written without a read").arg(r.Code);
+      continue;
+    }
+    const int at = FirstDifference(r.Payload, before->second);
+    if (at >= 0) return QStringLiteral("block %1 written other than read from byte %2").arg(r.Code).arg(at);
+  }
+  if (writes >= 0 && written != writes) return QStringLiteral("%1 writes, not %2").arg(written).arg(writes);
+  return {};
+}

@@ -3,6 +3,8 @@
 // TCP connection to it, a tab of chapter 1 shown, a read or write of that tab run to its end, and
 // the meter's kept blocks.
 #include <QString>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,9 @@
 #include "core/exchange/Commons.h"
 #include "gui/shell/MainForm.h"
 #include "sim/MeterSim.h"
+
+// The first position where two blocks differ, for a readable failure; -1 when equal.
+int FirstDifference(const TDevByteArray& a, const TDevByteArray& b);
 
 class TSimWindow {
  public:
@@ -57,6 +62,12 @@ class TSimWindow {
   // The requests from the meter's log record `from` on.
   std::vector<TRequest> Requests(size_t from = 0) const;
   size_t LogSize() const;
+  // What the last read of each block from the meter's log record `from` on brought.
+  std::map<int, TDevByteArray> Reads(size_t from) const;
+  // Empty when every write from log record `from` on sent exactly what the read of its block
+  // before it brought, and there were `writes` of them (any number when negative); the blocks in
+  // `unread` may be written without a read. Otherwise what went wrong, for the failure message.
+  QString WritesEqualReads(size_t from, int writes, std::initializer_list<int> unread = {}) const;
 
  private:
   std::unique_ptr<TMeterSim> sim_;
