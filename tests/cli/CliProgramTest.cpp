@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "tests/cli/CliTestSupport.h"
@@ -85,6 +87,23 @@ TEST(CliProgram, OverAPseudoTerminal) {
   EXPECT_NE(r.Out.find("Чтение: Полная модификация прибора [10, 67]"), std::string::npos);
 }
 
+// Waits until the child process has ended (it is not reaped) or `until` has passed.
+bool WaitForEnd(pid_t pid, std::chrono::steady_clock::time_point until) {
+  // Through syscall(): glibc 2.36 declares pidfd_open without C linkage for C++.
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (ended < 0) return false;
+  int ready = -1;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd p{ended, POLLIN, 0};
+    ready = ::poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    if (ready >= 0 || errno != EINTR) break;
+  }
+  ::close(ended);
+  return ready > 0;
+}
+
 // Runs the CLI on a terminal of its own; `answer` is typed when the password prompt appears.
 struct TTerminalRun {
   int Code = -1;
@@ -124,18 +143,14 @@ TTerminalRun RunOnTerminal(const TTempDir& home, const std::vector<std::string>&
       answered = true;
     }
   }
-  int status = 0;
   // A program still running well after the deadline is a failure, not a reason to hang the suite.
   const auto killAt = std::max(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(5));
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= killAt) {
-      ADD_FAILURE() << "the program did not end in time";
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
-    ::poll(nullptr, 0, 20);
+  if (!WaitForEnd(pid, killAt)) {
+    ADD_FAILURE() << "the program did not end in time";
+    ::kill(pid, SIGKILL);
   }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
   ::close(master);
   run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;

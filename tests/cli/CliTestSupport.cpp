@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "core/common/FileIO.h"
@@ -15,16 +14,6 @@
 #include "core/model/StandardDrivers.h"
 
 extern char** environ;
-
-TTempDir::TTempDir() {
-  char tmpl[] = "/tmp/konfig_cli_XXXXXX";
-  path_ = ::mkdtemp(tmpl);
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 std::vector<std::string> TCliResult::OutLines() const {
   std::vector<std::string> lines;

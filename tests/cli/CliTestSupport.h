@@ -15,17 +15,7 @@
 #include "core/params/Parameters.h"
 #include "core/settings/KnownFolders.h"
 #include "core/settings/ProgramIniFile.h"
-
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+#include "tests/support/TempDir.h"
 
 struct TCliResult {
   int Code = -1;

@@ -4,14 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "tests/sim/SimTestSupport.h"
+#include "tests/support/TempDir.h"
 
 extern char** environ;
 
@@ -205,13 +204,8 @@ std::string FileText(const std::string& name) {
 
 class SimProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lum-meter-sim-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string File(const char* name) const { return (folder_ / name).string(); }
-  std::filesystem::path folder_;
+  std::string File(const char* name) const { return folder_ / name; }
+  TTempDir folder_{"lum-meter-sim"};
 };
 
 TEST_F(SimProgram, HelpAndBadOptionsExitAsDocumented) {

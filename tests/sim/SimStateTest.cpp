@@ -1,11 +1,11 @@
 // The state file: the configuration written to the meter survives a restart of the meter.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/sim/SimTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -14,19 +14,16 @@ namespace fs = std::filesystem;
 class SimState : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lum-meter-sim-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
     options_ = QuickOptions();
-    options_.StateFile = (folder_ / "meter.state").string();
+    options_.StateFile = folder_ / "meter.state";
   }
-  void TearDown() override { fs::remove_all(folder_); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) names.push_back(entry.path().filename());
     return names;
   }
 
-  fs::path folder_;
+  TTempDir folder_{"lum-meter-sim"};
   TMeterSimOptions options_;
   TFakeClock clock_;
 };

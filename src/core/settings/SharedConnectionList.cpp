@@ -7,23 +7,22 @@
 #include <cerrno>
 #include <chrono>
 #include <map>
-#include <thread>
 
 #include "core/settings/ProgramIniFile.h"
 
-TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeoutMs) {
+TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeoutMs, IClock& clock) {
   const std::string path = settingsPath + ".lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = clock.Now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
       return;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) break;
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (clock.Now() >= deadline) break;
+    clock.SleepFor(std::chrono::milliseconds(20));
   }
   ::close(fd);
 }

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/common/Clock.h"
 #include "core/connections/ConnectionList.h"
 
 class TProgramIniFile;
 
 // An exclusive advisory lock on "<settings file>.lock", held for the object's life. Waits for
-// another holder at most `timeoutMs`; Held() is false when it could not be had (the cycle then
-// goes on without it, as it always did).
+// another holder at most `timeoutMs` on `clock`; Held() is false when it could not be had (the
+// cycle then goes on without it, as it always did).
 class TSettingsFileLock {
  public:
-  explicit TSettingsFileLock(const std::string& settingsPath, int timeoutMs = 5000);
+  explicit TSettingsFileLock(const std::string& settingsPath, int timeoutMs = 5000,
+                             IClock& clock = DefaultClock());
   ~TSettingsFileLock();
   TSettingsFileLock(const TSettingsFileLock&) = delete;
   TSettingsFileLock& operator=(const TSettingsFileLock&) = delete;

@@ -12,6 +12,7 @@
 #include "core/common/Exceptions.h"
 #include "core/lum/Vorn.h"
 #include "tests/support/LumPeer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -121,8 +122,8 @@ TEST_F(PtyLine, PortIsHeldExclusively) {
 
 TEST(FillCOMPortList, ListsPortsWithADeviceInNumberOrder) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / ("konfig_tty_" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const TTempDir scratch("konfig_tty");
+  const fs::path root = scratch.Path();
   const fs::path tty = root / "class_tty";
   const fs::path byId = root / "by-id";
   auto port = [&](const std::string& name, bool device, const char* type) {
@@ -148,7 +149,6 @@ TEST(FillCOMPortList, ListsPortsWithADeviceInNumberOrder) {
 
   FillCOMPortList(&list, (root / "none").string(), (root / "none").string());
   EXPECT_TRUE(list.empty());
-  fs::remove_all(root);
 
   try {
     FillCOMPortList(nullptr);

@@ -2,6 +2,8 @@
 // be read, and broken ones that must be refused without changing anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "tests/core/configfile/ConfigFileFixture.h"

@@ -2,10 +2,8 @@
 // A parameter model with the standard drivers, a scratch folder, and snapshots of the working
 // storage for the file tests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,20 +11,16 @@
 
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "tests/support/TempDir.h"
 
 class ConfigFileTest : public ::testing::Test {
  protected:
-  ConfigFileTest() {
-    RegisterStandardDrivers(parameters.Drivers());
-    std::string pattern = (std::filesystem::temp_directory_path() / "konfig-configfile-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-  }
-  ~ConfigFileTest() override { std::filesystem::remove_all(folder); }
+  ConfigFileTest() { RegisterStandardDrivers(parameters.Drivers()); }
 
   TDriversManager& manager() { return parameters.DriversManager(); }
   TCustomDriverStorage& storage() { return *parameters.Drivers().WorkingStorage(); }
   TCustomDriverFile& file() { return *parameters.Drivers().File(); }
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return folder / name; }
 
   TParametersList List(std::initializer_list<int> indexes) {
     TParametersList list;
@@ -72,5 +66,5 @@ class ConfigFileTest : public ::testing::Test {
   }
 
   TParameters parameters;
-  std::filesystem::path folder;
+  TTempDir folder{"konfig-configfile"};
 };

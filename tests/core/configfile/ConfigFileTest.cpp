@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include "core/common/Cp1251.h"
 #include "core/configfile/ConfigurationFileManager.h"
@@ -223,7 +224,7 @@ class SafeSaveTest : public ConfigFileTest {
  protected:
   std::vector<std::string> FolderContent() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

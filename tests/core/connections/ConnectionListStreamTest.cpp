@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "core/common/FileIO.h"
 #include "core/connections/ComponentText.h"
 #include "core/connections/ConnectionList.h"
 #include "tests/support/ConnectionSamples.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -208,21 +207,8 @@ TEST(ConnectionListStream, EveryModelAndModeRoundTripsInBothForms) {
   EXPECT_EQ(back.AddConnection(next).ConID, list.MaxID() + 1);
 }
 
-class TTempDir {
- public:
-  TTempDir() {
-    char tmpl[] = "/tmp/konfig_ccnn_XXXXXX";
-    path_ = ::mkdtemp(tmpl);
-  }
-  ~TTempDir() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 TEST(ConnectionListStream, FilesAndStreamsTakeTheFormTheirNameSays) {
-  TTempDir dir;
+  TTempDir dir("konfig_ccnn");
   TccnConnectionList list;
   FillSampleConnectionList(list);
   for (const char* name : {"list_txt.ccnn", "list.ccnn", "LIST_TXT.CCNN"}) {

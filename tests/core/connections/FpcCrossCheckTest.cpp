@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 
 #include "core/common/FileIO.h"
 #include "core/connections/ComponentText.h"
 #include "core/connections/ConnectionList.h"
 #include "tests/core/connections/StreamTestUtil.h"
 #include "tests/support/ConnectionSamples.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -36,16 +37,12 @@ class FpcCrossCheck : public ::testing::Test {
 #endif
     if (converter_.empty() || ::access(converter_.c_str(), X_OK) != 0)
       GTEST_SKIP() << "no Free Pascal converter";
-    char tmpl[] = "/tmp/konfig_fpc_XXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    dir_ = std::make_unique<TTempDir>("konfig_fpc");
   }
 
   // Runs the converter ("b2t" or "t2b"); a failure is a test failure with its message.
   std::string Fpc(const std::string& mode, const std::string& input) {
-    const std::string in = dir_ + "/in", out = dir_ + "/out", err = dir_ + "/err";
+    const std::string in = *dir_ / "in", out = *dir_ / "out", err = *dir_ / "err";
     EXPECT_TRUE(WriteFileReplacing(in, input));
     const std::string command =
         "'" + converter_ + "' " + mode + " '" + in + "' '" + out + "' 2>'" + err + "'";
@@ -98,7 +95,7 @@ class FpcCrossCheck : public ::testing::Test {
   }
 
   std::string converter_;
-  std::string dir_;
+  std::unique_ptr<TTempDir> dir_;
 };
 
 TEST_F(FpcCrossCheck, FreePascalDecodesOurCompactStreams) {

@@ -2,9 +2,10 @@
 // other saved.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "core/settings/ProgramIniFile.h"
 #include "core/settings/SharedConnectionList.h"
@@ -111,23 +112,43 @@ TEST_F(SharedConnectionListTest, ActivationTakesInWhatTheOtherProgramSaved) {
   EXPECT_EQ(StoredNumbers(), (std::vector<int32_t>{7}));
 }
 
+// A clock on which the first pause of a waiter runs `onPause` (another holder letting go while
+// the waiter waits).
+class TPauseClock final : public IClock {
+ public:
+  explicit TPauseClock(std::function<void()> onPause) : onPause_(std::move(onPause)) {}
+  TimePoint Now() const override { return clock_.Now(); }
+  WallTime WallNow() const override { return clock_.WallNow(); }
+  void SleepFor(Duration d) override {
+    clock_.SleepFor(d);
+    if (onPause_) std::exchange(onPause_, nullptr)();
+  }
+  std::vector<Duration> Sleeps() const { return clock_.Sleeps(); }
+
+ private:
+  TFakeClock clock_;
+  std::function<void()> onPause_;
+};
+
 TEST_F(SharedConnectionListTest, TheLockIsExclusiveAndWaited) {
   const std::string path = Open().Path();
-  std::atomic<bool> released{false};
   auto first = std::make_unique<TSettingsFileLock>(path);
   ASSERT_TRUE(first->Held());
   // A second holder gives up after its time limit ...
-  EXPECT_FALSE(TSettingsFileLock(path, 50).Held());
+  TFakeClock idle;
+  const IClock::TimePoint start = idle.Now();
+  EXPECT_FALSE(TSettingsFileLock(path, 50, idle).Held());
+  EXPECT_GE(idle.Now() - start, std::chrono::milliseconds(50));
   // ... and gets it as soon as the first lets go.
-  std::thread holder([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bool released = false;
+  TPauseClock clock([&] {
     released = true;
     first.reset();
   });
-  const TSettingsFileLock second(path, 5000);
+  const TSettingsFileLock second(path, 5000, clock);
   EXPECT_TRUE(second.Held());
   EXPECT_TRUE(released);
-  holder.join();
+  EXPECT_EQ(clock.Sleeps().size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
 #include "core/worklog/Protocol.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -87,15 +88,14 @@ TEST_F(ProtocolTest, SavesCp1251WithCrlf) {
   manager.AddLine(TLogLineKind::Heading, "Запись");
   manager.AddLine(TLogLineKind::Attempt, "Попытка");
   manager.AddLine(TLogLineKind::Attempt, "Попытка");
-  auto dir = std::filesystem::temp_directory_path() / ("protocol-test-" + std::to_string(::getpid()));
-  auto file = dir / "sub" / "протокол.txt";
+  const TTempDir dir("protocol-test");
+  const std::filesystem::path file = dir / "sub/протокол.txt";
   manager.SaveToFile(file.string());
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string now = ProtocolTimeText(clock.WallNow());
   EXPECT_EQ(ss.str(), Utf8ToCp1251("      Запись\r\n" + now + "  Попытка [Попыток: 2]\r\n"));
-  std::filesystem::remove_all(dir);
 }
 
 // A verification message names its parameter in index markup: the window's grid draws it, the

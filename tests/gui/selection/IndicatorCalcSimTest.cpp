@@ -34,13 +34,6 @@ TDevByteArray Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
-// The first position where two blocks differ, for a readable failure; −1 when equal.
-int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) return static_cast<int>(i);
-  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
-}
-
 using TRequest = TSimWindow::TRequest;
 
 }  // namespace
@@ -258,17 +251,10 @@ class IndicatorCalcSimTest : public QObject {
     QCOMPARE(calcTab->bgMarkedValues[0]->checkedId(), 0);
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
 
-    std::map<int, TDevByteArray> read;
-    for (const TRequest& r : Requests(before))
-      if (!r.Write) read[r.Code] = r.Payload;
+    const std::map<int, TDevByteArray> read = stand_->Reads(before);
     for (int code : {7, 8, 41}) QCOMPARE(read.count(code), size_t(1));
-    int writes = 0;
-    for (const TRequest& r : Requests(before)) {
-      if (!r.Write) continue;
-      ++writes;
-      if (read.count(r.Code)) QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
-    }
-    QCOMPARE(writes, 4);  // 7, 8, 46 and 41
+    // 7, 8, 46 and 41; the contrast in force (46) is never read.
+    QCOMPARE(stand_->WritesEqualReads(before, 4, {46}), QString());
     QCOMPARE(Kept(7), groups);
     QCOMPARE(Kept(8), indicator);
     QCOMPARE(Kept(46), contrast);

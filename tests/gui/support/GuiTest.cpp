@@ -1,6 +1,7 @@
 #include "tests/gui/support/GuiTest.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,15 @@ void AnswerMessage(int result, QStringList* texts) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  // The program's folders (settings, documents) point into a folder of this run before anything
+  // asks for them: no test reads or changes the user's own.
+  const QTemporaryDir folders;
+  if (!folders.isValid()) {
+    std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(folders.errorString()));
+    return 1;
+  }
+  qputenv("XDG_CONFIG_HOME", folders.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DOCUMENTS_DIR", folders.filePath(QStringLiteral("docs")).toLocal8Bit());
   // The program's own application object: an exception that reaches the event loop becomes an
   // error box, which strict mode reports as a dialog nobody answered.
   TKonfiguratorApplication app(argc, argv);

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "core/connections/ConModes.h"
 #include "core/connections/ConnectionList.h"
@@ -18,57 +18,59 @@
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
 
-namespace {
+int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
 
-// A profile with one TCP connection to the meter, no confirmations asked.
-void WriteProfile(uint16_t port) {
+QString TSimWindow::ProfilePath() { return QString::fromStdString(TProgramIniFile().Path()); }
+
+TccnConnection TSimWindow::TcpConnection(uint16_t port, int32_t factoryNum, int32_t attempts) {
   TccnConnection c;
   c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = 880001;
+  c.CustomDevice->FactoryNum = factoryNum;
   c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
+  static_cast<TccnOrbisProtocol&>(*c.CustomDeviceProtocol).MaxAttemptCount = attempts;
   auto mode = std::make_unique<TccnDirectTCPIPConMode>();
   mode->MaxAttemptCountOnConnect = 1;
   mode->TCPIP().IpAddress = "127.0.0.1";
   mode->TCPIP().IpPort = port;
   c.CustomConMode = std::move(mode);
+  return c;
+}
+
+bool TSimWindow::WriteProfile(std::initializer_list<TccnConnection*> connections) {
+  QFile::remove(ProfilePath());
   TccnConnectionList list;
-  const int32_t id = list.AddConnection(c).ConID;
-  QFile::remove(QString::fromStdString(TProgramIniFile().Path()));
+  int32_t last = -1;
+  for (TccnConnection* c : connections) last = list.AddConnection(*c).ConID;
   TProgramIniFile ini;
   ini.WriteConnectionList(list);
-  ini.WriteLastConnection(id);
+  ini.WriteLastConnection(last);
   ini.WriteConfirmRead(false);
   ini.WriteConfirmWrite(false);
-  ini.UpdateFile();
+  return ini.UpdateFile();
 }
 
-}  // namespace
-
-TSimWindow::TSimWindow(const TMeterSimOptions& options) {
-  // The program's folders point into a folder of the test run, before anything asks for them.
-  static QTemporaryDir profile;
-  static const bool set = [] {
-    qputenv("XDG_CONFIG_HOME", profile.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
-    return true;
-  }();
-  (void)set;
-  sim_ = std::make_unique<TMeterSim>(options);
-  WriteProfile(sim_->ListenTcp(0));
-  RestartProgram();
+TSimWindow::TSimWindow(const TSimWindowSetup& setup) : setup_(setup) {
+  sim_ = std::make_unique<TMeterSim>(setup.Meter);
+  port_ = sim_->ListenTcp(0);
+  if (setup.MeterProfile) {
+    TccnConnection meter = TcpConnection(port_, 880001, setup.Attempts);
+    WriteProfile({&meter});
+  } else {
+    QFile::remove(ProfilePath());
+  }
+  if (setup.Start) RestartProgram();
 }
 
-void TSimWindow::RestartProgram() {
-  window_.reset();
-  commons_ = std::make_unique<TCommons>();
-  RegisterStandardDrivers(commons_->Parameters().Drivers());
-  commons_->SetExchangeOptions({nullptr, 2000, 2000});
-  window_ = std::make_unique<TMainForm>(*commons_);
-  window_->OpenDocument = [](const QString&) { return true; };
-  // Large enough that no section is squeezed.
-  window_->resize(1100, 750);
-  window_->show();
-}
+TSimWindow::TSimWindow(const TMeterSimOptions& options)
+    : TSimWindow([&options] {
+        TSimWindowSetup setup;
+        setup.Meter = options;
+        return setup;
+      }()) {}
 
 TSimWindow::TSimWindow(TSimContent content)
     : TSimWindow([content] {
@@ -82,6 +84,22 @@ TSimWindow::~TSimWindow() {
   commons_.reset();
   sim_.reset();
 }
+
+void TSimWindow::RestartProgram() {
+  window_.reset();
+  commons_ = std::make_unique<TCommons>();
+  RegisterStandardDrivers(commons_->Parameters().Drivers());
+  commons_->SetExchangeOptions({nullptr, setup_.TimeoutMs, setup_.TimeoutMs});
+  window_ = std::make_unique<TMainForm>(*commons_);
+  // A stop that takes this long fails its test instead of holding it for a minute.
+  window_->SetStopTimeout(5000);
+  window_->OpenDocument = [](const QString&) { return true; };
+  // Large enough that no section is squeezed.
+  window_->resize(1100, 750);
+  if (setup_.Show) window_->show();
+}
+
+void TSimWindow::EndProgram() { window_.reset(); }
 
 TConfigAncestorFrame* TSimWindow::ShowTab(TSectionId id) {
   window_->SelectChapter(1);
@@ -147,3 +165,32 @@ std::vector<TSimWindow::TRequest> TSimWindow::Requests(size_t from) const {
 }
 
 size_t TSimWindow::LogSize() const { return sim_->Log().Records().size(); }
+
+std::map<int, TDevByteArray> TSimWindow::Reads(size_t from) const {
+  std::map<int, TDevByteArray> read;
+  for (const TRequest& r : Requests(from))
+    if (!r.Write) read[r.Code] = r.Payload;
+  return read;
+}
+
+QString TSimWindow::WritesEqualReads(size_t from, int writes, std::initializer_list<int> unread) const {
+  std::map<int, TDevByteArray> read;
+  int written = 0;
+  for (const TRequest& r : Requests(from)) {
+    if (!r.Write) {
+      read[r.Code] = r.Payload;
+      continue;
+    }
+    ++written;
+    const auto before = read.find(r.Code);
+    if (before == read.end()) {
+      if (std::find(unread.begin(), unread.end(), r.Code) == unread.end())
+        return QStringLiteral("block %1 written without a read").arg(r.Code);
+      continue;
+    }
+    const int at = FirstDifference(r.Payload, before->second);
+    if (at >= 0) return QStringLiteral("block %1 written other than read from byte %2").arg(r.Code).arg(at);
+  }
+  if (writes >= 0 && written != writes) return QStringLiteral("%1 writes, not %2").arg(written).arg(writes);
+  return {};
+}

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
-#include <map>
 
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/protocols/ConfigModbusFrame.h"
@@ -23,8 +22,6 @@ TDevByteArray Bytes(std::initializer_list<int> values) {
   for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
   return bytes;
 }
-
-using TRequest = TSimWindow::TRequest;
 
 constexpr uint8_t kModbus = 38, kWeb = 35;
 constexpr int kModbusChapter = 4, kWebChapter = 5;
@@ -52,7 +49,6 @@ class ProtocolSectionsSimTest : public QObject {
   QString Exchange(int direction) { return stand_->Exchange(direction, esSection); }
   TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
   void SetKept(uint8_t code, const TDevByteArray& block) { QVERIFY(stand_->SetKept(code, block)); }
-  std::vector<TRequest> Requests(size_t from) const { return stand_->Requests(from); }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
@@ -118,18 +114,7 @@ class ProtocolSectionsSimTest : public QObject {
     QCOMPARE(names->edPages[5]->text(), QString(64, QLatin1Char('z')));
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
 
-    std::map<int, TDevByteArray> read;
-    int writes = 0;
-    for (const TRequest& r : Requests(before)) {
-      if (!r.Write) {
-        read[r.Code] = r.Payload;
-        continue;
-      }
-      ++writes;
-      QVERIFY2(read.count(r.Code), qPrintable(QString::number(r.Code)));
-      QCOMPARE(r.Payload, read.at(r.Code));
-    }
-    QCOMPARE(writes, 2);
+    QCOMPARE(stand_->WritesEqualReads(before, 2), QString());
     QCOMPARE(Kept(kModbus), Bytes({1, 17}));
     QCOMPARE(Kept(kWeb), web);
   }

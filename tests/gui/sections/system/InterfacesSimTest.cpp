@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <map>
 
 #include "gui/sections/CodeBox.h"
 #include "gui/sections/IPAddressEdit.h"
@@ -47,8 +46,6 @@ QStringList Items(const QComboBox* box) {
   return out;
 }
 
-using TRequest = TSimWindow::TRequest;
-
 }  // namespace
 
 class InterfacesSimTest : public QObject {
@@ -68,7 +65,6 @@ class InterfacesSimTest : public QObject {
   QString Exchange(int direction) { return stand_->Exchange(direction); }
   TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
   void SetKept(uint8_t code, const TDevByteArray& block) { QVERIFY(stand_->SetKept(code, block)); }
-  std::vector<TRequest> Requests(size_t from) const { return stand_->Requests(from); }
 
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
@@ -182,18 +178,7 @@ class InterfacesSimTest : public QObject {
     section->gbOrbis->setChecked(true);
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
 
-    std::map<int, TDevByteArray> read;
-    int writes = 0;
-    for (const TRequest& r : Requests(before)) {
-      if (!r.Write) {
-        read[r.Code] = r.Payload;
-        continue;
-      }
-      ++writes;
-      QVERIFY2(read.count(r.Code), qPrintable(QString::number(r.Code)));
-      QCOMPARE(r.Payload, read.at(r.Code));
-    }
-    QCOMPARE(writes, 5);
+    QCOMPARE(stand_->WritesEqualReads(before, 5), QString());
     QCOMPARE(Kept(kPorts), ports);
     QCOMPARE(Kept(kPortsAdd), add);
     QCOMPARE(Kept(kPpp), ppp);

@@ -39,19 +39,6 @@
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
-namespace {
-
-// The first position where two blocks differ, for a readable failure; −1 when equal.
-int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-    if (a[i] != b[i]) return static_cast<int>(i);
-  return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
-}
-
-using TRequest = TSimWindow::TRequest;
-
-}  // namespace
-
 class MonitoringSimTest : public QObject {
   Q_OBJECT
 
@@ -75,23 +62,7 @@ class MonitoringSimTest : public QObject {
   QString Exchange(int direction) { return stand_->Exchange(direction); }
   TDevByteArray Kept(uint8_t code) const { return stand_->Kept(code); }
 
-  std::vector<TRequest> Requests(size_t from = 0) const { return stand_->Requests(from); }
   size_t LogSize() const { return stand_->LogSize(); }
-
-  // Every write since `from` sent exactly the bytes the read before it brought.
-  void WritesEqualReads(size_t from, int expectedWrites) {
-    std::map<int, TDevByteArray> read;
-    for (const TRequest& r : Requests(from))
-      if (!r.Write) read[r.Code] = r.Payload;
-    int writes = 0;
-    for (const TRequest& r : Requests(from)) {
-      if (!r.Write) continue;
-      ++writes;
-      QVERIFY2(read.count(r.Code), qPrintable(QString::number(r.Code)));
-      QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
-    }
-    QCOMPARE(writes, expectedWrites);
-  }
 
   // The monitoring entries a block pair holds (codes 61 and 62), up to the end marker.
   std::vector<std::array<int, 3>> MonitoringEntries() const {
@@ -360,18 +331,9 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(devSection->edtUpper->text(), QStringLiteral("10,0000"));
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
 
-    std::map<int, TDevByteArray> read;
-    for (const TRequest& r : Requests(before))
-      if (!r.Write) read[r.Code] = r.Payload;
+    const std::map<int, TDevByteArray> read = stand_->Reads(before);
     for (int code : {14, 16, 61, 62}) QCOMPARE(read.count(code), size_t(1));
-    int writes = 0;
-    for (const TRequest& r : Requests(before)) {
-      if (!r.Write) continue;
-      ++writes;
-      QVERIFY(read.count(r.Code));
-      QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
-    }
-    QCOMPARE(writes, 4);
+    QCOMPARE(stand_->WritesEqualReads(before, 4), QString());
     QCOMPARE(Kept(61), monitoring);
     QCOMPARE(Kept(16), interval);
     QCOMPARE(Kept(14), deviations);
@@ -468,11 +430,7 @@ class MonitoringSimTest : public QObject {
     QVERIFY(!section->Cell(13)->isChecked());
     QCOMPARE(section->Cell(113), nullptr);  // the 1-minute archive has no Pst
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    std::map<int, TDevByteArray> read;
-    for (const TRequest& r : Requests(before))
-      if (!r.Write) read[r.Code] = r.Payload;
-    for (const TRequest& r : Requests(before))
-      if (r.Write) QCOMPARE(FirstDifference(r.Payload, read.at(r.Code)), -1);
+    QCOMPARE(stand_->WritesEqualReads(before, -1), QString());
     QCOMPARE(Kept(3), block);
 
     // 10 minutes: phases A, B, C, δU and harmonics 2..5 only.

@@ -52,49 +52,35 @@
 #include "gui/shell/ProtokolFrame.h"
 #include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
 
 namespace {
 
-// The program's folders point into a folder of the test's own, before anything asks for them.
-QTemporaryDir& Profile() {
-  static QTemporaryDir dir;
-  return dir;
-}
-const bool kProfileSet = [] {
-  qputenv("XDG_CONFIG_HOME", Profile().filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", Profile().filePath(QStringLiteral("docs")).toLocal8Bit());
-  return true;
-}();
-
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-QString IniPath() { return Q(TProgramIniFile().Path()); }
-
-TccnConnection TcpConnection(uint16_t port, int32_t factoryNum = 880001, int32_t attempts = 5) {
-  TccnConnection c;
-  c.CustomDevice = NewDevice(dtTarvik880);
-  c.CustomDevice->FactoryNum = factoryNum;
-  c.CustomDeviceProtocol = NewDeviceProtocol(dptOrbis);
-  static_cast<TccnOrbisProtocol&>(*c.CustomDeviceProtocol).MaxAttemptCount = attempts;
-  auto mode = std::make_unique<TccnDirectTCPIPConMode>();
-  mode->MaxAttemptCountOnConnect = 1;
-  mode->TCPIP().IpAddress = "127.0.0.1";
-  mode->TCPIP().IpPort = port;
-  c.CustomConMode = std::move(mode);
-  return c;
+// A window that starts without a profile (no connections, no settings file); shown unless not.
+TSimWindowSetup NoProfile(bool show = true) {
+  TSimWindowSetup setup;
+  setup.MeterProfile = false;
+  setup.Show = show;
+  return setup;
 }
 
-// A profile whose list holds these connections, the last one chosen last.
-void WriteProfile(std::initializer_list<TccnConnection*> connections, bool confirmRead = false) {
-  QFile::remove(IniPath());
-  TccnConnectionList list;
-  int32_t last = -1;
-  for (TccnConnection* c : connections) last = list.AddConnection(*c).ConID;
-  TProgramIniFile ini;
-  ini.WriteConnectionList(list);
-  ini.WriteLastConnection(last);
-  ini.WriteConfirmRead(confirmRead);
-  QVERIFY(ini.UpdateFile());
+// A profile the test writes; the window is made by the stand's RestartProgram.
+TSimWindowSetup OwnProfile(bool show = true) {
+  TSimWindowSetup setup = NoProfile(show);
+  setup.Start = false;
+  return setup;
+}
+
+// A meter that never answers, its connection attempted `attempts` times, each answer waited for
+// `timeoutMs`.
+TSimWindowSetup SilentMeter(int32_t attempts, int timeoutMs) {
+  TSimWindowSetup setup;
+  setup.Meter.Faults.Silent = true;
+  setup.Attempts = attempts;
+  setup.TimeoutMs = timeoutMs;
+  return setup;
 }
 
 QStringList LogTexts(TProtokolFrame* log) {
@@ -117,39 +103,12 @@ TDataDateTimeFrame& DateTimeData(const TMainForm& window) {
 class MainFormTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TMeterSim> sim_;
-  uint16_t port_ = 0;
-  std::unique_ptr<TCommons> commons_;
-
-  void StartSim(const TMeterSimOptions& options = {}) {
-    sim_ = std::make_unique<TMeterSim>(options);
-    port_ = sim_->ListenTcp(0);
-    QVERIFY(port_ != 0);
-  }
-
-  std::unique_ptr<TMainForm> Window(int timeoutMs = 2000) {
-    commons_ = std::make_unique<TCommons>();
-    RegisterStandardDrivers(commons_->Parameters().Drivers());
-    commons_->SetExchangeOptions({nullptr, timeoutMs, timeoutMs});
-    auto window = std::make_unique<TMainForm>(*commons_);
-    window->SetStopTimeout(5000);
-    window->OpenDocument = [](const QString&) { return true; };
-    return window;
-  }
-
-  // Waits until the exchange has ended and its last notifications are handled.
   // The configuration chapter with the work mode tab of "Системные" shown (its parameters are
   // carried by the commands the driver has).
-  static void ShowWorkModeTab(TMainForm& window) {
-    window.SelectChapter(1);
-    TConfigAncestorFrame* info = window.SectionsMap()->Section(TSectionId::WorkRegime);
-    auto* system =
-        static_cast<TConfigAncestorSectionUnionFrame*>(window.SectionsMap()->Section(TSectionId::System));
-    QTabWidget* tabs = system->MemberPageControl();
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->widget(i)->isAncestorOf(info)) tabs->setCurrentIndex(i);
-    QCOMPARE(window.CurrentTabFrame(), info);
-    QCOMPARE(Act(window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: Режим работы"));
+  static void ShowWorkModeTab(TSimWindow& stand) {
+    QVERIFY(stand.ShowTab(TSectionId::WorkRegime));
+    QCOMPARE(Act(stand.Window(), "actReadTab")->text(),
+             QStringLiteral("Считать данные закладки: Режим работы"));
   }
 
   // The working storage's value of a byte parameter, put into its control as a user's edit would.
@@ -161,30 +120,17 @@ class MainFormTest : public QObject {
     parameters.Drivers().GUI()->SetValuesIntoControls(&list);
   }
 
-  static bool WaitIdle(TMainForm& window) {
-    const bool ended = QTest::qWaitFor(
-        [&window] {
-          return !window.ExchangeRunning() && window.ResultLabel()->text() != QStringLiteral("Выполнение...");
-        },
-        10000);
-    QCoreApplication::processEvents();
-    return ended;
-  }
-
  private slots:
   void init() { TModalSeam::ClearAnswers(); }
 
   void cleanup() {
-    commons_.reset();
-    sim_.reset();
-    QFile::remove(IniPath());
+    QFile::remove(TSimWindow::ProfilePath());
     CHECK_DIALOGS_DONE();
   }
 
   void emptyProfileStartsOnTheConnectionSection() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
     // The file's name, the mark of unsaved changes, the program and its version.
     QVERIFY(window->windowTitle().startsWith(
         QStringLiteral("Безымянный.tarvik880c[*] — Конфигуратор Tarvik-8.80L(Vorn)  v ")));
@@ -211,15 +157,15 @@ class MainFormTest : public QObject {
   }
 
   void linkCheckWithTheDemoProfile() {
-    StartSim();
-    TccnConnection other = TcpConnection(1, 5), demo = TcpConnection(port_);
-    WriteProfile({&other, &demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand(OwnProfile());
+    TccnConnection other = TSimWindow::TcpConnection(1, 5), demo = TSimWindow::TcpConnection(stand.Port());
+    QVERIFY(TSimWindow::WriteProfile({&other, &demo}));
+    stand.RestartProgram();
+    TMainForm* window = &stand.Window();
     // The connection chosen last is the current one.
     QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, 1);
     window->CheckLink();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
     QCOMPARE(window->StatusPanel(1)->text(),
              Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
@@ -247,28 +193,25 @@ class MainFormTest : public QObject {
   }
 
   void restartsAskAndSendTheirCommand() {
-    StartSim();
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
     QStringList asked;
     AnswerMessage(mrNo, &asked);
     window->RestartDevice();
     QVERIFY(!window->ExchangeRunning());
     AnswerMessage(mrYes, &asked);
     window->RestartDevice();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     // The meter restarting is asked twice at most; the list keeps its own count.
     auto* list = &window->ConnectionFrame()->ConnectionList();
     QCOMPARE(static_cast<TccnOrbisProtocol&>(*list->Items(0)->CustomDeviceProtocol).MaxAttemptCount, 5);
     QCOMPARE(static_cast<const TccnOrbisProtocol&>(
-                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 *stand.Commons().ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
                  .MaxAttemptCount,
              2);
     AnswerMessage(mrYes, &asked);
     window->RestartInterfaces();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(
         asked,
         (QStringList{
@@ -284,21 +227,18 @@ class MainFormTest : public QObject {
         QStringLiteral("Запись: Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]")));
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
     int restarts = 0;
-    for (const TSimFrameRecord& r : sim_->Log().Records())
+    for (const TSimFrameRecord& r : stand.Sim().Log().Records())
       if (r.Kind == TSimLogKind::Received && r.Text.find("write") != std::string::npos) ++restarts;
     QCOMPARE(restarts, 2);
     QCOMPARE(static_cast<const TccnOrbisProtocol&>(
-                 *commons_->ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
+                 *stand.Commons().ConnectionSettings().CurrentConnection()->CustomDeviceProtocol)
                  .MaxAttemptCount,
              5);
   }
 
   void newPasswordIsWritten() {
-    StartSim();
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
     QStringList asked;
     AnswerMessage(mrYes, &asked);
     TModalSeam::SetNextHandler([](QDialog& d) {
@@ -312,7 +252,7 @@ class MainFormTest : public QObject {
       return form.result();
     });
     AnswerMessage(mrYes, &asked);
-    TParameters& parameters = commons_->Parameters();
+    TParameters& parameters = stand.Commons().Parameters();
     const TIndexedParameter* level2 = parameters.Param(pi::Password2);
     window->WriteNewPassword();
     QCOMPARE(asked.size(), 2);
@@ -326,20 +266,17 @@ class MainFormTest : public QObject {
     const auto& working = static_cast<const TElementStoragePassword&>(
         *parameters.Drivers().WorkingStorage()->ReturnDriverElement(level2));
     QCOMPARE(Q(working.Text()), QStringLiteral("Adm42"));
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
-    QCOMPARE(Q(sim_->Engine().Password(2)), QStringLiteral("Adm42"));
+    QCOMPARE(Q(stand.Sim().Engine().Password(2)), QStringLiteral("Adm42"));
   }
 
   void meterAsksForAPasswordDuringARead() {
     TMeterSimOptions options;
     options.Password1 = "Usr1";
     options.Protect = TSimProtect::All;
-    StartSim(options);
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand(options);
+    TMainForm* window = &stand.Window();
     TModalSeam::SetNextHandler([](QDialog& d) {
       auto& form = static_cast<TPasswordForm&>(d);
       KCOMPARE(form.windowTitle(), QStringLiteral("Введите пароль"));
@@ -348,21 +285,16 @@ class MainFormTest : public QObject {
       return form.result();
     });
     window->CheckLink();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
-    QCOMPARE(Q(commons_->ConnectionSettings().Passwords().Password(1)), QStringLiteral("Usr1"));
+    QCOMPARE(Q(stand.Commons().ConnectionSettings().Passwords().Password(1)), QStringLiteral("Usr1"));
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Пароль снят. Получен доступ 1 уровня.")));
   }
 
   void stoppingASlowExchangeEndsInterrupted() {
-    TMeterSimOptions options;
-    options.Faults.Silent = true;
-    StartSim(options);
     // A meter that never answers and attempts enough that the run does not end on its own.
-    TccnConnection demo = TcpConnection(port_, 880001, 100000);
-    WriteProfile({&demo});
-    auto window = Window(300);
-    window->show();
+    TSimWindow stand(SilentMeter(100000, 300));
+    TMainForm* window = &stand.Window();
     window->CheckLink();
     QVERIFY(window->ExchangeRunning());
     QVERIFY(Act(*window, "actStop")->isEnabled());
@@ -383,14 +315,9 @@ class MainFormTest : public QObject {
   }
 
   void aStopThatTimesOutLeavesNothingWaiting() {
-    TMeterSimOptions options;
-    options.Faults.Silent = true;
-    StartSim(options);
-    TccnConnection demo = TcpConnection(port_, 880001, 1);
-    WriteProfile({&demo});
-    auto window = Window(600);
+    TSimWindow stand(SilentMeter(1, 600));
+    TMainForm* window = &stand.Window();
     window->SetStopTimeout(50);
-    window->show();
     window->CheckLink();
     QTRY_VERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Чтение: Системные данные [10, 2]")));
     QStringList shown;
@@ -401,7 +328,7 @@ class MainFormTest : public QObject {
     // The thread still ends its read; meanwhile a password request is answered as cancelled.
     QVERIFY(window->ExchangeRunning());
     QCOMPARE(window->Notifications().RequestPassword(1), 0);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QVERIFY(!window->Notifications().Stopped());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
     QVERIFY(LogTexts(window->WorkLog())
@@ -409,14 +336,9 @@ class MainFormTest : public QObject {
   }
 
   void closingDuringAnExchangeStopsItFirst() {
-    TMeterSimOptions options;
-    options.Faults.Silent = true;
-    StartSim(options);
     // A meter that never answers and attempts enough that the run does not end on its own.
-    TccnConnection demo = TcpConnection(port_, 880001, 100000);
-    WriteProfile({&demo});
-    auto window = Window(300);
-    window->show();
+    TSimWindow stand(SilentMeter(100000, 300));
+    TMainForm* window = &stand.Window();
     window->CheckLink();
     QVERIFY(window->ExchangeRunning());
     // The channel is open and the meter is being asked (a stop while the channel opens fails the
@@ -433,15 +355,14 @@ class MainFormTest : public QObject {
         QStringList{QStringLiteral(
             "Идет обмен данными с прибором.\r\nПрекратить обмен данными и завершить работу программы?")});
     QVERIFY(!window->ExchangeRunning());
-    QVERIFY(!commons_->ThreadManager().HasThread());
+    QVERIFY(!stand.Commons().ThreadManager().HasThread());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
   }
 
   void addedConnectionIsStoredInTheSettingsFile() {
-    QFile::remove(IniPath());
     {
-      auto window = Window();
-      window->show();
+      TSimWindow stand(NoProfile());
+      TMainForm* window = &stand.Window();
       TModalSeam::SetNextHandler([](QDialog& d) {
         auto& form = static_cast<TccnEditConnectionForm&>(d);
         form.Editor()->DeviceTypeBox()->setCurrentIndex(
@@ -481,12 +402,12 @@ class MainFormTest : public QObject {
     QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/a.b/x"), 3),
              QStringLiteral("/data/a.b/x_МЭК-Канал(1).tarvik880c"));
 
-    QFile::remove(IniPath());
-    auto window = Window();
-    TCustomDriverStorage& working = *commons_->Parameters().Drivers().WorkingStorage();
+    TSimWindow stand(NoProfile(false));
+    TMainForm* window = &stand.Window();
+    TCustomDriverStorage& working = *stand.Commons().Parameters().Drivers().WorkingStorage();
     FillFactoryConfiguration(working);
     std::span<uint8_t> workRegime =
-        working.ReturnDriverElement(commons_->Parameters().Param(pi::WorkRegime))->Bytes();
+        working.ReturnDriverElement(stand.Commons().Parameters().Param(pi::WorkRegime))->Bytes();
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("site_все.tarvik880c"));
     QString title, proposed;
@@ -565,15 +486,12 @@ class MainFormTest : public QObject {
   }
 
   void confirmationsFollowTheSettingsForm() {
-    StartSim();
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
-    ShowWorkModeTab(*window);
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
+    ShowWorkModeTab(stand);
     // No confirmation asked: the read of the tab starts at once.
     window->ReadWriteScope(esTab, TSectionOperation::Read);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
 
     // Switch reads on in the form; cancelling changes nothing.
@@ -604,7 +522,7 @@ class MainFormTest : public QObject {
                                                "прибора.\r\nПродолжить выполнение операции?")});
     // The link check never asks.
     window->CheckLink();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
   }
 
@@ -612,14 +530,11 @@ class MainFormTest : public QObject {
   // "Закрыть" does nothing, "Записать" writes. With "Показывать отличия перед записью" every write
   // shows them first; with "Проверять запись чтением" a write the meter did not take is an error.
   void comparisonAndSafeWrites() {
-    StartSim();
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
     window->SelectChapter(1);
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     EditByte(*window, pi::DayStartHour, 7);
     // The interval starts are written only with their "Запись ..." box ticked.
     for (QGroupBox* group : window->SectionsMap()->Section(TSectionId::DateTime)->findChildren<QGroupBox*>())
@@ -649,21 +564,22 @@ class MainFormTest : public QObject {
     TSeen seen;
     answer(&seen, false);
     window->CompareWithMeter(1);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("7"), QStringLiteral("0")}));
     QVERIFY(!seen.clock);
     QCOMPARE(seen.count, QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows));
-    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 0);
+    QCOMPARE(stand.Sim().Engine().Block({10, 49, 0})->at(0), 0);
     // The comparison left the program's values alone.
-    QCOMPARE(commons_->Parameters().Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0], 7);
+    QCOMPARE(stand.Commons().Parameters().Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0],
+             7);
 
     answer(&seen, true);
     window->CompareWithMeter(1);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QTRY_VERIFY(!window->ExchangeRunning() && TModalSeam::PendingAnswers() == 0);
-    QVERIFY(WaitIdle(*window));
-    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 7);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QCOMPARE(stand.Sim().Engine().Block({10, 49, 0})->at(0), 7);
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
 
     // Every write shows the differences first; closing the list writes nothing.
@@ -675,10 +591,10 @@ class MainFormTest : public QObject {
     EditByte(*window, pi::DayStartHour, 5);
     answer(&seen, false);
     window->ReadWriteScope(esChapter, TSectionOperation::Write);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("5"), QStringLiteral("7")}));
-    QCOMPARE(sim_->Engine().Block({10, 49, 0})->at(0), 7);
+    QCOMPARE(stand.Sim().Engine().Block({10, 49, 0})->at(0), 7);
 
     // A write checked by reading back: the meter acknowledges and keeps its old value.
     {
@@ -689,14 +605,14 @@ class MainFormTest : public QObject {
     }
     TSimFaults faults;
     faults.IgnoredWrites = {{10, 49}};
-    sim_->SetFaults(faults);
+    stand.Sim().SetFaults(faults);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     window->ReadWriteScope(esChapter, TSectionOperation::Write);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
-    const std::string name = commons_->Parameters().Drivers().Names()->Name(pi::DayStartHour);
+    const std::string name = stand.Commons().Parameters().Drivers().Names()->Name(pi::DayStartHour);
     QVERIFY(LogTexts(window->WorkLog())
                 .contains(Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
   }
@@ -704,17 +620,14 @@ class MainFormTest : public QObject {
   // A read is a backup: the save after a read whose values failed their checks keeps them as the
   // meter gave them, though the controls never showed them.
   void saveAfterAFailedCheckKeepsWhatWasRead() {
-    StartSim();
-    QVERIFY(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand;
+    QVERIFY(stand.Sim().Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+    TMainForm* window = &stand.Window();
     window->SelectChapter(1);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(shown.size(), 1);
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("backup.tarvik880c"));
@@ -740,11 +653,8 @@ class MainFormTest : public QObject {
   void progressBarWhileAPacedReadRuns() {
     TMeterSimOptions options;
     options.Baud = 9600;
-    StartSim(options);
-    TccnConnection demo = TcpConnection(port_);
-    WriteProfile({&demo});
-    auto window = Window();
-    window->show();
+    TSimWindow stand(options);
+    TMainForm* window = &stand.Window();
     QVERIFY(!window->ProgressPanel()->isVisible());
     window->SelectChapter(1);
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
@@ -756,15 +666,14 @@ class MainFormTest : public QObject {
                  !text.contains(QStringLiteral("--:--")),
              qPrintable(text));
     window->StopExchange();
-    QVERIFY(WaitIdle(*window));
+    QVERIFY(stand.WaitForExchangeEnd());
     QVERIFY(!window->ProgressPanel()->isVisible());
     QVERIFY(window->StatusPanel(1)->isVisible() && window->StatusPanel(2)->isVisible());
   }
 
   void scopeActionsFollowTheSections() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
     window->SelectChapter(1);
     QVERIFY(window->CurrentSectionFrame() != nullptr);
     QCOMPARE(window->CurrentSectionFrame()->GetSectionName(), QStringLiteral("Системные"));
@@ -806,8 +715,8 @@ class MainFormTest : public QObject {
   }
 
   void notificationsReachTheLogAndTheUser() {
-    QFile::remove(IniPath());
-    auto window = Window();
+    TSimWindow stand(NoProfile(false));
+    TMainForm* window = &stand.Window();
     window->Notifications().VerificationText(TVerificationTextKind::FailedGroupAfterRead, "группа 3");
     QStringList shown;
     AnswerMessage(mrOk, &shown);
@@ -831,7 +740,7 @@ class MainFormTest : public QObject {
     // An exception that reaches the event loop becomes an error box and the program goes on.
     AnswerMessage(mrOk, &shown);
     QMetaObject::invokeMethod(
-        window.get(), [] { throw Exception("Сбой обработчика"); }, Qt::QueuedConnection);
+        window, [] { throw Exception("Сбой обработчика"); }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     QCOMPARE(shown.last(), QStringLiteral("Сбой обработчика"));
     // "Что нового" opens the notes beside the program, or says they are missing.
@@ -864,9 +773,8 @@ class MainFormTest : public QObject {
   // Offline preparation: before any read every section holds the factory configuration, which
   // a save takes as it is; "Новая конфигурация" brings it back after asking about changes.
   void aConfigurationIsPreparedWithoutAMeter() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("office.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
@@ -900,9 +808,8 @@ class MainFormTest : public QObject {
   }
 
   void leavingWithUnsavedChangesAsksFirst() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
     TDataDateTimeFrame& time = DateTimeData(*window);
     time.gbIntervals->setChecked(true);
     time.seDayStartHour->setValue(time.seDayStartHour->value() == 7 ? 8 : 7);
@@ -920,9 +827,8 @@ class MainFormTest : public QObject {
     QVERIFY(window->close());
     QVERIFY(QFileInfo::exists(path));
     // A file just opened has no changes: closing asks nothing.
-    window.reset();
-    auto again = Window();
-    again->show();
+    stand.RestartProgram();
+    TMainForm* again = &stand.Window();
     QVERIFY(again->LoadFile(path));
     QCoreApplication::processEvents();
     QVERIFY(!again->HasUnsavedChanges());
@@ -930,13 +836,8 @@ class MainFormTest : public QObject {
   }
 
   void sectionsAreReadOnlyDuringAnExchange() {
-    TMeterSimOptions options;
-    options.Faults.Silent = true;
-    StartSim(options);
-    TccnConnection demo = TcpConnection(port_, 880001, 100000);
-    WriteProfile({&demo});
-    auto window = Window(300);
-    window->show();
+    TSimWindow stand(SilentMeter(100000, 300));
+    TMainForm* window = &stand.Window();
     TConfigAncestorFrame* time = window->SectionsMap()->Section(TSectionId::DateTime);
     QVERIFY(time->isEnabled());
     window->CheckLink();
@@ -955,17 +856,18 @@ class MainFormTest : public QObject {
 
   // The command line changes the saved list while the window runs: nothing either saved is lost.
   void theConnectionListIsSharedWithTheCommandLine() {
-    TccnConnection first = TcpConnection(1001, 1);
-    WriteProfile({&first});
-    auto window = Window();
-    window->show();
+    TSimWindow stand(OwnProfile());
+    TccnConnection first = TSimWindow::TcpConnection(1001, 1);
+    QVERIFY(TSimWindow::WriteProfile({&first}));
+    stand.RestartProgram();
+    TMainForm* window = &stand.Window();
     // What "konfigurator-cli connections add" does, under the same lock.
     {
       const TSettingsFileLock lock(Q(TProgramIniFile().Path()).toStdString());
       TccnConnectionList list;
       TProgramIniFile ini;
       QVERIFY(ini.ReadConnectionList(list));
-      TccnConnection cli = TcpConnection(1002, 2);
+      TccnConnection cli = TSimWindow::TcpConnection(1002, 2);
       list.AddConnection(cli);
       ini.WriteConnectionList(list);
       QVERIFY(ini.UpdateFile());
@@ -1000,8 +902,9 @@ class MainFormTest : public QObject {
 
   // A window that was never shown (a missing file named at start ends the run) keeps the widths.
   void aWindowNeverShownKeepsTheListsLayout() {
-    TccnConnection first = TcpConnection(1001, 1);
-    WriteProfile({&first});
+    TSimWindow stand(OwnProfile(false));
+    TccnConnection first = TSimWindow::TcpConnection(1001, 1);
+    QVERIFY(TSimWindow::WriteProfile({&first}));
     {
       TccnConnectionList list;
       TProgramIniFile ini;
@@ -1010,17 +913,17 @@ class MainFormTest : public QObject {
       ini.WriteConnectionList(list);
       QVERIFY(ini.UpdateFile());
     }
-    Window().reset();
+    stand.RestartProgram();
+    stand.EndProgram();
     TccnConnectionList stored;
     QVERIFY(TProgramIniFile().ReadConnectionList(stored));
     QCOMPARE(stored.UIParams.DeviceTreeViewParams.Width, 211);
   }
 
   void theUsualKeysAreThereAndShown() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     const std::pair<const char*, QKeySequence> keys[] = {
         {"actNew", QKeySequence::New},
         {"actOpen", QKeySequence::Open},
@@ -1043,24 +946,23 @@ class MainFormTest : public QObject {
     window->SelectChapter(1);
     QStringList said;
     AnswerMessage(mrOk, &said);
-    QTest::keyClick(window.get(), Qt::Key_F5);
+    QTest::keyClick(window, Qt::Key_F5);
     QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});
     // Ctrl+N, with nothing changed, asks nothing.
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!window->isWindowModified());
   }
 
   // A tool button's or menu item's hint never hides the status bar's panels.
   void theStatusPanelsStayWhileAHintIsShown() {
-    QFile::remove(IniPath());
-    auto window = Window();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* first = window->findChild<QLabel*>(QStringLiteral("stbPanel0"));
     QVERIFY(first);
     first->setText(QStringLiteral("Процесс обмена данными завершён."));
     QStatusTipEvent hint(QStringLiteral("Сохранить все параметры в файл"));
-    QCoreApplication::sendEvent(window.get(), &hint);
+    QCoreApplication::sendEvent(window, &hint);
     QCoreApplication::processEvents();
     for (int i = 0; i < 3; ++i) {
       auto* panel = window->findChild<QLabel*>(QStringLiteral("stbPanel%1").arg(i));
@@ -1072,8 +974,8 @@ class MainFormTest : public QObject {
   // "Что нового": the notes open in the desktop's viewer; without one, or without the notes, the
   // user is told which file and why.
   void whatsNewSaysWhenTheNotesCannotBeShown() {
-    QFile::remove(IniPath());
-    auto window = Window();
+    TSimWindow stand(NoProfile(false));
+    TMainForm* window = &stand.Window();
     QTemporaryDir dir;
     const QString notes = dir.filePath(QStringLiteral("release_notes.txt"));
     QFile file(notes);
