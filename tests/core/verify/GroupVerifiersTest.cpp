@@ -23,8 +23,9 @@ class GroupVerifiers : public VerifierFixture {
       EXPECT_EQ(Message(index), s.expected);
     }
   }
-  std::function<void()> Floats(std::initializer_list<std::pair<int, float>> values) {
-    return [this, values] {
+  // The values are copied: an initializer_list's array ends with the full expression that made it.
+  std::function<void()> Floats(std::initializer_list<std::pair<int, float>> list) {
+    return [this, values = std::vector<std::pair<int, float>>(list)] {
       for (auto [i, v] : values) typed().Float(i).SetValue(v);
     };
   }
