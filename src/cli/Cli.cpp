@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "core/presentation/DifferenceText.h"
 #include "core/presentation/Presentation.h"
 #include "core/settings/SharedConnectionList.h"
+#include "core/textform/ConfigurationText.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ constexpr const char* kKeptUnverifiedText =
 constexpr const char* kPartialSavedText =
     "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kTextReadErrorText = "Ошибка при чтении файла \"%s\"\n%s";
+constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 
@@ -127,6 +131,12 @@ class TCliRun {
         break;
       case TCliCommand::Set:
         code = Set();
+        break;
+      case TCliCommand::Export:
+        code = Export();
+        break;
+      case TCliCommand::Import:
+        code = Import();
         break;
       default:
         break;
@@ -653,6 +663,67 @@ class TCliRun {
       return kCliUsage;
     }
     doneMessage_ = Format(kSetDoneText, {path, changed.Count()});
+    return kCliDone;
+  }
+
+  // --- the text form ---------------------------------------------------------------------------
+
+  TConfigurationText Text() const {
+    return TConfigurationText(*session_->Parameters().Drivers().File(),
+                              session_->Parameters().Drivers().Names());
+  }
+
+  // The file as text: on standard output, or written as every save is (whole or not at all).
+  int Export() {
+    const std::string& path = a_.Files[0];
+    std::string bytes;
+    TConfigurationImage image;
+    if (!ReadFileBytes(path, bytes, nullptr, kMaxConfigurationFileSize) ||
+        !ReadConfigurationImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                image)) {
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+      return kCliUsage;
+    }
+    const std::string text = Text().Write(image);
+    if (!a_.Out) {
+      *env_.Out << text << std::flush;
+      return kCliDone;
+    }
+    return WriteOut(text);
+  }
+
+  // A text back into a configuration file; with any error in the text nothing is written.
+  int Import() {
+    const std::string& path = a_.Files[0];
+    std::string text, error;
+    if (!ReadFileBytes(path, text, &error)) {
+      finalMessages_.push_back(Format(kTextReadErrorText, {path, error}));
+      return kCliUsage;
+    }
+    TConfigurationImage image;
+    std::vector<TTextProblem> problems;
+    if (!Text().Read(text, image, problems)) {
+      for (const TTextProblem& problem : problems) output_.Message(problem.Text());
+      const int count = static_cast<int>(
+          std::count_if(problems.begin(), problems.end(), [](const TTextProblem& p) { return p.Line != 0; }));
+      finalMessages_.push_back(Format(kTextProblemsText, {path, count}));
+      return kCliErrors;
+    }
+    const std::vector<uint8_t> bytes = ConfigurationFileBytes(image);
+    return WriteOut(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
+  int WriteOut(std::string_view content) {
+    const std::string& out = *a_.Out;
+    std::string why;
+    if (!WritablePath(out, why)) {
+      output_.Message(Format(kUnwritableText, {out, why}));
+      return kCliUsage;
+    }
+    if (!WriteFileReplacing(out, content, &why)) {
+      output_.Message(Format(kUnwritableText, {out, why}));
+      return kCliUsage;
+    }
     return kCliDone;
   }
 

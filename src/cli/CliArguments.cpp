@@ -28,6 +28,7 @@ enum TOptionGroup : unsigned {
   ogVerify = 2048,
   ogMeter = 4096,
   ogFleet = 8192,
+  ogText = 16384,  // export, import
 };
 
 struct TOptionDesc {
@@ -43,7 +44,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--model", true, ogBuild},        {"--address", true, ogBuild},    {"--attempts", true, ogBuild},
     {"--connection", true, ogSelect},  {"--timeout", true, ogExchange}, {"--password1", true, ogExchange},
     {"--password2", true, ogExchange}, {"--log", true, ogLog},          {"--set", true, ogRead},
-    {"--out", true, ogRead},           {"--in", true, ogWrite},         {"--params", true, ogParams},
+    {"--out", true, ogRead | ogText},  {"--in", true, ogWrite},         {"--params", true, ogParams},
     {"--level", true, ogPassword},     {"--new", true, ogPassword},     {"--factory-num", true, ogAdd},
     {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
     {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
@@ -77,6 +78,8 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::Diff, "diff", ogDiff | ogMeter, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
+    {TCliCommand::Export, "export", ogText, 1},
+    {TCliCommand::Import, "import", ogText, 1},
     {TCliCommand::Connections, "connections", 0, 0},
     {TCliCommand::ConnectionsList, "connections list", 0, 0},
     {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
@@ -326,9 +329,14 @@ class TParser {
             return Error(Format(kBadAssignmentText, {assignment}));
         }
         break;
+      case TCliCommand::Import:
+        if (!Has("--out")) return Error(Format(kRequiredText, {commandName, "--out"}));
+        a.Files = positionals_;
+        break;
       case TCliCommand::Show:
       case TCliCommand::Diff:
       case TCliCommand::Verify:
+      case TCliCommand::Export:
       case TCliCommand::ConnectionsExport:
       case TCliCommand::ConnectionsImport:
         a.Files = positionals_;
@@ -669,6 +677,8 @@ constexpr const char* kToolHelp =
     "  diff FILE --meter [--params LIST] [--all]      отличия файла от прибора\n"
     "  verify FILE                                    верификация параметров файла\n"
     "  set FILE INDEX=VALUE...                        изменить значения в файле (с верификацией)\n"
+    "  export FILE [--out FILE.txt]                   файл конфигурации в виде текста\n"
+    "  import FILE.txt --out FILE                     текст обратно в файл конфигурации\n"
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
@@ -789,6 +799,27 @@ std::string CliHelpText(TCliCommand command) {
              "точкой). Каждое новое значение проверяется, как его проверяет окно (диапазон в единицах\n"
              "раздела), затем верификатором; файл перезаписывается, только если все проверки пройдены\n"
              "(иначе код 1 и сообщение). Параметр должен быть в файле.\n";
+    case TCliCommand::Export:
+      return "Использование: konfigurator-cli export FILE.tarvik880c [--out FILE.txt]\n"
+             "\n"
+             "Записывает файл конфигурации в виде текста (UTF-8), для просмотра, сравнения и хранения в\n"
+             "системе контроля версий; без --out - в стандартный вывод. Одна строка на значение:\n"
+             "\"индекс = значение\", значение - так, как его показывает окно, после \"#\" - имя и единица\n"
+             "измерения; записи (группы отображения, расписание, ...) - по элементу в строке\n"
+             "(\"индекс.1 = ...\"). Строки сгруппированы по разделам окна. Заголовок хранит набор\n"
+             "данных и версии файла; байты, которых текст не передаёт, записываются шестнадцатерично.\n"
+             "Один и тот же файл всегда даёт один и тот же текст; import делает из него тот же файл,\n"
+             "байт в байт.\n"
+             "  --out FILE.txt  записать текст в файл\n";
+    case TCliCommand::Import:
+      return "Использование: konfigurator-cli import FILE.txt --out FILE.tarvik880c\n"
+             "\n"
+             "Делает файл конфигурации из текста, записанного export (и, возможно, исправленного).\n"
+             "Комментарии, пустые строки, порядок строк и заголовков не важны. Неизвестный ключ,\n"
+             "повторное значение, значение, которое не принимает окно, и ошибочная строка записи -\n"
+             "ошибки: все они (до 50) выводятся со строкой, столбцом и причиной, файл не записывается,\n"
+             "код 1. Код 2 - текст не читается или файл не записывается.\n"
+             "  --out FILE      файл конфигурации (.tarvik880c); заменяется целиком только готовым\n";
     case TCliCommand::Connections:
       return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
              "                                import FILE.ccnn\n"

@@ -18,6 +18,8 @@ enum class TCliCommand {
   Diff,
   Verify,
   Set,
+  Export,       // a configuration file as text
+  Import,       // a text back into a configuration file
   Connections,  // "connections" without a known sub-command (only with --help)
   ConnectionsList,
   ConnectionsAdd,
