@@ -135,7 +135,7 @@ bool Plain(std::string_view value) {
 std::string OneLine(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return text;
+  return std::string(Trim(text));
 }
 
 std::string Hex(std::span<const uint8_t> bytes) { return value_text::HexText(bytes); }

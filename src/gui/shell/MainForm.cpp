@@ -163,6 +163,7 @@ void TMainForm::CreateActions() {
         NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   actSave_[0]->setShortcut(QKeySequence::Save);
+  actExportText_ = NewAction(QStringLiteral("Экспорт в текст…"), "actExportText", [this] { ExportText(); });
   actExit_ = NewAction(QStringLiteral("Выход"), "actExit", [this] { close(); });
   actExit_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -225,6 +226,7 @@ void TMainForm::CreateMenus() {
   file->addAction(actOpen_);
   file->addSeparator();
   for (QAction* save : actSave_) file->addAction(save);
+  file->addAction(actExportText_);
   file->addSeparator();
   file->addAction(actExit_);
 
@@ -621,6 +623,7 @@ void TMainForm::RefreshActions() {
        {actNew_, actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
+  actExportText_->setEnabled(!running);
   actStop_->setEnabled(running);
   for (QAction* set : actCompare_) set->setEnabled(!running);
   RefreshScopeActions();
