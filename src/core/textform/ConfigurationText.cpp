@@ -577,6 +577,8 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   std::map<int, TParameterText> values;
   std::map<int, TGiven> raws;
 
+  // An editor's byte-order mark is no part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);

@@ -220,6 +220,11 @@ TEST_F(ConfigurationTextTest, LayoutIsFreeCommentsBlankLinesAndOrder) {
   std::vector<TTextProblem> problems;
   ASSERT_TRUE(text->Read(Joined(lines), back, problems)) << problems[0].Text();
   EXPECT_EQ(ConfigurationFileBytes(back), bytes);
+  // As an editor elsewhere may save it: a byte-order mark and CR LF line ends.
+  std::string windows = "\xEF\xBB\xBF";
+  for (const std::string& line : lines) windows += line + "\r\n";
+  ASSERT_TRUE(text->Read(windows, back, problems)) << problems[0].Text();
+  EXPECT_EQ(ConfigurationFileBytes(back), bytes);
 }
 
 TEST_F(ConfigurationTextTest, BadLinesAreNamedWithTheirPlaceAndReason) {
