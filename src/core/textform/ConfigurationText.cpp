@@ -735,8 +735,18 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   for (size_t p = 0; p < inputs.size(); ++p) {
     if (errors[p].empty()) continue;
     const TParameterText& given = *givenOf[p];
-    const TGiven& at = given.One ? *given.One : given.Entries.begin()->second;
-    report.Add(at.Value.Line, at.Value.Column, errors[p]);
+    const TGiven* at = given.One ? &*given.One : &given.Entries.begin()->second;
+    // A record's message names the entry it is about ("элемент 3: ..."): its own line.
+    if (const size_t word = errors[p].find("элемент "); !given.One && word != std::string::npos) {
+      const size_t digits = word + std::string_view("элемент ").size();
+      const size_t colon = errors[p].find(':', digits);
+      int entry = 0;
+      if (colon != std::string::npos &&
+          ParseInteger(std::string_view(errors[p]).substr(digits, colon - digits), entry) &&
+          given.Entries.count(entry))
+        at = &given.Entries.at(entry);
+    }
+    report.Add(at->Value.Line, at->Value.Column, errors[p]);
   }
 
   // The records not known to the program.

@@ -291,6 +291,21 @@ TEST_F(ConfigurationTextTest, BadLinesAreNamedWithTheirPlaceAndReason) {
   EXPECT_NE(problems[0].Reason.find("Допустимый диапазон: от 0 до 65535"), std::string::npos)
       << problems[0].Reason;
   EXPECT_EQ(problems[0].Text().rfind("Строка " + std::to_string(problems[0].Line) + ", столбец ", 0), 0u);
+  // A record's entry the window does not know: the entry's own line.
+  std::vector<std::string> edited = lines;
+  size_t entryLine = 0;
+  for (size_t k = 0; k < edited.size(); ++k)
+    if (edited[k].rfind(group + ".2 = ", 0) == 0) {
+      edited[k] = group + ".2 = Нечто";
+      entryLine = k + 1;
+    }
+  ASSERT_NE(entryLine, 0u);
+  problems = Problems(Joined(edited));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Line, static_cast<int>(entryLine));
+  EXPECT_EQ(problems[0].Column, static_cast<int>(group.size()) + 6);
+  EXPECT_NE(problems[0].Reason.find("элемент 2: неизвестный параметр \"Нечто\""), std::string::npos)
+      << problems[0].Reason;
   problems = Problems(WithValue(written, pi::TimeZone, "GMT+99"));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].Reason.rfind(
