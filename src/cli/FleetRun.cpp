@@ -18,6 +18,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Fleet.h"
 #include "cli/FleetValues.h"
+#include "cli/FleetXlsx.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/settings/KnownFolders.h"
@@ -394,7 +395,11 @@ class TFleet {
     int code = kCliDone;
     if (a_.Report) {
       std::string error;
-      if (WriteFileReplacing(*a_.Report, FleetReportCsv(rows, values_.Columns), &error)) {
+      const bool written =
+          IsXlsxReportPath(*a_.Report)
+              ? WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error)
+              : WriteFileReplacing(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+      if (written) {
         output_.Line(Format(kReportSavedText, {*a_.Report}));
       } else {
         output_.Message(error);

@@ -302,6 +302,36 @@ TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
   }
 }
 
+// --report FILE.xlsx: the table as a spreadsheet, one row per meter, the CSV's columns.
+TEST(CliFleet, TheReportAsASpreadsheet) {
+  TSimProcess sim({"--tcp", "0"}), silent({"--tcp", "0", "--silent"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t good =
+      AddConnection(cli, {"--factory-num", "880001", "--comment", "Ввод 1", "--tcp", Tcp(sim)});
+  const int32_t bad =
+      AddConnection(cli, {"--factory-num", "880002", "--attempts", "1", "--tcp", Tcp(silent)});
+  const std::string report = home / "Отчёт.xlsx";
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "check-link", "--out-dir", home / "out", "--report", report, "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "Отчёт сохранён в файл " + report)) << r.Out;
+  const std::vector<std::vector<std::string>> cells = ReadXlsxCells(report);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"s:ConID", "s:Зав. номер", "s:Комментарий", "s:Результат",
+                                                "s:Время, с", "s:Итоговое сообщение"}));
+  ASSERT_EQ(cells[1].size(), 5u);
+  EXPECT_EQ(cells[1][0], "n:" + std::to_string(good));
+  EXPECT_EQ(cells[1][1], "n:880001");
+  EXPECT_EQ(cells[1][2], "s:Ввод 1");
+  EXPECT_EQ(cells[1][3], "s:Успешно");
+  EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
+  ASSERT_EQ(cells[2].size(), 6u);
+  EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
+  EXPECT_EQ(cells[2][3], "s:Ошибка");
+  EXPECT_EQ(cells[2][5], "s:Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"");
+}
+
 // --shard K/N: the N runs together serve every saved connection exactly once.
 TEST(CliFleet, ShardsServeEveryConnectionExactlyOnce) {
   TSimProcess sim({"--tcp", "0"});
