@@ -118,7 +118,8 @@ TGitCommitResult Failed(const std::string& git, const TRun& run) {
 }  // namespace
 
 TGitCommitResult CommitChangedFiles(const std::string& folder, const std::vector<std::string>& files,
-                                    const std::string& message, const std::string& git) {
+                                    const std::function<std::string(int changed)>& message,
+                                    const std::string& git) {
   TGitCommitResult result;
   const TRun inside = Git(git, {"-C", folder, "rev-parse", "--is-inside-work-tree"});
   if (!inside.Started) return Failed(git, inside);
@@ -141,7 +142,7 @@ TGitCommitResult CommitChangedFiles(const std::string& folder, const std::vector
     return result;
   }
   // Only these files go into the commit (a commit with paths), whatever else is staged.
-  std::vector<std::string> commit{"-C", folder, "commit", "-q", "-m", message, "--"};
+  std::vector<std::string> commit{"-C", folder, "commit", "-q", "-m", message(result.Changed), "--"};
   commit.insert(commit.end(), files.begin(), files.end());
   if (const TRun committed = Git(git, commit); committed.Code != 0) return Failed(git, committed);
   result.State = TGitCommitResult::TState::Committed;

@@ -2,6 +2,7 @@
 // A folder of backups kept under version control: when the folder lies in a git work tree, the files
 // a run wrote are committed together, so that each file's history is the history of its meter. Git
 // itself does the work (the program the user has, with the user's configuration).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@ struct TGitCommitResult {
   std::string Message;
 };
 
-// Commits the changed ones of `files` (paths inside `folder`) in one commit with `message`; other
-// changes of the work tree, staged or not, are left as they are. `git` is the program to run.
+// Commits the changed ones of `files` (paths inside `folder`) in one commit whose message `message`
+// makes from their count; other changes of the work tree, staged or not, are left as they are.
+// `git` is the program to run.
 TGitCommitResult CommitChangedFiles(const std::string& folder, const std::vector<std::string>& files,
-                                    const std::string& message, const std::string& git = "git");
+                                    const std::function<std::string(int changed)>& message,
+                                    const std::string& git = "git");
 
 // The commit message of a backup run: the date and time, the operator (the user running it), how
 // many meters were read and how many of their files changed.

@@ -51,32 +51,35 @@ TEST(GitBackup, ChangedFilesInOneCommitNoneWhenNothingChanged) {
   InRepo(repo, "add notes.txt");
   const std::vector<std::string> files{"880001.txt", "880002.txt"};
 
-  TGitCommitResult r = CommitChangedFiles(repo.Path(), files, "first");
+  TGitCommitResult r =
+      CommitChangedFiles(repo.Path(), files, [](int n) { return "first " + std::to_string(n); });
   EXPECT_EQ(r.State, TState::Committed) << r.Message;
   EXPECT_EQ(r.Changed, 2);
   EXPECT_EQ(Commits(repo), 1);
-  EXPECT_EQ(InRepo(repo, "log -1 --format=%s"), "first\n");
+  EXPECT_EQ(InRepo(repo, "log -1 --format=%s"), "first 2\n");
   EXPECT_EQ(InRepo(repo, "show --name-only --format= HEAD"), "880001.txt\n880002.txt\n");
   EXPECT_EQ(InRepo(repo, "diff --cached --name-only"), "notes.txt\n");
 
-  r = CommitChangedFiles(repo.Path(), files, "second");
+  r = CommitChangedFiles(repo.Path(), files, [](int) { return "second"; });
   EXPECT_EQ(r.State, TState::NothingChanged) << r.Message;
   EXPECT_EQ(Commits(repo), 1);
 
   ASSERT_TRUE(WriteFileReplacing(repo / "880002.txt", "b2\n"));
-  r = CommitChangedFiles(repo.Path(), files, "third");
+  r = CommitChangedFiles(repo.Path(), files, [](int n) { return "third " + std::to_string(n); });
   EXPECT_EQ(r.State, TState::Committed) << r.Message;
   EXPECT_EQ(r.Changed, 1);
   EXPECT_EQ(Commits(repo), 2);
+  EXPECT_EQ(InRepo(repo, "log -1 --format=%s"), "third 1\n");
 }
 
 TEST(GitBackup, OutsideAWorkTreeGitMissingOrRefusing) {
   TTempDir plain;
   ASSERT_TRUE(WriteFileReplacing(plain / "880001.txt", "a\n"));
-  TGitCommitResult r = CommitChangedFiles(plain.Path(), {"880001.txt"}, "m");
+  TGitCommitResult r = CommitChangedFiles(plain.Path(), {"880001.txt"}, [](int) { return "m"; });
   EXPECT_EQ(r.State, TState::NotInWorkTree) << r.Message;
 
-  r = CommitChangedFiles(plain.Path(), {"880001.txt"}, "m", "/nonexistent/git");
+  r = CommitChangedFiles(
+      plain.Path(), {"880001.txt"}, [](int) { return "m"; }, "/nonexistent/git");
   EXPECT_EQ(r.State, TState::Failed);
   EXPECT_EQ(
       r.Message.rfind("Файлы записаны, но не внесены в git: программа git не найдена (/nonexistent/git: ", 0),
@@ -88,7 +91,7 @@ TEST(GitBackup, OutsideAWorkTreeGitMissingOrRefusing) {
   InitRepo(repo);
   ASSERT_TRUE(WriteFileReplacing(repo / ".gitignore", "*.txt\n"));
   ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "a\n"));
-  r = CommitChangedFiles(repo.Path(), {"880001.txt"}, "m");
+  r = CommitChangedFiles(repo.Path(), {"880001.txt"}, [](int) { return "m"; });
   EXPECT_EQ(r.State, TState::Failed);
   EXPECT_EQ(r.Message.rfind("Файлы записаны, но не внесены в git: ", 0), 0u) << r.Message;
   EXPECT_NE(r.Message.find("880001.txt"), std::string::npos) << r.Message;
