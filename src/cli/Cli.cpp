@@ -13,6 +13,8 @@
 #include "cli/CliConnection.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
+#include "cli/FleetValues.h"
+#include "cli/WriteSelection.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/connections/ConnectionListUIOptions.h"
@@ -59,26 +61,11 @@ constexpr const char* kPartialSavedText =
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
 constexpr const char* kTextReadErrorText = "Ошибка при чтении файла \"%s\"\n%s";
 constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
+constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
+constexpr const char* kValuesHeadingText = "Значения прибора";
+constexpr const char* kValuesRowText = "Файл значений: %s, %s";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
-
-// Whether some command of the meter carries the parameter in the direction.
-bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
-  const TDriverElementCommands* element = commands.ElementAt(index);
-  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
-    return false;
-  const TProtocolCommandsList* list = nullptr;
-  if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
-    list = &same->Commands();
-  else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
-    list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
-  if (list == nullptr || list->Count() == 0) return false;
-  for (TProtocolCommand* command : *list)
-    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command);
-        lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
-      return false;
-  return true;
-}
 
 class TCliRun {
  public:
@@ -276,7 +263,7 @@ class TCliRun {
   bool CarriedOnly(std::vector<int>& indexes, uint8_t mode, bool strict) {
     std::vector<int> kept;
     for (int i : indexes) {
-      if (Carried(Commands(), i, mode)) {
+      if (CarriedByMeter(Commands(), i, mode)) {
         kept.push_back(i);
       } else if (strict) {
         output_.Message(Format(mode == cmRead ? kNotReadText : kNotWrittenText, {i}));
@@ -433,29 +420,40 @@ class TCliRun {
   int Write() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
+    // The meter's own values are found before anything is loaded or sent.
+    TFleetValues values;
+    const TFleetValuesRow* row = nullptr;
+    if (a_.Values) {
+      std::string error;
+      if (!LoadFleetValues(*a_.Values, values, error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      const int32_t factoryNum = connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+      row = values.RowOf(connection->ConID, factoryNum);
+      if (row == nullptr) {
+        output_.Message(Format(kNoValuesRowText, {*a_.Values, connection->ConID, factoryNum}));
+        return kCliUsage;
+      }
+    }
     TParametersList fileList;
     if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
-    std::unordered_set<int> inFile;
-    for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
-
     std::vector<int> indexes;
-    if (a_.Params) {
-      for (int i : *a_.Params)
-        if (!inFile.count(i)) {
-          output_.Message(Format(kNotInFileText, {i, *a_.In}));
-          return kCliUsage;
-        }
-      indexes = *a_.Params;
-      if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
-    } else {
-      // What the sections write with every "Запись ..." box cleared: the clock, the work mode and
-      // the addresses go to a meter only when named.
-      const std::vector<int> writable = DataSetParameterIndexes(
-          0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
-      const std::unordered_set<int> set(writable.begin(), writable.end());
-      for (const TIndexedParameter* p : fileList)
-        if (set.count(p->Index)) indexes.push_back(p->Index);
-      CarriedOnly(indexes, cmWrite, false);
+    std::string error;
+    if (!WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
+      output_.Message(error);
+      return kCliUsage;
+    }
+    if (row) {
+      if (!ApplyFleetValuesRow(values, *row, session_->Parameters(), error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      session_->Log(TLogLineKind::Heading, kValuesHeadingText);
+      session_->Log(TLogLineKind::Event, Format(kValuesRowText, {*a_.Values, values.RowText(*row)}));
+      for (const std::string& line : FleetValuesRowLines(values, *row, session_->Parameters()))
+        session_->Log(TLogLineKind::Event, line);
+      session_->Log(TLogLineKind::Heading, "");
     }
     TExchangeMode mode;
     mode.ReadBack = a_.VerifyWrite;

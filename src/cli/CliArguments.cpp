@@ -29,6 +29,7 @@ enum TOptionGroup : unsigned {
   ogMeter = 4096,
   ogFleet = 8192,
   ogText = 16384,  // export, import
+  ogValues = 32768,
 };
 
 struct TOptionDesc {
@@ -49,7 +50,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
     {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
     {"--connections", true, ogFleet},  {"--jobs", true, ogFleet},       {"--out-dir", true, ogFleet},
-    {"--report", true, ogFleet},
+    {"--report", true, ogFleet},       {"--shard", true, ogFleet},      {"--values", true, ogValues},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -71,7 +72,7 @@ struct TCommandDesc {
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
     {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogValues, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
@@ -136,6 +137,11 @@ constexpr const char* kFleetOnlyText =
     "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
 constexpr const char* kBadConnectionsText =
     "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
+constexpr const char* kBadShardText =
+    "Неверное значение параметра --shard: \"%s\" (K/N: часть K из N, 1 <= K <= N)";
+constexpr const char* kValuesConnectionText =
+    "Параметр --values задаётся вместе с --connection: строка файла значений выбирается по ConID или "
+    "заводскому номеру сохранённого подключения";
 constexpr const char* kBadAssignmentText =
     "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
@@ -303,6 +309,7 @@ class TParser {
         break;
       case TCliCommand::Write:
         if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        if (Has("--values") && !Has("--connection")) return Error(kValuesConnectionText);
         break;
       case TCliCommand::Restart:
         if (a.RestartTarget != "device" && a.RestartTarget != "interfaces") {
@@ -525,7 +532,16 @@ class TParser {
       if (Value("--report").empty()) return BadValue("--report");
       a.Report = Value("--report");
     }
-    for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
+    if (Has("--shard")) {
+      const std::string& v = Value("--shard");
+      const size_t slash = v.find('/');
+      if (slash == std::string::npos ||
+          !ParseInteger(std::string_view(v).substr(slash + 1), a.ShardCount, 1, 100000) ||
+          !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
+        return Error(Format(kBadShardText, {v}));
+    }
+    for (auto [name, target] :
+         {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}, std::pair{"--values", &a.Values}}) {
       if (!Has(name)) continue;
       if (Value(name).empty()) return BadValue(name);
       *target = Value(name);
@@ -618,6 +634,12 @@ int DataSetKindOfName(std::string_view name) {
   return -1;
 }
 
+bool InShard(int32_t conID, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return true;
+  const int64_t rest = ((static_cast<int64_t>(conID) % shardCount) + shardCount) % shardCount;
+  return rest == shardIndex - 1;
+}
+
 std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
 
 std::vector<std::string> CliCommandNames() {
@@ -682,7 +704,8 @@ constexpr const char* kToolHelp =
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
-    "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "  fleet КОМАНДА [--connections ID,...|all] [--shard K/N] [--jobs N] [--out-dir DIR]\n"
+    "        [--report FILE.csv|FILE.xlsx]\n"
     "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
@@ -740,7 +763,11 @@ std::string CliHelpText(TCliCommand command) {
                  "  --in FILE     файл конфигурации\n"
                  "  --params LIST записать только эти параметры файла\n"
                  "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
-                 "                ошибки в протоколе, код 1\n\n") +
+                 "                ошибки в протоколе, код 1\n"
+                 "  --values VALUES.csv\n"
+                 "                собственные значения прибора: строка таблицы с ConID или заводским\n"
+                 "                номером подключения --connection (см. konfigurator-cli fleet --help);\n"
+                 "                её параметры записываются всегда\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -852,13 +879,14 @@ std::string CliHelpText(TCliCommand command) {
              "\n"
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
     case TCliCommand::Fleet:
-      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
-             "                                [--out-dir DIR] [--report FILE.csv] [--password1 TEXT]\n"
-             "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
+      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--shard K/N]\n"
+             "                                [--jobs N] [--out-dir DIR] [--report FILE.csv|FILE.xlsx]\n"
+             "                                [--password1 TEXT] [--password2 TEXT] [--timeout MS]\n"
+             "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
              "  read (--set NAME | --params LIST) [--partial]\n"
-             "  write --in FILE [--params LIST] [--verify]\n"
+             "  write --in FILE [--values VALUES.csv] [--params LIST] [--verify]\n"
              "  diff FILE --meter [--params LIST] [--all]\n"
              "\n"
              "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
@@ -866,17 +894,28 @@ std::string CliHelpText(TCliCommand command) {
              "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
              "по очереди. Пароли и --timeout действуют для всех приборов.\n"
              "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
+             "  --shard K/N         только подключения части K из N: ConID по модулю N равен K-1\n"
+             "                      (N машин с --shard 1/N ... N/N обслуживают каждое подключение\n"
+             "                      ровно один раз)\n"
              "  --jobs N            сколько приборов обслуживать одновременно (1-64, по умолчанию 4)\n"
              "  --out-dir DIR       папка файлов приборов (по умолчанию текущая; создаётся): у каждого\n"
              "                      прибора протокол работы ЗАВНОМЕР_ConID.log, для read - файл\n"
              "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
              "                      ЗАВНОМЕР_ConID.diff.txt\n"
              "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "  --report FILE.xlsx  та же таблица электронной таблицей (числа - числовыми ячейками)\n"
              "\n"
              "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
              "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"
              "итоговое сообщение. Ctrl+C останавливает обмен со всеми приборами так же, как остановка\n"
              "обмена в окне, и дожидается их; не выполненные приборы перечисляются.\n"
+             "write --values VALUES.csv: каждому прибору - шаблон --in с его собственными значениями.\n"
+             "VALUES.csv (UTF-8, запятая или точка с запятой, строка заголовков): первый столбец -\n"
+             "ConID или \"Зав. номер\", остальные - номера параметров; в ячейке значение, как его\n"
+             "показывает окно (как в set); пустая ячейка оставляет значение шаблона. До связи с первым\n"
+             "прибором проверяются все ячейки и конфигурация каждого прибора; при ошибке (и для прибора\n"
+             "без строки) - код 2, сообщение называет строку, столбец и причину, приборы не затронуты.\n"
+             "\n"
              "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
              "командной строке, подключение не найдено, файл не читается или не записывается.\n";
   }

@@ -73,6 +73,8 @@ struct TCliArguments {
   bool Partial = false;
   // write: the written blocks are read back and compared
   bool VerifyWrite = false;
+  // write: the table of each meter's own values (its row found by the connection)
+  std::optional<std::string> Values;
   // diff: FILE against the meter
   bool Meter = false;
   // restart
@@ -97,7 +99,14 @@ struct TCliArguments {
   int Jobs = 4;
   std::string OutDir = ".";
   std::optional<std::string> Report;
+  // fleet --shard K/N: only the connections whose ConID mod N is K-1
+  int ShardIndex = 1;
+  int ShardCount = 1;
 };
+
+// Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays
+// in its shard however the list grows).
+bool InShard(int32_t conID, int shardIndex, int shardCount);
 
 struct TCliParseResult {
   TCliArguments Arguments;

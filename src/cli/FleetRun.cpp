@@ -17,6 +17,8 @@
 #include "cli/CliConnection.h"
 #include "cli/CliOutput.h"
 #include "cli/Fleet.h"
+#include "cli/FleetValues.h"
+#include "cli/FleetXlsx.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/settings/KnownFolders.h"
@@ -42,6 +44,7 @@ constexpr const char* kInterruptedText = "Работа прервана поль
 constexpr const char* kNotDoneText = "Не выполнено на приборах: %d из %d:";
 constexpr const char* kNotDoneRowText = "ConID %d, зав. № %d: %s: %s";
 constexpr const char* kReportSavedText = "Отчёт сохранён в файл %s";
+constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 
 std::string Joined(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -159,6 +162,9 @@ class TFleet {
       output_.Message(kEmptyListText);
       return false;
     }
+    // A shard may come out empty: that machine then has nothing to do.
+    std::erase_if(
+        chosen, [this](const TccnConnection* c) { return !InShard(c->ConID, a_.ShardIndex, a_.ShardCount); });
     const std::string* input = a_.FleetCommand == TCliCommand::Write  ? &*a_.In
                                : a_.FleetCommand == TCliCommand::Diff ? &a_.Files[0]
                                                                       : nullptr;
@@ -186,6 +192,29 @@ class TFleet {
       m.Stem = Joined(a_.OutDir, FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID));
       meters_.push_back(std::move(m));
     }
+    return !a_.Values || CheckValues();
+  }
+
+  // Every meter of the run has its row, and the template with each row passes every check a write
+  // makes, before any meter is contacted.
+  bool CheckValues() {
+    std::string error;
+    if (!LoadFleetValues(*a_.Values, values_, error)) {
+      output_.Message(error);
+      return false;
+    }
+    for (TMeter& m : meters_) {
+      const TFleetValuesRow* row = values_.RowOf(m.Row.ConID, m.Row.FactoryNum);
+      if (row == nullptr) {
+        output_.Message(Format(kNoValuesRowText, {*a_.Values, m.Row.ConID, m.Row.FactoryNum}));
+        return false;
+      }
+      m.Row.Values = row->Cells;
+    }
+    if (!CheckFleetValues(*a_.In, values_, a_.Params, error)) {
+      output_.Message(error);
+      return false;
+    }
     return true;
   }
 
@@ -207,6 +236,7 @@ class TFleet {
         break;
       case TCliCommand::Write:
         args.insert(args.end(), {"--in", *a_.In});
+        if (a_.Values) args.insert(args.end(), {"--values", *a_.Values});
         if (a_.VerifyWrite) args.push_back("--verify");
         break;
       case TCliCommand::Diff:
@@ -365,7 +395,11 @@ class TFleet {
     int code = kCliDone;
     if (a_.Report) {
       std::string error;
-      if (WriteFileReplacing(*a_.Report, FleetReportCsv(rows), &error)) {
+      const bool written =
+          IsXlsxReportPath(*a_.Report)
+              ? WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error)
+              : WriteFileReplacing(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+      if (written) {
         output_.Line(Format(kReportSavedText, {*a_.Report}));
       } else {
         output_.Message(error);
@@ -393,6 +427,7 @@ class TFleet {
   std::string executable_;
   std::vector<std::string> environment_;
   std::vector<TMeter> meters_;
+  TFleetValues values_;
 };
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "cli/Fleet.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/params/ParameterIndexes.h"
@@ -176,6 +179,181 @@ TEST(CliFleet, WriteWithVerifyAndDiffWithTheMeters) {
   EXPECT_EQ(r.Err, "Выполнено на всех приборах: 2.\n");
   ASSERT_TRUE(ReadFileBytes(out + "/2_" + std::to_string(idB) + ".diff.txt", differences));
   EXPECT_EQ(differences, "");
+}
+
+// What a meter holds of the listed parameters, as `show` prints them ("index\tname\tvalue").
+std::vector<std::string> MeterValues(const TTempDir& home, int32_t id, const std::string& params) {
+  const std::string file = home / ("held_" + std::to_string(id) + ".tarvik880c");
+  const TCliResult read =
+      RunCliProcess(home, {"--connection", std::to_string(id), "read", "--params", params, "--out", file});
+  EXPECT_EQ(read.Code, 0) << read.Err;
+  return RunCliProcess(home, {"show", file}).OutLines();
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+const std::string kAsdu = "27085\tМЭК-104(1) Общие настройки.Базовый адрес ASDU\t";
+const std::string kPage = "27194\tОписание web-страницы №1\t";
+
+// One design, each meter's own IEC address and comment: every meter holds its own afterwards, its
+// work log names them, the report carries them; an empty cell keeps the design's value.
+TEST(CliFleet, WriteGivesEveryMeterItsOwnValues) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ids.push_back(
+        AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string design = home / "design.tarvik880c";
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "27072-27097,27194-27199",
+                                 "--out", design})
+                .Code,
+            0);
+  // Semicolons and decimal commas, as a spreadsheet program set to Russian saves it.
+  const std::string values = home / "values.csv";
+  ASSERT_TRUE(WriteFileReplacing(values,
+                                 "\xEF\xBB\xBFЗав. номер;27085;27194\r\n"
+                                 "880003;30;\"Ввод 3; резерв\"\r\n"
+                                 "880001;10;Ввод 1\r\n"
+                                 "880002;20;\r\n"
+                                 "990000;1;Другая подстанция\r\n"));
+  const std::string out = home / "out", report = home / "report.csv";
+  const TCliResult r = RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values, "--verify",
+                                            "--out-dir", out, "--report", report});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(r.Err, "Выполнено на всех приборах: 3.\n");
+
+  const std::string comments[] = {"Ввод 1", "Текущие значения", "Ввод 3; резерв"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(MeterValues(home, ids[i], "27085,27194"),
+              (std::vector<std::string>{kAsdu + std::to_string(10 * (i + 1)), kPage + comments[i]}))
+        << i;
+  }
+  const std::string log = WorkLog(out + "/" + FleetMeterFileStem(880001, ids[0]) + ".log");
+  EXPECT_TRUE(Contains(log, "Файл значений: " + values + ", строка 3 (зав. № 880001)")) << log;
+  EXPECT_TRUE(Contains(log, "#27085 МЭК-104(1) Общие настройки.Базовый адрес ASDU: 10")) << log;
+  EXPECT_TRUE(Contains(log, "#27194 Описание web-страницы №1: Ввод 1")) << log;
+  // The meter whose comment cell is empty is given only its address.
+  const std::string second = WorkLog(out + "/" + FleetMeterFileStem(880002, ids[1]) + ".log");
+  EXPECT_TRUE(Contains(second, "Базовый адрес ASDU: 20") && !Contains(second, "#27194")) << second;
+
+  std::string csv;
+  ASSERT_TRUE(ReadFileBytes(report, csv));
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 4u) << csv;
+  EXPECT_EQ(rows[0], "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение,27085,27194\r");
+  EXPECT_TRUE(rows[1].ends_with(",,10,Ввод 1\r")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",,20,\r")) << rows[2];
+  EXPECT_TRUE(rows[3].ends_with(",,30,Ввод 3; резерв\r")) << rows[3];
+}
+
+// Every cell and every meter's whole configuration is checked before the first meter is contacted:
+// one fault ends the run naming where it is, and no meter receives a write (the stand-in meters
+// save their state file on the first change; no meter's run even starts).
+TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(
+        std::vector<std::string>{"--tcp", "0", "--state", home / ("state" + std::to_string(i))}));
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(i + 1), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string design = home / "design.tarvik880c";
+  ASSERT_EQ(
+      RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "60-70,27085,27194", "--out", design})
+          .Code,
+      0);
+  const std::string a = std::to_string(ids[0]), b = std::to_string(ids[1]);
+  struct TCase {
+    std::string csv;
+    std::string message;
+  } cases[] = {
+      {"ConID,27085\n" + a + ",5\n" + b + ",70000\n",
+       "строка 3, столбец 2 (27085): Параметр \"МЭК-104(1) Общие настройки.Базовый адрес ASDU\". Значение = "
+       "70000. Допустимый диапазон: от 1 до 65535."},
+      // Each value within its range, the two limits out of order together.
+      {"ConID;63\n" + a + ";\"+6,00\"\n" + b + ";\"+12,00\"\n",
+       "строка 3 (ConID " + b + "): Фазное: U^I^I ~н~д ~в = 12,00."},
+      {"ConID,27085\n" + a + ",5\n", "нет строки прибора: ConID " + b + ", зав. № 2"},
+      {"ConID,27086\n" + a + ",5\n" + b + ",6\n", "Параметр #27086 отсутствует в файле"},
+      {"ConID,27085\n" + a + ",5\n" + a + ",6\n", "строка 3: ConID " + a + " уже указан в строке 2"},
+  };
+  for (const TCase& c : cases) {
+    const std::string values = home / "values.csv", out = home / "out";
+    ASSERT_TRUE(WriteFileReplacing(values, c.csv));
+    const TCliResult r =
+        RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values, "--out-dir", out});
+    EXPECT_EQ(r.Code, 2) << c.csv;
+    EXPECT_TRUE(Contains(r.Err, c.message)) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.csv;
+    EXPECT_EQ(FilesIn(out), std::vector<std::string>{}) << c.csv;
+    EXPECT_FALSE(FileExists(home / "state0") || FileExists(home / "state1")) << c.csv;
+  }
+}
+
+// --report FILE.xlsx: the table as a spreadsheet, one row per meter, the CSV's columns.
+TEST(CliFleet, TheReportAsASpreadsheet) {
+  TSimProcess sim({"--tcp", "0"}), silent({"--tcp", "0", "--silent"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t good =
+      AddConnection(cli, {"--factory-num", "880001", "--comment", "Ввод 1", "--tcp", Tcp(sim)});
+  const int32_t bad =
+      AddConnection(cli, {"--factory-num", "880002", "--attempts", "1", "--tcp", Tcp(silent)});
+  const std::string report = home / "Отчёт.xlsx";
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "check-link", "--out-dir", home / "out", "--report", report, "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "Отчёт сохранён в файл " + report)) << r.Out;
+  const std::vector<std::vector<std::string>> cells = ReadXlsxCells(report);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"s:ConID", "s:Зав. номер", "s:Комментарий", "s:Результат",
+                                                "s:Время, с", "s:Итоговое сообщение"}));
+  ASSERT_EQ(cells[1].size(), 5u);
+  EXPECT_EQ(cells[1][0], "n:" + std::to_string(good));
+  EXPECT_EQ(cells[1][1], "n:880001");
+  EXPECT_EQ(cells[1][2], "s:Ввод 1");
+  EXPECT_EQ(cells[1][3], "s:Успешно");
+  EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
+  ASSERT_EQ(cells[2].size(), 6u);
+  EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
+  EXPECT_EQ(cells[2][3], "s:Ошибка");
+  EXPECT_EQ(cells[2][5], "s:Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"");
+}
+
+// --shard K/N: the N runs together serve every saved connection exactly once.
+TEST(CliFleet, ShardsServeEveryConnectionExactlyOnce) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 7; ++i)
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(i + 1), "--tcp", Tcp(sim)}));
+  std::vector<int32_t> served;
+  for (int k = 1; k <= 3; ++k) {
+    const TCliResult r = RunCliProcess(
+        home, {"fleet", "check-link", "--shard", std::to_string(k) + "/3", "--out-dir", home / "out"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    for (const std::string& line : Lines(r.Out))
+      if (line.ends_with(": начато")) {
+        const int32_t id = std::stoi(line.substr(6));
+        EXPECT_EQ(id % 3, k - 1) << line;
+        served.push_back(id);
+      }
+  }
+  std::sort(served.begin(), served.end());
+  EXPECT_EQ(served, ids);
 }
 
 // Two saved connections on one serial port take turns; run together they would fight over it.

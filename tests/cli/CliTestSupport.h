@@ -84,3 +84,8 @@ class TSimProcess {
   int out_ = -1;
   std::string where_;
 };
+
+// The cells of a spreadsheet's first sheet, row by row, each "n:VALUE" for a number or "s:TEXT" for
+// a text ("" for an empty cell), read back by unpacking its XML with python3; empty when it cannot
+// be read.
+std::vector<std::vector<std::string>> ReadXlsxCells(const std::string& path);
