@@ -28,6 +28,7 @@ enum TOptionGroup : unsigned {
   ogVerify = 2048,
   ogMeter = 4096,
   ogFleet = 8192,
+  ogReport = 16384,
 };
 
 struct TOptionDesc {
@@ -37,18 +38,41 @@ struct TOptionDesc {
 };
 
 constexpr TOptionDesc kOptions[] = {
-    {"--tcp", true, ogBuild},          {"--serial", true, ogBuild},     {"--baud", true, ogBuild},
-    {"--mode", true, ogBuild},         {"--phone", true, ogBuild},      {"--dial", true, ogBuild},
-    {"--leased", false, ogBuild},      {"--init", true, ogBuild},       {"--call", true, ogBuild},
-    {"--model", true, ogBuild},        {"--address", true, ogBuild},    {"--attempts", true, ogBuild},
-    {"--connection", true, ogSelect},  {"--timeout", true, ogExchange}, {"--password1", true, ogExchange},
-    {"--password2", true, ogExchange}, {"--log", true, ogLog},          {"--set", true, ogRead},
-    {"--out", true, ogRead},           {"--in", true, ogWrite},         {"--params", true, ogParams},
-    {"--level", true, ogPassword},     {"--new", true, ogPassword},     {"--factory-num", true, ogAdd},
-    {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
-    {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
-    {"--connections", true, ogFleet},  {"--jobs", true, ogFleet},       {"--out-dir", true, ogFleet},
-    {"--report", true, ogFleet},
+    {"--tcp", true, ogBuild},
+    {"--serial", true, ogBuild},
+    {"--baud", true, ogBuild},
+    {"--mode", true, ogBuild},
+    {"--phone", true, ogBuild},
+    {"--dial", true, ogBuild},
+    {"--leased", false, ogBuild},
+    {"--init", true, ogBuild},
+    {"--call", true, ogBuild},
+    {"--model", true, ogBuild},
+    {"--address", true, ogBuild},
+    {"--attempts", true, ogBuild},
+    {"--connection", true, ogSelect},
+    {"--timeout", true, ogExchange},
+    {"--password1", true, ogExchange},
+    {"--password2", true, ogExchange},
+    {"--log", true, ogLog},
+    {"--set", true, ogRead},
+    {"--out", true, ogRead},
+    {"--in", true, ogWrite},
+    {"--params", true, ogParams},
+    {"--level", true, ogPassword},
+    {"--new", true, ogPassword},
+    {"--factory-num", true, ogAdd},
+    {"--comment", true, ogAdd},
+    {"--all", false, ogDiff},
+    {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},
+    {"--verify", false, ogVerify},
+    {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},
+    {"--jobs", true, ogFleet},
+    {"--out-dir", true, ogFleet},
+    {"--report", true, ogFleet | ogReport},
+    {"--report-dir", true, ogFleet},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -70,7 +94,7 @@ struct TCommandDesc {
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
     {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogReport, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
@@ -350,6 +374,9 @@ class TParser {
     const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
     for (const std::string& name : order_) {
       if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
+      // Only a write has a commissioning report.
+      if (name == "--report-dir" && a.FleetCommand != TCliCommand::Write)
+        return Error(Format(kNotForCommandText, {name, commandName}));
       if ((FindOption(name)->Group & groups) == 0)
         return Error(Format(kNotForCommandText, {name, commandName}));
     }
@@ -517,6 +544,10 @@ class TParser {
       if (Value("--report").empty()) return BadValue("--report");
       a.Report = Value("--report");
     }
+    if (Has("--report-dir")) {
+      if (Value("--report-dir").empty()) return BadValue("--report-dir");
+      a.ReportDir = Value("--report-dir");
+    }
     for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
       if (!Has(name)) continue;
       if (Value(name).empty()) return BadValue(name);
@@ -661,7 +692,8 @@ constexpr const char* kToolHelp =
     "  check-link                                     проверка связи\n"
     "  read (--set NAME | --params LIST) --out FILE [--partial]\n"
     "                                                 считать данные из прибора и сохранить файл\n"
-    "  write --in FILE [--params LIST] [--verify]     загрузить файл, проверить и записать в прибор\n"
+    "  write --in FILE [--params LIST] [--verify] [--report FILE.html]\n"
+    "                                                 загрузить файл, проверить и записать в прибор\n"
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
@@ -673,6 +705,7 @@ constexpr const char* kToolHelp =
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
     "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "        [--report-dir DIR]\n"
     "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
@@ -721,6 +754,7 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Write:
       return std::string(
                  "Использование: konfigurator-cli <параметры подключения> write --in FILE [--params LIST]\n"
+                 "                                [--verify] [--report FILE.html]\n"
                  "\n"
                  "Загружает файл конфигурации, проверяет значения и записывает их в прибор.\n"
                  "Без --params записываются параметры файла, которые записывают разделы программы при\n"
@@ -730,7 +764,16 @@ std::string CliHelpText(TCliCommand command) {
                  "  --in FILE     файл конфигурации\n"
                  "  --params LIST записать только эти параметры файла\n"
                  "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
-                 "                ошибки в протоколе, код 1\n\n") +
+                 "                ошибки в протоколе, код 1\n"
+                 "  --report FILE.html\n"
+                 "                сохранить отчёт о наладке: дата и время, оператор и компьютер, прибор\n"
+                 "                (модель, заводской номер, версия и дата сборки ВПО, подключение,\n"
+                 "                расхождение часов), файл и его SHA-256, по разделам - каждый записанный\n"
+                 "                параметр: значение до записи, записанное значение и результат проверки\n"
+                 "                чтением, итог. Для значений до записи перед записью считываются\n"
+                 "                записываемые блоки (об этом - строка протокола). Отчёт сохраняется и\n"
+                 "                при неудачной записи (с местом остановки); если его нельзя сохранить -\n"
+                 "                сообщение с причиной, код 2, запись не отменяется и не повторяется\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -822,7 +865,8 @@ std::string CliHelpText(TCliCommand command) {
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
     case TCliCommand::Fleet:
       return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
-             "                                [--out-dir DIR] [--report FILE.csv] [--password1 TEXT]\n"
+             "                                [--out-dir DIR] [--report FILE.csv] [--report-dir DIR]\n"
+             "                                [--password1 TEXT]\n"
              "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
@@ -841,6 +885,9 @@ std::string CliHelpText(TCliCommand command) {
              "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
              "                      ЗАВНОМЕР_ConID.diff.txt\n"
              "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "  --report-dir DIR    для write: папка отчётов о наладке (создаётся): отчёт каждого прибора\n"
+             "                      ЗАВНОМЕР.html (ЗАВНОМЕР_ConID.html, если номер повторяется) и\n"
+             "                      index.html - список приборов с результатом и ссылкой на отчёт\n"
              "\n"
              "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
              "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"

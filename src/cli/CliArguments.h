@@ -94,7 +94,10 @@ struct TCliArguments {
   std::optional<std::vector<int32_t>> FleetConnections;
   int Jobs = 4;
   std::string OutDir = ".";
+  // fleet: the CSV report; write: the commissioning report (HTML)
   std::optional<std::string> Report;
+  // fleet write: the folder of the meters' commissioning reports and their index
+  std::optional<std::string> ReportDir;
 };
 
 struct TCliParseResult {

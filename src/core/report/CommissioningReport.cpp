@@ -196,7 +196,7 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
 
   html += "<h2>Итог</h2>\n";
   if (!r.StoppedAt.empty()) {
-    html += "<p class=\"bad\">Запись остановлена: ";
+    html += "<p class=\"bad\">Запись не завершена: ";
     html += Cell(r.StoppedAt);
     html += "</p>\n";
   }
@@ -213,5 +213,33 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
       "<tr><td>Представитель заказчика: ____________________ / ____________________ /</td>"
       "<td>Дата: ______________</td></tr>\n"
       "</table>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string ReportIndexHtml(const std::vector<TReportIndexRow>& rows, const std::string& dateTime) {
+  std::string html;
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>Отчёты о наладке "
+      "приборов</title>\n<style>\n";
+  html += kStyle;
+  html += "</style>\n</head>\n<body>\n<h1>Отчёты о наладке приборов</h1>\n<p class=\"subtitle\">";
+  html += Cell(dateTime);
+  html += ", приборов: " + std::to_string(rows.size()) + "</p>\n";
+  html +=
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n<thead><tr><th>ConID</th>"
+      "<th>Заводской номер</th><th>Комментарий</th><th>Результат</th><th>Итоговое сообщение</th>"
+      "<th>Отчёт</th></tr></thead>\n<tbody>\n";
+  for (const TReportIndexRow& row : rows) {
+    html += "<tr><td>" + Cell(row.ConID) + "</td><td>" + Cell(row.FactoryNumber) + "</td><td>" +
+            Cell(row.Comment) + "</td><td>" + Cell(row.Result) + "</td><td>" + Cell(row.Message) +
+            "</td><td>";
+    if (row.Link.empty()) {
+      html += "нет";
+    } else {
+      html += "<a href=\"" + HtmlEscaped(row.Link) + "\">" + Cell(row.Link) + "</a>";
+    }
+    html += "</td></tr>\n";
+  }
+  html += "</tbody>\n</table>\n</body>\n</html>\n";
   return html;
 }

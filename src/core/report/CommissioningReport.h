@@ -78,3 +78,15 @@ extern const char* const kReportNotReadText;
 std::string CommissioningReportHtml(const TCommissioningReport& report);
 // Text made safe for HTML element content and attribute values.
 std::string HtmlEscaped(std::string_view text);
+
+// One meter of a run over many meters, for the index of their reports.
+struct TReportIndexRow {
+  std::string ConID;
+  std::string FactoryNumber;
+  std::string Comment;
+  std::string Result;   // "Успешно", "Ошибка", ...
+  std::string Message;  // the meter's final message
+  std::string Link;     // the report's file name beside the index; empty: the meter has none
+};
+// The index page: every meter with its result and a link to its report.
+std::string ReportIndexHtml(const std::vector<TReportIndexRow>& rows, const std::string& dateTime);

@@ -1,9 +1,8 @@
 // The report page: what it holds, its counts and texts, and that nothing in a value can break it.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/report/CommissioningReport.h"
+#include "tests/support/HtmlCheck.h"
 
 namespace {
 
@@ -105,20 +104,7 @@ TEST(CommissioningReport, PageHoldsEveryFactAndRowInOrder) {
   EXPECT_LT(a, html.find("Час начала суток"));
   EXPECT_LT(html.find("Час начала суток"), html.find("Текущие дата и время"));
   EXPECT_LT(html.find("Текущие дата и время"), b);
-  // Every element opened is closed (the page parses as XML too).
-  std::vector<std::string> open;
-  const std::regex tag(R"(<(/?)([a-z0-9]+)[^>]*?(/?)>)");
-  for (std::sregex_iterator m(html.begin(), html.end(), tag), end; m != end; ++m) {
-    if ((*m)[3] == "/") continue;
-    if ((*m)[1] == "/") {
-      ASSERT_FALSE(open.empty()) << (*m)[0];
-      EXPECT_EQ(open.back(), (*m)[2]);
-      open.pop_back();
-    } else {
-      open.push_back((*m)[2]);
-    }
-  }
-  EXPECT_TRUE(open.empty());
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
 }
 
 // Markup in a name, a value, a file name or a message is shown as text; line breaks of a record's
@@ -136,6 +122,18 @@ TEST(CommissioningReport, EverythingShownIsEscaped) {
   EXPECT_NE(html.find("1 &amp; 2<br/>вторая строка"), std::string::npos);
   EXPECT_EQ(html.find("</title>", html.find("</title>") + 1), std::string::npos);
   EXPECT_EQ(html.find('\x01'), std::string::npos);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+}
+
+TEST(CommissioningReport, IndexLinksTheMetersThatHaveAReport) {
+  const std::string html = ReportIndexHtml({{"3", "880001", "Ввод <1>", "Успешно", "", "880001.html"},
+                                            {"4", "880002", "", "Ошибка", "нет ответа от прибора", ""}},
+                                           "13.12.2026 10:15:00");
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  EXPECT_NE(html.find("<a href=\"880001.html\">880001.html</a>"), std::string::npos);
+  EXPECT_NE(HtmlText(html).find("4 880002 Ошибка нет ответа от прибора нет"), std::string::npos)
+      << HtmlText(html);
+  EXPECT_NE(html.find("Ввод &lt;1&gt;"), std::string::npos);
 }
 
 TEST(CommissioningReport, FromTheWindowAndStoppedRuns) {
@@ -145,7 +143,7 @@ TEST(CommissioningReport, FromTheWindowAndStoppedRuns) {
   const std::string html = CommissioningReportHtml(r);
   EXPECT_NE(html.find("из окна программы"), std::string::npos);
   EXPECT_EQ(html.find("SHA-256"), std::string::npos);
-  EXPECT_NE(html.find("Запись остановлена: Запись: Настройки протокола NTP [10, 60]: Нет ответа"),
+  EXPECT_NE(html.find("Запись не завершена: Запись: Настройки протокола NTP [10, 60]: Нет ответа"),
             std::string::npos);
   r.FinalMessage.clear();
   r.Sections.clear();
