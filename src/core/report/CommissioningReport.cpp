@@ -34,16 +34,51 @@ table.signatures td { border: none; padding: 14pt 6pt 0 0; }
 .hash { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; }
 )";
 
-std::string Cell(std::string_view text) {
-  std::string html = HtmlEscaped(text);
-  std::string out;
-  out.reserve(html.size());
-  for (char c : html) {
-    if (c == '\n')
-      out += "<br/>";
-    else if (c != '\r')
-      out += c;
+// Appends the text escaped for HTML; line breaks become <br/> when `breaks`.
+void AppendEscaped(std::string& out, std::string_view text, bool breaks) {
+  size_t plain = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* replacement = nullptr;
+    switch (c) {
+      case '&':
+        replacement = "&amp;";
+        break;
+      case '<':
+        replacement = "&lt;";
+        break;
+      case '>':
+        replacement = "&gt;";
+        break;
+      case '"':
+        replacement = "&quot;";
+        break;
+      case '\'':
+        replacement = "&#39;";
+        break;
+      case '\n':
+        replacement = breaks ? "<br/>" : "\n";
+        break;
+      case '\r':
+        replacement = breaks ? "" : "\r";
+        break;
+      case '\t':
+        break;
+      default:
+        // Control characters are not allowed in the page.
+        if (static_cast<unsigned char>(c) < 32) replacement = " ";
+    }
+    if (replacement == nullptr) continue;
+    out.append(text.data() + plain, i - plain);
+    out += replacement;
+    plain = i + 1;
   }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
+std::string Cell(std::string_view text) {
+  std::string out;
+  AppendEscaped(out, text, true);
   return out;
 }
 
@@ -60,31 +95,7 @@ void Fact(std::string& html, const char* key, std::string_view value) {
 std::string HtmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        // Control characters other than line breaks and tabs are not allowed in the page.
-        if (static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r' && c != '\t')
-          out += ' ';
-        else
-          out += c;
-    }
-  }
+  AppendEscaped(out, text, false);
   return out;
 }
 
@@ -180,15 +191,19 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
       html += "<tr><td class=\"num\">";
       html += std::to_string(p.Index);
       html += "</td><td>";
-      html += Cell(p.Name);
+      AppendEscaped(html, p.Name, true);
       html += "</td><td>";
-      html += Cell(p.HasBefore ? p.Before : std::string(kReportNotReadText));
+      AppendEscaped(html, p.HasBefore ? std::string_view(p.Before) : std::string_view(kReportNotReadText),
+                    true);
       html += "</td><td>";
-      html += Cell(p.Written);
+      AppendEscaped(html, p.Written, true);
       html += p.Check == TReportCheck::NotConfirmed || p.Check == TReportCheck::NotWritten
                   ? "</td><td class=\"bad\">"
                   : "</td><td>";
-      html += Cell(ReportCheckText(p));
+      if (p.Check == TReportCheck::Confirmed)
+        html += "подтверждено";
+      else
+        AppendEscaped(html, ReportCheckText(p), true);
       html += "</td></tr>\n";
     }
     html += "</tbody>\n</table>\n";

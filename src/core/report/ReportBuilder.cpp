@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/connections/ConModeText.h"
@@ -134,6 +135,7 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
             d.B ? ReportValueText(presentation, d.Index, *d.B, exchangeBytes) : std::string(kAbsentValueText);
       }
     }
+    if (rows.capacity() < rows.size() + ofItem.size()) rows.reserve(2 * (rows.size() + ofItem.size()));
     for (TReportParameter& row : ofItem) rows.push_back(std::move(row));
   }
   return rows;
@@ -203,21 +205,32 @@ const TCatalogueOrder& CatalogueOrder() {
 std::vector<TReportSection> GroupBySections(std::vector<TReportParameter> rows) {
   const TCatalogueOrder& order = CatalogueOrder();
   const int other = static_cast<int>(order.Titles.size());
-  auto place = [&](const TReportParameter& row) {
-    const auto found = order.Place.find(row.Index);
-    return found != order.Place.end() ? found->second : std::make_pair(other, row.Index);
+  // Each row's place, looked up once: section, position in it, position in the run.
+  struct TPlace {
+    int Section;
+    int Position;
+    size_t Row;
+    bool operator<(const TPlace& o) const {
+      return std::tie(Section, Position, Row) < std::tie(o.Section, o.Position, o.Row);
+    }
   };
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const TReportParameter& a, const TReportParameter& b) { return place(a) < place(b); });
+  std::vector<TPlace> places;
+  places.reserve(rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const auto found = order.Place.find(rows[k].Index);
+    places.push_back(found != order.Place.end() ? TPlace{found->second.first, found->second.second, k}
+                                                : TPlace{other, rows[k].Index, k});
+  }
+  std::sort(places.begin(), places.end());
   std::vector<TReportSection> sections;
   int current = -1;
-  for (TReportParameter& row : rows) {
-    const int section = place(row).first;
-    if (section != current) {
-      sections.push_back({section == other ? std::string(kOtherSectionText) : order.Titles[section], {}});
-      current = section;
+  for (const TPlace& place : places) {
+    if (place.Section != current) {
+      sections.push_back(
+          {place.Section == other ? std::string(kOtherSectionText) : order.Titles[place.Section], {}});
+      current = place.Section;
     }
-    sections.back().Parameters.push_back(std::move(row));
+    sections.back().Parameters.push_back(std::move(rows[place.Row]));
   }
   return sections;
 }
