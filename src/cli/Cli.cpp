@@ -26,8 +26,12 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/DifferenceText.h"
 #include "core/presentation/Presentation.h"
+#include "core/report/CommissioningReport.h"
+#include "core/report/ReportBuilder.h"
+#include "core/report/Sha256.h"
 #include "core/settings/SharedConnectionList.h"
 #include "core/textform/ConfigurationText.h"
+#include "core/worklog/Protocol.h"
 
 namespace {
 
@@ -66,6 +70,15 @@ constexpr const char* kValuesHeadingText = "Значения прибора";
 constexpr const char* kValuesRowText = "Файл значений: %s, %s";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
+constexpr const char* kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
+constexpr const char* kReportHeadingText = "Сохранение отчёта о наладке";
+constexpr const char* kReportSavedText = "Отчёт о наладке сохранен";
+constexpr const char* kReportNotSavedText =
+    "Отчёт о наладке не сохранён. %s. Запись в прибор не отменяется и не повторяется.";
+constexpr const char* kBeforeReadText = "считаны из прибора перед записью";
+constexpr const char* kBeforeReadPartlyText = "считаны из прибора перед записью не все: %s";
+constexpr const char* kBeforeNotReadText = "не считаны: %s";
+constexpr const char* kWriteNotStartedText = "запись не начата";
 
 class TCliRun {
  public:
@@ -457,7 +470,103 @@ class TCliRun {
     }
     TExchangeMode mode;
     mode.ReadBack = a_.VerifyWrite;
-    return Exchange(indexes, cmWrite, *connection, mode);
+    if (!a_.Report || indexes.empty()) return Exchange(indexes, cmWrite, *connection, mode);
+    return WriteWithReport(indexes, *connection, mode);
+  }
+
+  // A write that leaves its commissioning report: the written blocks, the meter's identity and its
+  // clock are read first (into the exchange storage only), then the write runs as without a report.
+  int WriteWithReport(const std::vector<int>& indexes, const TccnConnection& connection, TExchangeMode mode) {
+    IClock& clock = env_.Clock ? *env_.Clock : DefaultClock();
+    TDrivers& drivers = session_->Parameters().Drivers();
+    const TPresentation presentation = Presentation();
+
+    // The clock goes last, so that its offset is taken as close to its reading as can be.
+    std::vector<int> toRead(LinkCheckParameters().begin(), LinkCheckParameters().end());
+    for (int i : indexes)
+      if (i != pi::CurrentDateTime && i != pi::TimeZone) toRead.push_back(i);
+    toRead.push_back(pi::TimeZone);
+    toRead.push_back(pi::CurrentDateTime);
+    std::unordered_set<int> seen;
+    std::erase_if(toRead, [&seen](int i) { return !seen.insert(i).second; });
+    CarriedOnly(toRead, cmRead, false);
+    session_->Log(TLogLineKind::Heading, kReadBeforeReportText);
+    TParametersList readList = ListOf(toRead);
+    TExchangeMode readMode;
+    readMode.KeepReadResults = true;
+    const TCliSession::TExchangeResult read = session_->RunExchange(connection, cmRead, &readList, readMode);
+    const IClock::WallTime readAt = clock.WallNow();
+    const TParameterValues before = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
+    session_->ClearMessages();
+    std::optional<int64_t> offset;
+    if (const std::vector<uint8_t>* now = before.Find(pi::CurrentDateTime))
+      offset = MeterClockOffset(*now, readAt);
+
+    TCommissioningReport report;
+    report.Meter = ReportMeterFacts(connection, before, presentation, offset);
+    if (!read.Started || (before.Empty() && read.FinalMessage))
+      report.BeforeNote = Format(kBeforeNotReadText, {read.FinalMessage.value_or(kWriteNotStartedText)});
+    else if (read.FinalMessage)
+      report.BeforeNote = Format(kBeforeReadPartlyText, {*read.FinalMessage});
+    else
+      report.BeforeNote = kBeforeReadText;
+
+    int code;
+    std::vector<TReportParameter> rows;
+    if (read.Stopped) {
+      // The user stopped the run before anything was written.
+      code = Outcome(read);
+    } else {
+      TParametersList list = ListOf(indexes);
+      const TCliSession::TExchangeResult result = session_->RunExchange(connection, cmWrite, &list, mode);
+      code = Outcome(result);
+      if (result.Started) {
+        const TExecuteCommandsList& executed = Commands().ExecuteList();
+        rows = WrittenParameterRows(executed, Working(), *drivers.ExchangeStorage(), before, presentation,
+                                    mode.ReadBack);
+        if (ExchangeFailed(result)) report.StoppedAt = WriteStopPoint(executed);
+      }
+    }
+    if (rows.empty()) {
+      // Nothing was sent: every parameter is listed as not written, with the reason.
+      const std::string reason = finalMessages_.empty() ? kWriteNotStartedText : finalMessages_.back();
+      for (int i : indexes) {
+        TReportParameter row;
+        row.Index = i;
+        row.Name = ReportParameterName(presentation, i);
+        row.Written =
+            ReportValueText(presentation, i, Working().ElementAt(i)->Bytes(), StoredBytesOf(Working()));
+        if (const std::vector<uint8_t>* value = before.Find(i)) {
+          row.HasBefore = true;
+          row.Before = ReportValueText(presentation, i, *value, StoredBytesOf(before));
+        }
+        row.Check = TReportCheck::NotWritten;
+        row.Detail = kWriteNotStartedText;
+        rows.push_back(std::move(row));
+      }
+      report.StoppedAt = std::string(kWriteNotStartedText) + ": " + reason;
+    }
+    report.Sections = GroupBySections(std::move(rows));
+    for (const std::string& m : finalMessages_)
+      report.FinalMessage += (report.FinalMessage.empty() ? "" : "\n") + m;
+    report.DateTime = ProtocolTimeText(clock.WallNow());
+    report.Operator = ReportOperatorName();
+    report.Computer = ReportComputerName();
+    report.ProgramVersion = ReportProgramText();
+    report.ConfigurationFile = *a_.In;
+    std::string bytes;
+    if (ReadFileBytes(*a_.In, bytes)) report.ConfigurationSha256 = Sha256Hex(bytes);
+
+    const std::string& path = *a_.Report;
+    session_->Log(TLogLineKind::Heading, kReportHeadingText);
+    session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
+    std::string error;
+    const bool saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
+    session_->Log(TLogLineKind::Heading, "");
+    if (saved) return code;
+    finalMessages_.push_back(Format(kReportNotSavedText, {error}));
+    return code == kCliDone ? kCliUsage : code;
   }
 
   int Restart() {

@@ -30,6 +30,7 @@ enum TOptionGroup : unsigned {
   ogFleet = 8192,
   ogText = 16384,  // export, import
   ogValues = 32768,
+  ogReport = 65536,
 };
 
 struct TOptionDesc {
@@ -39,18 +40,43 @@ struct TOptionDesc {
 };
 
 constexpr TOptionDesc kOptions[] = {
-    {"--tcp", true, ogBuild},          {"--serial", true, ogBuild},     {"--baud", true, ogBuild},
-    {"--mode", true, ogBuild},         {"--phone", true, ogBuild},      {"--dial", true, ogBuild},
-    {"--leased", false, ogBuild},      {"--init", true, ogBuild},       {"--call", true, ogBuild},
-    {"--model", true, ogBuild},        {"--address", true, ogBuild},    {"--attempts", true, ogBuild},
-    {"--connection", true, ogSelect},  {"--timeout", true, ogExchange}, {"--password1", true, ogExchange},
-    {"--password2", true, ogExchange}, {"--log", true, ogLog},          {"--set", true, ogRead},
-    {"--out", true, ogRead | ogText},  {"--in", true, ogWrite},         {"--params", true, ogParams},
-    {"--level", true, ogPassword},     {"--new", true, ogPassword},     {"--factory-num", true, ogAdd},
-    {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
-    {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
-    {"--connections", true, ogFleet},  {"--jobs", true, ogFleet},       {"--out-dir", true, ogFleet},
-    {"--report", true, ogFleet},       {"--shard", true, ogFleet},      {"--values", true, ogValues},
+    {"--tcp", true, ogBuild},
+    {"--serial", true, ogBuild},
+    {"--baud", true, ogBuild},
+    {"--mode", true, ogBuild},
+    {"--phone", true, ogBuild},
+    {"--dial", true, ogBuild},
+    {"--leased", false, ogBuild},
+    {"--init", true, ogBuild},
+    {"--call", true, ogBuild},
+    {"--model", true, ogBuild},
+    {"--address", true, ogBuild},
+    {"--attempts", true, ogBuild},
+    {"--connection", true, ogSelect},
+    {"--timeout", true, ogExchange},
+    {"--password1", true, ogExchange},
+    {"--password2", true, ogExchange},
+    {"--log", true, ogLog},
+    {"--set", true, ogRead},
+    {"--out", true, ogRead | ogText},
+    {"--in", true, ogWrite},
+    {"--params", true, ogParams},
+    {"--level", true, ogPassword},
+    {"--new", true, ogPassword},
+    {"--factory-num", true, ogAdd},
+    {"--comment", true, ogAdd},
+    {"--all", false, ogDiff},
+    {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},
+    {"--verify", false, ogVerify},
+    {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},
+    {"--jobs", true, ogFleet},
+    {"--out-dir", true, ogFleet},
+    {"--report", true, ogFleet | ogReport},
+    {"--shard", true, ogFleet},
+    {"--values", true, ogValues},
+    {"--report-dir", true, ogFleet},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -72,7 +98,7 @@ struct TCommandDesc {
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
     {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogValues, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogValues | ogReport, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
@@ -365,6 +391,9 @@ class TParser {
     const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
     for (const std::string& name : order_) {
       if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
+      // Only a write has a commissioning report.
+      if (name == "--report-dir" && a.FleetCommand != TCliCommand::Write)
+        return Error(Format(kNotForCommandText, {name, commandName}));
       if ((FindOption(name)->Group & groups) == 0)
         return Error(Format(kNotForCommandText, {name, commandName}));
     }
@@ -540,6 +569,10 @@ class TParser {
           !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
         return Error(Format(kBadShardText, {v}));
     }
+    if (Has("--report-dir")) {
+      if (Value("--report-dir").empty()) return BadValue("--report-dir");
+      a.ReportDir = Value("--report-dir");
+    }
     for (auto [name, target] :
          {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}, std::pair{"--values", &a.Values}}) {
       if (!Has(name)) continue;
@@ -691,7 +724,8 @@ constexpr const char* kToolHelp =
     "  check-link                                     проверка связи\n"
     "  read (--set NAME | --params LIST) --out FILE [--partial]\n"
     "                                                 считать данные из прибора и сохранить файл\n"
-    "  write --in FILE [--params LIST] [--verify]     загрузить файл, проверить и записать в прибор\n"
+    "  write --in FILE [--params LIST] [--verify] [--report FILE.html]\n"
+    "                                                 загрузить файл, проверить и записать в прибор\n"
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
@@ -706,6 +740,7 @@ constexpr const char* kToolHelp =
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
     "  fleet КОМАНДА [--connections ID,...|all] [--shard K/N] [--jobs N] [--out-dir DIR]\n"
     "        [--report FILE.csv|FILE.xlsx]\n"
+    "        [--report-dir DIR]\n"
     "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
@@ -754,6 +789,7 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Write:
       return std::string(
                  "Использование: konfigurator-cli <параметры подключения> write --in FILE [--params LIST]\n"
+                 "                                [--verify] [--report FILE.html]\n"
                  "\n"
                  "Загружает файл конфигурации, проверяет значения и записывает их в прибор.\n"
                  "Без --params записываются параметры файла, которые записывают разделы программы при\n"
@@ -767,7 +803,17 @@ std::string CliHelpText(TCliCommand command) {
                  "  --values VALUES.csv\n"
                  "                собственные значения прибора: строка таблицы с ConID или заводским\n"
                  "                номером подключения --connection (см. konfigurator-cli fleet --help);\n"
-                 "                её параметры записываются всегда\n\n") +
+                 "                её параметры записываются всегда\n"
+
+                 "  --report FILE.html\n"
+                 "                сохранить отчёт о наладке: дата и время, оператор и компьютер, прибор\n"
+                 "                (модель, заводской номер, версия и дата сборки ВПО, подключение,\n"
+                 "                расхождение часов), файл и его SHA-256, по разделам - каждый записанный\n"
+                 "                параметр: значение до записи, записанное значение и результат проверки\n"
+                 "                чтением, итог. Для значений до записи перед записью считываются\n"
+                 "                записываемые блоки (об этом - строка протокола). Отчёт сохраняется и\n"
+                 "                при неудачной записи (с местом остановки); если его нельзя сохранить -\n"
+                 "                сообщение с причиной, код 2, запись не отменяется и не повторяется\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -881,6 +927,7 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Fleet:
       return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--shard K/N]\n"
              "                                [--jobs N] [--out-dir DIR] [--report FILE.csv|FILE.xlsx]\n"
+             "                                [--report-dir DIR]\n"
              "                                [--password1 TEXT] [--password2 TEXT] [--timeout MS]\n"
              "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
@@ -904,6 +951,9 @@ std::string CliHelpText(TCliCommand command) {
              "                      ЗАВНОМЕР_ConID.diff.txt\n"
              "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
              "  --report FILE.xlsx  та же таблица электронной таблицей (числа - числовыми ячейками)\n"
+             "  --report-dir DIR    для write: папка отчётов о наладке (создаётся): отчёт каждого прибора\n"
+             "                      ЗАВНОМЕР.html (ЗАВНОМЕР_ConID.html, если номер повторяется) и\n"
+             "                      index.html - список приборов с результатом и ссылкой на отчёт\n"
              "\n"
              "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
              "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"

@@ -98,10 +98,13 @@ struct TCliArguments {
   std::optional<std::vector<int32_t>> FleetConnections;
   int Jobs = 4;
   std::string OutDir = ".";
+  // fleet: the CSV report; write: the commissioning report (HTML)
   std::optional<std::string> Report;
   // fleet --shard K/N: only the connections whose ConID mod N is K-1
   int ShardIndex = 1;
   int ShardCount = 1;
+  // fleet write: the folder of the meters' commissioning reports and their index
+  std::optional<std::string> ReportDir;
 };
 
 // Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays

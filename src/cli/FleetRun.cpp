@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "cli/CliConnection.h"
@@ -21,7 +22,9 @@
 #include "cli/FleetXlsx.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
+#include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
+#include "core/worklog/Protocol.h"
 
 extern char** environ;
 
@@ -45,6 +48,8 @@ constexpr const char* kNotDoneText = "Не выполнено на прибор�
 constexpr const char* kNotDoneRowText = "ConID %d, зав. № %d: %s: %s";
 constexpr const char* kReportSavedText = "Отчёт сохранён в файл %s";
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
+constexpr const char* kReportsSavedText = "Отчёты о наладке: %s";
+constexpr const char* kReportIndexName = "index.html";
 
 std::string Joined(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -98,7 +103,8 @@ std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment) {
 struct TMeter {
   TFleetRow Row;
   std::string Line;
-  std::string Stem;  // the folder and the file name without extension
+  std::string Stem;        // the folder and the file name without extension
+  std::string ReportName;  // the commissioning report's file name in --report-dir
   pid_t Pid = -1;
   int ErrFd = -1;
   std::string ErrText;
@@ -112,6 +118,7 @@ class TFleet {
       : a_(arguments), env_(environment), output_(output) {}
 
   int Run() {
+    started_ = ::time(nullptr);
     if (!Prepare()) return kCliUsage;
     executable_ = env_.Executable.empty() ? SelfExecutable() : env_.Executable;
     environment_ = ChildEnvironment(env_);
@@ -176,6 +183,10 @@ class TFleet {
       output_.Message(Format(kNoOutDirText, {a_.OutDir}));
       return false;
     }
+    if (a_.ReportDir && (!ForceDirectories(*a_.ReportDir) || ::access(a_.ReportDir->c_str(), W_OK) != 0)) {
+      output_.Message(Format(kNoOutDirText, {*a_.ReportDir}));
+      return false;
+    }
     std::string why;
     if (a_.Report && !WritablePath(*a_.Report, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Report, why}));
@@ -192,6 +203,13 @@ class TFleet {
       m.Stem = Joined(a_.OutDir, FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID));
       meters_.push_back(std::move(m));
     }
+    // A report is named by the meter's factory number; meters that share one add their ConID.
+    std::map<int32_t, int> sharing;
+    for (const TMeter& m : meters_) ++sharing[m.Row.FactoryNum];
+    for (TMeter& m : meters_)
+      m.ReportName = (sharing[m.Row.FactoryNum] > 1 ? FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID)
+                                                    : std::to_string(m.Row.FactoryNum)) +
+                     ".html";
     return !a_.Values || CheckValues();
   }
 
@@ -238,6 +256,7 @@ class TFleet {
         args.insert(args.end(), {"--in", *a_.In});
         if (a_.Values) args.insert(args.end(), {"--values", *a_.Values});
         if (a_.VerifyWrite) args.push_back("--verify");
+        if (a_.ReportDir) args.insert(args.end(), {"--report", Joined(*a_.ReportDir, m.ReportName)});
         break;
       case TCliCommand::Diff:
         args.insert(args.end(), {a_.Files[0], "--meter"});
@@ -406,6 +425,7 @@ class TFleet {
         code = kCliUsage;
       }
     }
+    if (a_.ReportDir && !SaveReportIndex()) code = kCliUsage;
     int notDone = 0;
     for (const TFleetRow& row : rows) notDone += row.Outcome != TFleetOutcome::Succeeded;
     if (interrupted) output_.Message(kInterruptedText);
@@ -421,6 +441,33 @@ class TFleet {
     return code == kCliDone ? kCliErrors : code;
   }
 
+  // index.html in --report-dir: every meter, its result and a link to its report where there is one.
+  bool SaveReportIndex() {
+    std::vector<TReportIndexRow> rows;
+    for (const TMeter& m : meters_) {
+      TReportIndexRow row;
+      row.ConID = std::to_string(m.Row.ConID);
+      row.FactoryNumber = std::to_string(m.Row.FactoryNum);
+      row.Comment = m.Row.Comment;
+      row.Result = FleetOutcomeText(m.Row.Outcome);
+      row.Message = m.Row.FinalMessage;
+      // A report left by an earlier run is not this one's.
+      struct stat st {};
+      if (::stat(Joined(*a_.ReportDir, m.ReportName).c_str(), &st) == 0 && st.st_mtime >= started_)
+        row.Link = m.ReportName;
+      rows.push_back(std::move(row));
+    }
+    const std::string path = Joined(*a_.ReportDir, kReportIndexName);
+    std::string error;
+    if (!WriteFileReplacing(path, ReportIndexHtml(rows, ProtocolTimeText(std::chrono::system_clock::now())),
+                            &error)) {
+      output_.Message(error);
+      return false;
+    }
+    output_.Line(Format(kReportsSavedText, {path}));
+    return true;
+  }
+
   const TCliArguments& a_;
   const TCliEnvironment& env_;
   TCliOutput& output_;
@@ -428,6 +475,7 @@ class TFleet {
   std::vector<std::string> environment_;
   std::vector<TMeter> meters_;
   TFleetValues values_;
+  time_t started_ = 0;
 };
 
 }  // namespace

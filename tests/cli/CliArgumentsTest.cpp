@@ -286,6 +286,14 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{tcp, "check-link", "--shard", "1/2"}, "Параметр --shard не применяется в команде check-link"},
       {{"connections", "list", "--jobs", "2"}, "Параметр --jobs не применяется в команде connections list"},
       {{tcp, "check-link", "--out-dir", "d"}, "Параметр --out-dir не применяется в команде check-link"},
+      {{tcp, "read", "--set", "all", "--out", "f", "--report", "r.html"},
+       "Параметр --report не применяется в команде read"},
+      {{tcp, "write", "--in", "f", "--report", ""}, "Неверное значение параметра --report: \"\""},
+      {{tcp, "write", "--in", "f", "--report-dir", "d"},
+       "Параметр --report-dir не применяется в команде write"},
+      {{"fleet", "read", "--set", "all", "--report-dir", "d"},
+       "Параметр --report-dir не применяется в команде fleet read"},
+      {{"fleet", "write", "--in", "f", "--report-dir", ""}, "Неверное значение параметра --report-dir: \"\""},
   };
   TTempDir home;
   TCliRunner cli(home);
@@ -326,7 +334,9 @@ TEST(CliArguments, HelpOfTheToolAndOfEveryCommand) {
                            "set FILE INDEX=VALUE",
                            "--all",
                            "fleet КОМАНДА",
-                           "--report FILE.csv"})
+                           "--report FILE.csv",
+                           "--report FILE.html",
+                           "--report-dir DIR"})
     EXPECT_NE(tool.Out.find(word), std::string::npos) << word;
 
   const std::vector<Args> commands = {{"check-link"},
