@@ -10,6 +10,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
+#include "cli/CliPasswords.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
 #include "core/common/FileIO.h"
@@ -58,6 +59,9 @@ constexpr const char* kMeterDiffersText = "Значения в приборе о
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 
+// How long a change of the saved list waits for another program's save.
+constexpr int kSettingsLockWaitMs = 5000;
+
 // Whether some command of the meter carries the parameter in the direction.
 bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
   const TDriverElementCommands* element = commands.ElementAt(index);
@@ -82,6 +86,11 @@ class TCliRun {
       : a_(arguments), env_(environment), output_(output) {}
 
   int Execute() {
+    // The work-log file is made anew: a link in its place is refused before anything is done.
+    if (a_.LogFile && IsSymbolicLink(*a_.LogFile)) {
+      output_.Message(Format(kUnwritableText, {*a_.LogFile, kSymbolicLinkInPlaceText}));
+      return kCliUsage;
+    }
     switch (a_.Command) {
       case TCliCommand::ConnectionsList:
         return ConnectionsList();
@@ -160,6 +169,19 @@ class TCliRun {
     return false;
   }
 
+  // The lock a load-change-save cycle of the saved list holds; the window takes the same.
+  TSettingsFileLock SettingsLock() const {
+    return TSettingsFileLock(Settings().Path(), kSettingsLockWaitMs,
+                             env_.Clock ? *env_.Clock : DefaultClock());
+  }
+
+  // A save without the lock could lose what another save adds at the same time: none is made.
+  bool Locked(const TSettingsFileLock& lock) {
+    if (lock.Held()) return true;
+    output_.Message(lock.Error());
+    return false;
+  }
+
   int ConnectionsList() {
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
@@ -169,7 +191,8 @@ class TCliRun {
 
   int ConnectionsAdd() {
     // The window may be saving the same list: the whole cycle holds the settings file's lock.
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     // A stored list that cannot be read is never replaced by one with just the new connection.
     if (!LoadList(list)) return kCliUsage;
@@ -184,7 +207,8 @@ class TCliRun {
   }
 
   int ConnectionsRemove() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
     if (!list.DeleteConnection(a_.ConnectionId)) {
@@ -199,6 +223,7 @@ class TCliRun {
     if (!LoadList(list)) return kCliUsage;
     const std::string& path = a_.Files[0];
     std::string error;
+    const TRefuseLinksScope made;
     if (!list.SaveToFile(path, ConnectionListFileFormat(path), &error)) {
       output_.Message(error);
       return kCliUsage;
@@ -208,7 +233,8 @@ class TCliRun {
   }
 
   int ConnectionsImport() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     const std::string& path = a_.Files[0];
     std::string error;
@@ -320,7 +346,7 @@ class TCliRun {
   int Read() {
     // Nothing is asked of the meter when its answer could not be kept.
     std::string why;
-    if (!WritablePath(*a_.Out, why)) {
+    if (!NewFilePath(*a_.Out, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Out, why}));
       return kCliUsage;
     }
@@ -390,7 +416,11 @@ class TCliRun {
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
-    const bool ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    bool ok = false;
+    {
+      const TRefuseLinksScope made;
+      ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    }
     if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (!ok) {
@@ -667,6 +697,14 @@ class TCliRun {
 
 }  // namespace
 
+bool NewFilePath(const std::string& path, std::string& why) {
+  if (IsSymbolicLink(path)) {
+    why = kSymbolicLinkInPlaceText;
+    return false;
+  }
+  return WritablePath(path, why);
+}
+
 bool WritablePath(const std::string& path, std::string& why) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -709,8 +747,17 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
     output.Message(kHelpHintText);
     return kCliUsage;
   }
+  TCliArguments arguments = parsed.Arguments;
+  if (CliCommandTakesPasswords(arguments)) {
+    std::string error, warning;
+    if (!ResolveCliPasswords(arguments, environment, error, warning)) {
+      output.Message(error);
+      return kCliUsage;
+    }
+    if (!warning.empty()) output.Message(warning);
+  }
   try {
-    TCliRun run(parsed.Arguments, environment, output);
+    TCliRun run(arguments, environment, output);
     return run.Execute();
   } catch (const std::exception& e) {
     // A defect of the program: its text, as the window's standard error box would show it.
