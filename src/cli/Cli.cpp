@@ -11,6 +11,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
+#include "cli/CliPasswords.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
 #include "cli/FleetValues.h"
@@ -80,12 +81,20 @@ constexpr const char* kBeforeReadPartlyText = "считаны из прибор�
 constexpr const char* kBeforeNotReadText = "не считаны: %s";
 constexpr const char* kWriteNotStartedText = "запись не начата";
 
+// How long a change of the saved list waits for another program's save.
+constexpr int kSettingsLockWaitMs = 5000;
+
 class TCliRun {
  public:
   TCliRun(const TCliArguments& arguments, const TCliEnvironment& environment, TCliOutput& output)
       : a_(arguments), env_(environment), output_(output) {}
 
   int Execute() {
+    // The work-log file is made anew: a link in its place is refused before anything is done.
+    if (a_.LogFile && IsSymbolicLink(*a_.LogFile)) {
+      output_.Message(Format(kUnwritableText, {*a_.LogFile, kSymbolicLinkInPlaceText}));
+      return kCliUsage;
+    }
     switch (a_.Command) {
       case TCliCommand::ConnectionsList:
         return ConnectionsList();
@@ -170,6 +179,19 @@ class TCliRun {
     return false;
   }
 
+  // The lock a load-change-save cycle of the saved list holds; the window takes the same.
+  TSettingsFileLock SettingsLock() const {
+    return TSettingsFileLock(Settings().Path(), kSettingsLockWaitMs,
+                             env_.Clock ? *env_.Clock : DefaultClock());
+  }
+
+  // A save without the lock could lose what another save adds at the same time: none is made.
+  bool Locked(const TSettingsFileLock& lock) {
+    if (lock.Held()) return true;
+    output_.Message(lock.Error());
+    return false;
+  }
+
   int ConnectionsList() {
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
@@ -179,7 +201,8 @@ class TCliRun {
 
   int ConnectionsAdd() {
     // The window may be saving the same list: the whole cycle holds the settings file's lock.
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     // A stored list that cannot be read is never replaced by one with just the new connection.
     if (!LoadList(list)) return kCliUsage;
@@ -194,7 +217,8 @@ class TCliRun {
   }
 
   int ConnectionsRemove() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
     if (!list.DeleteConnection(a_.ConnectionId)) {
@@ -209,6 +233,7 @@ class TCliRun {
     if (!LoadList(list)) return kCliUsage;
     const std::string& path = a_.Files[0];
     std::string error;
+    const TRefuseLinksScope made;
     if (!list.SaveToFile(path, ConnectionListFileFormat(path), &error)) {
       output_.Message(error);
       return kCliUsage;
@@ -218,7 +243,8 @@ class TCliRun {
   }
 
   int ConnectionsImport() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     const std::string& path = a_.Files[0];
     std::string error;
@@ -330,7 +356,7 @@ class TCliRun {
   int Read() {
     // Nothing is asked of the meter when its answer could not be kept.
     std::string why;
-    if (!WritablePath(*a_.Out, why)) {
+    if (!NewFilePath(*a_.Out, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Out, why}));
       return kCliUsage;
     }
@@ -400,7 +426,11 @@ class TCliRun {
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
-    const bool ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    bool ok = false;
+    {
+      const TRefuseLinksScope made;
+      ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    }
     if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (!ok) {
@@ -845,6 +875,14 @@ class TCliRun {
 
 }  // namespace
 
+bool NewFilePath(const std::string& path, std::string& why) {
+  if (IsSymbolicLink(path)) {
+    why = kSymbolicLinkInPlaceText;
+    return false;
+  }
+  return WritablePath(path, why);
+}
+
 bool WritablePath(const std::string& path, std::string& why) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -887,8 +925,17 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
     output.Message(kHelpHintText);
     return kCliUsage;
   }
+  TCliArguments arguments = parsed.Arguments;
+  if (CliCommandTakesPasswords(arguments)) {
+    std::string error, warning;
+    if (!ResolveCliPasswords(arguments, environment, error, warning)) {
+      output.Message(error);
+      return kCliUsage;
+    }
+    if (!warning.empty()) output.Message(warning);
+  }
   try {
-    TCliRun run(parsed.Arguments, environment, output);
+    TCliRun run(arguments, environment, output);
     return run.Execute();
   } catch (const std::exception& e) {
     // A defect of the program: its text, as the window's standard error box would show it.

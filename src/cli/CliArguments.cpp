@@ -77,6 +77,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--shard", true, ogFleet},
     {"--values", true, ogValues},
     {"--report-dir", true, ogFleet},
+    {"--password-file", true, ogExchange},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -175,13 +176,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// The texts of a refused password are the device object's.
-bool CheckPasswordText(const std::string& text, std::string& error) {
-  const TDeviceStatus refused = CheckPassword(text);
-  if (refused != dsOK) error = LumStatusText(refused);
-  return refused == dsOK;
 }
 
 class TParser {
@@ -512,6 +506,10 @@ class TParser {
       if (!CheckPasswordText(Value(name), error)) return Error(Format("%s: %s", {name, error}));
       *target = Value(name);
     }
+    if (Has("--password-file")) {
+      if (Value("--password-file").empty()) return BadValue("--password-file");
+      a.PasswordFile = Value("--password-file");
+    }
     if (Has("--log")) {
       if (Value("--log").empty()) return BadValue("--log");
       a.LogFile = Value("--log");
@@ -612,6 +610,13 @@ class TParser {
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& args) { return TParser(args).Run(); }
 
+// The texts of a refused password are the device object's.
+bool CheckPasswordText(const std::string& text, std::string& error) {
+  const TDeviceStatus refused = CheckPassword(text);
+  if (refused != dsOK) error = LumStatusText(refused);
+  return refused == dsOK;
+}
+
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error) {
   indexes.clear();
   std::unordered_set<int> seen;
@@ -706,8 +711,14 @@ constexpr const char* kConnectionHelp =
     "  --address N              адрес прибора в сети (по умолчанию 1)\n"
     "  --attempts N             число попыток выполнения каждой команды (по умолчанию 5)\n"
     "  --timeout MS             ожидание ответа прибора, мс, вместо принятого для типа канала\n"
+    "  --password-file FILE     файл паролей: первая строка - пароль первого уровня доступа,\n"
+    "                           вторая - второго; файл должен быть доступен только владельцу\n"
+    "                           (chmod 600)\n"
     "  --password1 TEXT         пароль первого уровня доступа\n"
     "  --password2 TEXT         пароль второго уровня доступа\n"
+    "                           Пароли в командной строке видны другим пользователям (ps):\n"
+    "                           задавайте их в переменных окружения KONFIG_PASSWORD1,\n"
+    "                           KONFIG_PASSWORD2 или в файле --password-file.\n"
     "                           Если прибор требует пароль, а он не задан, пароль запрашивается\n"
     "                           без отображения, когда стандартный ввод - терминал; иначе\n"
     "                           ввод пароля считается отменённым.\n"
@@ -928,7 +939,7 @@ std::string CliHelpText(TCliCommand command) {
       return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--shard K/N]\n"
              "                                [--jobs N] [--out-dir DIR] [--report FILE.csv|FILE.xlsx]\n"
              "                                [--report-dir DIR]\n"
-             "                                [--password1 TEXT] [--password2 TEXT] [--timeout MS]\n"
+             "                                [--password-file FILE] [--timeout MS]\n"
              "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
@@ -939,7 +950,10 @@ std::string CliHelpText(TCliCommand command) {
              "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
              "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
              "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
-             "по очереди. Пароли и --timeout действуют для всех приборов.\n"
+             "по очереди. Пароли (--password-file, KONFIG_PASSWORD1, KONFIG_PASSWORD2) и --timeout\n"
+             "действуют для всех приборов; процессам приборов пароли передаются через окружение, не в\n"
+             "командной строке. Файлы в --out-dir и отчёт создаются заново: символическая ссылка на их\n"
+             "месте не используется (ошибка прибора или код 2).\n"
              "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
              "  --shard K/N         только подключения части K из N: ConID по модулю N равен K-1\n"
              "                      (N машин с --shard 1/N ... N/N обслуживают каждое подключение\n"

@@ -57,8 +57,10 @@ struct TCliArguments {
   // --version: the program's version; like --help, the rest of the line is not checked.
   bool Version = false;
   TCliConnectionOptions Connection;
+  // Given by --password1/--password2, or later from --password-file and the environment.
   std::optional<std::string> Password1;
   std::optional<std::string> Password2;
+  std::optional<std::string> PasswordFile;
   std::optional<std::string> LogFile;
   // --log-encoding: the work-log file in UTF-8 instead of cp1251.
   bool LogUtf8 = false;
@@ -118,6 +120,10 @@ struct TCliParseResult {
 };
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& args);
+
+// Whether a meter takes the text as a password (up to 8 Latin letters and digits); the device
+// object's text of the refusal when not.
+bool CheckPasswordText(const std::string& text, std::string& error);
 
 // "15-22,321": indexes and ranges, each index once, in the order given. False with the reason.
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error);

@@ -155,6 +155,11 @@ TEST(CliArguments, CommandArgumentsAndPasswords) {
   EXPECT_EQ(parsed.Arguments.Level, 2);
   EXPECT_EQ(parsed.Arguments.NewPassword, "Ab12");
 
+  parsed = ParseCliArguments({"fleet", "check-link", "--password-file", "/home/u/.passwords"});
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+  EXPECT_EQ(parsed.Arguments.PasswordFile, "/home/u/.passwords");
+  EXPECT_FALSE(parsed.Arguments.Password1.has_value());
+
   parsed = ParseCliArguments({"diff", "a", "--", "-b"});
   ASSERT_TRUE(parsed.Ok()) << parsed.Error;
   EXPECT_EQ(parsed.Arguments.Files, (std::vector<std::string>{"a", "-b"}));
@@ -212,6 +217,9 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{tcp, "--attempts", "0", "check-link"}, "Неверное значение параметра --attempts: \"0\""},
       {{tcp, "--timeout", "-1", "check-link"}, "Неверное значение параметра --timeout: \"-1\""},
       {{tcp, "--password1", "пароль", "check-link"}, "--password1: недопустимые символы в пароле"},
+      {{tcp, "--password-file", "", "check-link"}, "Неверное значение параметра --password-file: \"\""},
+      {{"show", "a.tarvik880c", "--password-file", "p"},
+       "Параметр --password-file не применяется в команде show"},
       {{tcp, "set-password", "--level", "3", "--new", "a"}, "Неверное значение параметра --level: \"3\""},
       {{tcp, "set-password", "--level", "1"}, "Для команды set-password требуется параметр --new"},
       {{tcp, "set-password", "--level", "1", "--new", "123456789"},

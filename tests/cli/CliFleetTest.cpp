@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "cli/Fleet.h"
 #include "core/common/Cp1251.h"
@@ -81,8 +83,9 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
   }
 
   const std::string out = home / "fleet", report = home / "report.csv";
-  const TCliResult r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report",
-                                            report, "--password1", "Wrong1", "--timeout", "300"});
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report", report, "--timeout", "300"},
+      "/dev/null", {"KONFIG_PASSWORD1=Wrong1"});
   EXPECT_EQ(r.Code, 1) << r.Err;
   const std::string noAnswer = "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"";
   const std::string refused = "Выполнение команд прервано из-за ошибки. \"неверный пароль\"";
@@ -129,6 +132,14 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
     }
   }
   EXPECT_EQ(table[9], "Отчёт сохранён в файл " + report);
+
+  // The password every meter was given is written in none of the files the fleet left.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    std::string bytes;
+    if (!entry.is_regular_file() || !ReadFileBytes(entry.path(), bytes)) continue;
+    EXPECT_EQ(bytes.find("Wrong1"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("57726F6E6731"), std::string::npos) << entry.path();
+  }
 
   std::string csv;
   ASSERT_TRUE(ReadFileBytes(report, csv));
@@ -394,6 +405,137 @@ TEST(CliFleet, InProcessOnATerminal) {
   EXPECT_TRUE(r.Err.ends_with("\r\x1b[KВыполнено на всех приборах: 1.\n")) << r.Err;
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
   EXPECT_TRUE(Contains(WorkLog(home / ("out/7_" + std::to_string(id) + ".log")), kFinished));
+}
+
+// A fleet's files are made in a folder others may write to: a link planted under the name of a
+// meter's file or of the report is refused, and nothing is written through it.
+TEST(CliFleet, LinksPlantedUnderItsFilesAreRefused) {
+  TSimProcess a({"--tcp", "0"}), b({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  const int32_t idA = AddConnection(cli, {"--factory-num", "880003", "--tcp", Tcp(a)});
+  const int32_t idB = AddConnection(cli, {"--factory-num", "880004", "--tcp", Tcp(b)});
+  const std::string out = home / "shared", victim = home / "victim";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(WriteFileReplacing(victim, "kept"));
+  const std::string log = out + "/880003_" + std::to_string(idA) + ".log", report = out + "/report.csv";
+  ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), report.c_str()), 0);
+
+  TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", out, "--report", report});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Файл \"" + report + "\" не может быть записан: на месте файла символическая ссылка\n");
+
+  r = cli.Run({"fleet", "check-link", "--out-dir", out});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Contains(
+      r.Err, NotDone(idA, 880003, "Ошибка",
+                     "Файл \"" + log + "\" не может быть записан: на месте файла символическая ссылка")))
+      << r.Err;
+  EXPECT_TRUE(Contains(WorkLog(out + "/880004_" + std::to_string(idB) + ".log"), kFinished));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(victim, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(log));
+}
+
+// The bytes of /proc/PID/<what>, NULs included; empty when the process is gone.
+std::string ProcFile(pid_t pid, const char* what) {
+  std::string bytes;
+  ReadFileBytes("/proc/" + std::to_string(pid) + "/" + what, bytes);
+  return bytes;
+}
+
+// The running meter's process of a fleet: a child of it that has become the program with the
+// meter's command line. -1 when there is none (yet).
+pid_t MeterRun(pid_t fleet) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    const std::string stat = ProcFile(pid, "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 2));
+    char state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent == fleet && ProcFile(pid, "cmdline").find("--connection") != std::string::npos) return pid;
+  }
+  return -1;
+}
+
+// The passwords a fleet is given go to its meters' runs through their environment, never on their
+// command lines, where any local user reads them; seen while a run waits on a meter that never
+// answers.
+TEST(CliFleet, PasswordsNeverReachACommandLine) {
+  TSimProcess silent({"--tcp", "0", "--silent"});
+  TTempDir home;
+  TCliRunner cli(home);
+  AddConnection(cli, {"--factory-num", "5", "--tcp", Tcp(silent), "--attempts", "1"});
+  const std::string passwords = home / "passwords";
+  ASSERT_TRUE(WriteFileReplacing(passwords, "\nLv2Sec\n"));
+  ASSERT_EQ(::chmod(passwords.c_str(), 0600), 0);
+
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string errPath = home / "fleet.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> args{KONFIG_CLI_EXE, "fleet",      "check-link",      "--timeout", "600000",
+                                "--out-dir",    home / "out", "--password-file", passwords};
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings{"XDG_CONFIG_HOME=" + (home / "config"), "HOME=" + home.Path(),
+                                      "KONFIG_PASSWORD1=Lv1Sec"};
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t fleet = -1;
+  ASSERT_EQ(posix_spawn(&fleet, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+
+  // The meter's run has begun once the fleet says so; it waits on the silent meter from then on.
+  std::string printed;
+  while (!printed.ends_with(": начато\n")) {
+    char c;
+    ASSERT_EQ(::read(out[0], &c, 1), 1) << printed;
+    printed += c;
+  }
+  pid_t run = -1;
+  // Until the new process has replaced the fleet's copy of itself with the program.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((run = MeterRun(fleet)) < 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_GT(run, 0);
+  const std::string command = ProcFile(run, "cmdline"), environment = ProcFile(run, "environ"),
+                    fleetCommand = ProcFile(fleet, "cmdline");
+  ::kill(fleet, SIGINT);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(fleet, &status, 0);
+
+  EXPECT_NE(command.find("check-link"), std::string::npos) << command;
+  EXPECT_EQ(command.find("--password"), std::string::npos) << command;
+  for (const std::string& text : {command, fleetCommand}) {
+    EXPECT_EQ(text.find("Lv1Sec"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Lv2Sec"), std::string::npos) << text;
+  }
+  // What the run was handed, from the environment and from the file.
+  EXPECT_NE(environment.find(std::string("KONFIG_PASSWORD1=Lv1Sec\0", 24)), std::string::npos);
+  EXPECT_NE(environment.find(std::string("KONFIG_PASSWORD2=Lv2Sec\0", 24)), std::string::npos);
+  std::string err;
+  ASSERT_TRUE(ReadFileBytes(errPath, err));
+  EXPECT_EQ(err.find("Внимание"), std::string::npos) << err;
 }
 
 // Ctrl+C: every running meter stops as a stop does and is waited for, the rest never start.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 
@@ -68,9 +69,11 @@ TCliResult TCliRunner::Run(const std::vector<std::string>& args) {
 }
 
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
-                         const std::string& stdinPath) {
-  static int run = 0;
-  const std::string outPath = home / ("out" + std::to_string(++run)),
+                         const std::string& stdinPath, const std::vector<std::string>& variables) {
+  // Runs may be made from several threads at once.
+  static std::atomic<int> runs{0};
+  const int run = ++runs;
+  const std::string outPath = home / ("out" + std::to_string(run)),
                     errPath = home / ("err" + std::to_string(run));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -86,6 +89,7 @@ TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& a
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + (home / "config"));
   envStrings.push_back("HOME=" + home.Path());
+  envStrings.insert(envStrings.end(), variables.begin(), variables.end());
   std::vector<char*> envp;
   for (auto& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);

@@ -45,9 +45,11 @@ class TCliRunner {
 };
 
 // The real konfigurator-cli with XDG_CONFIG_HOME (and HOME) in `home`; standard input from
-// /dev/null unless `stdinPath` names a file or terminal.
+// /dev/null unless `stdinPath` names a file or terminal; `variables` ("NAME=value") added to the
+// environment.
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
-                         const std::string& stdinPath = "/dev/null");
+                         const std::string& stdinPath = "/dev/null",
+                         const std::vector<std::string>& variables = {});
 
 // Configuration files made and read with the core's own drivers.
 class TConfigFiles {
