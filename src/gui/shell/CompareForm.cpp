@@ -137,6 +137,8 @@ void TCompareForm::Fill() {
                             : QStringLiteral("Параметров, значения которых отличаются: %1").arg(shown);
   if (hidden > 0) text += QStringLiteral(" (не показаны измеряемые прибором: %1)").arg(hidden);
   count_->setText(text);
+  // Nothing is chosen at first: the first group's title would look picked.
+  table_->setCurrentItem(nullptr);
   FitColumns();
 }
 
