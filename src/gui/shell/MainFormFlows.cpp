@@ -208,11 +208,12 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
   const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
-  const std::vector<TValueDifference> differences = CompareWithMeterValues(comparison->Program, meter);
+  // What the meter measures by itself is listed too: the form shows it only when asked.
+  const std::vector<TValueDifference> differences = CompareParameterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
   const TPresentation presentation(parameters_.Drivers().Names());
-  if (ExecuteCompareForm(DifferenceTexts(differences, presentation, StoredBytesOf(comparison->Program),
-                                         StoredBytesOf(meter)),
+  if (ExecuteCompareForm(ComparisonGroups(differences, presentation, StoredBytesOf(comparison->Program),
+                                          StoredBytesOf(meter)),
                          comparison->SetName, canWrite, this) &&
       canWrite)
     StartExchange(TSectionOperation::Write, comparison->WriteList.get());
