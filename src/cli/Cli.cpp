@@ -11,8 +11,11 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
+#include "cli/CliPasswords.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
+#include "cli/FleetValues.h"
+#include "cli/WriteSelection.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/connections/ConnectionListUIOptions.h"
@@ -24,8 +27,12 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/DifferenceText.h"
 #include "core/presentation/Presentation.h"
+#include "core/report/CommissioningReport.h"
+#include "core/report/ReportBuilder.h"
+#include "core/report/Sha256.h"
 #include "core/settings/SharedConnectionList.h"
 #include "core/textform/ConfigurationText.h"
+#include "core/worklog/Protocol.h"
 
 namespace {
 
@@ -59,26 +66,23 @@ constexpr const char* kPartialSavedText =
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
 constexpr const char* kTextReadErrorText = "Ошибка при чтении файла \"%s\"\n%s";
 constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
+constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
+constexpr const char* kValuesHeadingText = "Значения прибора";
+constexpr const char* kValuesRowText = "Файл значений: %s, %s";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
+constexpr const char* kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
+constexpr const char* kReportHeadingText = "Сохранение отчёта о наладке";
+constexpr const char* kReportSavedText = "Отчёт о наладке сохранен";
+constexpr const char* kReportNotSavedText =
+    "Отчёт о наладке не сохранён. %s. Запись в прибор не отменяется и не повторяется.";
+constexpr const char* kBeforeReadText = "считаны из прибора перед записью";
+constexpr const char* kBeforeReadPartlyText = "считаны из прибора перед записью не все: %s";
+constexpr const char* kBeforeNotReadText = "не считаны: %s";
+constexpr const char* kWriteNotStartedText = "запись не начата";
 
-// Whether some command of the meter carries the parameter in the direction.
-bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
-  const TDriverElementCommands* element = commands.ElementAt(index);
-  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
-    return false;
-  const TProtocolCommandsList* list = nullptr;
-  if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
-    list = &same->Commands();
-  else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
-    list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
-  if (list == nullptr || list->Count() == 0) return false;
-  for (TProtocolCommand* command : *list)
-    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command);
-        lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
-      return false;
-  return true;
-}
+// How long a change of the saved list waits for another program's save.
+constexpr int kSettingsLockWaitMs = 5000;
 
 class TCliRun {
  public:
@@ -86,6 +90,11 @@ class TCliRun {
       : a_(arguments), env_(environment), output_(output) {}
 
   int Execute() {
+    // The work-log file is made anew: a link in its place is refused before anything is done.
+    if (a_.LogFile && IsSymbolicLink(*a_.LogFile)) {
+      output_.Message(Format(kUnwritableText, {*a_.LogFile, kSymbolicLinkInPlaceText}));
+      return kCliUsage;
+    }
     switch (a_.Command) {
       case TCliCommand::ConnectionsList:
         return ConnectionsList();
@@ -170,6 +179,19 @@ class TCliRun {
     return false;
   }
 
+  // The lock a load-change-save cycle of the saved list holds; the window takes the same.
+  TSettingsFileLock SettingsLock() const {
+    return TSettingsFileLock(Settings().Path(), kSettingsLockWaitMs,
+                             env_.Clock ? *env_.Clock : DefaultClock());
+  }
+
+  // A save without the lock could lose what another save adds at the same time: none is made.
+  bool Locked(const TSettingsFileLock& lock) {
+    if (lock.Held()) return true;
+    output_.Message(lock.Error());
+    return false;
+  }
+
   int ConnectionsList() {
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
@@ -179,7 +201,8 @@ class TCliRun {
 
   int ConnectionsAdd() {
     // The window may be saving the same list: the whole cycle holds the settings file's lock.
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     // A stored list that cannot be read is never replaced by one with just the new connection.
     if (!LoadList(list)) return kCliUsage;
@@ -194,7 +217,8 @@ class TCliRun {
   }
 
   int ConnectionsRemove() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
     if (!list.DeleteConnection(a_.ConnectionId)) {
@@ -209,6 +233,7 @@ class TCliRun {
     if (!LoadList(list)) return kCliUsage;
     const std::string& path = a_.Files[0];
     std::string error;
+    const TRefuseLinksScope made;
     if (!list.SaveToFile(path, ConnectionListFileFormat(path), &error)) {
       output_.Message(error);
       return kCliUsage;
@@ -218,7 +243,8 @@ class TCliRun {
   }
 
   int ConnectionsImport() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     const std::string& path = a_.Files[0];
     std::string error;
@@ -276,7 +302,7 @@ class TCliRun {
   bool CarriedOnly(std::vector<int>& indexes, uint8_t mode, bool strict) {
     std::vector<int> kept;
     for (int i : indexes) {
-      if (Carried(Commands(), i, mode)) {
+      if (CarriedByMeter(Commands(), i, mode)) {
         kept.push_back(i);
       } else if (strict) {
         output_.Message(Format(mode == cmRead ? kNotReadText : kNotWrittenText, {i}));
@@ -330,7 +356,7 @@ class TCliRun {
   int Read() {
     // Nothing is asked of the meter when its answer could not be kept.
     std::string why;
-    if (!WritablePath(*a_.Out, why)) {
+    if (!NewFilePath(*a_.Out, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Out, why}));
       return kCliUsage;
     }
@@ -400,7 +426,11 @@ class TCliRun {
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
-    const bool ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    bool ok = false;
+    {
+      const TRefuseLinksScope made;
+      ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    }
     if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (!ok) {
@@ -433,33 +463,140 @@ class TCliRun {
   int Write() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
+    // The meter's own values are found before anything is loaded or sent.
+    TFleetValues values;
+    const TFleetValuesRow* row = nullptr;
+    if (a_.Values) {
+      std::string error;
+      if (!LoadFleetValues(*a_.Values, values, error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      const int32_t factoryNum = connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+      row = values.RowOf(connection->ConID, factoryNum);
+      if (row == nullptr) {
+        output_.Message(Format(kNoValuesRowText, {*a_.Values, connection->ConID, factoryNum}));
+        return kCliUsage;
+      }
+    }
     TParametersList fileList;
     if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
-    std::unordered_set<int> inFile;
-    for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
-
     std::vector<int> indexes;
-    if (a_.Params) {
-      for (int i : *a_.Params)
-        if (!inFile.count(i)) {
-          output_.Message(Format(kNotInFileText, {i, *a_.In}));
-          return kCliUsage;
-        }
-      indexes = *a_.Params;
-      if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
-    } else {
-      // What the sections write with every "Запись ..." box cleared: the clock, the work mode and
-      // the addresses go to a meter only when named.
-      const std::vector<int> writable = DataSetParameterIndexes(
-          0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
-      const std::unordered_set<int> set(writable.begin(), writable.end());
-      for (const TIndexedParameter* p : fileList)
-        if (set.count(p->Index)) indexes.push_back(p->Index);
-      CarriedOnly(indexes, cmWrite, false);
+    std::string error;
+    if (!WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
+      output_.Message(error);
+      return kCliUsage;
+    }
+    if (row) {
+      if (!ApplyFleetValuesRow(values, *row, session_->Parameters(), error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      session_->Log(TLogLineKind::Heading, kValuesHeadingText);
+      session_->Log(TLogLineKind::Event, Format(kValuesRowText, {*a_.Values, values.RowText(*row)}));
+      for (const std::string& line : FleetValuesRowLines(values, *row, session_->Parameters()))
+        session_->Log(TLogLineKind::Event, line);
+      session_->Log(TLogLineKind::Heading, "");
     }
     TExchangeMode mode;
     mode.ReadBack = a_.VerifyWrite;
-    return Exchange(indexes, cmWrite, *connection, mode);
+    if (!a_.Report || indexes.empty()) return Exchange(indexes, cmWrite, *connection, mode);
+    return WriteWithReport(indexes, *connection, mode);
+  }
+
+  // A write that leaves its commissioning report: the written blocks, the meter's identity and its
+  // clock are read first (into the exchange storage only), then the write runs as without a report.
+  int WriteWithReport(const std::vector<int>& indexes, const TccnConnection& connection, TExchangeMode mode) {
+    IClock& clock = env_.Clock ? *env_.Clock : DefaultClock();
+    TDrivers& drivers = session_->Parameters().Drivers();
+    const TPresentation presentation = Presentation();
+
+    // The clock goes last, so that its offset is taken as close to its reading as can be.
+    std::vector<int> toRead(LinkCheckParameters().begin(), LinkCheckParameters().end());
+    for (int i : indexes)
+      if (i != pi::CurrentDateTime && i != pi::TimeZone) toRead.push_back(i);
+    toRead.push_back(pi::TimeZone);
+    toRead.push_back(pi::CurrentDateTime);
+    std::unordered_set<int> seen;
+    std::erase_if(toRead, [&seen](int i) { return !seen.insert(i).second; });
+    CarriedOnly(toRead, cmRead, false);
+    session_->Log(TLogLineKind::Heading, kReadBeforeReportText);
+    TParametersList readList = ListOf(toRead);
+    TExchangeMode readMode;
+    readMode.KeepReadResults = true;
+    const TCliSession::TExchangeResult read = session_->RunExchange(connection, cmRead, &readList, readMode);
+    const IClock::WallTime readAt = clock.WallNow();
+    const TParameterValues before = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
+    session_->ClearMessages();
+    std::optional<int64_t> offset;
+    if (const std::vector<uint8_t>* now = before.Find(pi::CurrentDateTime))
+      offset = MeterClockOffset(*now, readAt);
+
+    TCommissioningReport report;
+    report.Meter = ReportMeterFacts(connection, before, presentation, offset);
+    if (!read.Started || (before.Empty() && read.FinalMessage))
+      report.BeforeNote = Format(kBeforeNotReadText, {read.FinalMessage.value_or(kWriteNotStartedText)});
+    else if (read.FinalMessage)
+      report.BeforeNote = Format(kBeforeReadPartlyText, {*read.FinalMessage});
+    else
+      report.BeforeNote = kBeforeReadText;
+
+    int code;
+    std::vector<TReportParameter> rows;
+    if (read.Stopped) {
+      // The user stopped the run before anything was written.
+      code = Outcome(read);
+    } else {
+      TParametersList list = ListOf(indexes);
+      const TCliSession::TExchangeResult result = session_->RunExchange(connection, cmWrite, &list, mode);
+      code = Outcome(result);
+      if (result.Started) {
+        const TExecuteCommandsList& executed = Commands().ExecuteList();
+        rows = WrittenParameterRows(executed, Working(), *drivers.ExchangeStorage(), before, presentation,
+                                    mode.ReadBack);
+        if (ExchangeFailed(result)) report.StoppedAt = WriteStopPoint(executed);
+      }
+    }
+    if (rows.empty()) {
+      // Nothing was sent: every parameter is listed as not written, with the reason.
+      const std::string reason = finalMessages_.empty() ? kWriteNotStartedText : finalMessages_.back();
+      for (int i : indexes) {
+        TReportParameter row;
+        row.Index = i;
+        row.Name = ReportParameterName(presentation, i);
+        row.Written =
+            ReportValueText(presentation, i, Working().ElementAt(i)->Bytes(), StoredBytesOf(Working()));
+        if (const std::vector<uint8_t>* value = before.Find(i)) {
+          row.HasBefore = true;
+          row.Before = ReportValueText(presentation, i, *value, StoredBytesOf(before));
+        }
+        row.Check = TReportCheck::NotWritten;
+        row.Detail = kWriteNotStartedText;
+        rows.push_back(std::move(row));
+      }
+      report.StoppedAt = std::string(kWriteNotStartedText) + ": " + reason;
+    }
+    report.Sections = GroupBySections(std::move(rows));
+    for (const std::string& m : finalMessages_)
+      report.FinalMessage += (report.FinalMessage.empty() ? "" : "\n") + m;
+    report.DateTime = ProtocolTimeText(clock.WallNow());
+    report.Operator = ReportOperatorName();
+    report.Computer = ReportComputerName();
+    report.ProgramVersion = ReportProgramText();
+    report.ConfigurationFile = *a_.In;
+    std::string bytes;
+    if (ReadFileBytes(*a_.In, bytes)) report.ConfigurationSha256 = Sha256Hex(bytes);
+
+    const std::string& path = *a_.Report;
+    session_->Log(TLogLineKind::Heading, kReportHeadingText);
+    session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
+    std::string error;
+    const bool saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
+    session_->Log(TLogLineKind::Heading, "");
+    if (saved) return code;
+    finalMessages_.push_back(Format(kReportNotSavedText, {error}));
+    return code == kCliDone ? kCliUsage : code;
   }
 
   int Restart() {
@@ -738,6 +875,14 @@ class TCliRun {
 
 }  // namespace
 
+bool NewFilePath(const std::string& path, std::string& why) {
+  if (IsSymbolicLink(path)) {
+    why = kSymbolicLinkInPlaceText;
+    return false;
+  }
+  return WritablePath(path, why);
+}
+
 bool WritablePath(const std::string& path, std::string& why) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
@@ -780,8 +925,17 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
     output.Message(kHelpHintText);
     return kCliUsage;
   }
+  TCliArguments arguments = parsed.Arguments;
+  if (CliCommandTakesPasswords(arguments)) {
+    std::string error, warning;
+    if (!ResolveCliPasswords(arguments, environment, error, warning)) {
+      output.Message(error);
+      return kCliUsage;
+    }
+    if (!warning.empty()) output.Message(warning);
+  }
   try {
-    TCliRun run(parsed.Arguments, environment, output);
+    TCliRun run(arguments, environment, output);
     return run.Execute();
   } catch (const std::exception& e) {
     // A defect of the program: its text, as the window's standard error box would show it.

@@ -29,6 +29,8 @@ enum TOptionGroup : unsigned {
   ogMeter = 4096,
   ogFleet = 8192,
   ogText = 16384,  // export, import
+  ogValues = 32768,
+  ogReport = 65536,
 };
 
 struct TOptionDesc {
@@ -38,18 +40,44 @@ struct TOptionDesc {
 };
 
 constexpr TOptionDesc kOptions[] = {
-    {"--tcp", true, ogBuild},          {"--serial", true, ogBuild},     {"--baud", true, ogBuild},
-    {"--mode", true, ogBuild},         {"--phone", true, ogBuild},      {"--dial", true, ogBuild},
-    {"--leased", false, ogBuild},      {"--init", true, ogBuild},       {"--call", true, ogBuild},
-    {"--model", true, ogBuild},        {"--address", true, ogBuild},    {"--attempts", true, ogBuild},
-    {"--connection", true, ogSelect},  {"--timeout", true, ogExchange}, {"--password1", true, ogExchange},
-    {"--password2", true, ogExchange}, {"--log", true, ogLog},          {"--set", true, ogRead},
-    {"--out", true, ogRead | ogText},  {"--in", true, ogWrite},         {"--params", true, ogParams},
-    {"--level", true, ogPassword},     {"--new", true, ogPassword},     {"--factory-num", true, ogAdd},
-    {"--comment", true, ogAdd},        {"--all", false, ogDiff},        {"--log-encoding", true, ogLog},
-    {"--partial", false, ogPartial},   {"--verify", false, ogVerify},   {"--meter", false, ogMeter},
-    {"--connections", true, ogFleet},  {"--jobs", true, ogFleet},       {"--out-dir", true, ogFleet},
-    {"--report", true, ogFleet},
+    {"--tcp", true, ogBuild},
+    {"--serial", true, ogBuild},
+    {"--baud", true, ogBuild},
+    {"--mode", true, ogBuild},
+    {"--phone", true, ogBuild},
+    {"--dial", true, ogBuild},
+    {"--leased", false, ogBuild},
+    {"--init", true, ogBuild},
+    {"--call", true, ogBuild},
+    {"--model", true, ogBuild},
+    {"--address", true, ogBuild},
+    {"--attempts", true, ogBuild},
+    {"--connection", true, ogSelect},
+    {"--timeout", true, ogExchange},
+    {"--password1", true, ogExchange},
+    {"--password2", true, ogExchange},
+    {"--log", true, ogLog},
+    {"--set", true, ogRead},
+    {"--out", true, ogRead | ogText},
+    {"--in", true, ogWrite},
+    {"--params", true, ogParams},
+    {"--level", true, ogPassword},
+    {"--new", true, ogPassword},
+    {"--factory-num", true, ogAdd},
+    {"--comment", true, ogAdd},
+    {"--all", false, ogDiff},
+    {"--log-encoding", true, ogLog},
+    {"--partial", false, ogPartial},
+    {"--verify", false, ogVerify},
+    {"--meter", false, ogMeter},
+    {"--connections", true, ogFleet},
+    {"--jobs", true, ogFleet},
+    {"--out-dir", true, ogFleet},
+    {"--report", true, ogFleet | ogReport},
+    {"--shard", true, ogFleet},
+    {"--values", true, ogValues},
+    {"--report-dir", true, ogFleet},
+    {"--password-file", true, ogExchange},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -71,7 +99,7 @@ struct TCommandDesc {
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
     {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogValues | ogReport, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
@@ -136,6 +164,11 @@ constexpr const char* kFleetOnlyText =
     "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
 constexpr const char* kBadConnectionsText =
     "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
+constexpr const char* kBadShardText =
+    "Неверное значение параметра --shard: \"%s\" (K/N: часть K из N, 1 <= K <= N)";
+constexpr const char* kValuesConnectionText =
+    "Параметр --values задаётся вместе с --connection: строка файла значений выбирается по ConID или "
+    "заводскому номеру сохранённого подключения";
 constexpr const char* kBadAssignmentText =
     "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
@@ -143,13 +176,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// The texts of a refused password are the device object's.
-bool CheckPasswordText(const std::string& text, std::string& error) {
-  const TDeviceStatus refused = CheckPassword(text);
-  if (refused != dsOK) error = LumStatusText(refused);
-  return refused == dsOK;
 }
 
 class TParser {
@@ -303,6 +329,7 @@ class TParser {
         break;
       case TCliCommand::Write:
         if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        if (Has("--values") && !Has("--connection")) return Error(kValuesConnectionText);
         break;
       case TCliCommand::Restart:
         if (a.RestartTarget != "device" && a.RestartTarget != "interfaces") {
@@ -358,6 +385,9 @@ class TParser {
     const unsigned groups = (command.Groups & ~(ogBuild | ogSelect)) | ogFleet;
     for (const std::string& name : order_) {
       if (name == "--log" || name == "--out") return Error(Format(kFleetOnlyText, {name, commandName}));
+      // Only a write has a commissioning report.
+      if (name == "--report-dir" && a.FleetCommand != TCliCommand::Write)
+        return Error(Format(kNotForCommandText, {name, commandName}));
       if ((FindOption(name)->Group & groups) == 0)
         return Error(Format(kNotForCommandText, {name, commandName}));
     }
@@ -476,6 +506,10 @@ class TParser {
       if (!CheckPasswordText(Value(name), error)) return Error(Format("%s: %s", {name, error}));
       *target = Value(name);
     }
+    if (Has("--password-file")) {
+      if (Value("--password-file").empty()) return BadValue("--password-file");
+      a.PasswordFile = Value("--password-file");
+    }
     if (Has("--log")) {
       if (Value("--log").empty()) return BadValue("--log");
       a.LogFile = Value("--log");
@@ -525,7 +559,20 @@ class TParser {
       if (Value("--report").empty()) return BadValue("--report");
       a.Report = Value("--report");
     }
-    for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
+    if (Has("--shard")) {
+      const std::string& v = Value("--shard");
+      const size_t slash = v.find('/');
+      if (slash == std::string::npos ||
+          !ParseInteger(std::string_view(v).substr(slash + 1), a.ShardCount, 1, 100000) ||
+          !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
+        return Error(Format(kBadShardText, {v}));
+    }
+    if (Has("--report-dir")) {
+      if (Value("--report-dir").empty()) return BadValue("--report-dir");
+      a.ReportDir = Value("--report-dir");
+    }
+    for (auto [name, target] :
+         {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}, std::pair{"--values", &a.Values}}) {
       if (!Has(name)) continue;
       if (Value(name).empty()) return BadValue(name);
       *target = Value(name);
@@ -562,6 +609,13 @@ class TParser {
 }  // namespace
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& args) { return TParser(args).Run(); }
+
+// The texts of a refused password are the device object's.
+bool CheckPasswordText(const std::string& text, std::string& error) {
+  const TDeviceStatus refused = CheckPassword(text);
+  if (refused != dsOK) error = LumStatusText(refused);
+  return refused == dsOK;
+}
 
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error) {
   indexes.clear();
@@ -618,6 +672,12 @@ int DataSetKindOfName(std::string_view name) {
   return -1;
 }
 
+bool InShard(int32_t conID, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return true;
+  const int64_t rest = ((static_cast<int64_t>(conID) % shardCount) + shardCount) % shardCount;
+  return rest == shardIndex - 1;
+}
+
 std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
 
 std::vector<std::string> CliCommandNames() {
@@ -651,8 +711,14 @@ constexpr const char* kConnectionHelp =
     "  --address N              адрес прибора в сети (по умолчанию 1)\n"
     "  --attempts N             число попыток выполнения каждой команды (по умолчанию 5)\n"
     "  --timeout MS             ожидание ответа прибора, мс, вместо принятого для типа канала\n"
+    "  --password-file FILE     файл паролей: первая строка - пароль первого уровня доступа,\n"
+    "                           вторая - второго; файл должен быть доступен только владельцу\n"
+    "                           (chmod 600)\n"
     "  --password1 TEXT         пароль первого уровня доступа\n"
     "  --password2 TEXT         пароль второго уровня доступа\n"
+    "                           Пароли в командной строке видны другим пользователям (ps):\n"
+    "                           задавайте их в переменных окружения KONFIG_PASSWORD1,\n"
+    "                           KONFIG_PASSWORD2 или в файле --password-file.\n"
     "                           Если прибор требует пароль, а он не задан, пароль запрашивается\n"
     "                           без отображения, когда стандартный ввод - терминал; иначе\n"
     "                           ввод пароля считается отменённым.\n"
@@ -669,7 +735,8 @@ constexpr const char* kToolHelp =
     "  check-link                                     проверка связи\n"
     "  read (--set NAME | --params LIST) --out FILE [--partial]\n"
     "                                                 считать данные из прибора и сохранить файл\n"
-    "  write --in FILE [--params LIST] [--verify]     загрузить файл, проверить и записать в прибор\n"
+    "  write --in FILE [--params LIST] [--verify] [--report FILE.html]\n"
+    "                                                 загрузить файл, проверить и записать в прибор\n"
     "  restart device|interfaces                      перезагрузить прибор или интерфейсы и протоколы\n"
     "  set-password --level 1|2 --new TEXT            записать новый пароль в прибор\n"
     "  show FILE [--params LIST]                      параметры файла: индекс, имя, значение\n"
@@ -682,7 +749,9 @@ constexpr const char* kToolHelp =
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
-    "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "  fleet КОМАНДА [--connections ID,...|all] [--shard K/N] [--jobs N] [--out-dir DIR]\n"
+    "        [--report FILE.csv|FILE.xlsx]\n"
+    "        [--report-dir DIR]\n"
     "                                                 команда на многих приборах из списка подключений\n"
     "\n"
     "Наборы данных (--set): all, config, protocols, iec1, iec2.\n"
@@ -731,6 +800,7 @@ std::string CliHelpText(TCliCommand command) {
     case TCliCommand::Write:
       return std::string(
                  "Использование: konfigurator-cli <параметры подключения> write --in FILE [--params LIST]\n"
+                 "                                [--verify] [--report FILE.html]\n"
                  "\n"
                  "Загружает файл конфигурации, проверяет значения и записывает их в прибор.\n"
                  "Без --params записываются параметры файла, которые записывают разделы программы при\n"
@@ -740,7 +810,21 @@ std::string CliHelpText(TCliCommand command) {
                  "  --in FILE     файл конфигурации\n"
                  "  --params LIST записать только эти параметры файла\n"
                  "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
-                 "                ошибки в протоколе, код 1\n\n") +
+                 "                ошибки в протоколе, код 1\n"
+                 "  --values VALUES.csv\n"
+                 "                собственные значения прибора: строка таблицы с ConID или заводским\n"
+                 "                номером подключения --connection (см. konfigurator-cli fleet --help);\n"
+                 "                её параметры записываются всегда\n"
+
+                 "  --report FILE.html\n"
+                 "                сохранить отчёт о наладке: дата и время, оператор и компьютер, прибор\n"
+                 "                (модель, заводской номер, версия и дата сборки ВПО, подключение,\n"
+                 "                расхождение часов), файл и его SHA-256, по разделам - каждый записанный\n"
+                 "                параметр: значение до записи, записанное значение и результат проверки\n"
+                 "                чтением, итог. Для значений до записи перед записью считываются\n"
+                 "                записываемые блоки (об этом - строка протокола). Отчёт сохраняется и\n"
+                 "                при неудачной записи (с местом остановки); если его нельзя сохранить -\n"
+                 "                сообщение с причиной, код 2, запись не отменяется и не повторяется\n\n") +
              kConnectionHelp;
     case TCliCommand::Restart:
       return std::string(
@@ -852,31 +936,50 @@ std::string CliHelpText(TCliCommand command) {
              "\n"
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
     case TCliCommand::Fleet:
-      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
-             "                                [--out-dir DIR] [--report FILE.csv] [--password1 TEXT]\n"
-             "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
+      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--shard K/N]\n"
+             "                                [--jobs N] [--out-dir DIR] [--report FILE.csv|FILE.xlsx]\n"
+             "                                [--report-dir DIR]\n"
+             "                                [--password-file FILE] [--timeout MS]\n"
+             "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
              "  read (--set NAME | --params LIST) [--partial]\n"
-             "  write --in FILE [--params LIST] [--verify]\n"
+             "  write --in FILE [--values VALUES.csv] [--params LIST] [--verify]\n"
              "  diff FILE --meter [--params LIST] [--all]\n"
              "\n"
              "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
              "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
              "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
-             "по очереди. Пароли и --timeout действуют для всех приборов.\n"
+             "по очереди. Пароли (--password-file, KONFIG_PASSWORD1, KONFIG_PASSWORD2) и --timeout\n"
+             "действуют для всех приборов; процессам приборов пароли передаются через окружение, не в\n"
+             "командной строке. Файлы в --out-dir и отчёт создаются заново: символическая ссылка на их\n"
+             "месте не используется (ошибка прибора или код 2).\n"
              "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
+             "  --shard K/N         только подключения части K из N: ConID по модулю N равен K-1\n"
+             "                      (N машин с --shard 1/N ... N/N обслуживают каждое подключение\n"
+             "                      ровно один раз)\n"
              "  --jobs N            сколько приборов обслуживать одновременно (1-64, по умолчанию 4)\n"
              "  --out-dir DIR       папка файлов приборов (по умолчанию текущая; создаётся): у каждого\n"
              "                      прибора протокол работы ЗАВНОМЕР_ConID.log, для read - файл\n"
              "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
              "                      ЗАВНОМЕР_ConID.diff.txt\n"
              "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "  --report FILE.xlsx  та же таблица электронной таблицей (числа - числовыми ячейками)\n"
+             "  --report-dir DIR    для write: папка отчётов о наладке (создаётся): отчёт каждого прибора\n"
+             "                      ЗАВНОМЕР.html (ЗАВНОМЕР_ConID.html, если номер повторяется) и\n"
+             "                      index.html - список приборов с результатом и ссылкой на отчёт\n"
              "\n"
              "Во время работы выводятся начало и итог обмена с каждым прибором (на терминале - и строка\n"
              "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"
              "итоговое сообщение. Ctrl+C останавливает обмен со всеми приборами так же, как остановка\n"
              "обмена в окне, и дожидается их; не выполненные приборы перечисляются.\n"
+             "write --values VALUES.csv: каждому прибору - шаблон --in с его собственными значениями.\n"
+             "VALUES.csv (UTF-8, запятая или точка с запятой, строка заголовков): первый столбец -\n"
+             "ConID или \"Зав. номер\", остальные - номера параметров; в ячейке значение, как его\n"
+             "показывает окно (как в set); пустая ячейка оставляет значение шаблона. До связи с первым\n"
+             "прибором проверяются все ячейки и конфигурация каждого прибора; при ошибке (и для прибора\n"
+             "без строки) - код 2, сообщение называет строку, столбец и причину, приборы не затронуты.\n"
+             "\n"
              "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
              "командной строке, подключение не найдено, файл не читается или не записывается.\n";
   }

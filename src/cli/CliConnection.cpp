@@ -1,5 +1,6 @@
 #include "cli/CliConnection.h"
 
+#include "core/connections/ConModeText.h"
 #include "core/connections/Devices.h"
 #include "core/connections/Protocols.h"
 
@@ -65,27 +66,6 @@ bool TCliSettings::SaveList(const TccnConnectionList& list, std::string& error) 
   TProgramIniFile ini = Open();
   ini.WriteConnectionList(list);
   return ini.UpdateFile(&error);
-}
-
-std::string ConModeSettingsText(const TccnCustomConMode& mode) {
-  std::string text;
-  auto add = [&text](const std::string& name, const std::string& value) {
-    if (!text.empty()) text += ", ";
-    text += name + " " + OneLine(value);
-  };
-  if (const TccnComPortInterface* port = mode.ComPort()) {
-    add("Порт:", port->PortName);
-    add("Ск-ть:", std::to_string(port->Baudrate));
-  } else if (auto* tcp = dynamic_cast<const TccnTCPIPInterface*>(mode.CustomCommInterface())) {
-    add("IP-адрес:", tcp->IpAddress);
-    add("IP-порт:", std::to_string(tcp->IpPort));
-  }
-  if (auto* phone = dynamic_cast<const TccnPhoneModem*>(mode.CustomCommHardware())) {
-    if (phone->ConnectType == pmctDialing) add("Номер:", phone->PhoneNumber);
-  } else if (auto* radio = dynamic_cast<const TccnRadioModem*>(mode.CustomCommHardware())) {
-    add("Позывной:", radio->CallNumber);
-  }
-  return text;
 }
 
 std::string ConnectionListLine(const TccnConnection& c) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CliArguments.h"
+#include "core/connections/ConModeText.h"
 #include "core/connections/ConnectionList.h"
 #include "core/settings/ProgramIniFile.h"
 
@@ -37,5 +38,3 @@ class TCliSettings {
 // The connection's line of "connections list": ConID, model, factory number, comment, connection
 // mode and its settings, separated by tabs.
 std::string ConnectionListLine(const TccnConnection& connection);
-// The settings of a connection mode as the connection grid shows them ("Порт: COM1, Ск-ть: 115200").
-std::string ConModeSettingsText(const TccnCustomConMode& mode);

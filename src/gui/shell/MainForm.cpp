@@ -24,6 +24,7 @@
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
@@ -164,6 +165,9 @@ void TMainForm::CreateActions() {
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   actSave_[0]->setShortcut(QKeySequence::Save);
   actExportText_ = NewAction(QStringLiteral("Экспорт в текст…"), "actExportText", [this] { ExportText(); });
+  actReport_ = NewAction(QStringLiteral("Отчёт о наладке…"), "actCommissioningReport",
+                         [this] { SaveCommissioningReport(); });
+  actReport_->setEnabled(false);
   actExit_ = NewAction(QStringLiteral("Выход"), "actExit", [this] { close(); });
   actExit_->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
 
@@ -227,6 +231,8 @@ void TMainForm::CreateMenus() {
   file->addSeparator();
   for (QAction* save : actSave_) file->addAction(save);
   file->addAction(actExportText_);
+  file->addSeparator();
+  file->addAction(actReport_);
   file->addSeparator();
   file->addAction(actExit_);
 
@@ -507,6 +513,11 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
         for (const TIndexedParameter* p : brought)
           if (!shown_.count(p->Index)) unverified_.insert(p->Index);
       }
+      if (writeRunning_) {
+        writeRunning_ = false;
+        MakeCommissioningReport(finalMessage);
+        RefreshActions();
+      }
       if (comparison_) {
         const bool failed = finalMessage.has_value() || notifications_->Stopped();
         QTimer::singleShot(0, this, [this, failed] { FinishComparison(failed); });
@@ -624,6 +635,7 @@ void TMainForm::RefreshActions() {
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
   actExportText_->setEnabled(!running);
+  actReport_->setEnabled(!running && lastReport_ != nullptr);
   actStop_->setEnabled(running);
   for (QAction* set : actCompare_) set->setEnabled(!running);
   RefreshScopeActions();

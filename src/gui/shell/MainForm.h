@@ -32,6 +32,7 @@ class QTimer;
 class QToolButton;
 class TCommons;
 struct TConfigurationImage;
+struct TCommissioningReport;
 class TConfigAncestorFrame;
 class TConfigConnectionSettingsFrame;
 class TGuiNotifications;
@@ -83,6 +84,11 @@ class TMainForm : public QMainWindow {
   void OpenFile();
   void ShowWhatsNew();
   void ShowSettings();
+  // "Отчёт о наладке…": saves the report of the last write as HTML or as PDF (by the file's
+  // extension).
+  void SaveCommissioningReport();
+  // The report of the last write (its values as the write left them); null before any write.
+  const TCommissioningReport* LastReport() const { return lastReport_.get(); }
   // Starts an exchange of the connection chosen in the connection section. Without a list the
   // commands driver's execute list runs as it stands. `restartAttempts`: the connection's attempt
   // count is 2 while the exchange starts (a restarting meter is not asked again and again).
@@ -156,6 +162,8 @@ class TMainForm : public QMainWindow {
   void DisplayParameters(const TParametersList& list);
   void RepresentVerificationFail(TVerificationTextKind kind, const QString& text);
   void ShowProgress(const TExchangeProgress& progress);
+  // The report of the write that has just ended, taken before the next exchange reuses what it used.
+  void MakeCommissioningReport(const std::optional<QString>& finalMessage);
   void RefreshProgressText();
 
   void RefreshActions();
@@ -228,6 +236,11 @@ class TMainForm : public QMainWindow {
   std::unordered_set<int> shown_;
   std::unordered_set<int> unverified_;
   bool readRunning_ = false;
+  // The write under way and what its report needs; the report of the last write.
+  bool writeRunning_ = false;
+  bool writeReadBack_ = false;
+  std::unique_ptr<TccnConnection> writeConnection_;
+  std::unique_ptr<TCommissioningReport> lastReport_;
   TExchangeProgress progress_;
   QElapsedTimer progressClock_;
 
@@ -235,6 +248,7 @@ class TMainForm : public QMainWindow {
   QAction* actOpen_;
   std::array<QAction*, 5> actSave_{};
   QAction* actExportText_ = nullptr;
+  QAction* actReport_ = nullptr;
   QAction* actExit_;
   std::array<QAction*, 7> actChapter_{};
   QAction* actLinkCheck_;

@@ -14,8 +14,12 @@
 #include "core/lum/CustomDriverCommands.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
+#include "core/report/CommissioningReport.h"
+#include "core/report/ReportBuilder.h"
 #include "core/settings/KnownFolders.h"
 #include "core/textform/ConfigurationText.h"
+#include "core/worklog/Protocol.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
@@ -27,6 +31,7 @@
 #include "gui/shell/MinimizeName.h"
 #include "gui/shell/ModalSeam.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/ReportPdf.h"
 
 namespace {
 
@@ -134,6 +139,11 @@ bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList
   orbis->MaxAttemptCount = attempts;
   if (started) exchangeInFlight_ = true;
   readRunning_ = started && operation == TSectionOperation::Read && !mode.KeepReadResults;
+  writeRunning_ = started && operation == TSectionOperation::Write && list != nullptr;
+  if (writeRunning_) {
+    writeReadBack_ = mode.ReadBack;
+    writeConnection_ = std::make_unique<TccnConnection>(*connection);
+  }
   RefreshActions();
   return started;
 }
@@ -198,11 +208,12 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
   const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
-  const std::vector<TValueDifference> differences = CompareWithMeterValues(comparison->Program, meter);
+  // What the meter measures by itself is listed too: the form shows it only when asked.
+  const std::vector<TValueDifference> differences = CompareParameterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
   const TPresentation presentation(parameters_.Drivers().Names());
-  if (ExecuteCompareForm(DifferenceTexts(differences, presentation, StoredBytesOf(comparison->Program),
-                                         StoredBytesOf(meter)),
+  if (ExecuteCompareForm(ComparisonGroups(differences, presentation, StoredBytesOf(comparison->Program),
+                                          StoredBytesOf(meter)),
                          comparison->SetName, canWrite, this) &&
       canWrite)
     StartExchange(TSectionOperation::Write, comparison->WriteList.get());
@@ -488,4 +499,73 @@ void TMainForm::ExportText() {
 void TMainForm::ShowFileReadError(const QString& path) {
   const QString why = QString::fromStdString(FileReadFailureCause(path.toStdString()));
   ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"\r\n%2").arg(path, why));
+}
+
+// The commissioning report -----------------------------------------------------------------------
+
+void TMainForm::MakeCommissioningReport(const std::optional<QString>& finalMessage) {
+  TDrivers& drivers = parameters_.Drivers();
+  const TExecuteCommandsList& executed = drivers.Commands()->ExecuteList();
+  const TPresentation presentation(drivers.Names());
+  auto report = std::make_unique<TCommissioningReport>();
+  // What the meter's system data said when its firmware was confirmed for this connection: the
+  // exchange storage holds it from then on (no other command brings it).
+  TParameterValues identity;
+  if (commons_.DevSoftVersionInfo().VersionConfirmed()) {
+    TParametersList carried;
+    carried.Add(parameters_.Param(pi::SoftwareVersion));
+    carried.Add(parameters_.Param(pi::SoftwareBuildDate));
+    identity = TParameterValues::Of(*drivers.ExchangeStorage(), carried);
+  }
+  report->Meter = ReportMeterFacts(*writeConnection_, identity, presentation, std::nullopt);
+  report->BeforeNote = "не считывались: запись из окна программы выполняется без чтения перед записью";
+  report->Sections = GroupBySections(WrittenParameterRows(
+      executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(), {}, presentation, writeReadBack_));
+  if (finalMessage || notifications_->Stopped()) report->StoppedAt = WriteStopPoint(executed);
+  if (finalMessage)
+    report->FinalMessage = finalMessage->toStdString();
+  else if (notifications_->Stopped())
+    report->FinalMessage = "Процесс обмена данными прекращён пользователем.";
+  report->DateTime = ProtocolTimeText(std::chrono::system_clock::now());
+  report->Operator = ReportOperatorName();
+  report->Computer = ReportComputerName();
+  report->ProgramVersion = ReportProgramText();
+  lastReport_ = std::move(report);
+}
+
+void TMainForm::SaveCommissioningReport() {
+  if (lastReport_ == nullptr) return;
+  const QString htmlFilter = QStringLiteral("Отчёт о наладке, HTML (*.html)");
+  const QString pdfFilter = QStringLiteral("Отчёт о наладке, PDF (*.pdf)");
+  const QString number = Q(lastReport_->Meter.FactoryNumber);
+  const QString folder = StartFolder(fileName_);
+  QFileDialog dialog(this, QStringLiteral("Сохранить отчёт о наладке как..."), folder,
+                     htmlFilter + QStringLiteral(";;") + pdfFilter);
+  dialog.setObjectName(QStringLiteral("SaveReportDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("html"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdfFilter](const QString& filter) {
+    dialog.setDefaultSuffix(filter == pdfFilter ? QStringLiteral("pdf") : QStringLiteral("html"));
+  });
+  dialog.selectFile(QDir(folder).filePath(QStringLiteral("Отчёт о наладке %1.html").arg(number)));
+  if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+
+  const std::string html = CommissioningReportHtml(*lastReport_);
+  QByteArray bytes;
+  if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+    bytes = ReportPdf(html, "Отчёт о наладке прибора учёта, заводской № " + lastReport_->Meter.FactoryNumber);
+  else
+    bytes = QByteArray::fromStdString(html);
+  TProtokolFrame* log = WorkLog();
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Сохранение отчёта о наладке");
+  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  std::string error;
+  if (WriteFileReplacing(path.toStdString(),
+                         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
+    log->AddLine(static_cast<int>(TLogLineKind::Event), "Отчёт о наладке сохранен");
+  } else {
+    ShowError(QStringLiteral("Отчёт о наладке не сохранён. %1.").arg(Q(error)));
+  }
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
 }

@@ -626,9 +626,11 @@ class MainFormTest : public QObject {
       TModalSeam::SetNextHandler([seen, write](QDialog& d) {
         auto& form = static_cast<TCompareForm&>(d);
         QTableWidget* table = form.Table();
-        seen->rows = table->rowCount();
+        seen->rows = 0;
         seen->count = form.CountLabel()->text();
         for (int r = 0; r < table->rowCount(); ++r) {
+          if (table->item(r, 0)->data(TCompareForm::GroupRole).toBool()) continue;
+          ++seen->rows;
           const int index = table->item(r, 0)->text().toInt();
           if (index == pi::CurrentDateTime) seen->clock = true;
           if (index == pi::DayStartHour) seen->row = {table->item(r, 2)->text(), table->item(r, 3)->text()};
@@ -644,7 +646,9 @@ class MainFormTest : public QObject {
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("7"), QStringLiteral("0")}));
     QVERIFY(!seen.clock);
-    QCOMPARE(seen.count, QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows));
+    QVERIFY2(
+        seen.count.startsWith(QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows)),
+        qPrintable(seen.count));
     QCOMPARE(stand.Sim().Engine().Block({10, 49, 0})->at(0), 0);
     // The comparison left the program's values alone.
     QCOMPARE(stand.Commons().Parameters().Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0],

@@ -1,0 +1,92 @@
+#pragma once
+// The commissioning report: the record an engineer hands over after writing a configuration to a
+// meter — who wrote what, when, to which meter, what the meter held before, and whether reading
+// it back confirmed each value. One self-contained HTML page, printable on A4, without scripts.
+#include <string>
+#include <vector>
+
+// How the read-back of one written parameter ended.
+enum class TReportCheck {
+  Confirmed,     // the meter gives back what was written
+  NotConfirmed,  // it gives back something else (Detail: the meter's value)
+  NotChecked,    // not compared (Detail: why)
+  NotWritten,    // the write of its block did not happen (Detail: why)
+};
+
+struct TReportParameter {
+  int Index = 0;
+  std::string Name;  // with the unit, as the command line names it
+  // The value before the write; none when it was not read.
+  bool HasBefore = false;
+  std::string Before;
+  std::string Written;
+  TReportCheck Check = TReportCheck::NotChecked;
+  std::string Detail;
+};
+
+struct TReportSection {
+  std::string Title;
+  std::vector<TReportParameter> Parameters;
+};
+
+struct TReportMeter {
+  std::string Model;
+  std::string FactoryNumber;
+  std::string Firmware;   // empty: not known
+  std::string BuildDate;  // empty: not known
+  std::string Connection;
+  std::string ClockOffset;  // empty: not known
+};
+
+struct TCommissioningReport {
+  std::string DateTime;  // when the write ended
+  std::string Operator;
+  std::string Computer;
+  std::string ProgramVersion;
+  TReportMeter Meter;
+  // The configuration file written and its SHA-256; no file: written from the window.
+  std::string ConfigurationFile;
+  std::string ConfigurationSha256;
+  // How the values before were obtained (or why there are none).
+  std::string BeforeNote;
+  std::vector<TReportSection> Sections;
+  std::string FinalMessage;  // empty: the write ended without errors
+  // Where a failed write stopped; empty when it ran to its end.
+  std::string StoppedAt;
+};
+
+struct TReportCounts {
+  int Written = 0;
+  int Confirmed = 0;
+  int NotConfirmed = 0;
+  int NotChecked = 0;
+  int NotWritten = 0;
+};
+TReportCounts CountReport(const TCommissioningReport& report);
+
+// "Записано параметров: 12, подтверждено: 10, не подтверждено: 1, не проверялось: 1"; those not
+// written are added when there are any.
+std::string ReportSummaryText(const TCommissioningReport& report);
+// The read-back column's text: "подтверждено", "не подтверждено: в приборе …", "не проверялось: …".
+std::string ReportCheckText(const TReportParameter& parameter);
+// The message of a run that ended without errors.
+extern const char* const kReportCleanFinalText;
+extern const char* const kReportFromWindowText;
+extern const char* const kReportNotReadText;
+
+// The report as a page of well-formed HTML (it parses as XML too), UTF-8.
+std::string CommissioningReportHtml(const TCommissioningReport& report);
+// Text made safe for HTML element content and attribute values.
+std::string HtmlEscaped(std::string_view text);
+
+// One meter of a run over many meters, for the index of their reports.
+struct TReportIndexRow {
+  std::string ConID;
+  std::string FactoryNumber;
+  std::string Comment;
+  std::string Result;   // "Успешно", "Ошибка", ...
+  std::string Message;  // the meter's final message
+  std::string Link;     // the report's file name beside the index; empty: the meter has none
+};
+// The index page: every meter with its result and a link to its report.
+std::string ReportIndexHtml(const std::vector<TReportIndexRow>& rows, const std::string& dateTime);

@@ -1,0 +1,229 @@
+// The commissioning report of konfigurator-cli write --report and fleet write --report-dir, against
+// the stand-in meter over loopback: what the page holds after a write the meter partly refused, a
+// write that broke off, a report that cannot be saved, and one report per meter of a fleet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/common/FileIO.h"
+#include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
+#include "core/report/Sha256.h"
+#include "sim/MeterSim.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/HtmlCheck.h"
+
+namespace {
+
+const char* const kParams = "9-11,27239-27242";
+const std::vector<int> kWritten = {pi::DayStartHour,         pi::WeekStartDay,     pi::MonthStartDay,
+                                   pi::NtpEnabled,           pi::NtpServerAddress, pi::NtpPort,
+                                   pi::NtpAllowedOfflineTime};
+
+std::string Page(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(path, bytes)) << path;
+  return bytes;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The text of the table row of parameter `index` ("9 Час начала суток 0 6 подтверждено").
+std::string RowText(const std::string& html, int index) {
+  const std::string cell = "<tr><td class=\"num\">" + std::to_string(index) + "</td>";
+  const size_t at = html.find(cell);
+  if (at == std::string::npos) return {};
+  return HtmlText(html.substr(at, html.find("</tr>", at) - at));
+}
+
+// A second parser's opinion where one is installed: Python's XML parser takes the page.
+void ExpectPythonParses(const std::string& path) {
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) return;
+  const std::string command =
+      "python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + path + "' 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << path;
+}
+
+class CliReport : public ::testing::Test {
+ protected:
+  CliReport() : cli_(home_) { cli_.Environment.Clock = &clock_; }
+
+  void SetUp() override {
+    TMeterSimOptions options;
+    options.FrameGapMs = 100;
+    sim_ = std::make_unique<TMeterSim>(options, clock_);
+    port_ = sim_->ListenTcp(0);
+    ASSERT_NE(port_, 0) << sim_->Error();
+    const TCliResult added = cli_.Run({"connections", "add", "--factory-num", "880123", "--comment", "Ввод 1",
+                                       "--tcp", "127.0.0.1:" + std::to_string(port_)});
+    ASSERT_EQ(added.Code, 0) << added.Err;
+    conId_ = added.Out.substr(0, added.Out.find('\n'));
+    // The meter's settings, read, with the day start moved to 6.
+    ASSERT_EQ(Run({"read", "--params", kParams, "--out", file_}).Code, 0);
+    files_.Load(file_);
+    files_.Working().Byte(pi::DayStartHour).SetValue(6);
+    ASSERT_TRUE(files_.Save(file_, kWritten));
+  }
+
+  TCliResult Run(std::vector<std::string> args) {
+    std::vector<std::string> all = {"--connection", conId_, "--timeout", "2000"};
+    all.insert(all.end(), args.begin(), args.end());
+    return cli_.Run(all);
+  }
+
+  std::string NameOf(int index) {
+    const TPresentation presentation(files_.Parameters().Drivers().Names());
+    const std::string_view unit = presentation.Unit(index);
+    return presentation.DisplayName(index) + (unit.empty() ? "" : ", " + std::string(unit));
+  }
+
+  int WritesOf(const std::string& block) const {
+    int n = 0;
+    for (const TSimFrameRecord& r : sim_->Log().Records())
+      n += r.Kind == TSimLogKind::Received && r.Text.find("write " + block) != std::string::npos;
+    return n;
+  }
+
+  TFakeClock clock_;
+  TTempDir home_;
+  TCliRunner cli_;
+  std::unique_ptr<TMeterSim> sim_;
+  uint16_t port_ = 0;
+  std::string conId_;
+  TConfigFiles files_;
+  const std::string file_ = home_ / "site.tarvik880c";
+};
+
+// --verify --report with the meter ignoring the write of the day starts' block: the page parses and
+// names the meter, every written parameter with its value before and after, the one the meter did
+// not take as not confirmed, the summary; the work log says the values before were read for it.
+TEST_F(CliReport, WriteVerifyReportShowsWhatTheMeterRefused) {
+  TSimFaults faults;
+  faults.IgnoredWrites = {{10, 49}};
+  sim_->SetFaults(faults);
+  const std::string report = home_ / "880123.html";
+  const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--verify", "--report", report});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Has(r.Out, "Считывание значений до записи для отчёта о наладке")) << r.Out;
+  EXPECT_TRUE(Has(r.Out, "Отчёт о наладке сохранен")) << r.Out;
+
+  const std::string html = Page(report);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  ExpectPythonParses(report);
+  const std::string text = HtmlText(html);
+  for (const std::string& part :
+       {std::string("заводской № 880123"), std::string("Версия ВПО 06.40"), std::string("127.0.0.1"),
+        "SHA-256 файла " + Sha256Hex(Page(file_)), std::string("site.tarvik880c"),
+        std::string("Значения до записи считаны из прибора перед записью"),
+        std::string("Расхождение часов прибора нет (менее 1 с)"),
+        std::string("Записано параметров: 7, подтверждено: 6, не подтверждено: 1"),
+        std::string("Запись не подтверждена чтением из прибора.")})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  for (int index : kWritten) EXPECT_TRUE(Has(text, NameOf(index))) << NameOf(index);
+  EXPECT_EQ(RowText(html, pi::DayStartHour),
+            " 9 " + NameOf(pi::DayStartHour) + " 0 6 не подтверждено: в приборе 0 ");
+  EXPECT_EQ(RowText(html, pi::NtpPort), " 27241 " + NameOf(pi::NtpPort) + " 123 123 подтверждено ");
+  EXPECT_FALSE(Has(text, "Запись не завершена"));
+}
+
+// A write that breaks off still gets its report: it says where, and which parameters were not
+// written; what was written but never read back is marked as not checked.
+TEST_F(CliReport, AWriteThatBreaksOffIsReportedWhereItStopped) {
+  TSimFaults faults;
+  faults.CommandStatus = {{10, 60, 7}};  // NTP: busy, which ends the run
+  sim_->SetFaults(faults);
+  // The same meter, asked once for each command.
+  const TCliResult added = cli_.Run({"connections", "add", "--factory-num", "880123", "--attempts", "1",
+                                     "--tcp", "127.0.0.1:" + std::to_string(port_)});
+  ASSERT_EQ(added.Code, 0) << added.Err;
+  conId_ = added.Out.substr(0, added.Out.find('\n'));
+  const std::string report = home_ / "stopped.html";
+  const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--verify", "--report", report});
+  EXPECT_EQ(r.Code, 1);
+  const std::string html = Page(report);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  const std::string text = HtmlText(html);
+  EXPECT_TRUE(Has(text, "Запись не завершена: Запись: Настройки протокола NTP [10, 60]:")) << text;
+  EXPECT_TRUE(Has(RowText(html, pi::NtpPort), "не записано")) << RowText(html, pi::NtpPort);
+  EXPECT_TRUE(Has(RowText(html, pi::DayStartHour), "не проверялось: чтение не выполнялось"))
+      << RowText(html, pi::DayStartHour);
+  EXPECT_TRUE(Has(text,
+                  "Записано параметров: 3, подтверждено: 0, не подтверждено: 0, не проверялось: 3, "
+                  "не записано: 4"))
+      << text;
+  // The values before that the broken read did not bring are said to be missing.
+  EXPECT_TRUE(Has(RowText(html, pi::NtpPort), "не считано")) << RowText(html, pi::NtpPort);
+}
+
+// A report that cannot be saved: the message names the file and the cause, the write stands and is
+// sent once.
+TEST_F(CliReport, AReportThatCannotBeSavedLeavesTheWriteAsItIs) {
+  const std::string report = home_ / "no-such-folder/r.html";
+  const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--report", report});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_TRUE(Has(r.Err, "Отчёт о наладке не сохранён. ")) << r.Err;
+  EXPECT_TRUE(Has(r.Err, report)) << r.Err;
+  EXPECT_TRUE(r.Err.ends_with("Запись в прибор не отменяется и не повторяется.\n")) << r.Err;
+  EXPECT_EQ(WritesOf("Начало интервалов измерения [10, 49]"), 1);
+}
+
+// fleet write --report-dir: a report per meter named by its factory number, and an index that lists
+// every meter with its result and a link to its report (none for the meter that gave no report).
+TEST(CliReportFleet, OneReportPerMeterAndAnIndex) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ASSERT_NE(sims.back()->TcpPort(), 0);
+  }
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<std::string> ids;
+  for (int i = 0; i < 2; ++i) {
+    const TCliResult added =
+        cli.Run({"connections", "add", "--factory-num", std::to_string(880001 + i), "--tcp",
+                 "127.0.0.1:" + std::to_string(sims[static_cast<size_t>(i)]->TcpPort())});
+    ASSERT_EQ(added.Code, 0) << added.Err;
+    ids.push_back(added.Out.substr(0, added.Out.find('\n')));
+  }
+  // A third meter that is not there.
+  const TCliResult absent = cli.Run({"connections", "add", "--factory-num", "880009", "--attempts", "1",
+                                     "--tcp", "127.0.0.1:" + std::to_string(sims[1]->TcpPort() + 0)});
+  ASSERT_EQ(absent.Code, 0);
+  sims[1]->Stop();
+
+  const std::string file = home / "site.tarvik880c";
+  TConfigFiles files;
+  files.Working().Byte(pi::DayStartHour).SetValue(5);
+  files.Working().Byte(pi::WeekStartDay).SetValue(1);
+  files.Working().Byte(pi::MonthStartDay).SetValue(1);
+  ASSERT_TRUE(files.Save(file, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
+  const std::string dir = home / "reports";
+  const TCliResult r =
+      RunCliProcess(home, {"fleet", "write", "--in", file, "--params", "9-11", "--verify", "--out-dir",
+                           home / "logs", "--report-dir", dir, "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err << r.Out;
+
+  const std::string first = Page(dir + "/880001.html");
+  EXPECT_EQ(HtmlWellFormedProblem(first), "");
+  EXPECT_TRUE(Has(HtmlText(first), "Записано параметров: 3, подтверждено: 3, не подтверждено: 0"))
+      << HtmlText(first);
+  // The meter on the stopped line still gets its report: nothing could be written.
+  const std::string second = Page(dir + "/880002.html");
+  EXPECT_TRUE(Has(HtmlText(second), "не записано: 3")) << HtmlText(second);
+
+  const std::string index = Page(dir + "/index.html");
+  EXPECT_EQ(HtmlWellFormedProblem(index), "");
+  ExpectPythonParses(dir + "/index.html");
+  EXPECT_TRUE(Has(index, "<a href=\"880001.html\">")) << index;
+  EXPECT_TRUE(Has(index, "<a href=\"880002.html\">")) << index;
+  const std::string text = HtmlText(index);
+  EXPECT_TRUE(Has(text, ids[0] + " 880001 Успешно")) << text;
+  EXPECT_TRUE(Has(text, ids[1] + " 880002 Ошибка")) << text;
+  EXPECT_TRUE(Has(text, "880009 Ошибка")) << text;
+  EXPECT_TRUE(Has(r.Out, "Отчёты о наладке: " + dir + "/index.html")) << r.Out;
+}
+
+}  // namespace

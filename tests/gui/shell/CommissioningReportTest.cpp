@@ -1,0 +1,138 @@
+// "Файл" → "Отчёт о наладке…" after a write from the window against the stand-in meter: the report of
+// the last write saved as PDF (its text read back by pdftotext) and as HTML.
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/model/Drivers.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/DriverStorage.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/report/CommissioningReport.h"
+#include "core/settings/ProgramIniFile.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+#include "gui/shell/ProtokolFrame.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
+
+namespace {
+
+QString Simplified(const QString& text) { return text.simplified(); }
+
+// Saves the last write's report through the window's dialog into `path`.
+void SaveReport(TMainForm& window, const QString& path) {
+  TModalSeam::SetNextHandler([path](QDialog& d) {
+    static_cast<QFileDialog&>(d).selectFile(path);
+    return int(QDialog::Accepted);
+  });
+  window.SaveCommissioningReport();
+}
+
+}  // namespace
+
+class CommissioningReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+
+  void cleanup() {
+    QFile::remove(TSimWindow::ProfilePath());
+    CHECK_DIALOGS_DONE();
+  }
+
+  // A write of the configuration chapter, checked by reading back, that the meter takes but for the
+  // indicator's block: the report names the meter and says which values it did not take.
+  void reportOfTheLastWriteAsPdfAndHtml() {
+    TSimWindow stand;
+    TMainForm& window = stand.Window();
+    QAction* action = window.findChild<QAction*>(QStringLiteral("actCommissioningReport"));
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->text(), QStringLiteral("Отчёт о наладке…"));
+    QVERIFY(!action->isEnabled());
+    {
+      TProgramIniFile ini;
+      ini.WriteReadBack(true);
+      QVERIFY(ini.UpdateFile());
+    }
+    TSimFaults faults;
+    faults.IgnoredWrites = {{10, 8}};  // the indicator's block
+    stand.Sim().SetFaults(faults);
+    window.SelectChapter(1);
+    TParameters& parameters = window.Commons().Parameters();
+    TParametersList edited;
+    edited.Add(parameters.Param(pi::IndicatorShowTime));
+    const uint8_t kept = stand.Kept(8).at(0);
+    const uint8_t written = kept == 10 ? 20 : 10;
+    parameters.Drivers().WorkingStorage()->ElementAt(pi::IndicatorShowTime)->Bytes()[0] = written;
+    parameters.Drivers().GUI()->SetValuesIntoControls(&edited);
+    AnswerMessage(mrOk);
+    window.ReadWriteScope(esChapter, TSectionOperation::Write);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
+    QVERIFY(action->isEnabled());
+    const TCommissioningReport* report = window.LastReport();
+    QVERIFY(report != nullptr);
+    QCOMPARE(report->Meter.FactoryNumber, std::string("880001"));
+    const QString summary = QString::fromStdString(ReportSummaryText(*report));
+    const TReportParameter* showTime = nullptr;
+    for (const TReportSection& section : report->Sections)
+      for (const TReportParameter& p : section.Parameters)
+        if (p.Index == pi::IndicatorShowTime) showTime = &p;
+    QVERIFY(showTime != nullptr);
+    QVERIFY(showTime->Check == TReportCheck::NotConfirmed);
+    QCOMPARE(showTime->Written, std::to_string(written));
+    QCOMPARE(showTime->Detail, std::to_string(kept));
+    QVERIFY2(!summary.contains(QStringLiteral(", не подтверждено: 0")), qPrintable(summary));
+
+    const QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    SaveReport(window, pdf);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess process;
+    process.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY(text.count(QLatin1Char('\f')) >= 1);
+    QVERIFY2(Simplified(text).contains(QStringLiteral("880001")), qPrintable(text.left(2000)));
+    QVERIFY2(Simplified(text).contains(summary), qPrintable(summary));
+    QVERIFY(Simplified(text).contains(QStringLiteral("не подтверждено: в приборе %1").arg(kept)));
+
+    const QString html = dir.filePath(QStringLiteral("report.html"));
+    SaveReport(window, html);
+    QFile file(html);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    QVERIFY(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    QVERIFY(page.contains(QStringLiteral("880001")));
+    QVERIFY(page.contains(summary));
+
+    // A report that cannot be saved says so, naming the file.
+    const QString missing = dir.filePath(QStringLiteral("no-such-folder/report.html"));
+    TModalSeam::SetNextHandler([missing](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(missing);
+      return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window.SaveCommissioningReport();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(
+        shown[0].startsWith(QStringLiteral("Отчёт о наладке не сохранён.")) && shown[0].contains(missing),
+        qPrintable(shown[0]));
+  }
+};
+
+KONFIG_GUI_TEST(CommissioningReportTest)
+
+#include "CommissioningReportTest.moc"
