@@ -190,6 +190,22 @@ TEST_F(WrittenRows, EachParameterOnceWithItsOutcome) {
   EXPECT_EQ(Row(Rows(), pi::DayStartHour).Detail, "чтение не выполнено: нет ответа от прибора");
 }
 
+TEST_F(WrittenRows, PasswordsAreNotShown) {
+  TParametersList list;
+  list.Add(parameters_[pi::Password2]);
+  Working().ElementAt(pi::Password2)->Bytes()[0] = 6;
+  Commands().PrepareWrite(&list);
+  for (int n = 0; n < Executed().Count(); ++n) Executed().Items(n).Result = crDone;
+  before_.Set(pi::Password2, std::vector<uint8_t>(Working().ElementAt(pi::Password2)->Bytes().size(), '1'));
+  const std::vector<TReportParameter> rows = Rows(false);
+  const TReportParameter& row = Row(rows, pi::Password2);
+  EXPECT_EQ(row.Written, "не показывается");
+  EXPECT_EQ(row.Before, "не показывается");
+  const TPresentation presentation(parameters_.Drivers().Names());
+  EXPECT_EQ(ReportValueText(presentation, pi::PppPassword, Working().ElementAt(pi::PppPassword)->Bytes(), {}),
+            "не показывается");
+}
+
 TEST_F(WrittenRows, ARunThatRanToItsEndHasNoStopPoint) { EXPECT_EQ(WriteStopPoint(Executed()), ""); }
 
 }  // namespace
