@@ -1,6 +1,7 @@
-// konfigurator-cli fleet check-link over eight stand-in meter processes, each paced like a 9600-baud
-// line, with --jobs 1 and --jobs 4: the real programs, as a commissioning script runs them.
-// Reported: the wall time of one fleet run (real time) and meters_per_s.
+// konfigurator-cli fleet check-link, and fleet write of one design with each meter's own values,
+// over eight stand-in meter processes, each paced like a 9600-baud line, with --jobs 1 and --jobs 4:
+// the real programs, as a commissioning script runs them. Reported: the wall time of one fleet run
+// (real time) and meters_per_s; --jobs 4 should take at most 0.35 of --jobs 1.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -105,15 +107,31 @@ struct TFleetSetup {
   std::vector<std::string> env;
   std::vector<std::unique_ptr<TSim>> sims;
 
+  std::string design, values;
+
   TFleetSetup() {
     char tmpl[] = "/tmp/konfig_fleet_bench_XXXXXX";
     home = ::mkdtemp(tmpl);
     env = {"XDG_CONFIG_HOME=" + home + "/config", "HOME=" + home};
+    // The design: the IEC protocols' settings and the web pages' descriptions; each meter its own
+    // IEC address and comment.
+    design = home + "/design.tarvik880c";
+    values = home + "/values.csv";
+    std::string csv = "Зав. номер;27085;27194\n";
     for (int i = 0; i < kMeters; ++i) {
       sims.push_back(std::make_unique<TSim>(std::vector<std::string>{"--tcp", "0", "--baud", "9600"}));
-      RunProgram({KONFIG_CLI_EXE, "connections", "add", "--factory-num", std::to_string(880001 + i), "--tcp",
-                  sims.back()->Where()},
-                 env);
+      const std::string number = std::to_string(880001 + i);
+      RunProgram(
+          {KONFIG_CLI_EXE, "connections", "add", "--factory-num", number, "--tcp", sims.back()->Where()},
+          env);
+      csv += number + ";" + std::to_string(100 + i) + ";Ввод " + std::to_string(i + 1) + "\n";
+    }
+    RunProgram({KONFIG_CLI_EXE, "--tcp", sims[0]->Where(), "read", "--params", "27072-27097,27194-27199",
+                "--out", design},
+               env);
+    if (FILE* f = std::fopen(values.c_str(), "wb")) {
+      std::fwrite(csv.data(), 1, csv.size(), f);
+      std::fclose(f);
     }
   }
   ~TFleetSetup() {
@@ -143,5 +161,24 @@ void BM_FleetCheckLink(benchmark::State& state) {
       static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FleetCheckLink)->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The commissioning write: the design with each meter's row, every cell and configuration checked
+// before the first meter is contacted, then written and read back (--verify).
+void BM_FleetWriteValues(benchmark::State& state) {
+  TFleetSetup& setup = Setup();
+  const std::string jobs = std::to_string(state.range(0));
+  for (auto _ : state) {
+    const int code = RunProgram({KONFIG_CLI_EXE, "fleet", "write", "--in", setup.design, "--values",
+                                 setup.values, "--verify", "--jobs", jobs, "--out-dir", setup.home + "/out"},
+                                setup.env);
+    if (code != 0) {
+      state.SkipWithError("the fleet run failed");
+      break;
+    }
+  }
+  state.counters["meters_per_s"] = benchmark::Counter(
+      static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FleetWriteValues)->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

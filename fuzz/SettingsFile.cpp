@@ -32,7 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.ReadString("Подтверждения", "ЗаписьВПрибор", "-"))
       std::abort();
   }
+  // Whatever the reader made of the foreign lines, what the program writes reads back, in a file
+  // that reads to itself.
   ini.WriteString("Подключения", "Выбрано", "7");
-  if (TMemIniFile::FromBytes(ini.Text()).ReadInteger("Подключения", "Выбрано", -1) != 7) std::abort();
+  ini.WriteBool("Подтверждения", "ЗаписьВПрибор", true);
+  const TMemIniFile written = TMemIniFile::FromBytes(ini.Text());
+  if (written.ReadInteger("Подключения", "Выбрано", -1) != 7) std::abort();
+  if (!written.ReadBool("Подтверждения", "ЗаписьВПрибор", false)) std::abort();
+  if (written.Text() != ini.Text() || written.Encoding() != ini.Encoding()) std::abort();
   return 0;
 }

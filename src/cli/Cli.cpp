@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <unordered_map>
@@ -10,8 +11,11 @@
 
 #include "cli/CliArguments.h"
 #include "cli/CliConnection.h"
+#include "cli/CliPasswords.h"
 #include "cli/CliSession.h"
 #include "cli/FleetRun.h"
+#include "cli/FleetValues.h"
+#include "cli/WriteSelection.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/connections/ConnectionListUIOptions.h"
@@ -27,6 +31,7 @@
 #include "core/report/ReportBuilder.h"
 #include "core/report/Sha256.h"
 #include "core/settings/SharedConnectionList.h"
+#include "core/textform/ConfigurationText.h"
 #include "core/worklog/Protocol.h"
 
 namespace {
@@ -59,6 +64,11 @@ constexpr const char* kKeptUnverifiedText =
 constexpr const char* kPartialSavedText =
     "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kTextReadErrorText = "Ошибка при чтении файла \"%s\"\n%s";
+constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
+constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
+constexpr const char* kValuesHeadingText = "Значения прибора";
+constexpr const char* kValuesRowText = "Файл значений: %s, %s";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 constexpr const char* kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
@@ -71,23 +81,8 @@ constexpr const char* kBeforeReadPartlyText = "считаны из прибор�
 constexpr const char* kBeforeNotReadText = "не считаны: %s";
 constexpr const char* kWriteNotStartedText = "запись не начата";
 
-// Whether some command of the meter carries the parameter in the direction.
-bool Carried(const TCustomDriverCommands& commands, int index, uint8_t mode) {
-  const TDriverElementCommands* element = commands.ElementAt(index);
-  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
-    return false;
-  const TProtocolCommandsList* list = nullptr;
-  if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
-    list = &same->Commands();
-  else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
-    list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
-  if (list == nullptr || list->Count() == 0) return false;
-  for (TProtocolCommand* command : *list)
-    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command);
-        lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
-      return false;
-  return true;
-}
+// How long a change of the saved list waits for another program's save.
+constexpr int kSettingsLockWaitMs = 5000;
 
 class TCliRun {
  public:
@@ -95,6 +90,11 @@ class TCliRun {
       : a_(arguments), env_(environment), output_(output) {}
 
   int Execute() {
+    // The work-log file is made anew: a link in its place is refused before anything is done.
+    if (a_.LogFile && IsSymbolicLink(*a_.LogFile)) {
+      output_.Message(Format(kUnwritableText, {*a_.LogFile, kSymbolicLinkInPlaceText}));
+      return kCliUsage;
+    }
     switch (a_.Command) {
       case TCliCommand::ConnectionsList:
         return ConnectionsList();
@@ -141,6 +141,12 @@ class TCliRun {
       case TCliCommand::Set:
         code = Set();
         break;
+      case TCliCommand::Export:
+        code = Export();
+        break;
+      case TCliCommand::Import:
+        code = Import();
+        break;
       default:
         break;
     }
@@ -173,6 +179,19 @@ class TCliRun {
     return false;
   }
 
+  // The lock a load-change-save cycle of the saved list holds; the window takes the same.
+  TSettingsFileLock SettingsLock() const {
+    return TSettingsFileLock(Settings().Path(), kSettingsLockWaitMs,
+                             env_.Clock ? *env_.Clock : DefaultClock());
+  }
+
+  // A save without the lock could lose what another save adds at the same time: none is made.
+  bool Locked(const TSettingsFileLock& lock) {
+    if (lock.Held()) return true;
+    output_.Message(lock.Error());
+    return false;
+  }
+
   int ConnectionsList() {
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
@@ -182,7 +201,8 @@ class TCliRun {
 
   int ConnectionsAdd() {
     // The window may be saving the same list: the whole cycle holds the settings file's lock.
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     // A stored list that cannot be read is never replaced by one with just the new connection.
     if (!LoadList(list)) return kCliUsage;
@@ -197,7 +217,8 @@ class TCliRun {
   }
 
   int ConnectionsRemove() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     if (!LoadList(list)) return kCliUsage;
     if (!list.DeleteConnection(a_.ConnectionId)) {
@@ -212,6 +233,7 @@ class TCliRun {
     if (!LoadList(list)) return kCliUsage;
     const std::string& path = a_.Files[0];
     std::string error;
+    const TRefuseLinksScope made;
     if (!list.SaveToFile(path, ConnectionListFileFormat(path), &error)) {
       output_.Message(error);
       return kCliUsage;
@@ -221,7 +243,8 @@ class TCliRun {
   }
 
   int ConnectionsImport() {
-    const TSettingsFileLock lock(Settings().Path());
+    const TSettingsFileLock lock = SettingsLock();
+    if (!Locked(lock)) return kCliUsage;
     TccnConnectionList list;
     const std::string& path = a_.Files[0];
     std::string error;
@@ -279,7 +302,7 @@ class TCliRun {
   bool CarriedOnly(std::vector<int>& indexes, uint8_t mode, bool strict) {
     std::vector<int> kept;
     for (int i : indexes) {
-      if (Carried(Commands(), i, mode)) {
+      if (CarriedByMeter(Commands(), i, mode)) {
         kept.push_back(i);
       } else if (strict) {
         output_.Message(Format(mode == cmRead ? kNotReadText : kNotWrittenText, {i}));
@@ -333,7 +356,7 @@ class TCliRun {
   int Read() {
     // Nothing is asked of the meter when its answer could not be kept.
     std::string why;
-    if (!WritablePath(*a_.Out, why)) {
+    if (!NewFilePath(*a_.Out, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Out, why}));
       return kCliUsage;
     }
@@ -403,7 +426,11 @@ class TCliRun {
     const std::string& path = *a_.Out;
     session_->Log(TLogLineKind::Heading, kSavingFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
-    const bool ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    bool ok = false;
+    {
+      const TRefuseLinksScope made;
+      ok = session_->DriversManager().WriteDataToFile(path, &list, description);
+    }
     if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (!ok) {
@@ -436,29 +463,40 @@ class TCliRun {
   int Write() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
+    // The meter's own values are found before anything is loaded or sent.
+    TFleetValues values;
+    const TFleetValuesRow* row = nullptr;
+    if (a_.Values) {
+      std::string error;
+      if (!LoadFleetValues(*a_.Values, values, error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      const int32_t factoryNum = connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+      row = values.RowOf(connection->ConID, factoryNum);
+      if (row == nullptr) {
+        output_.Message(Format(kNoValuesRowText, {*a_.Values, connection->ConID, factoryNum}));
+        return kCliUsage;
+      }
+    }
     TParametersList fileList;
     if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
-    std::unordered_set<int> inFile;
-    for (const TIndexedParameter* p : fileList) inFile.insert(p->Index);
-
     std::vector<int> indexes;
-    if (a_.Params) {
-      for (int i : *a_.Params)
-        if (!inFile.count(i)) {
-          output_.Message(Format(kNotInFileText, {i, *a_.In}));
-          return kCliUsage;
-        }
-      indexes = *a_.Params;
-      if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
-    } else {
-      // What the sections write with every "Запись ..." box cleared: the clock, the work mode and
-      // the addresses go to a meter only when named.
-      const std::vector<int> writable = DataSetParameterIndexes(
-          0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
-      const std::unordered_set<int> set(writable.begin(), writable.end());
-      for (const TIndexedParameter* p : fileList)
-        if (set.count(p->Index)) indexes.push_back(p->Index);
-      CarriedOnly(indexes, cmWrite, false);
+    std::string error;
+    if (!WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
+      output_.Message(error);
+      return kCliUsage;
+    }
+    if (row) {
+      if (!ApplyFleetValuesRow(values, *row, session_->Parameters(), error)) {
+        output_.Message(error);
+        return kCliUsage;
+      }
+      session_->Log(TLogLineKind::Heading, kValuesHeadingText);
+      session_->Log(TLogLineKind::Event, Format(kValuesRowText, {*a_.Values, values.RowText(*row)}));
+      for (const std::string& line : FleetValuesRowLines(values, *row, session_->Parameters()))
+        session_->Log(TLogLineKind::Event, line);
+      session_->Log(TLogLineKind::Heading, "");
     }
     TExchangeMode mode;
     mode.ReadBack = a_.VerifyWrite;
@@ -765,6 +803,67 @@ class TCliRun {
     return kCliDone;
   }
 
+  // --- the text form ---------------------------------------------------------------------------
+
+  TConfigurationText Text() const {
+    return TConfigurationText(*session_->Parameters().Drivers().File(),
+                              session_->Parameters().Drivers().Names());
+  }
+
+  // The file as text: on standard output, or written as every save is (whole or not at all).
+  int Export() {
+    const std::string& path = a_.Files[0];
+    std::string bytes;
+    TConfigurationImage image;
+    if (!ReadFileBytes(path, bytes, nullptr, kMaxConfigurationFileSize) ||
+        !ReadConfigurationImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                image)) {
+      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+      return kCliUsage;
+    }
+    const std::string text = Text().Write(image);
+    if (!a_.Out) {
+      *env_.Out << text << std::flush;
+      return kCliDone;
+    }
+    return WriteOut(text);
+  }
+
+  // A text back into a configuration file; with any error in the text nothing is written.
+  int Import() {
+    const std::string& path = a_.Files[0];
+    std::string text, error;
+    if (!ReadFileBytes(path, text, &error)) {
+      finalMessages_.push_back(Format(kTextReadErrorText, {path, error}));
+      return kCliUsage;
+    }
+    TConfigurationImage image;
+    std::vector<TTextProblem> problems;
+    if (!Text().Read(text, image, problems)) {
+      for (const TTextProblem& problem : problems) output_.Message(problem.Text());
+      const int count = static_cast<int>(
+          std::count_if(problems.begin(), problems.end(), [](const TTextProblem& p) { return p.Line != 0; }));
+      finalMessages_.push_back(Format(kTextProblemsText, {path, count}));
+      return kCliErrors;
+    }
+    const std::vector<uint8_t> bytes = ConfigurationFileBytes(image);
+    return WriteOut(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
+  int WriteOut(std::string_view content) {
+    const std::string& out = *a_.Out;
+    std::string why;
+    if (!WritablePath(out, why)) {
+      output_.Message(Format(kUnwritableText, {out, why}));
+      return kCliUsage;
+    }
+    if (!WriteFileReplacing(out, content, &why)) {
+      output_.Message(Format(kUnwritableText, {out, why}));
+      return kCliUsage;
+    }
+    return kCliDone;
+  }
+
   const TCliArguments& a_;
   const TCliEnvironment& env_;
   TCliOutput& output_;
@@ -775,6 +874,14 @@ class TCliRun {
 };
 
 }  // namespace
+
+bool NewFilePath(const std::string& path, std::string& why) {
+  if (IsSymbolicLink(path)) {
+    why = kSymbolicLinkInPlaceText;
+    return false;
+  }
+  return WritablePath(path, why);
+}
 
 bool WritablePath(const std::string& path, std::string& why) {
   struct stat st {};
@@ -818,8 +925,17 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
     output.Message(kHelpHintText);
     return kCliUsage;
   }
+  TCliArguments arguments = parsed.Arguments;
+  if (CliCommandTakesPasswords(arguments)) {
+    std::string error, warning;
+    if (!ResolveCliPasswords(arguments, environment, error, warning)) {
+      output.Message(error);
+      return kCliUsage;
+    }
+    if (!warning.empty()) output.Message(warning);
+  }
   try {
-    TCliRun run(parsed.Arguments, environment, output);
+    TCliRun run(arguments, environment, output);
     return run.Execute();
   } catch (const std::exception& e) {
     // A defect of the program: its text, as the window's standard error box would show it.

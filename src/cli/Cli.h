@@ -40,6 +40,8 @@ struct TCliEnvironment {
   int PollMs = 200;
   // This program's executable: a fleet runs it once for every meter. Empty: /proc/self/exe.
   std::string Executable;
+  // The process's environment variables (the passwords KONFIG_PASSWORD1/2); null: none.
+  std::function<std::optional<std::string>(const std::string& name)> GetVariable;
 };
 
 // Runs one command line (without the program name).
@@ -47,3 +49,6 @@ int RunCli(const std::vector<std::string>& args, const TCliEnvironment& environm
 
 // Whether a file can be written at `path` (replaced, or created in its folder); the reason when not.
 bool WritablePath(const std::string& path, std::string& why);
+// The same for a file the run makes anew (a work log, a read's file, a report): a symbolic link in
+// its place is refused, since another user may have planted it to redirect the write.
+bool NewFilePath(const std::string& path, std::string& why);

@@ -28,7 +28,9 @@ enum TOptionGroup : unsigned {
   ogVerify = 2048,
   ogMeter = 4096,
   ogFleet = 8192,
-  ogReport = 16384,
+  ogText = 16384,  // export, import
+  ogValues = 32768,
+  ogReport = 65536,
 };
 
 struct TOptionDesc {
@@ -56,7 +58,7 @@ constexpr TOptionDesc kOptions[] = {
     {"--password2", true, ogExchange},
     {"--log", true, ogLog},
     {"--set", true, ogRead},
-    {"--out", true, ogRead},
+    {"--out", true, ogRead | ogText},
     {"--in", true, ogWrite},
     {"--params", true, ogParams},
     {"--level", true, ogPassword},
@@ -72,7 +74,10 @@ constexpr TOptionDesc kOptions[] = {
     {"--jobs", true, ogFleet},
     {"--out-dir", true, ogFleet},
     {"--report", true, ogFleet | ogReport},
+    {"--shard", true, ogFleet},
+    {"--values", true, ogValues},
     {"--report-dir", true, ogFleet},
+    {"--password-file", true, ogExchange},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -94,13 +99,15 @@ struct TCommandDesc {
 constexpr TCommandDesc kCommands[] = {
     {TCliCommand::CheckLink, "check-link", kMeterGroups, 0},
     {TCliCommand::Read, "read", kMeterGroups | ogRead | ogParams | ogPartial, 0},
-    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogReport, 0},
+    {TCliCommand::Write, "write", kMeterGroups | ogWrite | ogParams | ogVerify | ogValues | ogReport, 0},
     {TCliCommand::Restart, "restart", kMeterGroups, 0},
     {TCliCommand::SetPassword, "set-password", kMeterGroups | ogPassword, 0},
     {TCliCommand::Show, "show", ogParams, 1},
     {TCliCommand::Diff, "diff", ogDiff | ogMeter, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
+    {TCliCommand::Export, "export", ogText, 1},
+    {TCliCommand::Import, "import", ogText, 1},
     {TCliCommand::Connections, "connections", 0, 0},
     {TCliCommand::ConnectionsList, "connections list", 0, 0},
     {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
@@ -157,6 +164,11 @@ constexpr const char* kFleetOnlyText =
     "Параметр %s не применяется в команде %s: у каждого прибора свои файлы в --out-dir";
 constexpr const char* kBadConnectionsText =
     "Неверное значение параметра --connections: \"%s\" (ConID через запятую или all)";
+constexpr const char* kBadShardText =
+    "Неверное значение параметра --shard: \"%s\" (K/N: часть K из N, 1 <= K <= N)";
+constexpr const char* kValuesConnectionText =
+    "Параметр --values задаётся вместе с --connection: строка файла значений выбирается по ConID или "
+    "заводскому номеру сохранённого подключения";
 constexpr const char* kBadAssignmentText =
     "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
@@ -164,13 +176,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// The texts of a refused password are the device object's.
-bool CheckPasswordText(const std::string& text, std::string& error) {
-  const TDeviceStatus refused = CheckPassword(text);
-  if (refused != dsOK) error = LumStatusText(refused);
-  return refused == dsOK;
 }
 
 class TParser {
@@ -324,6 +329,7 @@ class TParser {
         break;
       case TCliCommand::Write:
         if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
+        if (Has("--values") && !Has("--connection")) return Error(kValuesConnectionText);
         break;
       case TCliCommand::Restart:
         if (a.RestartTarget != "device" && a.RestartTarget != "interfaces") {
@@ -350,9 +356,14 @@ class TParser {
             return Error(Format(kBadAssignmentText, {assignment}));
         }
         break;
+      case TCliCommand::Import:
+        if (!Has("--out")) return Error(Format(kRequiredText, {commandName, "--out"}));
+        a.Files = positionals_;
+        break;
       case TCliCommand::Show:
       case TCliCommand::Diff:
       case TCliCommand::Verify:
+      case TCliCommand::Export:
       case TCliCommand::ConnectionsExport:
       case TCliCommand::ConnectionsImport:
         a.Files = positionals_;
@@ -495,6 +506,10 @@ class TParser {
       if (!CheckPasswordText(Value(name), error)) return Error(Format("%s: %s", {name, error}));
       *target = Value(name);
     }
+    if (Has("--password-file")) {
+      if (Value("--password-file").empty()) return BadValue("--password-file");
+      a.PasswordFile = Value("--password-file");
+    }
     if (Has("--log")) {
       if (Value("--log").empty()) return BadValue("--log");
       a.LogFile = Value("--log");
@@ -544,11 +559,20 @@ class TParser {
       if (Value("--report").empty()) return BadValue("--report");
       a.Report = Value("--report");
     }
+    if (Has("--shard")) {
+      const std::string& v = Value("--shard");
+      const size_t slash = v.find('/');
+      if (slash == std::string::npos ||
+          !ParseInteger(std::string_view(v).substr(slash + 1), a.ShardCount, 1, 100000) ||
+          !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
+        return Error(Format(kBadShardText, {v}));
+    }
     if (Has("--report-dir")) {
       if (Value("--report-dir").empty()) return BadValue("--report-dir");
       a.ReportDir = Value("--report-dir");
     }
-    for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}}) {
+    for (auto [name, target] :
+         {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}, std::pair{"--values", &a.Values}}) {
       if (!Has(name)) continue;
       if (Value(name).empty()) return BadValue(name);
       *target = Value(name);
@@ -585,6 +609,13 @@ class TParser {
 }  // namespace
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& args) { return TParser(args).Run(); }
+
+// The texts of a refused password are the device object's.
+bool CheckPasswordText(const std::string& text, std::string& error) {
+  const TDeviceStatus refused = CheckPassword(text);
+  if (refused != dsOK) error = LumStatusText(refused);
+  return refused == dsOK;
+}
 
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error) {
   indexes.clear();
@@ -641,6 +672,12 @@ int DataSetKindOfName(std::string_view name) {
   return -1;
 }
 
+bool InShard(int32_t conID, int shardIndex, int shardCount) {
+  if (shardCount <= 1) return true;
+  const int64_t rest = ((static_cast<int64_t>(conID) % shardCount) + shardCount) % shardCount;
+  return rest == shardIndex - 1;
+}
+
 std::string CliCommandName(TCliCommand command) { return std::string(DescOf(command).Name); }
 
 std::vector<std::string> CliCommandNames() {
@@ -674,8 +711,14 @@ constexpr const char* kConnectionHelp =
     "  --address N              адрес прибора в сети (по умолчанию 1)\n"
     "  --attempts N             число попыток выполнения каждой команды (по умолчанию 5)\n"
     "  --timeout MS             ожидание ответа прибора, мс, вместо принятого для типа канала\n"
+    "  --password-file FILE     файл паролей: первая строка - пароль первого уровня доступа,\n"
+    "                           вторая - второго; файл должен быть доступен только владельцу\n"
+    "                           (chmod 600)\n"
     "  --password1 TEXT         пароль первого уровня доступа\n"
     "  --password2 TEXT         пароль второго уровня доступа\n"
+    "                           Пароли в командной строке видны другим пользователям (ps):\n"
+    "                           задавайте их в переменных окружения KONFIG_PASSWORD1,\n"
+    "                           KONFIG_PASSWORD2 или в файле --password-file.\n"
     "                           Если прибор требует пароль, а он не задан, пароль запрашивается\n"
     "                           без отображения, когда стандартный ввод - терминал; иначе\n"
     "                           ввод пароля считается отменённым.\n"
@@ -701,10 +744,13 @@ constexpr const char* kToolHelp =
     "  diff FILE --meter [--params LIST] [--all]      отличия файла от прибора\n"
     "  verify FILE                                    верификация параметров файла\n"
     "  set FILE INDEX=VALUE...                        изменить значения в файле (с верификацией)\n"
+    "  export FILE [--out FILE.txt]                   файл конфигурации в виде текста\n"
+    "  import FILE.txt --out FILE                     текст обратно в файл конфигурации\n"
     "  connections list                               список подключений\n"
     "  connections add [--factory-num N] [--comment TEXT] <параметры подключения>\n"
     "  connections remove ID | export FILE.ccnn | import FILE.ccnn\n"
-    "  fleet КОМАНДА [--connections ID,...|all] [--jobs N] [--out-dir DIR] [--report FILE.csv]\n"
+    "  fleet КОМАНДА [--connections ID,...|all] [--shard K/N] [--jobs N] [--out-dir DIR]\n"
+    "        [--report FILE.csv|FILE.xlsx]\n"
     "        [--report-dir DIR]\n"
     "                                                 команда на многих приборах из списка подключений\n"
     "\n"
@@ -765,6 +811,11 @@ std::string CliHelpText(TCliCommand command) {
                  "  --params LIST записать только эти параметры файла\n"
                  "  --verify      после записи считать записанное и сравнить с отправленным; отличия -\n"
                  "                ошибки в протоколе, код 1\n"
+                 "  --values VALUES.csv\n"
+                 "                собственные значения прибора: строка таблицы с ConID или заводским\n"
+                 "                номером подключения --connection (см. konfigurator-cli fleet --help);\n"
+                 "                её параметры записываются всегда\n"
+
                  "  --report FILE.html\n"
                  "                сохранить отчёт о наладке: дата и время, оператор и компьютер, прибор\n"
                  "                (модель, заводской номер, версия и дата сборки ВПО, подключение,\n"
@@ -832,6 +883,27 @@ std::string CliHelpText(TCliCommand command) {
              "точкой). Каждое новое значение проверяется, как его проверяет окно (диапазон в единицах\n"
              "раздела), затем верификатором; файл перезаписывается, только если все проверки пройдены\n"
              "(иначе код 1 и сообщение). Параметр должен быть в файле.\n";
+    case TCliCommand::Export:
+      return "Использование: konfigurator-cli export FILE.tarvik880c [--out FILE.txt]\n"
+             "\n"
+             "Записывает файл конфигурации в виде текста (UTF-8), для просмотра, сравнения и хранения в\n"
+             "системе контроля версий; без --out - в стандартный вывод. Одна строка на значение:\n"
+             "\"индекс = значение\", значение - так, как его показывает окно, после \"#\" - имя и единица\n"
+             "измерения; записи (группы отображения, расписание, ...) - по элементу в строке\n"
+             "(\"индекс.1 = ...\"). Строки сгруппированы по разделам окна. Заголовок хранит набор\n"
+             "данных и версии файла; байты, которых текст не передаёт, записываются шестнадцатерично.\n"
+             "Один и тот же файл всегда даёт один и тот же текст; import делает из него тот же файл,\n"
+             "байт в байт.\n"
+             "  --out FILE.txt  записать текст в файл\n";
+    case TCliCommand::Import:
+      return "Использование: konfigurator-cli import FILE.txt --out FILE.tarvik880c\n"
+             "\n"
+             "Делает файл конфигурации из текста, записанного export (и, возможно, исправленного).\n"
+             "Комментарии, пустые строки, порядок строк и заголовков не важны. Неизвестный ключ,\n"
+             "повторное значение, значение, которое не принимает окно, и ошибочная строка записи -\n"
+             "ошибки: все они (до 50) выводятся со строкой, столбцом и причиной, файл не записывается,\n"
+             "код 1. Код 2 - текст не читается или файл не записывается.\n"
+             "  --out FILE      файл конфигурации (.tarvik880c); заменяется целиком только готовым\n";
     case TCliCommand::Connections:
       return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
              "                                import FILE.ccnn\n"
@@ -864,27 +936,35 @@ std::string CliHelpText(TCliCommand command) {
              "\n"
              "Загружает подключения из файла; все существующие подключения заменяются.\n";
     case TCliCommand::Fleet:
-      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--jobs N]\n"
-             "                                [--out-dir DIR] [--report FILE.csv] [--report-dir DIR]\n"
-             "                                [--password1 TEXT]\n"
-             "                                [--password2 TEXT] [--timeout MS] [--log-encoding ENC]\n"
+      return "Использование: konfigurator-cli fleet КОМАНДА [--connections ID,ID,...|all] [--shard K/N]\n"
+             "                                [--jobs N] [--out-dir DIR] [--report FILE.csv|FILE.xlsx]\n"
+             "                                [--report-dir DIR]\n"
+             "                                [--password-file FILE] [--timeout MS]\n"
+             "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
              "  read (--set NAME | --params LIST) [--partial]\n"
-             "  write --in FILE [--params LIST] [--verify]\n"
+             "  write --in FILE [--values VALUES.csv] [--params LIST] [--verify]\n"
              "  diff FILE --meter [--params LIST] [--all]\n"
              "\n"
              "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
              "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
              "параллельно, подключения через один последовательный порт (или один IP-адрес и порт) -\n"
-             "по очереди. Пароли и --timeout действуют для всех приборов.\n"
+             "по очереди. Пароли (--password-file, KONFIG_PASSWORD1, KONFIG_PASSWORD2) и --timeout\n"
+             "действуют для всех приборов; процессам приборов пароли передаются через окружение, не в\n"
+             "командной строке. Файлы в --out-dir и отчёт создаются заново: символическая ссылка на их\n"
+             "месте не используется (ошибка прибора или код 2).\n"
              "  --connections LIST  ConID подключений через запятую или all (по умолчанию все)\n"
+             "  --shard K/N         только подключения части K из N: ConID по модулю N равен K-1\n"
+             "                      (N машин с --shard 1/N ... N/N обслуживают каждое подключение\n"
+             "                      ровно один раз)\n"
              "  --jobs N            сколько приборов обслуживать одновременно (1-64, по умолчанию 4)\n"
              "  --out-dir DIR       папка файлов приборов (по умолчанию текущая; создаётся): у каждого\n"
              "                      прибора протокол работы ЗАВНОМЕР_ConID.log, для read - файл\n"
              "                      конфигурации ЗАВНОМЕР_ConID.tarvik880c, для diff - отличия\n"
              "                      ЗАВНОМЕР_ConID.diff.txt\n"
              "  --report FILE.csv   итоговая таблица в CSV (UTF-8, строка заголовков)\n"
+             "  --report FILE.xlsx  та же таблица электронной таблицей (числа - числовыми ячейками)\n"
              "  --report-dir DIR    для write: папка отчётов о наладке (создаётся): отчёт каждого прибора\n"
              "                      ЗАВНОМЕР.html (ЗАВНОМЕР_ConID.html, если номер повторяется) и\n"
              "                      index.html - список приборов с результатом и ссылкой на отчёт\n"
@@ -893,6 +973,13 @@ std::string CliHelpText(TCliCommand command) {
              "состояния), в конце - таблица: ConID, заводской номер, комментарий, результат, время,\n"
              "итоговое сообщение. Ctrl+C останавливает обмен со всеми приборами так же, как остановка\n"
              "обмена в окне, и дожидается их; не выполненные приборы перечисляются.\n"
+             "write --values VALUES.csv: каждому прибору - шаблон --in с его собственными значениями.\n"
+             "VALUES.csv (UTF-8, запятая или точка с запятой, строка заголовков): первый столбец -\n"
+             "ConID или \"Зав. номер\", остальные - номера параметров; в ячейке значение, как его\n"
+             "показывает окно (как в set); пустая ячейка оставляет значение шаблона. До связи с первым\n"
+             "прибором проверяются все ячейки и конфигурация каждого прибора; при ошибке (и для прибора\n"
+             "без строки) - код 2, сообщение называет строку, столбец и причину, приборы не затронуты.\n"
+             "\n"
              "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
              "командной строке, подключение не найдено, файл не читается или не записывается.\n";
   }

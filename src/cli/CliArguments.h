@@ -18,6 +18,8 @@ enum class TCliCommand {
   Diff,
   Verify,
   Set,
+  Export,       // a configuration file as text
+  Import,       // a text back into a configuration file
   Connections,  // "connections" without a known sub-command (only with --help)
   ConnectionsList,
   ConnectionsAdd,
@@ -55,8 +57,10 @@ struct TCliArguments {
   // --version: the program's version; like --help, the rest of the line is not checked.
   bool Version = false;
   TCliConnectionOptions Connection;
+  // Given by --password1/--password2, or later from --password-file and the environment.
   std::optional<std::string> Password1;
   std::optional<std::string> Password2;
+  std::optional<std::string> PasswordFile;
   std::optional<std::string> LogFile;
   // --log-encoding: the work-log file in UTF-8 instead of cp1251.
   bool LogUtf8 = false;
@@ -71,6 +75,8 @@ struct TCliArguments {
   bool Partial = false;
   // write: the written blocks are read back and compared
   bool VerifyWrite = false;
+  // write: the table of each meter's own values (its row found by the connection)
+  std::optional<std::string> Values;
   // diff: FILE against the meter
   bool Meter = false;
   // restart
@@ -96,9 +102,16 @@ struct TCliArguments {
   std::string OutDir = ".";
   // fleet: the CSV report; write: the commissioning report (HTML)
   std::optional<std::string> Report;
+  // fleet --shard K/N: only the connections whose ConID mod N is K-1
+  int ShardIndex = 1;
+  int ShardCount = 1;
   // fleet write: the folder of the meters' commissioning reports and their index
   std::optional<std::string> ReportDir;
 };
+
+// Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays
+// in its shard however the list grows).
+bool InShard(int32_t conID, int shardIndex, int shardCount);
 
 struct TCliParseResult {
   TCliArguments Arguments;
@@ -107,6 +120,10 @@ struct TCliParseResult {
 };
 
 TCliParseResult ParseCliArguments(const std::vector<std::string>& args);
+
+// Whether a meter takes the text as a password (up to 8 Latin letters and digits); the device
+// object's text of the refusal when not.
+bool CheckPasswordText(const std::string& text, std::string& error);
 
 // "15-22,321": indexes and ranges, each index once, in the order given. False with the reason.
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error);

@@ -1,6 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "core/common/Exceptions.h"
+#include "core/common/FileIO.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/lum/LumStatus.h"
 #include "core/model/Drivers.h"
@@ -240,6 +241,7 @@ bool TCliSession::FinishLog() {
   printer_.Flush();
   if (!arguments_.LogFile) return true;
   try {
+    const TRefuseLinksScope made;
     log_.SaveToFile(*arguments_.LogFile, arguments_.LogUtf8);
   } catch (const Exception& e) {
     output_.Message(e.what());

@@ -154,7 +154,19 @@ std::string CsvField(std::string_view text) {
   return out + '"';
 }
 
-std::string FleetReportCsv(const std::vector<TFleetRow>& rows) {
+std::vector<std::string> FleetReportHeader(const std::vector<int>& valueColumns) {
+  std::vector<std::string> header(std::begin(kHeader), std::end(kHeader));
+  for (int index : valueColumns) header.push_back(std::to_string(index));
+  return header;
+}
+
+std::vector<std::string> FleetReportCells(const TFleetRow& row) {
+  std::vector<std::string> cells = Cells(row);
+  cells.insert(cells.end(), row.Values.begin(), row.Values.end());
+  return cells;
+}
+
+std::string FleetReportCsv(const std::vector<TFleetRow>& rows, const std::vector<int>& valueColumns) {
   std::string csv;
   auto add = [&csv](const std::vector<std::string>& cells) {
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -163,8 +175,13 @@ std::string FleetReportCsv(const std::vector<TFleetRow>& rows) {
     }
     csv += "\r\n";
   };
-  add(std::vector<std::string>(std::begin(kHeader), std::end(kHeader)));
-  for (const TFleetRow& row : rows) add(Cells(row));
+  const size_t columns = kColumns + valueColumns.size();
+  add(FleetReportHeader(valueColumns));
+  for (const TFleetRow& row : rows) {
+    std::vector<std::string> cells = FleetReportCells(row);
+    cells.resize(columns);
+    add(cells);
+  }
   return csv;
 }
 

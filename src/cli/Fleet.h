@@ -46,6 +46,8 @@ struct TFleetRow {
   TFleetOutcome Outcome = TFleetOutcome::Waiting;
   double Seconds = 0;
   std::string FinalMessage;
+  // A write with each meter's own values: the cells of its row, as the table gave them.
+  std::vector<std::string> Values;
 };
 
 // The running summary: "Приборов: 8, выполнено: 3, с ошибками: 1, выполняется: 4, ожидают: 0".
@@ -55,8 +57,14 @@ std::string FleetSummaryText(const std::vector<TFleetRow>& rows);
 // (the comment may be Cyrillic), the final message last and unpadded.
 std::vector<std::string> FleetTableLines(const std::vector<TFleetRow>& rows);
 
+// The report's columns: the table's, then one per parameter of the meters' own values (its number).
+std::vector<std::string> FleetReportHeader(const std::vector<int>& valueColumns = {});
+// A meter's cells under that header: ConID, factory number, comment, result, seconds ("" for a
+// meter that never ran), final message, its values.
+std::vector<std::string> FleetReportCells(const TFleetRow& row);
+
 // The same table as CSV (UTF-8, header row, CR LF, fields quoted where they need it).
-std::string FleetReportCsv(const std::vector<TFleetRow>& rows);
+std::string FleetReportCsv(const std::vector<TFleetRow>& rows, const std::vector<int>& valueColumns = {});
 // One CSV field: quoted when it holds a comma, a quote, a line break or edge spaces; quotes doubled.
 std::string CsvField(std::string_view text);
 

@@ -17,7 +17,10 @@
 
 #include "cli/CliConnection.h"
 #include "cli/CliOutput.h"
+#include "cli/CliPasswords.h"
 #include "cli/Fleet.h"
+#include "cli/FleetValues.h"
+#include "cli/FleetXlsx.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/report/CommissioningReport.h"
@@ -45,6 +48,7 @@ constexpr const char* kInterruptedText = "Работа прервана поль
 constexpr const char* kNotDoneText = "Не выполнено на приборах: %d из %d:";
 constexpr const char* kNotDoneRowText = "ConID %d, зав. № %d: %s: %s";
 constexpr const char* kReportSavedText = "Отчёт сохранён в файл %s";
+constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kReportsSavedText = "Отчёты о наладке: %s";
 constexpr const char* kReportIndexName = "index.html";
 
@@ -77,8 +81,10 @@ std::string SelfExecutable() {
 }
 
 // The environment of the meters' runs: this one, with the settings folder the fleet read its list
-// from when that is not the process's own (a test's).
-std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment) {
+// from when that is not the process's own (a test's), and the fleet's passwords. The passwords go
+// through the environment, which only the user and the system can read, never on a command line.
+std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment,
+                                          const TCliArguments& arguments) {
   std::vector<std::string> entries;
   std::string configHome;
   if (environment.Folders) {
@@ -88,12 +94,17 @@ std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment) {
         settings.compare(settings.size() - tail.size(), tail.size(), tail) == 0)
       configHome = settings.substr(0, settings.size() - tail.size());
   }
+  const std::string password1 = std::string(kPassword1Variable) + "=",
+                    password2 = std::string(kPassword2Variable) + "=";
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (!configHome.empty() && entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
+    if (entry.rfind(password1, 0) == 0 || entry.rfind(password2, 0) == 0) continue;
     entries.push_back(entry);
   }
   if (!configHome.empty()) entries.push_back("XDG_CONFIG_HOME=" + configHome);
+  if (arguments.Password1) entries.push_back(password1 + *arguments.Password1);
+  if (arguments.Password2) entries.push_back(password2 + *arguments.Password2);
   return entries;
 }
 
@@ -118,7 +129,7 @@ class TFleet {
     started_ = ::time(nullptr);
     if (!Prepare()) return kCliUsage;
     executable_ = env_.Executable.empty() ? SelfExecutable() : env_.Executable;
-    environment_ = ChildEnvironment(env_);
+    environment_ = ChildEnvironment(env_, a_);
     std::vector<std::string> lines;
     for (const TMeter& m : meters_) lines.push_back(m.Line);
     TFleetScheduler scheduler(lines, a_.Jobs);
@@ -166,6 +177,9 @@ class TFleet {
       output_.Message(kEmptyListText);
       return false;
     }
+    // A shard may come out empty: that machine then has nothing to do.
+    std::erase_if(
+        chosen, [this](const TccnConnection* c) { return !InShard(c->ConID, a_.ShardIndex, a_.ShardCount); });
     const std::string* input = a_.FleetCommand == TCliCommand::Write  ? &*a_.In
                                : a_.FleetCommand == TCliCommand::Diff ? &a_.Files[0]
                                                                       : nullptr;
@@ -182,7 +196,7 @@ class TFleet {
       return false;
     }
     std::string why;
-    if (a_.Report && !WritablePath(*a_.Report, why)) {
+    if (a_.Report && !NewFilePath(*a_.Report, why)) {
       output_.Message(Format(kUnwritableText, {*a_.Report, why}));
       return false;
     }
@@ -204,6 +218,29 @@ class TFleet {
       m.ReportName = (sharing[m.Row.FactoryNum] > 1 ? FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID)
                                                     : std::to_string(m.Row.FactoryNum)) +
                      ".html";
+    return !a_.Values || CheckValues();
+  }
+
+  // Every meter of the run has its row, and the template with each row passes every check a write
+  // makes, before any meter is contacted.
+  bool CheckValues() {
+    std::string error;
+    if (!LoadFleetValues(*a_.Values, values_, error)) {
+      output_.Message(error);
+      return false;
+    }
+    for (TMeter& m : meters_) {
+      const TFleetValuesRow* row = values_.RowOf(m.Row.ConID, m.Row.FactoryNum);
+      if (row == nullptr) {
+        output_.Message(Format(kNoValuesRowText, {*a_.Values, m.Row.ConID, m.Row.FactoryNum}));
+        return false;
+      }
+      m.Row.Values = row->Cells;
+    }
+    if (!CheckFleetValues(*a_.In, values_, a_.Params, error)) {
+      output_.Message(error);
+      return false;
+    }
     return true;
   }
 
@@ -212,8 +249,6 @@ class TFleet {
     std::vector<std::string> args{executable_, "--connection", std::to_string(m.Row.ConID), "--log",
                                   m.Stem + ".log"};
     if (a_.LogUtf8) args.insert(args.end(), {"--log-encoding", "utf-8"});
-    if (a_.Password1) args.insert(args.end(), {"--password1", *a_.Password1});
-    if (a_.Password2) args.insert(args.end(), {"--password2", *a_.Password2});
     if (a_.Connection.TimeoutMs)
       args.insert(args.end(), {"--timeout", std::to_string(*a_.Connection.TimeoutMs)});
     args.push_back(CliCommandName(a_.FleetCommand));
@@ -225,6 +260,7 @@ class TFleet {
         break;
       case TCliCommand::Write:
         args.insert(args.end(), {"--in", *a_.In});
+        if (a_.Values) args.insert(args.end(), {"--values", *a_.Values});
         if (a_.VerifyWrite) args.push_back("--verify");
         if (a_.ReportDir) args.insert(args.end(), {"--report", Joined(*a_.ReportDir, m.ReportName)});
         break;
@@ -244,8 +280,18 @@ class TFleet {
     m.Row.Outcome = TFleetOutcome::Running;
     m.Started = std::chrono::steady_clock::now();
     output_.Line(Format(kStartedText, {m.Row.ConID, m.Row.FactoryNum}));
+    // The meter's files are made anew in a folder other users may write to: a link planted under
+    // one of their names is refused, never written through.
+    for (const char* extension : {".log", ".tarvik880c", ".diff.txt"})
+      if (IsSymbolicLink(m.Stem + extension))
+        return Failed(m, Format(kUnwritableText, {m.Stem + extension, kSymbolicLinkInPlaceText}));
     // Standard output is the work log the log file keeps too, but for diff: its differences.
     const std::string outPath = a_.FleetCommand == TCliCommand::Diff ? m.Stem + ".diff.txt" : "/dev/null";
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0)
+      return Failed(m,
+                    Format(kUnwritableText, {outPath, errno == ELOOP ? std::string(kSymbolicLinkInPlaceText)
+                                                                     : SystemErrorText(errno)}));
     std::vector<std::string> args = Arguments(m);
     std::vector<char*> argv, envp;
     for (std::string& s : args) argv.push_back(s.data());
@@ -253,7 +299,10 @@ class TFleet {
     for (std::string& s : environment_) envp.push_back(s.data());
     envp.push_back(nullptr);
     int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+      ::close(out);
+      return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
+    }
     const std::string cannotExec = Format(kCannotStartText, {executable_}) + "\n";
     const pid_t parent = ::getpid();
     // An interruption passed on to the new run waits, blocked from before it exists until its own
@@ -272,7 +321,6 @@ class TFleet {
       ::prctl(PR_SET_PDEATHSIG, SIGINT);
       if (::getppid() != parent) ::_exit(127);
       const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       if (::dup2(err[1], 2) < 0) ::_exit(127);
       if (in >= 0 && out >= 0 && ::dup2(in, 0) >= 0 && ::dup2(out, 1) >= 0)
         ::execve(argv[0], argv.data(), envp.data());
@@ -283,6 +331,7 @@ class TFleet {
     if (pid > 0) ::setpgid(pid, pid);  // as the run does itself, whichever comes first
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(err[1]);
+    ::close(out);
     if (pid < 0) {
       errno = forkError;
       ::close(err[0]);
@@ -384,7 +433,12 @@ class TFleet {
     int code = kCliDone;
     if (a_.Report) {
       std::string error;
-      if (WriteFileReplacing(*a_.Report, FleetReportCsv(rows), &error)) {
+      const TRefuseLinksScope made;
+      const bool written =
+          IsXlsxReportPath(*a_.Report)
+              ? WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error)
+              : WriteFileReplacing(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+      if (written) {
         output_.Line(Format(kReportSavedText, {*a_.Report}));
       } else {
         output_.Message(error);
@@ -440,6 +494,7 @@ class TFleet {
   std::string executable_;
   std::vector<std::string> environment_;
   std::vector<TMeter> meters_;
+  TFleetValues values_;
   time_t started_ = 0;
 };
 

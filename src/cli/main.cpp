@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/Cli.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
   environment.StderrIsTerminal = ::isatty(STDERR_FILENO) == 1;
   environment.ReadSecret = ReadSecretFromTerminal;
   environment.Interrupted = &gInterrupted;
+  environment.GetVariable = [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
   std::vector<std::string> args(argv + 1, argv + argc);
   return RunCli(args, environment);
 }

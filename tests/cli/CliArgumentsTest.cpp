@@ -54,6 +54,25 @@ TEST(CliParameterList, RefusesWhatIsNotAListOfIndexes) {
   }
 }
 
+// The split is by ConID alone: every connection falls in exactly one shard, whatever else the list
+// holds, and a negative ConID too.
+TEST(CliArguments, ShardsSplitTheConnectionsByConID) {
+  for (int count : {1, 2, 3, 7}) {
+    for (int32_t id : {-5, -1, 0, 1, 2, 6, 7, 100, 2147483647}) {
+      int shards = 0;
+      for (int k = 1; k <= count; ++k) shards += InShard(id, k, count);
+      EXPECT_EQ(shards, 1) << id << " of " << count;
+    }
+  }
+  EXPECT_TRUE(InShard(6, 1, 3));
+  EXPECT_TRUE(InShard(7, 2, 3));
+  EXPECT_TRUE(InShard(8, 3, 3));
+  const TCliParseResult parsed = ParseCliArguments({"fleet", "check-link", "--shard", "2/5"});
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+  EXPECT_EQ(parsed.Arguments.ShardIndex, 2);
+  EXPECT_EQ(parsed.Arguments.ShardCount, 5);
+}
+
 TEST(CliArguments, OptionsMakeTheConnection) {
   {
     auto parsed = ParseCliArguments({"--tcp", "192.168.0.7:5001", "--model", "vornas", "--address", "7",
@@ -136,6 +155,11 @@ TEST(CliArguments, CommandArgumentsAndPasswords) {
   EXPECT_EQ(parsed.Arguments.Level, 2);
   EXPECT_EQ(parsed.Arguments.NewPassword, "Ab12");
 
+  parsed = ParseCliArguments({"fleet", "check-link", "--password-file", "/home/u/.passwords"});
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error;
+  EXPECT_EQ(parsed.Arguments.PasswordFile, "/home/u/.passwords");
+  EXPECT_FALSE(parsed.Arguments.Password1.has_value());
+
   parsed = ParseCliArguments({"diff", "a", "--", "-b"});
   ASSERT_TRUE(parsed.Ok()) << parsed.Error;
   EXPECT_EQ(parsed.Arguments.Files, (std::vector<std::string>{"a", "-b"}));
@@ -193,6 +217,9 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{tcp, "--attempts", "0", "check-link"}, "Неверное значение параметра --attempts: \"0\""},
       {{tcp, "--timeout", "-1", "check-link"}, "Неверное значение параметра --timeout: \"-1\""},
       {{tcp, "--password1", "пароль", "check-link"}, "--password1: недопустимые символы в пароле"},
+      {{tcp, "--password-file", "", "check-link"}, "Неверное значение параметра --password-file: \"\""},
+      {{"show", "a.tarvik880c", "--password-file", "p"},
+       "Параметр --password-file не применяется в команде show"},
       {{tcp, "set-password", "--level", "3", "--new", "a"}, "Неверное значение параметра --level: \"3\""},
       {{tcp, "set-password", "--level", "1"}, "Для команды set-password требуется параметр --new"},
       {{tcp, "set-password", "--level", "1", "--new", "123456789"},
@@ -247,6 +274,24 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
        "Неверное значение параметра --connections: \"1,,2\" (ConID через запятую или all)"},
       {{"fleet", "check-link", "--out-dir", ""}, "Неверное значение параметра --out-dir: \"\""},
       {{"fleet", "check-link", "--report"}, "Для параметра --report не указано значение"},
+      {{"fleet", "check-link", "--shard", "0/3"},
+       "Неверное значение параметра --shard: \"0/3\" (K/N: часть K из N, 1 <= K <= N)"},
+      {{"fleet", "check-link", "--shard", "4/3"},
+       "Неверное значение параметра --shard: \"4/3\" (K/N: часть K из N, 1 <= K <= N)"},
+      {{"fleet", "check-link", "--shard", "1/0"},
+       "Неверное значение параметра --shard: \"1/0\" (K/N: часть K из N, 1 <= K <= N)"},
+      {{"fleet", "check-link", "--shard", "2"},
+       "Неверное значение параметра --shard: \"2\" (K/N: часть K из N, 1 <= K <= N)"},
+      {{"fleet", "check-link", "--shard", "a/b"},
+       "Неверное значение параметра --shard: \"a/b\" (K/N: часть K из N, 1 <= K <= N)"},
+      {{"fleet", "read", "--set", "all", "--values", "v.csv"},
+       "Параметр --values не применяется в команде fleet read"},
+      {{tcp, "write", "--in", "f", "--values", "v.csv"},
+       "Параметр --values задаётся вместе с --connection: строка файла значений выбирается по ConID или "
+       "заводскому номеру сохранённого подключения"},
+      {{tcp, "read", "--set", "all", "--out", "f", "--values", "v.csv"},
+       "Параметр --values не применяется в команде read"},
+      {{tcp, "check-link", "--shard", "1/2"}, "Параметр --shard не применяется в команде check-link"},
       {{"connections", "list", "--jobs", "2"}, "Параметр --jobs не применяется в команде connections list"},
       {{tcp, "check-link", "--out-dir", "d"}, "Параметр --out-dir не применяется в команде check-link"},
       {{tcp, "read", "--set", "all", "--out", "f", "--report", "r.html"},

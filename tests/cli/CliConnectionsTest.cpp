@@ -8,9 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <thread>
 
+#include "core/common/Clock.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "core/settings/SharedConnectionList.h"
 #include "tests/cli/CliTestSupport.h"
 #include "tests/support/ConnectionSamples.h"
 
@@ -254,10 +258,23 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
     bool readable;
     std::vector<std::string> kept;  // texts the file still holds after the save
   } cases[] = {
+      {"cp1251", [&] { ASSERT_TRUE(WriteFileReplacing(path, own)); }, true, {Utf8ToCp1251("[Подключения]")}},
       {"utf-8 with a byte-order mark",
        [&] { ASSERT_TRUE(WriteFileReplacing(path, "\xEF\xBB\xBF" + Cp1251ToUtf8(own))); },
        true,
-       {"\xEF\xBB\xBF["}},
+       {"\xEF\xBB\xBF[Подключения]"}},
+      {"utf-8 without a byte-order mark",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, Cp1251ToUtf8(own))); },
+       true,
+       {"[Подключения]"}},
+      {"utf-8, CR line ends",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, Cp1251ToUtf8(replaced(own, "\r\n", "\r")))); },
+       true,
+       {"[Подключения]"}},
+      {"a byte-order mark in front of cp1251",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, "\xEF\xBB\xBF" + own)); },
+       true,
+       {"\xEF\xBB\xBF" + Utf8ToCp1251("[Подключения]")}},
       {"CR line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\r"))); }, true, {}},
       {"LF line ends", [&] { ASSERT_TRUE(WriteFileReplacing(path, replaced(own, "\r\n", "\n"))); }, true, {}},
       {"unknown sections, keys and lines",
@@ -272,6 +289,10 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
          ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
        },
        true,
+       {}},
+      {"a connection section in utf-8, the rest in cp1251",
+       [&] { ASSERT_TRUE(WriteFileReplacing(path, Utf8ToCp1251("; заметки\r\n") + Cp1251ToUtf8(own))); },
+       false,
        {}},
       {"a folder in its place",
        [&] {
@@ -316,6 +337,13 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
     std::string after;
     ASSERT_TRUE(ReadFileBytes(path, after));
     for (const std::string& text : c.kept) EXPECT_NE(after.find(text), std::string::npos) << text;
+    // One list, in the file's own encoding: no second section beside the first.
+    auto count = [&after](const std::string& text) {
+      int n = 0;
+      for (size_t at = after.find(text); at != std::string::npos; at = after.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("Список=") + count(Utf8ToCp1251("Список=")), 1);
   }
   // The link is still a link, and its target took the save.
   std::filesystem::remove_all(path);
@@ -326,6 +354,57 @@ TEST_F(CliConnections, ForeignAndDamagedSettingsFilesLoseNothing) {
   std::string stored;
   ASSERT_TRUE(ReadFileBytes(target, stored));
   EXPECT_NE(stored, own);
+}
+
+// Saves at the same time on a new profile (no settings folder yet): each one waits for the lock,
+// numbers its connection under it and keeps what the others saved.
+TEST(CliConnectionsAtOnce, TwentyAddsOnANewProfileKeepEveryConnection) {
+  TTempDir home;
+  constexpr int kRuns = 20;
+  std::vector<TCliResult> results(kRuns);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kRuns; ++i)
+    runs.emplace_back([&, i] {
+      results[static_cast<size_t>(i)] =
+          RunCliProcess(home, {"connections", "add", "--tcp", "10.0.0.1:" + std::to_string(4001 + i),
+                               "--factory-num", std::to_string(880000 + i)});
+    });
+  for (std::thread& t : runs) t.join();
+  std::set<std::string> printed;
+  for (const TCliResult& r : results) {
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    printed.insert(r.Out);
+  }
+  EXPECT_EQ(printed.size(), static_cast<size_t>(kRuns));
+
+  const TCliResult list = RunCliProcess(home, {"connections", "list"});
+  ASSERT_EQ(list.Code, 0) << list.Err;
+  std::set<std::string> ids, numbers;
+  for (const std::string& line : list.OutLines()) {
+    ids.insert(line.substr(0, line.find('\t')) + "\n");
+    numbers.insert(line.substr(line.find('\t', line.find('\t') + 1) + 1, 6));
+  }
+  EXPECT_EQ(ids.size(), static_cast<size_t>(kRuns));
+  EXPECT_EQ(numbers.size(), static_cast<size_t>(kRuns));
+  EXPECT_EQ(ids, printed);
+}
+
+// A lock another program holds past its time: the change is refused and nothing is written.
+TEST_F(CliConnections, ALockNotHadInTimeWritesNothing) {
+  Add({"--tcp", "10.0.0.1:4001"});
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), before));
+  const TSettingsFileLock other(cli_.SettingsFile());
+  ASSERT_TRUE(other.Held());
+  TFakeClock clock;
+  cli_.Environment.Clock = &clock;
+  const TCliResult r = cli_.Run({"connections", "add", "--tcp", "10.0.0.2:4001"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_NE(r.Err.find("занят другой программой"), std::string::npos) << r.Err;
+  EXPECT_EQ(cli_.Run({"connections", "remove", "0"}).Code, 2);
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(cli_.SettingsFile(), after));
+  EXPECT_EQ(after, before);
 }
 
 // Damaged list files: `connections import` refuses each of them with a message in Russian (bytes

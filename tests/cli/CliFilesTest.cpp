@@ -1,5 +1,6 @@
 // show, diff, verify and set on configuration files written by the core's file driver.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -261,7 +262,10 @@ TEST_F(CliFiles, AReadToAPathThatCannotBeWrittenIsRefusedBeforeTheExchange) {
       {home_ / "missing/x.tarvik880c", "папка \"" + std::string(home_ / "missing") + "\" не существует"},
       {home_ / "plain/x.tarvik880c", "папка \"" + std::string(home_ / "plain") + "\" не существует"},
       {home_ / "folder", "это папка"},
+      {home_ / "planted.tarvik880c", "на месте файла символическая ссылка"},
   };
+  // A link another user could have planted where the file is to be made.
+  ASSERT_EQ(::symlink((home_ / "plain").c_str(), (home_ / "planted.tarvik880c").c_str()), 0);
   for (const TCase& c : cases) {
     // Nothing listens on the port: a refusal after an exchange would say so instead.
     const TCliResult r = cli_.Run({"--tcp", "127.0.0.1:1", "read", "--set", "config", "--out", c.out});
@@ -274,6 +278,31 @@ TEST_F(CliFiles, AReadToAPathThatCannotBeWrittenIsRefusedBeforeTheExchange) {
 }  // namespace
 
 namespace {
+
+// The work-log file is made anew: a link in its place is refused before anything runs, and what it
+// points to is left as it was; a file in its place is replaced.
+TEST_F(CliFiles, AWorkLogFileIsNeverWrittenThroughALink) {
+  const std::string path = SaveWith("a.tarvik880c", all_, 5);
+  const std::string victim = home_ / "victim", log = home_ / "run.log";
+  ASSERT_TRUE(WriteFileReplacing(victim, "kept"));
+  ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+  TCliResult r = cli_.Run({"verify", path, "--log", log});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Файл \"" + log + "\" не может быть записан: на месте файла символическая ссылка\n");
+  r = cli_.Run({"--tcp", "127.0.0.1:1", "--log", log, "check-link"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Out, "") << "no exchange was started";
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(victim, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(log));
+
+  ::unlink(log.c_str());
+  ASSERT_TRUE(WriteFileReplacing(log, "an older log"));
+  EXPECT_EQ(cli_.Run({"verify", path, "--log", log}).Code, 0);
+  ASSERT_TRUE(ReadFileBytes(log, bytes));
+  EXPECT_NE(bytes.find(Utf8ToCp1251("Открытие файла")), std::string::npos);
+}
 
 TEST_F(CliFiles, TheLogFileIsCp1251UnlessUtf8IsAsked) {
   const std::string path = SaveWith("a.tarvik880c", all_, 5);

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
+#include <thread>
 
+#include "cli/Fleet.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/params/ParameterIndexes.h"
@@ -78,8 +83,9 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
   }
 
   const std::string out = home / "fleet", report = home / "report.csv";
-  const TCliResult r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report",
-                                            report, "--password1", "Wrong1", "--timeout", "300"});
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "read", "--set", "config", "--out-dir", out, "--report", report, "--timeout", "300"},
+      "/dev/null", {"KONFIG_PASSWORD1=Wrong1"});
   EXPECT_EQ(r.Code, 1) << r.Err;
   const std::string noAnswer = "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"";
   const std::string refused = "Выполнение команд прервано из-за ошибки. \"неверный пароль\"";
@@ -126,6 +132,14 @@ TEST(CliFleet, EightMetersTwoFailTheRestLeaveTheirFilesAndLogs) {
     }
   }
   EXPECT_EQ(table[9], "Отчёт сохранён в файл " + report);
+
+  // The password every meter was given is written in none of the files the fleet left.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    std::string bytes;
+    if (!entry.is_regular_file() || !ReadFileBytes(entry.path(), bytes)) continue;
+    EXPECT_EQ(bytes.find("Wrong1"), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("57726F6E6731"), std::string::npos) << entry.path();
+  }
 
   std::string csv;
   ASSERT_TRUE(ReadFileBytes(report, csv));
@@ -178,6 +192,181 @@ TEST(CliFleet, WriteWithVerifyAndDiffWithTheMeters) {
   EXPECT_EQ(differences, "");
 }
 
+// What a meter holds of the listed parameters, as `show` prints them ("index\tname\tvalue").
+std::vector<std::string> MeterValues(const TTempDir& home, int32_t id, const std::string& params) {
+  const std::string file = home / ("held_" + std::to_string(id) + ".tarvik880c");
+  const TCliResult read =
+      RunCliProcess(home, {"--connection", std::to_string(id), "read", "--params", params, "--out", file});
+  EXPECT_EQ(read.Code, 0) << read.Err;
+  return RunCliProcess(home, {"show", file}).OutLines();
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+const std::string kAsdu = "27085\tМЭК-104(1) Общие настройки.Базовый адрес ASDU\t";
+const std::string kPage = "27194\tОписание web-страницы №1\t";
+
+// One design, each meter's own IEC address and comment: every meter holds its own afterwards, its
+// work log names them, the report carries them; an empty cell keeps the design's value.
+TEST(CliFleet, WriteGivesEveryMeterItsOwnValues) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ids.push_back(
+        AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string design = home / "design.tarvik880c";
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "27072-27097,27194-27199",
+                                 "--out", design})
+                .Code,
+            0);
+  // Semicolons and decimal commas, as a spreadsheet program set to Russian saves it.
+  const std::string values = home / "values.csv";
+  ASSERT_TRUE(WriteFileReplacing(values,
+                                 "\xEF\xBB\xBFЗав. номер;27085;27194\r\n"
+                                 "880003;30;\"Ввод 3; резерв\"\r\n"
+                                 "880001;10;Ввод 1\r\n"
+                                 "880002;20;\r\n"
+                                 "990000;1;Другая подстанция\r\n"));
+  const std::string out = home / "out", report = home / "report.csv";
+  const TCliResult r = RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values, "--verify",
+                                            "--out-dir", out, "--report", report});
+  EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+  EXPECT_EQ(r.Err, "Выполнено на всех приборах: 3.\n");
+
+  const std::string comments[] = {"Ввод 1", "Текущие значения", "Ввод 3; резерв"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(MeterValues(home, ids[i], "27085,27194"),
+              (std::vector<std::string>{kAsdu + std::to_string(10 * (i + 1)), kPage + comments[i]}))
+        << i;
+  }
+  const std::string log = WorkLog(out + "/" + FleetMeterFileStem(880001, ids[0]) + ".log");
+  EXPECT_TRUE(Contains(log, "Файл значений: " + values + ", строка 3 (зав. № 880001)")) << log;
+  EXPECT_TRUE(Contains(log, "#27085 МЭК-104(1) Общие настройки.Базовый адрес ASDU: 10")) << log;
+  EXPECT_TRUE(Contains(log, "#27194 Описание web-страницы №1: Ввод 1")) << log;
+  // The meter whose comment cell is empty is given only its address.
+  const std::string second = WorkLog(out + "/" + FleetMeterFileStem(880002, ids[1]) + ".log");
+  EXPECT_TRUE(Contains(second, "Базовый адрес ASDU: 20") && !Contains(second, "#27194")) << second;
+
+  std::string csv;
+  ASSERT_TRUE(ReadFileBytes(report, csv));
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 4u) << csv;
+  EXPECT_EQ(rows[0], "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение,27085,27194\r");
+  EXPECT_TRUE(rows[1].ends_with(",,10,Ввод 1\r")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",,20,\r")) << rows[2];
+  EXPECT_TRUE(rows[3].ends_with(",,30,Ввод 3; резерв\r")) << rows[3];
+}
+
+// Every cell and every meter's whole configuration is checked before the first meter is contacted:
+// one fault ends the run naming where it is, and no meter receives a write (the stand-in meters
+// save their state file on the first change; no meter's run even starts).
+TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(
+        std::vector<std::string>{"--tcp", "0", "--state", home / ("state" + std::to_string(i))}));
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(i + 1), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string design = home / "design.tarvik880c";
+  ASSERT_EQ(
+      RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "60-70,27085,27194", "--out", design})
+          .Code,
+      0);
+  const std::string a = std::to_string(ids[0]), b = std::to_string(ids[1]);
+  struct TCase {
+    std::string csv;
+    std::string message;
+  } cases[] = {
+      {"ConID,27085\n" + a + ",5\n" + b + ",70000\n",
+       "строка 3, столбец 2 (27085): Параметр \"МЭК-104(1) Общие настройки.Базовый адрес ASDU\". Значение = "
+       "70000. Допустимый диапазон: от 1 до 65535."},
+      // Each value within its range, the two limits out of order together.
+      {"ConID;63\n" + a + ";\"+6,00\"\n" + b + ";\"+12,00\"\n",
+       "строка 3 (ConID " + b + "): Фазное: U^I^I ~н~д ~в = 12,00."},
+      {"ConID,27085\n" + a + ",5\n", "нет строки прибора: ConID " + b + ", зав. № 2"},
+      {"ConID,27086\n" + a + ",5\n" + b + ",6\n", "Параметр #27086 отсутствует в файле"},
+      {"ConID,27085\n" + a + ",5\n" + a + ",6\n", "строка 3: ConID " + a + " уже указан в строке 2"},
+  };
+  for (const TCase& c : cases) {
+    const std::string values = home / "values.csv", out = home / "out";
+    ASSERT_TRUE(WriteFileReplacing(values, c.csv));
+    const TCliResult r =
+        RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values, "--out-dir", out});
+    EXPECT_EQ(r.Code, 2) << c.csv;
+    EXPECT_TRUE(Contains(r.Err, c.message)) << r.Err;
+    EXPECT_EQ(r.Out, "") << c.csv;
+    EXPECT_EQ(FilesIn(out), std::vector<std::string>{}) << c.csv;
+    EXPECT_FALSE(FileExists(home / "state0") || FileExists(home / "state1")) << c.csv;
+  }
+}
+
+// --report FILE.xlsx: the table as a spreadsheet, one row per meter, the CSV's columns.
+TEST(CliFleet, TheReportAsASpreadsheet) {
+  TSimProcess sim({"--tcp", "0"}), silent({"--tcp", "0", "--silent"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t good =
+      AddConnection(cli, {"--factory-num", "880001", "--comment", "Ввод 1", "--tcp", Tcp(sim)});
+  const int32_t bad =
+      AddConnection(cli, {"--factory-num", "880002", "--attempts", "1", "--tcp", Tcp(silent)});
+  const std::string report = home / "Отчёт.xlsx";
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "check-link", "--out-dir", home / "out", "--report", report, "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "Отчёт сохранён в файл " + report)) << r.Out;
+  const std::vector<std::vector<std::string>> cells = ReadXlsxCells(report);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"s:ConID", "s:Зав. номер", "s:Комментарий", "s:Результат",
+                                                "s:Время, с", "s:Итоговое сообщение"}));
+  ASSERT_EQ(cells[1].size(), 5u);
+  EXPECT_EQ(cells[1][0], "n:" + std::to_string(good));
+  EXPECT_EQ(cells[1][1], "n:880001");
+  EXPECT_EQ(cells[1][2], "s:Ввод 1");
+  EXPECT_EQ(cells[1][3], "s:Успешно");
+  EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
+  ASSERT_EQ(cells[2].size(), 6u);
+  EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
+  EXPECT_EQ(cells[2][3], "s:Ошибка");
+  EXPECT_EQ(cells[2][5], "s:Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"");
+}
+
+// --shard K/N: the N runs together serve every saved connection exactly once.
+TEST(CliFleet, ShardsServeEveryConnectionExactlyOnce) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 7; ++i)
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(i + 1), "--tcp", Tcp(sim)}));
+  std::vector<int32_t> served;
+  for (int k = 1; k <= 3; ++k) {
+    const TCliResult r = RunCliProcess(
+        home, {"fleet", "check-link", "--shard", std::to_string(k) + "/3", "--out-dir", home / "out"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    for (const std::string& line : Lines(r.Out))
+      if (line.ends_with(": начато")) {
+        const int32_t id = std::stoi(line.substr(6));
+        EXPECT_EQ(id % 3, k - 1) << line;
+        served.push_back(id);
+      }
+  }
+  std::sort(served.begin(), served.end());
+  EXPECT_EQ(served, ids);
+}
+
 // Two saved connections on one serial port take turns; run together they would fight over it.
 TEST(CliFleet, ConnectionsOnOneSerialPortTakeTurns) {
   TSimProcess sim({"--pty"});
@@ -216,6 +405,137 @@ TEST(CliFleet, InProcessOnATerminal) {
   EXPECT_TRUE(r.Err.ends_with("\r\x1b[KВыполнено на всех приборах: 1.\n")) << r.Err;
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
   EXPECT_TRUE(Contains(WorkLog(home / ("out/7_" + std::to_string(id) + ".log")), kFinished));
+}
+
+// A fleet's files are made in a folder others may write to: a link planted under the name of a
+// meter's file or of the report is refused, and nothing is written through it.
+TEST(CliFleet, LinksPlantedUnderItsFilesAreRefused) {
+  TSimProcess a({"--tcp", "0"}), b({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  const int32_t idA = AddConnection(cli, {"--factory-num", "880003", "--tcp", Tcp(a)});
+  const int32_t idB = AddConnection(cli, {"--factory-num", "880004", "--tcp", Tcp(b)});
+  const std::string out = home / "shared", victim = home / "victim";
+  std::filesystem::create_directories(out);
+  ASSERT_TRUE(WriteFileReplacing(victim, "kept"));
+  const std::string log = out + "/880003_" + std::to_string(idA) + ".log", report = out + "/report.csv";
+  ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), report.c_str()), 0);
+
+  TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", out, "--report", report});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Файл \"" + report + "\" не может быть записан: на месте файла символическая ссылка\n");
+
+  r = cli.Run({"fleet", "check-link", "--out-dir", out});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(Contains(
+      r.Err, NotDone(idA, 880003, "Ошибка",
+                     "Файл \"" + log + "\" не может быть записан: на месте файла символическая ссылка")))
+      << r.Err;
+  EXPECT_TRUE(Contains(WorkLog(out + "/880004_" + std::to_string(idB) + ".log"), kFinished));
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(victim, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(log));
+}
+
+// The bytes of /proc/PID/<what>, NULs included; empty when the process is gone.
+std::string ProcFile(pid_t pid, const char* what) {
+  std::string bytes;
+  ReadFileBytes("/proc/" + std::to_string(pid) + "/" + what, bytes);
+  return bytes;
+}
+
+// The running meter's process of a fleet: a child of it that has become the program with the
+// meter's command line. -1 when there is none (yet).
+pid_t MeterRun(pid_t fleet) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    const std::string stat = ProcFile(pid, "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 2));
+    char state;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    if (parent == fleet && ProcFile(pid, "cmdline").find("--connection") != std::string::npos) return pid;
+  }
+  return -1;
+}
+
+// The passwords a fleet is given go to its meters' runs through their environment, never on their
+// command lines, where any local user reads them; seen while a run waits on a meter that never
+// answers.
+TEST(CliFleet, PasswordsNeverReachACommandLine) {
+  TSimProcess silent({"--tcp", "0", "--silent"});
+  TTempDir home;
+  TCliRunner cli(home);
+  AddConnection(cli, {"--factory-num", "5", "--tcp", Tcp(silent), "--attempts", "1"});
+  const std::string passwords = home / "passwords";
+  ASSERT_TRUE(WriteFileReplacing(passwords, "\nLv2Sec\n"));
+  ASSERT_EQ(::chmod(passwords.c_str(), 0600), 0);
+
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const std::string errPath = home / "fleet.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> args{KONFIG_CLI_EXE, "fleet",      "check-link",      "--timeout", "600000",
+                                "--out-dir",    home / "out", "--password-file", passwords};
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings{"XDG_CONFIG_HOME=" + (home / "config"), "HOME=" + home.Path(),
+                                      "KONFIG_PASSWORD1=Lv1Sec"};
+  std::vector<char*> envp;
+  for (auto& s : envStrings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  pid_t fleet = -1;
+  ASSERT_EQ(posix_spawn(&fleet, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+
+  // The meter's run has begun once the fleet says so; it waits on the silent meter from then on.
+  std::string printed;
+  while (!printed.ends_with(": начато\n")) {
+    char c;
+    ASSERT_EQ(::read(out[0], &c, 1), 1) << printed;
+    printed += c;
+  }
+  pid_t run = -1;
+  // Until the new process has replaced the fleet's copy of itself with the program.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((run = MeterRun(fleet)) < 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  ASSERT_GT(run, 0);
+  const std::string command = ProcFile(run, "cmdline"), environment = ProcFile(run, "environ"),
+                    fleetCommand = ProcFile(fleet, "cmdline");
+  ::kill(fleet, SIGINT);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    printed.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(fleet, &status, 0);
+
+  EXPECT_NE(command.find("check-link"), std::string::npos) << command;
+  EXPECT_EQ(command.find("--password"), std::string::npos) << command;
+  for (const std::string& text : {command, fleetCommand}) {
+    EXPECT_EQ(text.find("Lv1Sec"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Lv2Sec"), std::string::npos) << text;
+  }
+  // What the run was handed, from the environment and from the file.
+  EXPECT_NE(environment.find(std::string("KONFIG_PASSWORD1=Lv1Sec\0", 24)), std::string::npos);
+  EXPECT_NE(environment.find(std::string("KONFIG_PASSWORD2=Lv2Sec\0", 24)), std::string::npos);
+  std::string err;
+  ASSERT_TRUE(ReadFileBytes(errPath, err));
+  EXPECT_EQ(err.find("Внимание"), std::string::npos) << err;
 }
 
 // Ctrl+C: every running meter stops as a stop does and is waited for, the rest never start.

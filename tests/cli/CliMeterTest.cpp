@@ -2,8 +2,10 @@
 // it reads and writes, the passwords, a busy, silent or stopped meter, the user's interruption. The
 // exchange's waits (retry pauses) run on the fake clock that the meter shares.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 #include "core/common/Cp1251.h"
@@ -463,6 +465,12 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n");
 }
 
+// Said once before a run that was given a password on its command line.
+const std::string kSeenByOthers =
+    "Внимание: пароли, заданные в командной строке (--password1, --password2), видны другим "
+    "пользователям компьютера в списке процессов. Задавайте их в переменных окружения "
+    "KONFIG_PASSWORD1, KONFIG_PASSWORD2 или в файле --password-file\n";
+
 TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   TMeterSimOptions options;
   options.Password1 = "User1";
@@ -490,7 +498,7 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   // A wrong one: the meter refuses it as often as the attempts allow.
   r = Run({"--password1", "Wrong1", "--attempts", "2", "check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
+  EXPECT_EQ(r.Err, kSeenByOthers + "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
 
   // None given and no terminal to ask on: the entry counts as cancelled.
   r = Run({"check-link"});
@@ -507,6 +515,113 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   r = Run({"check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(cli_.Prompts, (std::vector<std::string>{"Введите пароль (Первый уровень): "}));
+}
+
+// Passwords kept off the command line: in the environment or in a file only its owner reads. For
+// each level the command line comes first, then the file, then the environment.
+TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
+  TMeterSimOptions options;
+  options.Password1 = "User1";
+  options.Password2 = "Admin2";
+  options.Protect = TSimProtect::All;
+  StartMeter(options);
+  std::map<std::string, std::string> variables;
+  cli_.Environment.GetVariable = [&variables](const std::string& name) -> std::optional<std::string> {
+    const auto it = variables.find(name);
+    return it == variables.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  const std::string file = home_ / "passwords";
+  auto passwordFile = [&file](const std::string& text, mode_t mode) {
+    ASSERT_TRUE(WriteFileReplacing(file, text));
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+  };
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    std::string file;  // with its mode; empty: no --password-file
+    mode_t mode;
+    std::vector<std::string> options;
+    int code;
+    std::string err;  // what standard error begins with
+  } cases[] = {
+      {"level 1 in the environment", {{"KONFIG_PASSWORD1", "User1"}}, "", 0, {}, 0, ""},
+      {"level 2 in the environment", {{"KONFIG_PASSWORD2", "Admin2"}}, "", 0, {}, 0, ""},
+      {"a wrong one in the environment",
+       {{"KONFIG_PASSWORD1", "Wrong1"}},
+       "",
+       0,
+       {"--attempts", "1"},
+       1,
+       "Выполнение команд прервано из-за ошибки."},
+      {"the file", {}, "User1\nAdmin2\n", 0600, {}, 0, ""},
+      {"the file's second line, CR LF", {}, "\r\nAdmin2\r\n", 0400, {}, 0, ""},
+      {"the file before the environment", {{"KONFIG_PASSWORD1", "Wrong1"}}, "User1\n", 0600, {}, 0, ""},
+      {"the command line before the file", {}, "Wrong1\n", 0600, {"--password1", "User1"}, 0, kSeenByOthers},
+      {"a file the group may read", {}, "User1\n", 0640, {}, 2, "Файл паролей \"" + file + "\" доступен"},
+      {"a file others may read", {}, "User1\n", 0604, {}, 2, "Файл паролей \"" + file + "\" доступен"},
+      {"a file's line a meter cannot take",
+       {},
+       "User1\nпароль\n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\", строка 2: недопустимые символы в пароле"},
+      {"an environment value a meter cannot take",
+       {{"KONFIG_PASSWORD1", "123456789"}},
+       "",
+       0,
+       {},
+       2,
+       "Переменная окружения KONFIG_PASSWORD1: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    variables = c.variables;
+    std::vector<std::string> args = c.options;
+    if (!c.file.empty()) {
+      passwordFile(c.file, c.mode);
+      args.insert(args.end(), {"--password-file", file});
+    }
+    args.push_back("check-link");
+    const size_t requests = sim_->Log().Records().size();
+    const TCliResult r = Run(args);
+    EXPECT_EQ(r.Code, c.code) << r.Err;
+    EXPECT_EQ(r.Err.rfind(c.err, 0), 0u) << r.Err;
+    if (c.code == 2) {
+      EXPECT_EQ(sim_->Log().Records().size(), requests) << "the meter was asked";
+    }
+  }
+  // A missing file is named.
+  variables.clear();
+  const TCliResult r = Run({"--password-file", home_ / "none", "check-link"});
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err.rfind("Файл паролей \"" + (home_ / "none") + "\" не может быть прочитан", 0), 0u) << r.Err;
+}
+
+// A password used in a run is written nowhere: not in the configuration file, the work log or
+// the settings file.
+TEST_F(CliMeter, NoPasswordReachesAFile) {
+  TMeterSimOptions options;
+  options.Password1 = "Ke7Pq2";
+  options.Password2 = "Zu9Wm4";
+  options.Protect = TSimProtect::All;
+  StartMeter(options);
+  cli_.Environment.GetVariable = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "KONFIG_PASSWORD1") return "Ke7Pq2";
+    if (name == "KONFIG_PASSWORD2") return "Zu9Wm4";
+    return std::nullopt;
+  };
+  ASSERT_EQ(cli_.Run({"connections", "add", "--tcp", "127.0.0.1:" + std::to_string(port_)}).Code, 0);
+  const std::string out = home_ / "read.tarvik880c", log = home_ / "read.log";
+  const TCliResult r = cli_.Run({"--connection", "0", "--log", log, "read", "--set", "config", "--out", out});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  for (const std::string& path : {out, log, cli_.SettingsFile()}) {
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes)) << path;
+    for (const char* secret : {"Ke7Pq2", "Zu9Wm4", "4B6537507132", "5A7539576D34"})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << path << ": " << secret;
+  }
+  EXPECT_EQ(r.Out.find("Ke7Pq2"), std::string::npos);
 }
 
 TEST_F(CliMeter, SetPasswordWritesTheNewPasswordOfTheLevel) {

@@ -59,8 +59,8 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   {
     TSimProcess guarded({"--tcp", "0", "--password1", "User1", "--protect", "all"});
     const std::string tcp = "127.0.0.1:" + std::to_string(guarded.TcpPort());
-    TCliResult r =
-        RunCliProcess(home, {"--tcp", tcp, "--password1", "Wrong1", "--attempts", "2", "check-link"});
+    TCliResult r = RunCliProcess(home, {"--tcp", tcp, "--attempts", "2", "check-link"}, "/dev/null",
+                                 {"KONFIG_PASSWORD1=Wrong1"});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
     // Standard input is not a terminal: nobody is asked.

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <sstream>
 
 #include "core/common/FileIO.h"
@@ -67,9 +69,11 @@ TCliResult TCliRunner::Run(const std::vector<std::string>& args) {
 }
 
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
-                         const std::string& stdinPath) {
-  static int run = 0;
-  const std::string outPath = home / ("out" + std::to_string(++run)),
+                         const std::string& stdinPath, const std::vector<std::string>& variables) {
+  // Runs may be made from several threads at once.
+  static std::atomic<int> runs{0};
+  const int run = ++runs;
+  const std::string outPath = home / ("out" + std::to_string(run)),
                     errPath = home / ("err" + std::to_string(run));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -85,6 +89,7 @@ TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& a
   }
   envStrings.push_back("XDG_CONFIG_HOME=" + (home / "config"));
   envStrings.push_back("HOME=" + home.Path());
+  envStrings.insert(envStrings.end(), variables.begin(), variables.end());
   std::vector<char*> envp;
   for (auto& s : envStrings) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -180,4 +185,57 @@ void TSimProcess::Stop() {
 uint16_t TSimProcess::TcpPort() const {
   const size_t colon = where_.rfind(':');
   return colon == std::string::npos ? 0 : static_cast<uint16_t>(std::stoi(where_.substr(colon + 1)));
+}
+
+namespace {
+
+// Prints each row of the first sheet as tab-separated cells, line breaks in texts as "\n".
+constexpr const char* kXlsxReader = R"(
+import sys, zipfile, re
+import xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+strings = [''.join(t.text or '' for t in si.iter('{%s}t' % ns['m']))
+           for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns)]
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+def column(ref):
+    n = 0
+    for ch in re.match('[A-Z]+', ref).group(0):
+        n = n * 26 + ord(ch) - 64
+    return n - 1
+for row in sheet.find('m:sheetData', ns).findall('m:row', ns):
+    cells = {}
+    for c in row.findall('m:c', ns):
+        v = c.find('m:v', ns)
+        if c.get('t') == 's':
+            cells[column(c.get('r'))] = 's:' + strings[int(v.text)]
+        else:
+            cells[column(c.get('r'))] = 'n:' + v.text
+    width = max(cells) + 1 if cells else 0
+    print('\t'.join(cells.get(i, '').replace('\n', '\\n') for i in range(width)))
+)";
+
+}  // namespace
+
+std::vector<std::vector<std::string>> ReadXlsxCells(const std::string& path) {
+  const std::string script = path + ".read.py";
+  std::vector<std::vector<std::string>> rows;
+  if (!WriteFileReplacing(script, kXlsxReader)) return rows;
+  const std::string command = "python3 '" + script + "' '" + path + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return rows;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  if (::pclose(pipe) != 0) return {};
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }

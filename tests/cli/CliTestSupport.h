@@ -45,9 +45,11 @@ class TCliRunner {
 };
 
 // The real konfigurator-cli with XDG_CONFIG_HOME (and HOME) in `home`; standard input from
-// /dev/null unless `stdinPath` names a file or terminal.
+// /dev/null unless `stdinPath` names a file or terminal; `variables` ("NAME=value") added to the
+// environment.
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
-                         const std::string& stdinPath = "/dev/null");
+                         const std::string& stdinPath = "/dev/null",
+                         const std::vector<std::string>& variables = {});
 
 // Configuration files made and read with the core's own drivers.
 class TConfigFiles {
@@ -84,3 +86,8 @@ class TSimProcess {
   int out_ = -1;
   std::string where_;
 };
+
+// The cells of a spreadsheet's first sheet, row by row, each "n:VALUE" for a number or "s:TEXT" for
+// a text ("" for an empty cell), read back by unpacking its XML with python3; empty when it cannot
+// be read.
+std::vector<std::vector<std::string>> ReadXlsxCells(const std::string& path);

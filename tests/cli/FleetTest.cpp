@@ -132,10 +132,15 @@ TEST(FleetReport, CsvFieldsAreQuotedWhereTheyNeedIt) {
 }
 
 std::vector<TFleetRow> SampleRows() {
-  return {{3, 880001, "Ввод, 1", TFleetOutcome::Succeeded, 1.26, ""},
-          {12, 880002, "", TFleetOutcome::Failed, 3.04,
-           "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\""},
-          {4, 0, "ТП-7", TFleetOutcome::NotStarted, 0, "Обмен не начат: работа прервана пользователем."}};
+  return {{3, 880001, "Ввод, 1", TFleetOutcome::Succeeded, 1.26, "", {}},
+          {12,
+           880002,
+           "",
+           TFleetOutcome::Failed,
+           3.04,
+           "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"",
+           {}},
+          {4, 0, "ТП-7", TFleetOutcome::NotStarted, 0, "Обмен не начат: работа прервана пользователем.", {}}};
 }
 
 TEST(FleetReport, CsvHasAHeaderAndARowPerMeter) {
@@ -145,6 +150,18 @@ TEST(FleetReport, CsvHasAHeaderAndARowPerMeter) {
             "12,880002,,Ошибка,\"3,0\",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от "
             "прибора\"\"\"\r\n"
             "4,0,ТП-7,Не начато,,Обмен не начат: работа прервана пользователем.\r\n");
+}
+
+TEST(FleetReport, ValuesOfAWriteFollowTheTableColumns) {
+  std::vector<TFleetRow> rows = SampleRows();
+  rows[0].Values = {"5", "Ввод; 1"};
+  rows[1].Values = {"", "x,y"};
+  EXPECT_EQ(FleetReportCsv(rows, {27085, 27194}),
+            "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение,27085,27194\r\n"
+            "3,880001,\"Ввод, 1\",Успешно,\"1,3\",,5,Ввод; 1\r\n"
+            "12,880002,,Ошибка,\"3,0\",\"Выполнение команд прервано из-за ошибки. \"\"нет ответа от "
+            "прибора\"\"\",,\"x,y\"\r\n"
+            "4,0,ТП-7,Не начато,,Обмен не начат: работа прервана пользователем.,,\r\n");
 }
 
 TEST(FleetReport, TableColumnsLineUpByCharacters) {
@@ -165,9 +182,9 @@ TEST(FleetReport, TableColumnsLineUpByCharacters) {
 
 TEST(FleetReport, SummaryCountsEveryState) {
   std::vector<TFleetRow> rows = SampleRows();
-  rows.push_back({5, 1, "", TFleetOutcome::Running, 0, ""});
-  rows.push_back({6, 1, "", TFleetOutcome::Waiting, 0, ""});
-  rows.push_back({7, 1, "", TFleetOutcome::Interrupted, 0, ""});
+  rows.push_back({5, 1, "", TFleetOutcome::Running, 0, "", {}});
+  rows.push_back({6, 1, "", TFleetOutcome::Waiting, 0, "", {}});
+  rows.push_back({7, 1, "", TFleetOutcome::Interrupted, 0, "", {}});
   EXPECT_EQ(FleetSummaryText(rows), "Приборов: 6, выполнено: 1, с ошибками: 3, выполняется: 1, ожидают: 1");
 }
 

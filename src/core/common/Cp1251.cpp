@@ -100,6 +100,16 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t start = pos;
+    // A malformed sequence decodes to U+FFFD one byte on; U+FFFD itself takes three bytes.
+    if (NextUtf8(bytes, pos) == 0xFFFD && pos - start != 3) return false;
+  }
+  return true;
+}
+
 std::string Cp1251ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);

@@ -20,6 +20,8 @@ bool UnicodeToCp1251(char32_t codePoint, uint8_t& byte);
 // advances one byte.
 char32_t NextUtf8(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t codePoint);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or stray bytes).
+bool IsValidUtf8(std::string_view bytes);
 
 // Number of characters (code points) of a UTF-8 text: what a cp1251 field's length counts.
 size_t Utf8Length(std::string_view text);

@@ -10,7 +10,11 @@
 
 #include "core/common/Format.h"
 
+const char* const kSymbolicLinkInPlaceText = "на месте файла символическая ссылка";
+
 namespace {
+
+thread_local bool tRefuseLinks = false;
 
 bool Fail(std::string* error, const char* what, const std::string& path, int err) {
   if (error) *error = Format("%s \"%s\". %s", {what, path, SystemErrorText(err)});
@@ -131,10 +135,17 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
   if (shownPath.empty()) return Fail(error, "Не удалось создать файл", shownPath, ENOENT);
-  // A link stays a link: the new content replaces the file it points to.
-  const std::string path = SymlinkTarget(shownPath);
+  // A link stays a link: the new content replaces the file it points to, unless links are refused.
+  // A refused link found here is reported; one planted after this look is replaced by the rename,
+  // which never follows a link, so the write cannot be redirected either way.
+  if (tRefuseLinks && IsSymbolicLink(shownPath)) {
+    if (error)
+      *error = Format("%s \"%s\": %s", {"Не удалось создать файл", shownPath, kSymbolicLinkInPlaceText});
+    return false;
+  }
+  const std::string path = tRefuseLinks ? shownPath : SymlinkTarget(shownPath);
   struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
+  const bool exists = (tRefuseLinks ? ::lstat(path.c_str(), &old) : ::stat(path.c_str(), &old)) == 0;
   // Never replace a folder or a device with a file.
   if (exists && !S_ISREG(old.st_mode)) return Fail(error, "Не удалось создать файл", shownPath, EISDIR);
   std::string temp;
@@ -162,6 +173,15 @@ bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, st
     ::close(folder);
   }
   return true;
+}
+
+TRefuseLinksScope::TRefuseLinksScope() : previous_(tRefuseLinks) { tRefuseLinks = true; }
+
+TRefuseLinksScope::~TRefuseLinksScope() { tRefuseLinks = previous_; }
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 bool FileExists(const std::string& path) {

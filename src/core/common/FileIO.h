@@ -13,6 +13,25 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 // intact and leaves no temporary file. An existing target keeps its permission bits; a folder or
 // device is never replaced. A symbolic link is written through: its target gets the new content.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// While one lives, WriteFileReplacing on this thread refuses a symbolic link in the file's place
+// instead of writing through it: for the files a run makes anew, often in a folder other users
+// may write to, where a link planted under the name would redirect the write. The link itself is
+// left as it is.
+class TRefuseLinksScope {
+ public:
+  TRefuseLinksScope();
+  ~TRefuseLinksScope();
+  TRefuseLinksScope(const TRefuseLinksScope&) = delete;
+  TRefuseLinksScope& operator=(const TRefuseLinksScope&) = delete;
+
+ private:
+  bool previous_;
+};
+// Whether the path names a symbolic link (not followed).
+bool IsSymbolicLink(const std::string& path);
+// The text of a refused link: "на месте файла символическая ссылка".
+extern const char* const kSymbolicLinkInPlaceText;
 bool FileExists(const std::string& path);
 // Why a file that could not be read as a configuration gave nothing, in the words the user sees:
 // it is missing, a folder, not readable, or else damaged.

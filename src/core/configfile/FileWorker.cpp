@@ -127,33 +127,31 @@ bool SameBytes(std::span<const uint8_t> bytes, const std::string& expected) {
 
 }  // namespace
 
-std::vector<uint8_t> TCustomFileWriter::Image() const {
-  const TAllFileParameters& all = Sections().GetData()->Parameters();
-  CheckPreConditions(all.Count == static_cast<int32_t>(all.Parameters.size()),
-                     "TCustomFileWriter.WriteDataOfDataSection");
+std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image) {
   std::vector<uint8_t> out;
   size_t valueBytes = 0;
-  for (const TFileParameter& p : all.Parameters) valueBytes += p.Value.size();
-  out.reserve(256 + 12 * all.Parameters.size() + valueBytes);
+  for (const TFileParameter& p : image.Records) valueBytes += p.Value.size();
+  out.reserve(256 + image.Connection.size() + 12 * image.Records.size() + valueBytes);
 
   Put32(out, kTitleSectionID);
   Put32(out, 0);  // length
   Put32(out, 0);  // checksum
   PutString(out, kFormatTitle);
-  Put32(out, kFormatVersion);
-  Put32(out, ProgramVersionMS());
-  Put32(out, ProgramVersionLS());
-  PutString(out, Sections().GetTitle()->GetDescription());
+  Put32(out, static_cast<uint32_t>(image.FormatVersion));
+  Put32(out, image.ProgramVersionMS);
+  Put32(out, image.ProgramVersionLS);
+  PutString(out, image.Description);
   Patch32(out, 4, static_cast<uint32_t>(out.size() - 8));
 
   Put32(out, kConnectionSectionID);
-  Put32(out, 0);
+  Put32(out, static_cast<uint32_t>(image.Connection.size()));
+  out.insert(out.end(), image.Connection.begin(), image.Connection.end());
 
   Put32(out, kDataSectionID);
   size_t lengthAt = out.size();
   Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(all.Count));
-  for (const TFileParameter& p : all.Parameters) {
+  Put32(out, static_cast<uint32_t>(image.Records.size()));
+  for (const TFileParameter& p : image.Records) {
     Put32(out, static_cast<uint32_t>(p.ParameterID));
     Put32(out, static_cast<uint32_t>(p.ParameterIndex));
     Put32(out, static_cast<uint32_t>(p.ValueSize()));
@@ -163,6 +161,16 @@ std::vector<uint8_t> TCustomFileWriter::Image() const {
 
   Patch32(out, 8, static_cast<uint32_t>(FileCheckSum(std::span(out).subspan(kCheckSumStart))));
   return out;
+}
+
+std::vector<uint8_t> TCustomFileWriter::Image() const {
+  const TAllFileParameters& all = Sections().GetData()->Parameters();
+  CheckPreConditions(all.Count == static_cast<int32_t>(all.Parameters.size()),
+                     "TCustomFileWriter.WriteDataOfDataSection");
+  TConfigurationImage image;
+  image.Description = Sections().GetTitle()->GetDescription();
+  image.Records = all.Parameters;
+  return ConfigurationFileBytes(image);
 }
 
 bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
@@ -177,7 +185,10 @@ bool TCustomFileReader::ReadImage(std::span<const uint8_t> image) { return Read(
 
 bool TCustomFileReader::ReadTitleImage(std::span<const uint8_t> image) { return Read(image, true); }
 
-bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
+namespace {
+
+// The fields of an image, checked as a whole; with `titleOnly` the data section is left unread.
+bool ParseImage(std::span<const uint8_t> image, bool titleOnly, TConfigurationImage& out) {
   TSectionExtent sections[3];
   auto header = [&](uint64_t position, int32_t& id, int32_t& length) {
     return ImageHeader(image, position, id, length);
@@ -196,23 +207,22 @@ bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
   if (!SameBytes(formatTitle, Utf8ToCp1251(kFormatTitle))) return false;
   if (version < kOldestFormatVersion || version > kFormatVersion) return false;
   if (FileCheckSum(image.subspan(kCheckSumStart)) != storedCheckSum) return false;
-  std::string descriptionText =
-      Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
-  if (titleOnly) {
-    Sections().GetTitle()->SetDescription(descriptionText);
-    return true;
-  }
+  out.FormatVersion = version;
+  out.ProgramVersionMS = programMS;
+  out.ProgramVersionLS = programLS;
+  out.Description = Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
+  if (titleOnly) return true;
 
-  // The connection section carries nothing; its content, if any, is skipped by its length.
+  // The connection section carries nothing the program uses; its content is kept as it is.
+  out.Connection.assign(image.begin() + static_cast<std::ptrdiff_t>(sections[1].ContentStart),
+                        image.begin() + static_cast<std::ptrdiff_t>(sections[1].End));
   // Data: the count must fit the bytes present before anything is allocated for it, and the
   // records must fill the section exactly.
   TCursor data(image, sections[2].ContentStart, sections[2].End);
   int32_t count;
   if (!data.Int(count) || count < 0 || static_cast<size_t>(count) > data.Remaining() / 12) return false;
-  TAllFileParameters all;
-  all.Count = count;
-  all.Parameters.resize(static_cast<size_t>(count));
-  for (TFileParameter& record : all.Parameters) {
+  out.Records.resize(static_cast<size_t>(count));
+  for (TFileParameter& record : out.Records) {
     int32_t size;
     std::span<const uint8_t> value;
     if (!data.Int(record.ParameterID) || !data.Int(record.ParameterIndex) || !data.Int(size) || size < 0 ||
@@ -220,9 +230,26 @@ bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
       return false;
     record.Value.assign(value.begin(), value.end());
   }
-  if (data.Remaining() != 0) return false;
+  return data.Remaining() == 0;
+}
 
-  Sections().GetTitle()->SetDescription(descriptionText);
+}  // namespace
+
+bool ReadConfigurationImage(std::span<const uint8_t> bytes, TConfigurationImage& image) {
+  TConfigurationImage read;
+  if (!ParseImage(bytes, false, read)) return false;
+  image = std::move(read);
+  return true;
+}
+
+bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
+  TConfigurationImage read;
+  if (!ParseImage(image, titleOnly, read)) return false;
+  Sections().GetTitle()->SetDescription(read.Description);
+  if (titleOnly) return true;
+  TAllFileParameters all;
+  all.Count = static_cast<int32_t>(read.Records.size());
+  all.Parameters = std::move(read.Records);
   Sections().GetData()->Parameters() = std::move(all);
   return true;
 }

@@ -18,6 +18,23 @@
 // two's-complement arithmetic that wraps around, as the files written so far were summed.
 int32_t FileCheckSum(std::span<const uint8_t> fromOffset12);
 
+// A whole file as it lies on the disk, every field the format has: what the text form of a file
+// keeps so that the file can be made again byte for byte.
+struct TConfigurationImage {
+  int32_t FormatVersion = kFormatVersion;
+  uint32_t ProgramVersionMS = ::ProgramVersionMS();
+  uint32_t ProgramVersionLS = ::ProgramVersionLS();
+  std::string Description;              // UTF-8
+  std::vector<uint8_t> Connection;      // the connection section's content (none when written here)
+  std::vector<TFileParameter> Records;  // in file order
+};
+
+// The bytes of a file holding `image`: section lengths and the checksum made to fit.
+std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image);
+// The fields of a sound file (structure, title, version, checksum, records as the reader checks
+// them); false for anything else.
+bool ReadConfigurationImage(std::span<const uint8_t> bytes, TConfigurationImage& image);
+
 // The largest configuration file read: a full configuration takes well under a megabyte.
 constexpr uint64_t kMaxConfigurationFileSize = uint64_t{16} << 20;
 

@@ -1,5 +1,6 @@
 #include "core/domain/SectionCatalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_set>
 
@@ -404,4 +405,63 @@ std::vector<int> DataSetParameterIndexes(int kind, TSectionOperation operation, 
   TIndexCollector out;
   for (int chapter : sets[kind].Chapters) out.Add(ChapterParameterIndexes(chapter, operation, switches));
   return out.Take();
+}
+
+namespace {
+
+// The schedule tabs carry the whole schedule, but each shows one part of it.
+int ScheduleShownBy(TSectionId id) {
+  switch (id) {
+    case S::ScheduleSeasons:
+      return pi::ScheduleSeasons;
+    case S::ScheduleWeeks:
+      return pi::ScheduleWeeks;
+    case S::ScheduleEspecials:
+      return pi::ScheduleEspecials;
+    case S::ScheduleDays:
+      return pi::ScheduleDays;
+    default:
+      return -1;
+  }
+}
+
+std::vector<TParameterPlace> BuildPlaces() {
+  std::vector<TParameterPlace> places(ParameterCount);
+  int place = 0, order = 0;
+  auto take = [&](const std::string& title, TSectionId id, int channel) {
+    std::vector<int> indexes = SectionParameterIndexes(id, TSectionOperation::Read, kAllSwitches, channel);
+    for (int i : SectionParameterIndexes(id, TSectionOperation::Write, kAllSwitches, channel))
+      if (std::find(indexes.begin(), indexes.end(), i) == indexes.end()) indexes.push_back(i);
+    bool any = false;
+    for (int i : indexes) {
+      const int shown = ScheduleShownBy(id);
+      if ((shown >= 0 && i != shown) || places[i].Place >= 0) continue;
+      places[i] = {place, order++, title};
+      any = true;
+    }
+    if (any) ++place;
+  };
+  for (const TChapterDesc& chapter : Chapters()) {
+    if (!chapter.ExchangeScope) continue;
+    for (const TSectionPage& page : chapter.Pages) {
+      std::string title(chapter.Pages.size() == 1 ? chapter.Caption : page.Caption);
+      while (!title.empty() && title.front() == ' ') title.erase(0, 1);
+      if (chapter.IECChannel != 0) title = std::string(chapter.Caption) + " — " + title;
+      if (SectionDesc(page.Section).Kind != TSectionKind::Union) {
+        take(title, page.Section, chapter.IECChannel);
+        continue;
+      }
+      for (const TSectionMember& member : MembersInTabOrder(page.Section))
+        take(title + " — " + std::string(member.TabCaption), member.Section, chapter.IECChannel);
+    }
+  }
+  return places;
+}
+
+}  // namespace
+
+const TParameterPlace& ParameterPlace(int index) {
+  static const std::vector<TParameterPlace> places = BuildPlaces();
+  if (index < 0 || index >= ParameterCount) throw ECaseOutOfBounds("ParameterPlace");
+  return places[static_cast<size_t>(index)];
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -103,3 +104,15 @@ struct TDataSetDesc {
 std::span<const TDataSetDesc> DataSets();
 std::vector<int> DataSetParameterIndexes(int kind, TSectionOperation operation,
                                          const TSwitchesOf& switches = {});
+
+// Where the window shows a parameter: the title of its page (and tab), such as "Системные — Время"
+// or "Протокол МЭК-Канал(1) — МЭК-101", the place's position among the window's places, and the
+// parameter's position in the window's order of chapters, pages, tabs and each section's list.
+// A parameter no page carries has Place -1 and an empty title.
+struct TParameterPlace {
+  int Place = -1;
+  int Order = -1;
+  std::string Title;
+};
+// The place of parameter `index` (0 .. ParameterCount - 1).
+const TParameterPlace& ParameterPlace(int index);

@@ -19,6 +19,22 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A text read from the file as it would read in the other encoding; empty when its bytes are not
+// that encoding.
+std::string OtherEncoding(const std::string& text, bool readAsUtf8) {
+  if (readAsUtf8) return Cp1251ToUtf8(text);
+  std::string bytes = Utf8ToCp1251(text);
+  return IsValidUtf8(bytes) ? bytes : std::string();
+}
+
 char32_t FoldChar(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
@@ -64,14 +80,13 @@ TMemIniFile TMemIniFile::FromBytes(std::string_view bytes, std::string fileName)
 }
 
 void TMemIniFile::Parse(std::string_view bytes) {
-  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-  std::string text;
-  if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-    utf8_ = true;
-    text = bytes.substr(kUtf8Mark.size());
-  } else {
-    text = Cp1251ToUtf8(bytes);
-  }
+  const bool mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+  const std::string_view body = mark ? bytes.substr(kUtf8Mark.size()) : bytes;
+  // Plain ASCII reads the same either way; it stays cp1251, the program's own encoding.
+  const bool utf8 = IsValidUtf8(body) && (mark || !IsAscii(body));
+  encoding_ = utf8 ? (mark ? TEncoding::Utf8WithMark : TEncoding::Utf8)
+                   : (mark ? TEncoding::Cp1251WithMark : TEncoding::Cp1251);
+  const std::string text = utf8 ? std::string(body) : Cp1251ToUtf8(body);
   // Sections and keys are found through indexes while reading, so that a file of many lines
   // costs time in proportion to its size.
   std::unordered_map<std::string, size_t> sectionIndex;
@@ -94,6 +109,8 @@ void TMemIniFile::Parse(std::string_view bytes) {
     if (line.empty()) continue;
     if (line.front() == '[' && line.back() == ']') {
       std::string name = Trim(line.substr(1, line.size() - 2));
+      if (std::string other = OtherEncoding(name, utf8); !other.empty() && other != name)
+        otherEncodingSections_.push_back(std::move(other));
       const auto [it, added] = sectionIndex.try_emplace(FoldCase(name), sections_.size());
       if (added) {
         sections_.push_back({std::move(name), {}});
@@ -140,6 +157,12 @@ const std::string* TMemIniFile::FindValue(const std::string& section, const std:
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) const { return Find(section) != nullptr; }
+
+bool TMemIniFile::SectionInOtherEncoding(const std::string& section) const {
+  for (const std::string& name : otherEncodingSections_)
+    if (SameTextIgnoringCase(name, section)) return true;
+  return false;
+}
 
 bool TMemIniFile::ValueExists(const std::string& section, const std::string& key) const {
   return FindValue(section, key) != nullptr;
@@ -252,7 +275,15 @@ std::string TMemIniFile::Text() const {
     for (const TEntry& kv : s.Values) text += (kv.Verbatim ? kv.Value : kv.Key + "=" + kv.Value) + "\r\n";
     text += "\r\n";
   }
-  return utf8_ ? "\xEF\xBB\xBF" + text : Utf8ToCp1251(text);
+  std::string bytes = encoding_ == TEncoding::Utf8 || encoding_ == TEncoding::Utf8WithMark
+                          ? std::move(text)
+                          : Utf8ToCp1251(text);
+  if (encoding_ == TEncoding::Utf8WithMark || encoding_ == TEncoding::Cp1251WithMark)
+    return std::string(kUtf8Mark) + bytes;
+  // A first line that begins with the mark's bytes would read back as a mark: an empty line before
+  // it keeps it a line.
+  if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) return "\r\n" + bytes;
+  return bytes;
 }
 
 bool TMemIniFile::UpdateFile(std::string* error) const {

@@ -3,9 +3,11 @@
 // like every file the program writes; in memory its text is UTF-8. Sections and keys compare
 // without regard to case (Latin and Cyrillic).
 //
-// Files other editors saved are read as what they are: a UTF-8 byte-order mark means UTF-8 (and
-// the file is written back so), and CR, LF and CR LF all end a line. Writing back keeps every
-// section, key, comment and line the program does not know, as read.
+// Files other editors saved are read as what they are and written back in the same encoding:
+// well-formed UTF-8 that holds non-ASCII text is UTF-8 (with or without its byte-order mark),
+// anything else cp1251 (a byte-order mark in front of text that is not UTF-8 is kept and the text
+// read as cp1251). CR, LF and CR LF all end a line. Writing back keeps every section, key, comment
+// and line the program does not know, as read.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +17,8 @@
 
 class TMemIniFile {
  public:
+  enum class TEncoding { Cp1251, Cp1251WithMark, Utf8, Utf8WithMark };
+
   // Loads the file. A missing file is an empty set of entries; a file that exists but cannot be
   // read (no permission, too large, not a file) leaves LoadError() set, and UpdateFile() then
   // refuses to write over it.
@@ -29,6 +33,14 @@ class TMemIniFile {
   const std::string& LoadError() const { return loadError_; }
 
   const std::string& FileName() const { return fileName_; }
+  TEncoding Encoding() const { return encoding_; }
+
+  // Makes the file one that could not be read: nothing is written over it (UpdateFile refuses)
+  // and LoadError() tells why.
+  void Refuse(std::string error) { loadError_ = std::move(error); }
+  // Whether a section header of the file reads as `section` only in the other encoding (a file
+  // whose lines were saved in different encodings): what it holds cannot be reached.
+  bool SectionInOtherEncoding(const std::string& section) const;
 
   bool SectionExists(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
@@ -49,7 +61,7 @@ class TMemIniFile {
   void DeleteKey(const std::string& section, const std::string& key);
   void EraseSection(const std::string& section);
 
-  // The file's bytes (cp1251, or UTF-8 with its mark when it was read so) and writing them; the
+  // The file's bytes in the encoding it was read in (cp1251 for a new file) and writing them; the
   // folder is created when missing. A file that could not be read is never written over.
   std::string Text() const;
   bool UpdateFile(std::string* error = nullptr) const;
@@ -67,8 +79,10 @@ class TMemIniFile {
   };
   std::string fileName_;
   std::string loadError_;
-  bool utf8_ = false;              // read from a file with the UTF-8 mark
+  TEncoding encoding_ = TEncoding::Cp1251;
   std::vector<std::string> head_;  // lines before the first section, as read
+  // Section names as the headers read in the encoding the file was not read in.
+  std::vector<std::string> otherEncodingSections_;
   std::vector<TSection> sections_;
 
   TMemIniFile() = default;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/common/FileIO.h"
+#include "core/common/Format.h"
 
 const char* const kIniSectionConnections = "Подключения";
 const char* const kIniKeyConnectionList = "Список";
@@ -15,6 +16,9 @@ const char* const kIniKeyConfirmWrite = "ЗаписьВПрибор";
 const char* const kIniSectionWriting = "Запись";
 const char* const kIniKeyShowDifferences = "ОтличияПередЗаписью";
 const char* const kIniKeyReadBack = "ПроверкаЧтением";
+
+constexpr const char* kMixedEncodingsText =
+    "Файл настроек \"%s\" не прочитан: раздел \"%s\" записан в другой кодировке, чем остальной файл";
 
 const char* const kSettingsMigrationLockName =
     "{4639F448-3749-489F-B87F-886D9DB3B1B7}KonfTarvik880_IsFisrtStartNewNameSoft_Mutex.lock";
@@ -104,7 +108,12 @@ TProgramIniFile::TProgramIniFile(const TKnownFoldersWrapper& folders, const std:
     : folder_(folders.SettingsFolder()),
       fileName_(ChangeFileExt(executableName, ".ini")),
       path_(folder_ + fileName_),
-      ini_((migration.FirstAccess(path_), path_)) {}
+      ini_((migration.FirstAccess(path_), path_)) {
+  // A connection section that reads only in the other encoding holds connections the program
+  // cannot see: a save would add a second section and leave them out of reach.
+  if (ini_.Loaded() && ini_.SectionInOtherEncoding(kIniSectionConnections))
+    ini_.Refuse(Format(kMixedEncodingsText, {path_, kIniSectionConnections}));
+}
 
 bool TProgramIniFile::ReadConnectionList(TccnConnectionList& list, std::string* error) const {
   // A settings file that exists but could not be read holds a list we cannot see.

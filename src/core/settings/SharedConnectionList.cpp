@@ -8,20 +8,44 @@
 #include <chrono>
 #include <map>
 
+#include "core/common/FileIO.h"
+#include "core/common/Format.h"
+#include "core/settings/KnownFolders.h"
 #include "core/settings/ProgramIniFile.h"
+
+namespace {
+
+constexpr const char* kNoLockFileText =
+    "Файл блокировки \"%s\" не может быть создан: %s. Список подключений не сохранён";
+constexpr const char* kLockBusyText =
+    "Файл настроек \"%s\" занят другой программой дольше %.1f с. Список подключений не сохранён";
+
+}  // namespace
 
 TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeoutMs, IClock& clock) {
   const std::string path = settingsPath + ".lock";
+  // On a new profile the folder does not exist yet, and the lock file cannot be made without it.
+  if (const size_t slash = settingsPath.find_last_of('/'); slash != std::string::npos && slash > 0)
+    ForceDirectories(settingsPath.substr(0, slash));
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return;
+  if (fd < 0) {
+    error_ = Format(kNoLockFileText, {path, SystemErrorText(errno)});
+    return;
+  }
   const auto deadline = clock.Now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
       return;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
-    if (clock.Now() >= deadline) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      error_ = Format(kNoLockFileText, {path, SystemErrorText(errno)});
+      break;
+    }
+    if (clock.Now() >= deadline) {
+      error_ = Format(kLockBusyText, {settingsPath, timeoutMs / 1000.0});
+      break;
+    }
     clock.SleepFor(std::chrono::milliseconds(20));
   }
   ::close(fd);

@@ -11,9 +11,10 @@
 
 class TProgramIniFile;
 
-// An exclusive advisory lock on "<settings file>.lock", held for the object's life. Waits for
-// another holder at most `timeoutMs` on `clock`; Held() is false when it could not be had (the
-// cycle then goes on without it, as it always did).
+// An exclusive advisory lock on "<settings file>.lock", held for the object's life; the settings
+// folder is created first when missing. Waits for another holder at most `timeoutMs` on `clock`.
+// Held() is false when it could not be had, with Error() saying why: the cycle must then save
+// nothing, or two saves could each lose what the other added.
 class TSettingsFileLock {
  public:
   explicit TSettingsFileLock(const std::string& settingsPath, int timeoutMs = 5000,
@@ -22,9 +23,11 @@ class TSettingsFileLock {
   TSettingsFileLock(const TSettingsFileLock&) = delete;
   TSettingsFileLock& operator=(const TSettingsFileLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+  const std::string& Error() const { return error_; }
 
  private:
   int fd_ = -1;
+  std::string error_;
 };
 
 // The list's stored form, for comparing lists and connections.

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -782,28 +783,38 @@ void IECTabsAfterRead(TMainForm& window) {
   }
 }
 
-// "Сравнить с прибором" for the configuration after two values were edited in the program.
+// "Сравнить с прибором" for the configuration after values were edited in the program: a number, a
+// nominal voltage, a choice, a box and a day pattern; then with the meter's own values shown.
 void ComparisonAfterEdit(TMainForm& window) {
   window.SelectChapter(1);
   window.ReadWriteScope(esChapter, TSectionOperation::Read);
   WaitForExchange(window);
   TParameters& parameters = window.Commons().Parameters();
+  TCustomDriverStorage& storage = *parameters.Drivers().WorkingStorage();
   TParametersList edited;
-  for (int index : {pi::DayStartHour, pi::NominalPhaseVoltage}) edited.Add(parameters.Param(index));
+  for (int index : {pi::DayStartHour, pi::NominalPhaseVoltage, pi::WiringScheme, pi::TransformationUse,
+                    pi::ScheduleDays, pi::CurrentDateTime})
+    edited.Add(parameters.Param(index));
   parameters.Drivers().GUI()->GetValuesFromControls(&edited);
-  parameters.Drivers().WorkingStorage()->ReturnDriverElement(parameters.Param(pi::DayStartHour))->Bytes()[0] =
-      7;
-  auto voltage = parameters.Drivers()
-                     .WorkingStorage()
-                     ->ReturnDriverElement(parameters.Param(pi::NominalPhaseVoltage))
-                     ->Bytes();
+  storage.ElementAt(pi::DayStartHour)->Bytes()[0] = 7;
   const float volts = 230.0f;
-  std::memcpy(voltage.data(), &volts, sizeof volts);
+  std::memcpy(storage.ElementAt(pi::NominalPhaseVoltage)->Bytes().data(), &volts, sizeof volts);
+  storage.ElementAt(pi::WiringScheme)->Bytes()[0] ^= 1;
+  storage.ElementAt(pi::TransformationUse)->Bytes()[0] ^= 1;
+  // The first day pattern's last hours in zone 1.
+  auto days = storage.ElementAt(pi::ScheduleDays)->Bytes();
+  std::fill(days.begin() + 40, days.begin() + 48, uint8_t{1});
+  const uint8_t earlier[] = {1, 1, 20, 0, 0, 0};
+  std::copy(std::begin(earlier), std::end(earlier), storage.ElementAt(pi::CurrentDateTime)->Bytes().begin());
   parameters.Drivers().GUI()->SetValuesIntoControls(&edited);
+  for (QGroupBox* group : window.SectionsMap()->Section(TSectionId::DateTime)->findChildren<QGroupBox*>())
+    if (group->isCheckable()) group->setChecked(true);
   bool shown = false;
   TModalSeam::SetNextHandler([&shown](QDialog& dialog) {
     shown = true;
     Save(&dialog, QStringLiteral("compare_dialog_after_edit"));
+    if (auto* box = dialog.findChild<QCheckBox*>(QStringLiteral("chkMeasured"))) box->setChecked(true);
+    Save(&dialog, QStringLiteral("compare_dialog_after_edit_measured"));
     return static_cast<int>(QDialog::Rejected);
   });
   window.CompareWithMeter(1);

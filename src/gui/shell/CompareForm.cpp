@@ -1,117 +1,83 @@
 #include "gui/shell/CompareForm.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "core/names/IndexMarkup.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/DialogButtons.h"
 #include "gui/shell/ModalSeam.h"
 
 namespace {
 
-// The item role that holds a name's index markup; the display text is its plain form, so that
-// sorting and searching see letters rather than markers.
-constexpr int kMarkupRole = Qt::UserRole + 1;
+// The widest a name or a value column starts; longer texts wrap.
+constexpr int kMaxNameWidth = 380;
+constexpr int kMaxValueWidth = 320;
 
-// Draws a name in index markup.
-class TMarkupDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+QString Lines(const std::vector<std::string>& lines) {
+  QStringList out;
+  for (const std::string& line : lines) out << QStr(line);
+  return out.join(QLatin1Char('\n'));
+}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    plain.text.clear();
-    plain.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
-    const std::string markup = index.data(kMarkupRole).toString().toStdString();
-    painter->save();
-    painter->setFont(option.font);
-    painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                          : option.palette.text().color());
-    TPainterTextCanvas canvas(*painter);
-    TStringWithIndexesDraw draw;
-    const QRect r = option.rect.adjusted(4, 0, -2, 0);
-    const int height = draw.TextHeight(canvas, markup);
-    draw.TextOut(canvas, r.left(), r.top() + (r.height() - height) / 2, markup);
-    painter->restore();
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const TFontTextMetrics metrics(option.font);
-    const TStringWithIndexesDraw draw;
-    const std::string markup = index.data(kMarkupRole).toString().toStdString();
-    size.setWidth(draw.TextWidth(metrics, markup) + 8);
-    size.setHeight(std::max(size.height(), draw.TextHeight(metrics, markup) + 4));
-    return size;
-  }
-};
-
-// Sorts by the parameter's index rather than by its text.
-class TIndexItem : public QTableWidgetItem {
- public:
-  explicit TIndexItem(int index) : QTableWidgetItem(QString::number(index)) { setData(Qt::UserRole, index); }
-  bool operator<(const QTableWidgetItem& other) const override {
-    return data(Qt::UserRole).toInt() < other.data(Qt::UserRole).toInt();
-  }
-};
+QTableWidgetItem* TextItem(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);
+  item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return item;
+}
 
 }  // namespace
 
-TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName,
-                           bool canWrite, QWidget* parent)
-    : QDialog(parent) {
+TCompareForm::TCompareForm(std::vector<TComparisonGroup> groups, const QString& setName, bool canWrite,
+                           QWidget* parent)
+    : QDialog(parent), groups_(std::move(groups)) {
   setObjectName(QStringLiteral("TCompareForm"));
   setWindowTitle(QStringLiteral("Сравнение с прибором: %1").arg(setName));
   auto* layout = new QVBoxLayout(this);
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("lblCount"));
-  count_->setText(
-      differences.empty()
-          ? QStringLiteral("Значения в программе и в приборе совпадают.")
-          : QStringLiteral("Параметров, значения которых отличаются: %1").arg(differences.size()));
   layout->addWidget(count_);
 
-  table_ = new QTableWidget(static_cast<int>(differences.size()), 4, this);
+  table_ = new QTableWidget(0, 4, this);
   table_->setObjectName(QStringLiteral("tblDifferences"));
   table_->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Параметр"),
                                      QStringLiteral("В программе"), QStringLiteral("В приборе")});
-  table_->setItemDelegateForColumn(1, new TMarkupDelegate(table_));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setWordWrap(true);
+  table_->setTextElideMode(Qt::ElideNone);
   table_->verticalHeader()->hide();
-  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
-  for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
-    const TDifferenceText& d = differences[static_cast<size_t>(row)];
-    table_->setItem(row, 0, new TIndexItem(d.Index));
-    auto* name = new QTableWidgetItem(QStr(IndexMarkupToPlainText(d.Name)));
-    name->setData(kMarkupRole, QStr(d.Name));
-    name->setToolTip(name->text());
-    table_->setItem(row, 1, name);
-    auto* ours = new QTableWidgetItem(QStr(d.A));
-    ours->setToolTip(ours->text());
-    table_->setItem(row, 2, ours);
-    auto* theirs = new QTableWidgetItem(QStr(d.B));
-    theirs->setToolTip(theirs->text());
-    table_->setItem(row, 3, theirs);
-  }
-  table_->setSortingEnabled(true);
-  table_->sortByColumn(0, Qt::AscendingOrder);
   QHeaderView* header = table_->horizontalHeader();
-  header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(1, QHeaderView::Stretch);
-  header->setSectionResizeMode(2, QHeaderView::Interactive);
-  header->setSectionResizeMode(3, QHeaderView::Interactive);
-  header->resizeSection(2, 150);
-  header->resizeSection(3, 150);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(true);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // A column made narrower or wider wraps its texts anew: the rows take their heights once the
+  // resizing has settled.
+  connect(header, &QHeaderView::sectionResized, this, [this] {
+    if (rowsPending_) return;
+    rowsPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          rowsPending_ = false;
+          table_->resizeRowsToContents();
+        },
+        Qt::QueuedConnection);
+  });
   layout->addWidget(table_, 1);
+
+  chkMeasured_ = new QCheckBox(
+      QStringLiteral("Показывать измеряемые прибором значения (время, температура, максимумы мощности)"),
+      this);
+  chkMeasured_->setObjectName(QStringLiteral("chkMeasured"));
+  layout->addWidget(chkMeasured_);
+  connect(chkMeasured_, &QCheckBox::toggled, this, [this] { Fill(); });
 
   const TDialogButtons buttons =
       NewDialogButtons(this, QStringLiteral("Записать"), "btnWrite", QStringLiteral("Закрыть"), "btnClose");
@@ -122,11 +88,86 @@ TCompareForm::TCompareForm(const std::vector<TDifferenceText>& differences, cons
   btnClose_->setDefault(true);
   layout->addWidget(buttons.Box);
   connect(buttons.Box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  resize(720, 420);
+  Fill();
+  // As wide as the columns want, within reason.
+  const int wanted = header->length() + 2 * table_->frameWidth() + layout->contentsMargins().left() +
+                     layout->contentsMargins().right() + 24;
+  resize(std::clamp(wanted, 640, 1200), 480);
 }
 
-bool ExecuteCompareForm(const std::vector<TDifferenceText>& differences, const QString& setName,
-                        bool canWrite, QWidget* parent) {
-  TCompareForm form(differences, setName, canWrite, parent);
+void TCompareForm::Fill() {
+  const bool measured = chkMeasured_->isChecked();
+  table_->clearContents();
+  table_->setRowCount(0);
+  int shown = 0, hidden = 0;
+  QFont groupFont = table_->font();
+  groupFont.setBold(true);
+  for (const TComparisonGroup& group : groups_) {
+    bool titled = false;
+    for (const TComparisonRow& row : group.Rows) {
+      if (row.Measured && !measured) {
+        ++hidden;
+        continue;
+      }
+      if (!titled) {
+        const int r = table_->rowCount();
+        table_->insertRow(r);
+        auto* title = new QTableWidgetItem(QStr(group.Title));
+        title->setData(GroupRole, true);
+        title->setFont(groupFont);
+        title->setBackground(palette().alternateBase());
+        title->setFlags(Qt::ItemIsEnabled);
+        table_->setItem(r, 0, title);
+        table_->setSpan(r, 0, 1, table_->columnCount());
+        titled = true;
+      }
+      const int r = table_->rowCount();
+      table_->insertRow(r);
+      auto* index = new QTableWidgetItem(QString::number(row.Index));
+      index->setData(Qt::UserRole, row.Index);
+      index->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+      table_->setItem(r, 0, index);
+      table_->setItem(r, 1, TextItem(QStr(row.Name)));
+      table_->setItem(r, 2, TextItem(Lines(row.A)));
+      table_->setItem(r, 3, TextItem(Lines(row.B)));
+      ++shown;
+    }
+  }
+  QString text = shown == 0 ? QStringLiteral("Значения в программе и в приборе совпадают.")
+                            : QStringLiteral("Параметров, значения которых отличаются: %1").arg(shown);
+  if (hidden > 0) text += QStringLiteral(" (не показаны измеряемые прибором: %1)").arg(hidden);
+  count_->setText(text);
+  // Nothing is chosen at first: the first group's title would look picked.
+  table_->setCurrentItem(nullptr);
+  FitColumns();
+}
+
+void TCompareForm::FitColumns() {
+  // Each column as wide as its texts (a group's title, spanning the row, is left out), the name
+  // and the values at most their limits: beyond them the texts wrap and the rows grow.
+  const int limits[] = {0, kMaxNameWidth, kMaxValueWidth, kMaxValueWidth};
+  QHeaderView* header = table_->horizontalHeader();
+  const QFontMetrics metrics(table_->font());
+  for (int column = 0; column < table_->columnCount(); ++column) {
+    int width = metrics.horizontalAdvance(table_->horizontalHeaderItem(column)->text()) + 24;
+    for (int r = 0; r < table_->rowCount(); ++r) {
+      const QTableWidgetItem* item = table_->item(r, column);
+      if (item == nullptr || item->data(GroupRole).toBool()) continue;
+      for (const QString& line : item->text().split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line) + 12);
+    }
+    header->resizeSection(column, limits[column] > 0 ? std::min(width, limits[column]) : width);
+  }
+  table_->resizeRowsToContents();
+}
+
+void TCompareForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  table_->resizeRowsToContents();
+}
+
+bool ExecuteCompareForm(std::vector<TComparisonGroup> groups, const QString& setName, bool canWrite,
+                        QWidget* parent) {
+  TCompareForm form(std::move(groups), setName, canWrite, parent);
   return TModalSeam::Exec(form) == QDialog::Accepted;
 }

@@ -164,6 +164,7 @@ void TMainForm::CreateActions() {
         NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   actSave_[0]->setShortcut(QKeySequence::Save);
+  actExportText_ = NewAction(QStringLiteral("Экспорт в текст…"), "actExportText", [this] { ExportText(); });
   actReport_ = NewAction(QStringLiteral("Отчёт о наладке…"), "actCommissioningReport",
                          [this] { SaveCommissioningReport(); });
   actReport_->setEnabled(false);
@@ -229,6 +230,7 @@ void TMainForm::CreateMenus() {
   file->addAction(actOpen_);
   file->addSeparator();
   for (QAction* save : actSave_) file->addAction(save);
+  file->addAction(actExportText_);
   file->addSeparator();
   file->addAction(actReport_);
   file->addSeparator();
@@ -632,6 +634,7 @@ void TMainForm::RefreshActions() {
        {actNew_, actOpen_, actLinkCheck_, actWritePassword_, actRestartDevice_, actRestartInterfaces_})
     action->setEnabled(!running);
   for (QAction* save : actSave_) save->setEnabled(!running);
+  actExportText_->setEnabled(!running);
   actReport_->setEnabled(!running && lastReport_ != nullptr);
   actStop_->setEnabled(running);
   for (QAction* set : actCompare_) set->setEnabled(!running);

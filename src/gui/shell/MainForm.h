@@ -31,6 +31,7 @@ class QProgressBar;
 class QTimer;
 class QToolButton;
 class TCommons;
+struct TConfigurationImage;
 struct TCommissioningReport;
 class TConfigAncestorFrame;
 class TConfigConnectionSettingsFrame;
@@ -74,6 +75,9 @@ class TMainForm : public QMainWindow {
   // Asks the exchange to stop and waits for it with the wait window; the result becomes "Прервано".
   void StopExchange();
   void SaveDataSet(int kind);
+  // "Экспорт в текст…": the whole configuration, as a save of all parameters takes it, written as
+  // the text form of its file.
+  void ExportText();
   // Reads data set `kind` from the meter into the exchange storage (the program's values stay as
   // they are) and lists the parameters whose values differ; "Записать" there writes the set.
   void CompareWithMeter(int kind);
@@ -188,6 +192,8 @@ class TMainForm : public QMainWindow {
   void RebindConnectionList(int32_t currentConID);
   // A file that cannot be opened: missing, not readable, or not a configuration file.
   void ShowFileReadError(const QString& path);
+  // The image of a text-form file; false after showing why it is none.
+  bool ReadTextFile(const QString& path, TConfigurationImage& image);
 
   TCommons& commons_;
   TParameters& parameters_;
@@ -241,7 +247,8 @@ class TMainForm : public QMainWindow {
   QAction* actNew_;
   QAction* actOpen_;
   std::array<QAction*, 5> actSave_{};
-  QAction* actReport_;
+  QAction* actExportText_ = nullptr;
+  QAction* actReport_ = nullptr;
   QAction* actExit_;
   std::array<QAction*, 7> actChapter_{};
   QAction* actLinkCheck_;

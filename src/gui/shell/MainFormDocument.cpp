@@ -111,6 +111,8 @@ void TMainForm::SaveConnectionList() {
   TccnConnectionList& list = connectionFrame_->ConnectionList();
   const int32_t current = CurrentConnectionID();
   const TSettingsFileLock lock(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  // Saved without the lock, the list could lose what the command line adds at the same time.
+  if (!lock.Held()) throw Exception(lock.Error());
   TProgramIniFile ini;
   bool merged = false;
   std::string error;
@@ -124,6 +126,7 @@ void TMainForm::TakeStoredConnectionChanges() {
   connectionFrame_->StoreUIParams();
   const int32_t current = CurrentConnectionID();
   const TSettingsFileLock lock(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  if (!lock.Held()) return;  // taken in at the next activation or save
   TProgramIniFile ini;
   if (listSettings_.TakeStoredChanges(ini, connectionFrame_->ConnectionList())) RebindConnectionList(current);
 }

@@ -18,6 +18,7 @@
 #include "core/report/CommissioningReport.h"
 #include "core/report/ReportBuilder.h"
 #include "core/settings/KnownFolders.h"
+#include "core/textform/ConfigurationText.h"
 #include "core/worklog/Protocol.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/TextCanvas.h"
@@ -36,6 +37,10 @@ namespace {
 
 const char* const kFileExtension = ".tarvik880c";
 const char* const kFileFilter = "Конфигуратор Tarvik-8.80L(Vorn) (*.tarvik880c)";
+const char* const kTextFilter = "Текст конфигурации (*.txt)";
+
+// The text form of a configuration is opened by its extension.
+bool IsTextPath(const QString& path) { return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -203,11 +208,12 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
   TParametersList brought;
   TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
   const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
-  const std::vector<TValueDifference> differences = CompareWithMeterValues(comparison->Program, meter);
+  // What the meter measures by itself is listed too: the form shows it only when asked.
+  const std::vector<TValueDifference> differences = CompareParameterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
   const TPresentation presentation(parameters_.Drivers().Names());
-  if (ExecuteCompareForm(DifferenceTexts(differences, presentation, StoredBytesOf(comparison->Program),
-                                         StoredBytesOf(meter)),
+  if (ExecuteCompareForm(ComparisonGroups(differences, presentation, StoredBytesOf(comparison->Program),
+                                          StoredBytesOf(meter)),
                          comparison->SetName, canWrite, this) &&
       canWrite)
     StartExchange(TSectionOperation::Write, comparison->WriteList.get());
@@ -389,14 +395,18 @@ void TMainForm::SaveDataSet(int kind) {
 
 void TMainForm::OpenFile() {
   QFileDialog dialog(this, QStringLiteral("Открыть файл с данными..."), StartFolder(fileName_),
-                     QString::fromUtf8(kFileFilter));
+                     QString::fromUtf8(kFileFilter) + QStringLiteral(";;") + QString::fromUtf8(kTextFilter));
   dialog.setObjectName(QStringLiteral("OpenDataSetDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
   std::string description;
-  if (!parameters_.DriversManager().ReadFileDescription(path.toStdString(), description)) {
+  if (IsTextPath(path)) {
+    TConfigurationImage image;
+    if (!ReadTextFile(path, image)) return;
+    description = image.Description;
+  } else if (!parameters_.DriversManager().ReadFileDescription(path.toStdString(), description)) {
     ShowFileReadError(path);
     return;
   }
@@ -413,7 +423,14 @@ bool TMainForm::LoadFile(const QString& path) {
   log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
   TParametersList list;
   std::string description;
-  const bool loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+  bool loaded = false;
+  if (!IsTextPath(path)) {
+    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+  } else if (TConfigurationImage image; ReadTextFile(path, image)) {
+    TDrivers& drivers = parameters_.Drivers();
+    loaded = LoadImageIntoStorage(image, *drivers.File(), *drivers.WorkingStorage(), list, description);
+    if (!loaded) ShowFileReadError(path);
+  }
   if (loaded) {
     fileName_ = path;
     untitled_ = false;
@@ -424,11 +441,59 @@ bool TMainForm::LoadFile(const QString& path) {
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
-  } else {
+  } else if (!IsTextPath(path)) {
     ShowFileReadError(path);
   }
   log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
   return loaded;
+}
+
+bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
+  std::string text;
+  if (!ReadFileBytes(path.toStdString(), text)) {
+    ShowFileReadError(path);
+    return false;
+  }
+  TDrivers& drivers = parameters_.Drivers();
+  std::vector<TTextProblem> problems;
+  if (TConfigurationText(*drivers.File(), drivers.Names()).Read(text, image, problems)) return true;
+  QString message = QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path);
+  for (const TTextProblem& problem : problems) message += QStringLiteral("\r\n") + Q(problem.Text());
+  ShowError(message);
+  return false;
+}
+
+void TMainForm::ExportText() {
+  TParametersList list;
+  CollectDataSet(0, list);
+  TParametersList checked;
+  for (TIndexedParameter* p : list)
+    if (!unverified_.count(p->Index)) checked.Add(p);
+  if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
+  const QString proposed = Q(ChangeFileExt(fileName_.toStdString(), "")) + QStringLiteral(".txt");
+  const QString folder = StartFolder(proposed);
+  QFileDialog dialog(this, QStringLiteral("Экспорт в текст"), folder, QString::fromUtf8(kTextFilter));
+  dialog.setObjectName(QStringLiteral("ExportTextDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.selectFile(QDir(folder).filePath(QFileInfo(proposed).fileName()));
+  if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().first();
+
+  TDrivers& drivers = parameters_.Drivers();
+  const std::string text = TConfigurationText(*drivers.File(), drivers.Names())
+                               .Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), list,
+                                                     std::string(DataSets()[0].Name)));
+  TProtokolFrame* log = WorkLog();
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Экспорт в текст");
+  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  if (WriteFileReplacing(path.toStdString(), text)) {
+    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
+    ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
+  } else {
+    ShowError(QStringLiteral("Ошибка при записи данных в файл"));
+  }
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
 }
 
 void TMainForm::ShowFileReadError(const QString& path) {

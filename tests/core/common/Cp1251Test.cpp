@@ -57,3 +57,27 @@ TEST(Cp1251, UnmappableAndMalformedInputEncodeToQuestionMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cp1251, WellFormedUtf8IsToldFromEverythingElse) {
+  const struct {
+    std::string bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"Подключения", true},
+      {"\xEF\xBF\xBD", true},       // U+FFFD itself
+      {"\xF0\x9F\x98\x80", true},   // four bytes
+      {"\xCF\xEE\xE4", false},      // cp1251 Cyrillic
+      {"\xD0", false},              // cut short
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"a\x80", false},             // a stray continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
+#include "core/common/Exceptions.h"
 #include "core/domain/SectionCatalogue.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
@@ -201,3 +204,48 @@ TEST(SectionCatalogueTest, ChaptersAndDataSets) {
 }
 
 }  // namespace
+
+// Each parameter is placed where the window shows it first, the places in the window's order of
+// chapters, pages and tabs; the schedule tabs each own their part of the schedule.
+TEST(SectionCatalogueTest, ParameterPlacesFollowTheWindow) {
+  const struct {
+    int index;
+    std::string title;
+  } cases[] = {
+      {pi::VoltageInput, "Системные — Измерительные входы"},
+      {pi::IndicatorContrast, "Системные — Индикатор"},
+      {pi::CurrentDateTime, "Системные — Время"},
+      {pi::WorkRegime, "Системные — Режим работы"},
+      {pi::Temperature, "Системные — Сведения"},
+      {pi::PhaseVoltageDeviationsFirst, "ПКЭ — Отклонение напряжения"},
+      {pi::ScheduleSeasons, "Счетчик — Зоны: Сезоны"},
+      {pi::ScheduleDays, "Счетчик — Зоны: Сутки"},
+      {pi::MaxPowerFirst, "Счетчик — Сброс максимумов"},
+      {pi::IEC101Channel1First, "Протокол МЭК-Канал(1) — МЭК-101"},
+      {pi::IECChannel1First, "Протокол МЭК-Канал(1) — 10T"},
+      {pi::IECChannel2First, "Протокол МЭК-Канал(2) — 10T"},
+      {pi::ModbusMode, "Протокол Modbus"},
+      {pi::WebPageFirst, "Web-интерфейс"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParameterPlace(c.index).Title, c.title) << c.index;
+  EXPECT_EQ(ParameterPlace(pi::Password1).Place, -1);
+  EXPECT_TRUE(ParameterPlace(pi::Password1).Title.empty());
+
+  // Places and positions grow along the window; a place is one title.
+  std::vector<std::pair<int, int>> seen;
+  std::map<int, std::string> titles;
+  for (int i = 0; i < ParameterCount; ++i) {
+    const TParameterPlace& p = ParameterPlace(i);
+    if (p.Place < 0) continue;
+    seen.push_back({p.Order, p.Place});
+    auto [it, added] = titles.emplace(p.Place, p.Title);
+    EXPECT_EQ(it->second, p.Title) << i;
+  }
+  std::sort(seen.begin(), seen.end());
+  for (size_t k = 1; k < seen.size(); ++k) {
+    EXPECT_LT(seen[k - 1].first, seen[k].first);
+    EXPECT_LE(seen[k - 1].second, seen[k].second);
+  }
+  EXPECT_LT(ParameterPlace(pi::IndicatorContrast).Order, ParameterPlace(pi::CurrentDateTime).Order);
+  EXPECT_THROW(ParameterPlace(ParameterCount), ECaseOutOfBounds);
+}

@@ -119,31 +119,43 @@ TEST(MemIniFile, WriteFailureIsAResult) {
 
 namespace {
 
-// What other editors save: a UTF-8 mark, CR or LF line ends, comments and lines the program does
-// not know. The entries read the same, and writing back keeps every line in the file's encoding.
+// What other editors save: UTF-8 with or without its mark, a mark in front of cp1251, CR or LF
+// line ends, comments and lines the program does not know. The entries read the same, and writing
+// back keeps every line in the file's encoding.
 TEST(MemIniFile, ForeignFilesReadAsWrittenAndKeepEveryLine) {
+  using E = TMemIniFile::TEncoding;
   const std::string cp = Utf8ToCp1251("[Подключения]\r\nВыбрано=5\r\n");
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string written = "[Подключения]\r\nВыбрано=5\r\nИмя=Ёж\r\n\r\n";
   const struct {
     const char* name;
     std::string bytes;
-    bool utf8;
+    E encoding;
+    std::string text;  // after the write
   } files[] = {
-      {"cp1251, CR LF", cp, false},
-      {"cp1251, CR", Utf8ToCp1251("[Подключения]\rВыбрано=5\r"), false},
-      {"cp1251, LF, no final end", Utf8ToCp1251("[Подключения]\nВыбрано=5"), false},
-      {"UTF-8 with its mark", "\xEF\xBB\xBF[Подключения]\r\nВыбрано=5\r\n", true},
-      {"UTF-8 with its mark, CR", "\xEF\xBB\xBF[Подключения]\rВыбрано=5\r", true},
+      {"cp1251, CR LF", cp, E::Cp1251, Utf8ToCp1251(written)},
+      {"cp1251, CR", Utf8ToCp1251("[Подключения]\rВыбрано=5\r"), E::Cp1251, Utf8ToCp1251(written)},
+      {"cp1251, LF, no final end", Utf8ToCp1251("[Подключения]\nВыбрано=5"), E::Cp1251,
+       Utf8ToCp1251(written)},
+      {"UTF-8 with its mark", mark + "[Подключения]\r\nВыбрано=5\r\n", E::Utf8WithMark, mark + written},
+      {"UTF-8 with its mark, CR", mark + "[Подключения]\rВыбрано=5\r", E::Utf8WithMark, mark + written},
+      {"UTF-8 without a mark, LF", "[Подключения]\nВыбрано=5\n", E::Utf8, written},
+      {"a mark in front of cp1251", mark + cp, E::Cp1251WithMark, mark + Utf8ToCp1251(written)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     TMemIniFile ini = TMemIniFile::FromBytes(f.bytes);
+    EXPECT_EQ(ini.Encoding(), f.encoding);
     EXPECT_EQ(ini.ReadInteger("Подключения", "Выбрано", -1), 5);
     ini.WriteString("Подключения", "Имя", "Ёж");
     const std::string text = ini.Text();
-    EXPECT_EQ(text, f.utf8 ? "\xEF\xBB\xBF[Подключения]\r\nВыбрано=5\r\nИмя=Ёж\r\n\r\n"
-                           : Utf8ToCp1251("[Подключения]\r\nВыбрано=5\r\nИмя=Ёж\r\n\r\n"));
-    EXPECT_EQ(TMemIniFile::FromBytes(text).ReadString("подключения", "имя", ""), "Ёж");
+    EXPECT_EQ(text, f.text);
+    const TMemIniFile back = TMemIniFile::FromBytes(text);
+    EXPECT_EQ(back.Encoding(), f.encoding);
+    EXPECT_EQ(back.ReadString("подключения", "имя", ""), "Ёж");
   }
+  // Text that reads the same either way stays in the program's encoding.
+  EXPECT_EQ(TMemIniFile::FromBytes("[Main]\nKey=1\n").Encoding(), E::Cp1251);
 
   const std::string foreign =
       "; head comment\n"
@@ -174,6 +186,33 @@ TEST(MemIniFile, ForeignFilesReadAsWrittenAndKeepEveryLine) {
             "[Unknown]\r\n"
             "Ключ=значение\r\n"
             "\r\n");
+}
+
+// The program's own entries read back whatever the foreign lines around them are: a first line
+// that begins with the mark's bytes must not turn into a mark when the file is written.
+TEST(MemIniFile, TheProgramsEntriesReadBackAfterAnyForeignLine) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"a mark inside a first line of cp1251",
+       std::string("\x0D\x09\xEF\xBB\xBF\x3B\x65\xA8\xBE\x5D\x0D\x09")},
+      {"a mark after an empty line of UTF-8", "\r\n\xEF\xBB\xBF; заметка\r\n"},
+      {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[x]\xFF\r\n"},
+      {"a mark and blanks before cp1251", "\r\n\t\xEF\xBB\xBF \xFF\r\n"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    TMemIniFile ini = TMemIniFile::FromBytes(f.bytes);
+    const std::string text = ini.Text();
+    EXPECT_EQ(TMemIniFile::FromBytes(text).Text(), text);
+    ini.WriteString("Подключения", "Выбрано", "7");
+    ini.WriteBool("Подтверждения", "ЗаписьВПрибор", true);
+    const TMemIniFile back = TMemIniFile::FromBytes(ini.Text());
+    EXPECT_EQ(back.ReadInteger("Подключения", "Выбрано", -1), 7);
+    EXPECT_TRUE(back.ReadBool("Подтверждения", "ЗаписьВПрибор", false));
+    EXPECT_EQ(back.Text(), ini.Text());
+  }
 }
 
 // Only a missing file is empty. One that exists but cannot be read is an error, and the file is

@@ -146,6 +146,25 @@ TEST_F(ProgramIniFileTest, ASettingsFileThatCannotBeReadIsReportedAndNeverSavedO
   EXPECT_TRUE(after == big);
 }
 
+// A connection section written in UTF-8 into a file that is otherwise cp1251 reads as neither: it
+// is reported, and a save would hide it behind a second section, so nothing is saved over it.
+TEST_F(ProgramIniFileTest, AConnectionSectionInTheOtherEncodingIsReportedAndNeverSavedOver) {
+  const std::string path = Open().Path();
+  const std::string mixed = Utf8ToCp1251("; заметки\r\n") + "[Подключения]\r\nВыбрано=2\r\n";
+  ASSERT_TRUE(WriteFileReplacing(path, mixed));
+  TProgramIniFile ini = Open();
+  TccnConnectionList list;
+  std::string error;
+  EXPECT_FALSE(ini.ReadConnectionList(list, &error));
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_NE(error.find("в другой кодировке"), std::string::npos) << error;
+  ini.WriteLastConnection(3);
+  EXPECT_FALSE(ini.UpdateFile());
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(path, after));
+  EXPECT_EQ(after, mixed);
+}
+
 TEST_F(ProgramIniFileTest, BrokenValuesAreResultsNotFailures) {
   TccnConnectionList list;
   TccnConnection c = SampleConnection(dtVornAS, 5);

@@ -485,6 +485,82 @@ class MainFormTest : public QObject {
     QCOMPARE(window->FileName(), path);
   }
 
+  void theTextFormIsExportedAndOpened() {
+    TSimWindow stand(NoProfile(false));
+    TMainForm* window = &stand.Window();
+    TCustomDriverStorage& working = *stand.Commons().Parameters().Drivers().WorkingStorage();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.txt"));
+    QString filter;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& dialog = static_cast<QFileDialog&>(d);
+      filter = dialog.nameFilters().join(QStringLiteral(";;"));
+      dialog.selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    Act(*window, "actExportText")->trigger();
+    QCOMPARE(Act(*window, "actExportText")->text(), QStringLiteral("Экспорт в текст…"));
+    QCOMPARE(filter, QStringLiteral("Текст конфигурации (*.txt)"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QVERIFY(text.contains(QStringLiteral("\ndescription = Все параметры  # набор данных\n")));
+    QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл сохранен")));
+
+    // The hour the day starts at, edited in the text, arrives in the section.
+    TDataDateTimeFrame& time = DateTimeData(*window);
+    const int hour = time.seDayStartHour->value() == 7 ? 8 : 7;
+    const QString key = QStringLiteral("\n%1 = ").arg(pi::DayStartHour);
+    const qsizetype at = text.indexOf(key) + key.size();
+    QVERIFY(at > key.size());
+    text.replace(at, text.indexOf(QLatin1Char(' '), at) - at, QString::number(hour));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    QStringList asked;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& dialog = static_cast<QFileDialog&>(d);
+      filter = dialog.nameFilters().join(QStringLiteral(";;"));
+      dialog.selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    AnswerMessage(mrYes, &asked);
+    window->OpenFile();
+    QVERIFY(filter.endsWith(QStringLiteral(";;Текст конфигурации (*.txt)")));
+    QCOMPARE(
+        asked,
+        QStringList{
+            QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
+    QCOMPARE(int(working.ElementAt(pi::DayStartHour)->Bytes()[0]), hour);
+    QCoreApplication::processEvents();
+    QCOMPARE(time.seDayStartHour->value(), hour);
+    QCOMPARE(window->FileName(), path);
+
+    // A text with errors: each with its line and column, and nothing changes.
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    QFile badFile(bad);
+    QVERIFY(badFile.open(QIODevice::WriteOnly));
+    badFile.write("# ошибки\n27244 = 1\n");
+    badFile.write(QStringLiteral("%1 = 99\n").arg(pi::DayStartHour).toUtf8());
+    badFile.close();
+    QStringList errors;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(bad);
+      return int(QDialog::Accepted);
+    });
+    AnswerMessage(mrOk, &errors);
+    window->OpenFile();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(
+                 QStringLiteral("Ошибка при чтении файла \"%1\"\r\nСтрока 2, столбец 1: неизвестный "
+                                "ключ \"27244\"\r\nСтрока 3, столбец ")
+                     .arg(bad)),
+             qPrintable(errors[0]));
+    QCOMPARE(int(working.ElementAt(pi::DayStartHour)->Bytes()[0]), hour);
+    QCOMPARE(window->FileName(), path);
+  }
+
   void confirmationsFollowTheSettingsForm() {
     TSimWindow stand;
     TMainForm* window = &stand.Window();
@@ -550,9 +626,11 @@ class MainFormTest : public QObject {
       TModalSeam::SetNextHandler([seen, write](QDialog& d) {
         auto& form = static_cast<TCompareForm&>(d);
         QTableWidget* table = form.Table();
-        seen->rows = table->rowCount();
+        seen->rows = 0;
         seen->count = form.CountLabel()->text();
         for (int r = 0; r < table->rowCount(); ++r) {
+          if (table->item(r, 0)->data(TCompareForm::GroupRole).toBool()) continue;
+          ++seen->rows;
           const int index = table->item(r, 0)->text().toInt();
           if (index == pi::CurrentDateTime) seen->clock = true;
           if (index == pi::DayStartHour) seen->row = {table->item(r, 2)->text(), table->item(r, 3)->text()};
@@ -568,7 +646,9 @@ class MainFormTest : public QObject {
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("7"), QStringLiteral("0")}));
     QVERIFY(!seen.clock);
-    QCOMPARE(seen.count, QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows));
+    QVERIFY2(
+        seen.count.startsWith(QStringLiteral("Параметров, значения которых отличаются: %1").arg(seen.rows)),
+        qPrintable(seen.count));
     QCOMPARE(stand.Sim().Engine().Block({10, 49, 0})->at(0), 0);
     // The comparison left the program's values alone.
     QCOMPARE(stand.Commons().Parameters().Drivers().WorkingStorage()->ElementAt(pi::DayStartHour)->Bytes()[0],

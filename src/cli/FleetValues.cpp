@@ -1,0 +1,289 @@
+#include "cli/FleetValues.h"
+
+#include <algorithm>
+
+#include "cli/WriteSelection.h"
+#include "core/common/Cp1251.h"
+#include "core/common/FileIO.h"
+#include "core/common/Format.h"
+#include "core/common/TextParsing.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/ParameterLayout.h"
+#include "core/params/Parameters.h"
+#include "core/presentation/Presentation.h"
+
+namespace {
+
+constexpr const char* kConIDHeader = "ConID";
+constexpr const char* kFactoryNumHeader = "Зав. номер";
+
+constexpr const char* kFileText = "Файл значений \"%s\": %s";
+constexpr const char* kNotUtf8Text = "строка %d: текст не в кодировке UTF-8";
+constexpr const char* kOpenQuoteText = "строка %d: кавычка не закрыта";
+constexpr const char* kEmptyText = "файл пуст";
+constexpr const char* kKeyHeaderText =
+    "первый столбец должен называться ConID или \"Зав. номер\", а не \"%s\"";
+constexpr const char* kNoColumnsText = "нет столбцов параметров";
+constexpr const char* kNotParameterText = "столбец %d: \"%s\" не является номером параметра (0..%d)";
+constexpr const char* kRepeatedColumnText = "столбец %d: параметр %d уже указан в столбце %d";
+constexpr const char* kTooManyCellsText = "строка %d: значений больше, чем столбцов (%d)";
+constexpr const char* kBadKeyText = "строка %d: \"%s\" не является %s";
+constexpr const char* kRepeatedKeyText = "строка %d: %s %d уже указан в строке %d";
+constexpr const char* kCellText = "Файл значений \"%s\", строка %d, столбец %d (%d): %s";
+constexpr const char* kRowText = "Файл значений \"%s\", %s: %s";
+constexpr const char* kTemplateReadErrorText = "Ошибка при чтении файла \"%s\"";
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The line of the first byte that is not UTF-8; 0 when the text is.
+int FirstNonUtf8Line(std::string_view text) {
+  int line = 1;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t at = pos;
+    if (text[at] == '\n') ++line;
+    if (NextUtf8(text, pos) == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD") return line;
+  }
+  return 0;
+}
+
+struct TRecord {
+  int Line = 0;
+  std::vector<std::string> Fields;
+};
+
+// The records of the CSV: quoted fields may hold the delimiter, quotes (doubled) and line breaks.
+bool Records(std::string_view text, char delimiter, std::vector<TRecord>& records, std::string& error) {
+  int line = 1;
+  size_t i = 0;
+  while (i < text.size()) {
+    TRecord record;
+    record.Line = line;
+    std::string field;
+    bool quoted = false, ended = false;
+    while (i < text.size() && !ended) {
+      const char c = text[i++];
+      if (quoted) {
+        if (c == '"') {
+          if (i < text.size() && text[i] == '"') {
+            field += '"';
+            ++i;
+          } else {
+            quoted = false;
+          }
+        } else {
+          if (c == '\n') ++line;
+          field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == delimiter) {
+        record.Fields.push_back(std::move(field));
+        field.clear();
+      } else if (c == '\n' || c == '\r') {
+        if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+        ++line;
+        ended = true;
+      } else {
+        field += c;
+      }
+    }
+    if (quoted) {
+      error = Format(kOpenQuoteText, {record.Line});
+      return false;
+    }
+    record.Fields.push_back(std::move(field));
+    records.push_back(std::move(record));
+  }
+  return true;
+}
+
+// The header's delimiter: the one of the two it holds more of outside quotes.
+char Delimiter(std::string_view text) {
+  while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+  int commas = 0, semicolons = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  return semicolons > commas ? ';' : ',';
+}
+
+bool Blank(const TRecord& record) {
+  return std::all_of(record.Fields.begin(), record.Fields.end(),
+                     [](const std::string& f) { return Trimmed(f).empty(); });
+}
+
+std::string KeyName(bool byFactoryNum) { return byFactoryNum ? "зав. №" : "ConID"; }
+
+}  // namespace
+
+const TFleetValuesRow* TFleetValues::RowOf(int32_t conID, int32_t factoryNum) const {
+  const int32_t key = ByFactoryNum ? factoryNum : conID;
+  for (const TFleetValuesRow& row : Rows)
+    if (row.Key == key) return &row;
+  return nullptr;
+}
+
+std::string TFleetValues::RowText(const TFleetValuesRow& row) const {
+  return Format("строка %d (%s %d)", {row.Line, KeyName(ByFactoryNum), row.Key});
+}
+
+bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& error) {
+  auto fail = [&](const std::string& detail) {
+    error = Format(kFileText, {values.Path, detail});
+    return false;
+  };
+  values.Columns.clear();
+  values.Rows.clear();
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // as spreadsheet programs save it
+  if (const int line = FirstNonUtf8Line(text)) return fail(Format(kNotUtf8Text, {line}));
+  std::vector<TRecord> records;
+  std::string detail;
+  if (!Records(text, Delimiter(text), records, detail)) return fail(detail);
+  std::erase_if(records, Blank);
+  if (records.empty()) return fail(kEmptyText);
+
+  const std::vector<std::string>& header = records[0].Fields;
+  const std::string_view key = Trimmed(header[0]);
+  if (key != kConIDHeader && key != kFactoryNumHeader)
+    return fail(Format(kKeyHeaderText, {std::string(key)}));
+  values.ByFactoryNum = key == kFactoryNumHeader;
+  size_t columns = header.size();
+  while (columns > 1 && Trimmed(header[columns - 1]).empty()) --columns;  // a trailing delimiter
+  if (columns < 2) return fail(kNoColumnsText);
+  for (size_t c = 1; c < columns; ++c) {
+    const std::string_view name = Trimmed(header[c]);
+    int index = 0;
+    if (!ParseInteger(name, index, 0, ParameterCount - 1))
+      return fail(
+          Format(kNotParameterText, {static_cast<int>(c + 1), std::string(name), ParameterCount - 1}));
+    const auto seen = std::find(values.Columns.begin(), values.Columns.end(), index);
+    if (seen != values.Columns.end())
+      return fail(Format(kRepeatedColumnText, {static_cast<int>(c + 1), index,
+                                               static_cast<int>(seen - values.Columns.begin()) + 2}));
+    values.Columns.push_back(index);
+  }
+
+  for (size_t r = 1; r < records.size(); ++r) {
+    TRecord& record = records[r];
+    while (record.Fields.size() > columns && Trimmed(record.Fields.back()).empty()) record.Fields.pop_back();
+    if (record.Fields.size() > columns)
+      return fail(Format(kTooManyCellsText, {record.Line, static_cast<int>(columns)}));
+    TFleetValuesRow row;
+    row.Line = record.Line;
+    const std::string_view keyText = Trimmed(record.Fields[0]);
+    if (!ParseInteger(keyText, row.Key))
+      return fail(Format(kBadKeyText, {record.Line, std::string(keyText),
+                                       values.ByFactoryNum ? "заводским номером" : "ConID"}));
+    for (const TFleetValuesRow& other : values.Rows)
+      if (other.Key == row.Key)
+        return fail(
+            Format(kRepeatedKeyText, {record.Line, KeyName(values.ByFactoryNum), row.Key, other.Line}));
+    row.Cells.assign(record.Fields.begin() + 1, record.Fields.end());
+    row.Cells.resize(columns - 1);
+    values.Rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error) {
+  values.Path = path;
+  std::string text, why;
+  if (!ReadFileBytes(path, text, &why)) {
+    error = Format(kFileText, {path, why});
+    return false;
+  }
+  return ParseFleetValues(text, values, error);
+}
+
+bool ApplyFleetValuesRow(const TFleetValues& values, const TFleetValuesRow& row, TParameters& parameters,
+                         std::string& error) {
+  TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
+  const TPresentation presentation(parameters.Drivers().Names());
+  for (size_t c = 0; c < row.Cells.size(); ++c) {
+    const std::string& cell = row.Cells[c];
+    if (cell.empty()) continue;
+    const int index = values.Columns[c];
+    const std::span<uint8_t> bytes = working.ElementAt(index)->Bytes();
+    std::string why;
+    bool ok;
+    if (presentation.IsRecord(index) && cell.find('\n') != std::string::npos) {
+      // A record's entries one line each, as a spreadsheet cell holds them.
+      std::vector<std::string> entries;
+      size_t start = 0;
+      for (size_t end; (end = cell.find('\n', start)) != std::string::npos; start = end + 1)
+        entries.push_back(cell.substr(start, end - start));
+      entries.push_back(cell.substr(start));
+      for (std::string& e : entries)
+        if (!e.empty() && e.back() == '\r') e.pop_back();
+      ok = presentation.ParseEntries(index, entries, bytes, why, StoredBytesOf(working));
+    } else {
+      ok = presentation.Parse(index, cell, bytes, why, StoredBytesOf(working));
+    }
+    if (!ok) {
+      error = Format(kCellText, {values.Path, row.Line, static_cast<int>(c + 2), index, why});
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> FleetValuesRowLines(const TFleetValues& values, const TFleetValuesRow& row,
+                                             TParameters& parameters) {
+  const TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
+  const TPresentation presentation(parameters.Drivers().Names());
+  std::vector<std::string> lines;
+  for (size_t c = 0; c < row.Cells.size(); ++c) {
+    if (row.Cells[c].empty()) continue;
+    const int index = values.Columns[c];
+    lines.push_back("#" + std::to_string(index) + " " + presentation.DisplayName(index) + ": " +
+                    presentation.Present(index, working.ElementAt(index)->Bytes(), StoredBytesOf(working)));
+  }
+  return lines;
+}
+
+bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
+                      const std::optional<std::vector<int>>& params, std::string& error) {
+  TParameters parameters;
+  RegisterStandardDrivers(parameters.Drivers());
+  TParametersList fileList;
+  std::string description;
+  if (!parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) {
+    error = Format(kTemplateReadErrorText, {templatePath}) + '\n' + FileReadFailureCause(templatePath);
+    return false;
+  }
+  std::vector<int> indexes;
+  if (!WriteSelection(fileList, templatePath, params, values.Columns, *parameters.Drivers().Commands(),
+                      indexes, error))
+    return false;
+  TParametersList written;
+  for (int i : indexes) written.Add(parameters[i]);
+  // Each row starts from the template: the columns' bytes are put back before the next one.
+  TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
+  std::vector<std::vector<uint8_t>> original;
+  for (int i : values.Columns) {
+    const std::span<const uint8_t> bytes = working.ElementAt(i)->Bytes();
+    original.emplace_back(bytes.begin(), bytes.end());
+  }
+  for (const TFleetValuesRow& row : values.Rows) {
+    for (size_t c = 0; c < values.Columns.size(); ++c)
+      std::copy(original[c].begin(), original[c].end(),
+                working.ElementAt(values.Columns[c])->Bytes().begin());
+    if (!ApplyFleetValuesRow(values, row, parameters, error)) return false;
+    std::string message;
+    if (!parameters.Drivers().Verifier()->VerifyBeforeWriting(&written, message)) {
+      error = Format(kRowText, {values.Path, values.RowText(row), message});
+      return false;
+    }
+  }
+  return true;
+}

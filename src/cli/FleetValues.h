@@ -1,0 +1,51 @@
+#pragma once
+// Each meter's own values for one design: a CSV table (UTF-8, comma or semicolon, a header row)
+// whose first column names the meter, by its ConID ("ConID") or its factory number ("Зав. номер"),
+// and whose other columns are parameters by number. A cell holds the value as the window shows it;
+// an empty cell keeps the template's value.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TParameters;
+
+struct TFleetValuesRow {
+  int Line = 0;  // the line of the file the row begins on; the header is line 1
+  int32_t Key = 0;
+  std::vector<std::string> Cells;  // one per column; "" where the row ended early
+};
+
+struct TFleetValues {
+  std::string Path;
+  bool ByFactoryNum = false;
+  std::vector<int> Columns;  // the parameter of each cell
+  std::vector<TFleetValuesRow> Rows;
+
+  // The row of a meter; null when the table has none.
+  const TFleetValuesRow* RowOf(int32_t conID, int32_t factoryNum) const;
+  // "строка 3 (ConID 12)": how messages name a row.
+  std::string RowText(const TFleetValuesRow& row) const;
+};
+
+// Reads the table; false with the message (naming the line and column) when it is malformed.
+bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& error);
+bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error);
+
+// The row's cells into the working storage of `parameters`, which holds the template: each parsed
+// and checked as `set` does (the section's range and refusals). False with the message naming the
+// row, the column and the reason; the storage may then hold some of the row's values.
+bool ApplyFleetValuesRow(const TFleetValues& values, const TFleetValuesRow& row, TParameters& parameters,
+                         std::string& error);
+
+// The cells of the row as the window shows the values they gave ("#27085 Базовый адрес ASDU: 5"),
+// read from the working storage after ApplyFleetValuesRow; empty cells are left out.
+std::vector<std::string> FleetValuesRowLines(const TFleetValues& values, const TFleetValuesRow& row,
+                                             TParameters& parameters);
+
+// The whole check before any meter is contacted: the template with every row of the table, each
+// cell as `set` checks it and every configuration as a write verifies it (what it sends: `params`,
+// or the default set with the table's columns). False with the first message.
+bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
+                      const std::optional<std::vector<int>>& params, std::string& error);

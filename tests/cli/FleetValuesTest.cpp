@@ -1,0 +1,74 @@
+// The table of each meter's own values: what a spreadsheet program saves is read as the user meant
+// it, and a malformed table is refused naming the line and the column.
+#include <gtest/gtest.h>
+
+#include "cli/FleetValues.h"
+
+namespace {
+
+TFleetValues Parsed(std::string_view text) {
+  TFleetValues values;
+  values.Path = "v.csv";
+  std::string error;
+  EXPECT_TRUE(ParseFleetValues(text, values, error)) << error;
+  return values;
+}
+
+TEST(FleetValues, CommaOrSemicolonQuotedCellsAndShortRows) {
+  // As a spreadsheet saves it: a byte-order mark, CR LF, quotes where a cell needs them.
+  TFleetValues v = Parsed(
+      "\xEF\xBB\xBF"
+      "ConID,27085,27194\r\n3,5,\"Ввод 1, \"\"старый\"\"\"\r\n\r\n 4 ,,x\r\n7,6\r\n");
+  EXPECT_FALSE(v.ByFactoryNum);
+  EXPECT_EQ(v.Columns, (std::vector<int>{27085, 27194}));
+  ASSERT_EQ(v.Rows.size(), 3u);
+  EXPECT_EQ(v.Rows[0].Key, 3);
+  EXPECT_EQ(v.Rows[0].Line, 2);
+  EXPECT_EQ(v.Rows[0].Cells, (std::vector<std::string>{"5", "Ввод 1, \"старый\""}));
+  EXPECT_EQ(v.Rows[1].Line, 4);
+  EXPECT_EQ(v.Rows[1].Cells, (std::vector<std::string>{"", "x"}));
+  EXPECT_EQ(v.Rows[2].Cells, (std::vector<std::string>{"6", ""}));
+  EXPECT_EQ(v.RowOf(4, 0), &v.Rows[1]);
+  EXPECT_EQ(v.RowOf(5, 4), nullptr);
+  EXPECT_EQ(v.RowText(v.Rows[1]), "строка 4 (ConID 4)");
+
+  // Semicolons (a Russian spreadsheet's), decimal commas unquoted, a cell over two lines.
+  v = Parsed("Зав. номер;60;33;\n880001;-9,5;\"a\nb\";\n880002;-8;;\n");
+  EXPECT_TRUE(v.ByFactoryNum);
+  EXPECT_EQ(v.Columns, (std::vector<int>{60, 33}));
+  ASSERT_EQ(v.Rows.size(), 2u);
+  EXPECT_EQ(v.Rows[0].Cells, (std::vector<std::string>{"-9,5", "a\nb"}));
+  EXPECT_EQ(v.Rows[1].Line, 4);
+  EXPECT_EQ(v.RowOf(0, 880002), &v.Rows[1]);
+  EXPECT_EQ(v.RowText(v.Rows[1]), "строка 4 (зав. № 880002)");
+}
+
+TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
+  struct TCase {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"", "файл пуст"},
+      {"\n;\n", "файл пуст"},
+      {"Имя,9\n1,2\n", "первый столбец должен называться ConID или \"Зав. номер\", а не \"Имя\""},
+      {"ConID\n1\n", "нет столбцов параметров"},
+      {"ConID,9,x\n", "столбец 3: \"x\" не является номером параметра (0..27243)"},
+      {"ConID,27244\n", "столбец 2: \"27244\" не является номером параметра (0..27243)"},
+      {"ConID,9,10,9\n", "столбец 4: параметр 9 уже указан в столбце 2"},
+      {"ConID,9\n1,2,3\n", "строка 2: значений больше, чем столбцов (2)"},
+      {"ConID,9\n\nабв,2\n", "строка 3: \"абв\" не является ConID"},
+      {"Зав. номер,9\n,2\n", "строка 2: \"\" не является заводским номером"},
+      {"Зав. номер,9\n1,2\n1,3\n", "строка 3: зав. № 1 уже указан в строке 2"},
+      {"ConID,9\n1,\"2\n2,3\n", "строка 2: кавычка не закрыта"},
+      {"ConID,9\n1,\xC2\xE2\xEE\xE4\n", "строка 2: текст не в кодировке UTF-8"},
+  };
+  for (const TCase& c : cases) {
+    TFleetValues values;
+    values.Path = "v.csv";
+    std::string error;
+    EXPECT_FALSE(ParseFleetValues(c.text, values, error)) << c.text;
+    EXPECT_EQ(error, "Файл значений \"v.csv\": " + c.message) << c.text;
+  }
+}
+
+}  // namespace

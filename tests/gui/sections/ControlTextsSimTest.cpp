@@ -1,0 +1,146 @@
+// Every value shown by a control of its own reads, after a full read of the stand-in meter, as the
+// presentation gives it: the window and the command line say the same about each parameter.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "core/exchange/Commons.h"
+#include "core/model/Drivers.h"
+#include "core/params/DriverGUI.h"
+#include "core/params/ParameterIndexes.h"
+#include "core/params/ParameterLayout.h"
+#include "core/presentation/Presentation.h"
+#include "gui/shell/MainForm.h"
+#include "gui/shell/ModalSeam.h"
+#include "tests/gui/support/GuiTest.h"
+#include "tests/gui/support/SimWindow.h"
+
+namespace {
+
+// Values a control shows otherwise for reasons of what a write sends, which is settled elsewhere:
+// the wanted start and stop dates, empty in the meter, show the control's first date.
+const std::map<int, const char*> kShownOtherwise = {
+    {pi::StartDateTimeWanted, "an empty date shown as 01.01.2000"},
+    {pi::StopDateTimeWanted, "an empty date shown as 01.01.2000"},
+};
+
+// A group of radio buttons shows the checked one's caption: its text, or the caption heading its
+// column in the grid of buttons.
+QString CheckedCaption(const QButtonGroup& group) {
+  QAbstractButton* checked = group.checkedButton();
+  if (checked == nullptr) return {};
+  if (!checked->text().isEmpty()) return checked->text().remove(QLatin1Char('&'));
+  auto* grid = qobject_cast<QGridLayout*>(checked->parentWidget()->layout());
+  const int at = grid != nullptr ? grid->indexOf(checked) : -1;
+  if (at < 0) return {};
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  QLayoutItem* head = grid->itemAtPosition(0, column);
+  auto* label = head != nullptr ? qobject_cast<QLabel*>(head->widget()) : nullptr;
+  return label != nullptr ? label->text() : QString();
+}
+
+// The text a control shows of its value; none for a control that shows no single value's text.
+std::optional<QString> ControlText(QObject* control) {
+  if (auto* group = qobject_cast<QButtonGroup*>(control)) return CheckedCaption(*group);
+  auto* w = qobject_cast<QWidget*>(control);
+  if (w == nullptr || qobject_cast<QRadioButton*>(w) != nullptr) return std::nullopt;
+  if (auto* box = qobject_cast<QAbstractButton*>(w); box != nullptr && box->isCheckable())
+    return box->isChecked() ? QStringLiteral("да") : QStringLiteral("нет");
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  if (auto* date = qobject_cast<QDateTimeEdit*>(w)) return date->text();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  return std::nullopt;
+}
+
+}  // namespace
+
+class ControlTextsSimTest : public QObject {
+  Q_OBJECT
+
+  // After a read of every chapter: "index name (control): control's text | presentation's text"
+  // for each parameter whose own control shows another text than the presentation.
+  static QStringList Differences(TSimContent content, int* compared) {
+    TSimWindow stand(content);
+    TMainForm& window = stand.Window();
+    for (int chapter = 1; chapter <= 5; ++chapter) {
+      window.SelectChapter(chapter);
+      window.ReadWriteScope(esChapter, TSectionOperation::Read);
+      if (!stand.WaitForExchangeEnd())
+        return {QStringLiteral("the read of chapter %1 did not end").arg(chapter)};
+    }
+    TDrivers& drivers = stand.Commons().Parameters().Drivers();
+    auto displayersOf = [&drivers](int index) -> const std::vector<TGUIDisplayer*>& {
+      return static_cast<TDriverElementGUI*>(drivers.GUI()->Element(index))->Displayers();
+    };
+    // The window's controls (a group of radio buttons too), and how many displayers each serves.
+    std::unordered_map<void*, QObject*> controls;
+    for (QWidget* w : window.findChildren<QWidget*>()) controls[static_cast<void*>(w)] = w;
+    for (QButtonGroup* g : window.findChildren<QButtonGroup*>()) controls[static_cast<void*>(g)] = g;
+    std::unordered_map<void*, int> served;
+    for (int index = 0; index < ParameterCount; ++index)
+      for (TGUIDisplayer* d : displayersOf(index)) ++served[d->Control];
+    const TPresentation presentation(drivers.Names());
+    const TStoredBytesOf others = StoredBytesOf(*drivers.WorkingStorage());
+    QStringList differences;
+    *compared = 0;
+    for (int index = 0; index < ParameterCount; ++index) {
+      // One control of its own; a record is shown by a list or a table, never by one text.
+      const std::vector<TGUIDisplayer*>& displayers = displayersOf(index);
+      if (displayers.size() != 1 || served[displayers[0]->Control] != 1 || presentation.IsRecord(index) ||
+          kShownOtherwise.count(index))
+        continue;
+      const auto found = controls.find(displayers[0]->Control);
+      if (found == controls.end()) continue;
+      const std::optional<QString> shown = ControlText(found->second);
+      if (!shown) continue;
+      ++*compared;
+      QString presented = QString::fromStdString(
+          presentation.Present(index, drivers.WorkingStorage()->ElementAt(index)->Bytes(), others));
+      // A date-time shown by a date field and a time field beside it: the date field's part.
+      if (qobject_cast<QDateEdit*>(found->second) != nullptr) presented = presented.left(10);
+      if (*shown != presented)
+        differences << QStringLiteral("%1 %2 (%3): \"%4\" | \"%5\"")
+                           .arg(index)
+                           .arg(QString::fromStdString(presentation.DisplayName(index)),
+                                QString::fromLatin1(found->second->metaObject()->className()), *shown,
+                                presented);
+    }
+    return differences;
+  }
+
+ private slots:
+  void init() { TModalSeam::ClearAnswers(); }
+  void cleanup() { CHECK_DIALOGS_DONE(); }
+
+  void everyControlShowsThePresentationsText_data() {
+    QTest::addColumn<int>("content");
+    QTest::newRow("factory") << static_cast<int>(TSimContent::Factory);
+    QTest::newRow("odd") << static_cast<int>(TSimContent::Odd);
+  }
+
+  void everyControlShowsThePresentationsText() {
+    QFETCH(int, content);
+    int compared = 0;
+    const QStringList differences = Differences(static_cast<TSimContent>(content), &compared);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    // Every section's own controls were reached: the choices, boxes, fields and radio groups.
+    QVERIFY2(compared >= 170, qPrintable(QString::number(compared)));
+  }
+};
+
+KONFIG_GUI_TEST(ControlTextsSimTest)
+#include "ControlTextsSimTest.moc"
