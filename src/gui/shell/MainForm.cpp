@@ -6,23 +6,31 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include "core/common/Cp1251.h"
 #include "core/exchange/Commons.h"
 #include "core/exchange/MeterActions.h"
 #include "core/model/Drivers.h"
@@ -37,9 +45,11 @@
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
 #include "gui/shell/RefusedValuesForm.h"
@@ -830,8 +840,31 @@ void TMainForm::ShowWhatsNew() {
     ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
     return;
   }
-  if (OpenDocument && !OpenDocument(path))
-    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для просмотра "
-                             "текстовых файлов.")
-                  .arg(path));
+  if (!OpenDocument || OpenDocument(path)) return;
+  // No viewer on this machine: the program shows the notes itself.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1.").arg(path));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  // Notes kept in the program's own code page read as such.
+  if (utf8.hasError()) text = QString::fromStdString(Cp1251ToUtf8(bytes.toStdString()));
+  QDialog notes(this);
+  notes.setObjectName(QStringLiteral("WhatsNewForm"));
+  notes.setWindowTitle(QStringLiteral("Что нового — ") + caption_);
+  auto* layout = new QVBoxLayout(&notes);
+  auto* view = new QPlainTextEdit(text, &notes);
+  view->setObjectName(QStringLiteral("txtNotes"));
+  view->setReadOnly(true);
+  layout->addWidget(view);
+  const TDialogButtons buttons =
+      NewDialogButtons(&notes, QStringLiteral("Закрыть"), "btnClose", QStringLiteral("Отмена"), "btnCancel");
+  buttons.Cancel->hide();
+  connect(buttons.Box, &QDialogButtonBox::accepted, &notes, &QDialog::accept);
+  layout->addWidget(buttons.Box);
+  notes.resize(640, 480);
+  TModalSeam::Exec(notes);
 }

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -776,16 +777,6 @@ class MainFormTest : public QObject {
       window->ShowWhatsNew();
       QVERIFY(shown.last().contains(QStringLiteral("release_notes.txt")));
     }
-    // Notes there, but no viewer for them: the user is told.
-    const QTemporaryDir dir;
-    window->WhatsNewPath = dir.filePath(QStringLiteral("release_notes.txt"));
-    QFile written(window->WhatsNewPath);
-    QVERIFY(written.open(QIODevice::WriteOnly));
-    written.close();
-    window->OpenDocument = [](const QString&) { return false; };
-    AnswerMessage(mrOk, &shown);
-    window->ShowWhatsNew();
-    QVERIFY(shown.last().contains(QStringLiteral("Не найдена программа для просмотра")));
   }
 
   // Offline preparation: before any read every section holds the factory configuration, which
@@ -996,6 +987,7 @@ class MainFormTest : public QObject {
     QVERIFY(TSimWindow::WriteProfile({&first}));
     stand.RestartProgram();
     TMainForm* window = &stand.Window();
+    const int32_t selected = window->ConnectionFrame()->ListView()->CurrentConnection()->ConID;
     // What "konfigurator-cli connections add" does, under the same lock.
     {
       const TSettingsFileLock lock(Q(TProgramIniFile().Path()).toStdString());
@@ -1007,6 +999,9 @@ class MainFormTest : public QObject {
       ini.WriteConnectionList(list);
       QVERIFY(ini.UpdateFile());
     }
+    // The window takes it in as soon as the file changes, keeping the connection chosen.
+    QTRY_COMPARE(window->ConnectionFrame()->ConnectionList().Count(), 2);
+    QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, selected);
     // The window adds one of its own: saved at once, with the command line's kept.
     TModalSeam::SetNextHandler([](QDialog& d) {
       auto& form = static_cast<TccnEditConnectionForm&>(d);
@@ -1140,8 +1135,8 @@ class MainFormTest : public QObject {
     QCOMPARE(first->text(), QStringLiteral("Процесс обмена данными завершён."));
   }
 
-  // "Что нового": the notes open in the desktop's viewer; without one, or without the notes, the
-  // user is told which file and why.
+  // "Что нового": the notes open in the desktop's viewer, else in a window of the program's own; without
+  // the notes the user is told which file and why.
   void whatsNewSaysWhenTheNotesCannotBeShown() {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
@@ -1159,21 +1154,30 @@ class MainFormTest : public QObject {
     window->WhatsNewPath = notes;
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(opened, QStringList{notes});
-    QStringList said;
+    // No viewer: the program's own window shows the notes (UTF-8 or the program's code page).
     viewer = false;
-    AnswerMessage(mrOk, &said);
-    Act(*window, "actWhatsNew")->trigger();
-    QCOMPARE(said,
-             QStringList{QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для "
-                                        "просмотра текстовых файлов.")
-                             .arg(notes)});
-    said.clear();
+    for (const QByteArray& bytes :
+         {QStringLiteral("Версия 1.2: новое").toUtf8(), QByteArray("\xc2\xe5\xf0\xf1\xe8\xff")}) {
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+      file.close();
+      QString shownNotes;
+      TModalSeam::SetNextHandler([&](QDialog& d) {
+        KCOMPARE(d.objectName(), QStringLiteral("WhatsNewForm"));
+        if (auto* view = d.findChild<QPlainTextEdit*>(QStringLiteral("txtNotes")))
+          shownNotes = view->toPlainText();
+        return int(QDialog::Accepted);
+      });
+      Act(*window, "actWhatsNew")->trigger();
+      QVERIFY(shownNotes.startsWith(QStringLiteral("Версия")));
+    }
+    QStringList said;
     window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
     AnswerMessage(mrOk, &said);
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("missing.txt")), qPrintable(said[0]));
-    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.size(), 3);
     CHECK_HANDLERS();
   }
 
