@@ -23,6 +23,7 @@
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/LumProtocolCommand.h"
+#include "core/lum/LumStatus.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/DifferenceText.h"
@@ -45,7 +46,7 @@ constexpr const char* kOpeningFileText = "Открытие файла";
 constexpr const char* kFileText = "Файл: %s";
 constexpr const char* kFileSavedText = "Файл сохранен";
 constexpr const char* kFileOpenedText = "Файл открыт";
-constexpr const char* kFileWriteErrorText = "Ошибка при записи данных в файл";
+constexpr const char* kFileWriteErrorText = "Ошибка при записи данных в файл \"%s\"";
 constexpr const char* kFileReadErrorText = "Ошибка при чтении файла \"%s\"";
 constexpr const char* kNoDataToSaveText = "Нет данных для записи";
 constexpr const char* kListSavedText = "Сохранение списка подключений в файл %s выполнено";
@@ -69,6 +70,8 @@ constexpr const char* kTextProblemsText = "Текст \"%s\" не преобра
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kValuesHeadingText = "Значения прибора";
 constexpr const char* kValuesRowText = "Файл значений: %s, %s";
+constexpr const char* kCommandFailedText = "Не выполнено: %s: %s. Ошибка: %s.";
+constexpr const char* kFileNotWrittenText = "Файл \"%s\" не записан.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
 constexpr const char* kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
@@ -83,6 +86,19 @@ constexpr const char* kWriteNotStartedText = "запись не начата";
 
 // How long a change of the saved list waits for another program's save.
 constexpr int kSettingsLockWaitMs = 5000;
+
+// The window's text for a file that could not be written, with the file and the cause.
+std::string FileWriteError(const std::string& path) {
+  const std::string cause = LastFileWriteFailureCause();
+  return Format(kFileWriteErrorText, {path}) + (cause.empty() ? "" : "\n" + cause);
+}
+
+// The window's messages send the user to its work-log tab; here the work log is printed above them.
+std::string WithoutTabReference(std::string text) {
+  static const std::string kTab = " Подробности на закладке \"Протокол работы\".";
+  for (size_t at; (at = text.find(kTab)) != std::string::npos;) text.erase(at, kTab.size());
+  return text;
+}
 
 class TCliRun {
  public:
@@ -152,7 +168,7 @@ class TCliRun {
     }
     if (!session_->FinishLog() && code == kCliDone) code = kCliUsage;
     // The final message comes last, after everything the run logged.
-    for (const std::string& message : finalMessages_) output_.Message(message);
+    for (const std::string& message : finalMessages_) output_.Message(WithoutTabReference(message));
     if (code == kCliDone && !doneMessage_.empty()) output_.Message(doneMessage_);
     return code;
   }
@@ -317,7 +333,21 @@ class TCliRun {
   int Outcome(const TCliSession::TExchangeResult& result) {
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();
-    if (result.FinalMessage) finalMessages_.push_back(*result.FinalMessage);
+    if (result.FinalMessage) {
+      // Which commands failed and why, as the work log says each; the final message stays last.
+      const TExecuteCommandsList& list = Commands().ExecuteList();
+      for (int n = 0; n < list.Count(); ++n) {
+        const TCommandToExecute& item = list.Items(n);
+        const auto* command = dynamic_cast<const TLumProtocolCommand*>(item.Command);
+        if (item.Result != crFailed || command == nullptr) continue;
+        TLumCommandDescriptor d;
+        command->FillRequestDescriptor(d);
+        finalMessages_.push_back(
+            Format(kCommandFailedText, {item.Mode == cmWrite ? "Запись" : "Чтение",
+                                        LumCommandName(d.Module, d.Command, d.Interval), item.ErrorText}));
+      }
+      finalMessages_.push_back(*result.FinalMessage);
+    }
     if (!result.Started || result.Stopped || result.FinalMessage || !finalMessages_.empty() ||
         session_->VerificationFailed())
       return kCliErrors;
@@ -350,7 +380,10 @@ class TCliRun {
     if (!connection) return kCliUsage;
     std::vector<int> indexes(LinkCheckParameters().begin(), LinkCheckParameters().end());
     CarriedOnly(indexes, cmRead, false);
-    return Exchange(indexes, cmRead, *connection);
+    const int code = Exchange(indexes, cmRead, *connection);
+    if (code == kCliDone)
+      doneMessage_ = LinkCheckSummary(*session_->Parameters().Drivers().WorkingStorage(), *connection);
+    return code;
   }
 
   int Read() {
@@ -380,7 +413,10 @@ class TCliRun {
     const int code = Outcome(result);
     // A read is a backup of the meter: what it brought is saved even when it fails the checks; a
     // read that broke off saves nothing unless asked to.
-    if (failed && !a_.Partial) return code;
+    if (failed && !a_.Partial) {
+      finalMessages_.insert(finalMessages_.begin(), Format(kFileNotWrittenText, {*a_.Out}));
+      return code;
+    }
 
     std::unordered_set<int> brought;
     for (const TIndexedParameter* p : Brought()) brought.insert(p->Index);
@@ -434,7 +470,7 @@ class TCliRun {
     if (ok) session_->Log(TLogLineKind::Event, kFileSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (!ok) {
-      finalMessages_.push_back(kFileWriteErrorText);
+      finalMessages_.push_back(FileWriteError(path));
       return kCliUsage;
     }
     return kCliDone;
@@ -796,7 +832,7 @@ class TCliRun {
       return kCliUsage;
     }
     if (!session_->DriversManager().WriteDataToFile(path, &list, description)) {
-      output_.Message(kFileWriteErrorText);
+      output_.Message(FileWriteError(path));
       return kCliUsage;
     }
     doneMessage_ = Format(kSetDoneText, {path, changed.Count()});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -154,8 +155,28 @@ TEST_F(CliFiles, ALogFileThatCannotBeWrittenExitsTwo) {
   ASSERT_TRUE(WriteFileReplacing(home_ / "plain", "a file, not a folder"));
   const TCliResult r = cli_.Run({"verify", path, "--log", home_ / "plain/log.txt"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err, "TProtocolManager.SaveToFile. Предусловия не выполнены.\n");
+  EXPECT_EQ(r.Err,
+            "Не удалось создать файл \"" + home_ / "plain/log.txt" + "\". Часть пути не является папкой\n");
   EXPECT_EQ(r.OutLines().size(), 4u);
+}
+
+// A full disk: the file that could not be written and the cause, never a check's inner text; the
+// file keeps what it held.
+TEST_F(CliFiles, AFullDiskNamesTheFileAndTheCause) {
+  const std::string path = SaveWith("a.tarvik880c", all_, 5);
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(path, before));
+  SimulateFileWriteFailure(ENOSPC);
+  const TCliResult set = cli_.Run({"set", path, std::to_string(pi::DayStartHour) + "=6"});
+  const TCliResult log = cli_.Run({"verify", path, "--log", home_ / "log.txt"});
+  SimulateFileWriteFailure(0);
+  EXPECT_EQ(set.Code, 2);
+  EXPECT_EQ(set.Err, "Ошибка при записи данных в файл \"" + path + "\"\nНет места на диске\n");
+  EXPECT_EQ(log.Code, 2);
+  EXPECT_EQ(log.Err, "Не удалось записать файл \"" + home_ / "log.txt" + "\". Нет места на диске\n");
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(path, after));
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(CliFiles, VerifyOfAValueOutOfRangeExitsOneWithTheVerifiersMessage) {
@@ -167,7 +188,8 @@ TEST_F(CliFiles, VerifyOfAValueOutOfRangeExitsOneWithTheVerifiersMessage) {
   EXPECT_EQ(lines[2].substr(19), " ! Не пройдена верификация: Параметр \"" + Name(pi::DayStartHour) +
                                      "\". Значение = 30. Допустимый диапазон: от 0 до 23.");
   EXPECT_EQ(lines[3].substr(19), "  Файл открыт");
-  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+  // The work log above names the value: no tab of a window to look at.
+  EXPECT_EQ(r.Err, "Полученные данные не прошли верификацию.\n");
 }
 
 }  // namespace

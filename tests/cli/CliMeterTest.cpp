@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <thread>
 
@@ -101,7 +102,8 @@ TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
   StartMeter();
   const TCliResult r = Run({"check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // What answered, said last; a connection given by its address has no factory number to name.
+  EXPECT_EQ(r.Err, "Ответил прибор: Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM, ВПО v06.40\n");
   EXPECT_EQ(LogLines(r),
             Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
                   Done("Чтение: Полная модификация прибора [10, 67]"), Closing()}));
@@ -163,7 +165,7 @@ TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
             "9\t" +
                 name +
                 "\t30\n"
-                "Полученные данные не прошли верификацию. Подробности на закладке \"Протокол работы\".\n");
+                "Полученные данные не прошли верификацию.\n");
   ASSERT_TRUE(FileExists(file));
   files_.Load(file);
   EXPECT_EQ(files_.Working().Byte(pi::DayStartHour).Value(), 30);
@@ -260,6 +262,11 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
                           E("    Выполнено.")};
   Lines lines = LogLines(r);
   EXPECT_NE(std::search(lines.begin(), lines.end(), readBack.begin(), readBack.end()), lines.end());
+  // Everything matched: one line says how many values the meter confirmed.
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), E("    Запись подтверждена чтением из прибора: значений 7.")),
+      lines.end())
+      << r.Out;
 
   files_.Working().Byte(pi::DayStartHour).SetValue(7);
   ASSERT_TRUE(files_.Save(edited, kEdited));
@@ -273,10 +280,7 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   for (const std::string& line : LogLines(r))
     if (line.rfind(" ! ", 0) == 0) errors.push_back(line);
   EXPECT_EQ(errors, (Lines{Err("    Запись не подтверждена: \"" + name + "\": записано 7, в приборе 6.")}));
-  EXPECT_EQ(
-      r.Err,
-      "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора. Подробности на закладке "
-      "\"Протокол работы\".\n");
+  EXPECT_EQ(r.Err, "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора.\n");
 }
 
 // A serial port that is not there: the work log and the final message say so and name the ports
@@ -420,7 +424,9 @@ TEST_F(CliMeter, TheDeviceRestartTriesTwiceOnly) {
   sim_->SetFaults(faults);
   r = Run({"restart", "device"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
+  EXPECT_EQ(r.Err,
+            "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: прибор занят.\nВыполнение команд "
+            "прервано из-за ошибки. \"прибор занят\"\n");
   const std::string systemData = "read Системные данные [10, 2]";
   EXPECT_EQ(Requests(),
             (std::vector<std::string>{systemData, systemData, systemData,
@@ -440,7 +446,9 @@ TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
                   {A("Чтение: Системные данные [10, 2]"), Err("    Не выполнено. Ошибка: прибор занят."),
                    H("Выполнение команд прервано из-за ошибки."), E("Канал доступа  освобожден."),
                    H("Процесс обмена данными завершён."), H("")}}));
-  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
+  EXPECT_EQ(r.Err,
+            "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: прибор занят.\nВыполнение команд "
+            "прервано из-за ошибки. \"прибор занят\"\n");
 }
 
 TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
@@ -453,8 +461,9 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   // The program's text, then where and why.
   EXPECT_EQ(r.Err, "Ошибка при инициализации канала доступа .\n127.0.0.1:" + std::to_string(port) +
                        ": соединение отклонено (порт закрыт)\n");
-  EXPECT_EQ(LogLines(r).at(1),
-            A("127.0.0.1:" + std::to_string(port) + ": соединение отклонено (порт закрыт)", 5));
+  EXPECT_EQ(LogLines(r).at(1), A("Удаленный сервер не найден. 127.0.0.1:" + std::to_string(port) +
+                                     ": соединение отклонено (порт закрыт)",
+                                 5));
 
   StartMeter();
   TSimFaults silent;
@@ -462,7 +471,27 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   sim_->SetFaults(silent);
   r = Run({"--attempts", "1", "check-link"}, 50);
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n");
+  // A read that fails says first that its file was not written.
+  const std::string out = home_ / "silent.tarvik880c";
+  const TCliResult read = Run({"--attempts", "1", "read", "--params", "9-11", "--out", out}, 50);
+  EXPECT_EQ(read.Code, 1);
+  EXPECT_TRUE(read.Err.starts_with("Файл \"" + out + "\" не записан.\n")) << read.Err;
+  EXPECT_FALSE(FileExists(out));
+  EXPECT_EQ(r.Err,
+            "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: нет ответа от прибора.\nВыполнение "
+            "команд прервано из-за ошибки. \"нет ответа от прибора\"\n");
+}
+
+// A full disk when the read is saved: the file and the cause, never a check's inner text.
+TEST_F(CliMeter, AFullDiskWhenTheReadIsSavedNamesTheFileAndTheCause) {
+  StartMeter();
+  const std::string out = home_ / "full.tarvik880c";
+  SimulateFileWriteFailure(ENOSPC);
+  const TCliResult r = Run({"read", "--params", "9-11", "--out", out});
+  SimulateFileWriteFailure(0);
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_EQ(r.Err, "Ошибка при записи данных в файл \"" + out + "\"\nНет места на диске\n");
+  EXPECT_FALSE(FileExists(out));
 }
 
 // Said once before a run that was given a password on its command line.
@@ -498,7 +527,9 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   // A wrong one: the meter refuses it as often as the attempts allow.
   r = Run({"--password1", "Wrong1", "--attempts", "2", "check-link"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(r.Err, kSeenByOthers + "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
+  EXPECT_EQ(r.Err, kSeenByOthers +
+                       "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: пароль не снят, посылка "
+                       "отклонена.\nВыполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
 
   // None given and no terminal to ask on: the entry counts as cancelled.
   r = Run({"check-link"});
@@ -506,7 +537,9 @@ TEST_F(CliMeter, PasswordsFromTheCommandLineOrTheTerminal) {
   lines = LogLines(r);
   EXPECT_NE(std::find(lines.begin(), lines.end(), E("Пароль не снят. Причина: пароль не введён.")),
             lines.end());
-  EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
+  EXPECT_EQ(r.Err,
+            "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: пароль не снят, посылка "
+            "отклонена.\nВыполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
   EXPECT_TRUE(cli_.Prompts.empty());
 
   // On a terminal the user is asked, without echo.
@@ -681,14 +714,17 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   EXPECT_NE(r.Err.find("\rКоманды: 0 из 3, байт: 0 из 329, время: 00:00, осталось: --:--\x1b[K"),
             std::string::npos)
       << r.Err;
-  EXPECT_NE(r.Err.find("\r\x1b[KВыполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
-            std::string::npos);
+  EXPECT_NE(
+      r.Err.find("\r\x1b[KНе выполнено: Чтение: Системные данные [10, 2]. Ошибка: нет ответа от прибора.\n"
+                 "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"\n"),
+      std::string::npos)
+      << r.Err;
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
 
   cli_.Environment.StderrIsTerminal = false;
   sim_->SetFaults({});
   const TCliResult plain = Run({"check-link"});
-  EXPECT_EQ(plain.Err, "");
+  EXPECT_TRUE(plain.Err.starts_with("Ответил прибор: ")) << plain.Err;
 }
 
 }  // namespace

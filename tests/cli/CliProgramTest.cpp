@@ -32,7 +32,8 @@ TEST(CliProgram, ReadShowAndWriteOverTcp) {
 
   TCliResult r = RunCliProcess(home, {"--tcp", tcp, "check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // Only what answered is said.
+  EXPECT_TRUE(r.Err.starts_with("Ответил прибор: ") && r.Err.ends_with(", ВПО v06.40\n")) << r.Err;
   EXPECT_EQ(r.OutLines().size(), 15u) << r.Out;
   EXPECT_NE(r.Out.find("Работа с ВПО v06.40 разрешена"), std::string::npos);
 
@@ -54,7 +55,9 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
     const std::string tcp = "127.0.0.1:" + std::to_string(busy.TcpPort());
     const TCliResult r = RunCliProcess(home, {"--tcp", tcp, "--attempts", "1", "check-link"});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"прибор занят\"\n");
+    EXPECT_EQ(r.Err,
+              "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: прибор занят.\nВыполнение команд "
+              "прервано из-за ошибки. \"прибор занят\"\n");
   }
   {
     TSimProcess guarded({"--tcp", "0", "--password1", "User1", "--protect", "all"});
@@ -62,11 +65,15 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
     TCliResult r = RunCliProcess(home, {"--tcp", tcp, "--attempts", "2", "check-link"}, "/dev/null",
                                  {"KONFIG_PASSWORD1=Wrong1"});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
+    EXPECT_EQ(r.Err,
+              "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: пароль не снят, посылка "
+              "отклонена.\nВыполнение команд прервано из-за ошибки. \"неверный пароль\"\n");
     // Standard input is not a terminal: nobody is asked.
     r = RunCliProcess(home, {"--tcp", tcp, "check-link"});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "Выполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
+    EXPECT_EQ(r.Err,
+              "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: пароль не снят, посылка "
+              "отклонена.\nВыполнение команд прервано из-за ошибки. \"Отмена ввода пароля\"\n");
   }
   TSimProcess stopped({"--tcp", "0"});
   const std::string tcp = "127.0.0.1:" + std::to_string(stopped.TcpPort());

@@ -78,10 +78,13 @@ class TPCACustom {
   virtual void CancelIo() = 0;
 
   int LastError() const { return lastError_; }
-  // What the channel knows of the cause when it knows more than the code says; the code's text
-  // otherwise.
+  // The code's text, followed by what the channel knows of the cause when it knows more
+  // ("Удаленный сервер не найден. 127.0.0.1:5001: соединение отклонено (порт закрыт)").
   std::string LastErrorText() const {
-    return lastErrorDetail_.empty() ? PCAErrorText(lastError_) : lastErrorDetail_;
+    std::string text = PCAErrorText(lastError_);
+    if (lastErrorDetail_.empty()) return text;
+    if (!text.empty() && text.back() != '.') text += '.';
+    return (text.empty() ? text : text + " ") + lastErrorDetail_;
   }
   // Where and why the last failure happened, for the user: the address or port and the cause, with
   // what to do about it ("127.0.0.1:5001: соединение отклонено"); empty when nothing more is known.

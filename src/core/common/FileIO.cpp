@@ -1,11 +1,14 @@
 #include "core/common/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/common/Format.h"
@@ -21,7 +24,26 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
   return false;
 }
 
+thread_local int lastWriteError = 0;
+std::atomic<int> simulatedWriteError{0};
+
+bool WriteFail(std::string* error, const char* what, const std::string& path, int err) {
+  lastWriteError = err;
+  if (error) *error = Format("%s \"%s\". %s", {what, path, FileWriteErrorText(err)});
+  return false;
+}
+
 }  // namespace
+
+std::string FileWriteErrorText(int err) {
+  return err == EACCES || err == EPERM ? std::string("Нет прав на запись") : SystemErrorText(err);
+}
+
+std::string LastFileWriteFailureCause() {
+  return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
+}
+
+void SimulateFileWriteFailure(int err) { simulatedWriteError = err; }
 
 std::string SystemErrorText(int err) {
   switch (err) {
@@ -120,6 +142,32 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// Removes the temporaries of `path` ("NAME.tmpPID-N") whose process has ended: a save killed
+// half-way leaves its temporary behind, and nobody else would ever remove it.
+void RemoveStaleTemporaries(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = FolderOf(path);
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string::npos ||
+        rest.find('-', dash + 1) != std::string::npos)
+      continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    // Another process's save may be under way: only a process that is gone leaves it for good.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    ::unlink((folder + "/" + name).c_str());
+  }
+  ::closedir(dir);
+}
+
 // A new file next to the target, created exclusively so that two saves never share it.
 int CreateTemporary(const std::string& path, std::string& temp) {
   static std::atomic<unsigned> counter{0};
@@ -134,7 +182,8 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 }  // namespace
 
 bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
-  if (shownPath.empty()) return Fail(error, "Не удалось создать файл", shownPath, ENOENT);
+  lastWriteError = 0;
+  if (shownPath.empty()) return WriteFail(error, "Не удалось создать файл", shownPath, ENOENT);
   // A link stays a link: the new content replaces the file it points to, unless links are refused.
   // A refused link found here is reported; one planted after this look is replaced by the rename,
   // which never follows a link, so the write cannot be redirected either way.
@@ -147,12 +196,13 @@ bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, st
   struct stat old {};
   const bool exists = (tRefuseLinks ? ::lstat(path.c_str(), &old) : ::stat(path.c_str(), &old)) == 0;
   // Never replace a folder or a device with a file.
-  if (exists && !S_ISREG(old.st_mode)) return Fail(error, "Не удалось создать файл", shownPath, EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) return WriteFail(error, "Не удалось создать файл", shownPath, EISDIR);
+  RemoveStaleTemporaries(path);
   std::string temp;
   const int fd = CreateTemporary(path, temp);
-  if (fd < 0) return Fail(error, "Не удалось создать файл", shownPath, errno);
+  if (fd < 0) return WriteFail(error, "Не удалось создать файл", shownPath, errno);
   if (exists) ::fchmod(fd, old.st_mode & 07777);
-  int err = 0;
+  int err = simulatedWriteError.load();
   size_t done = 0;
   while (err == 0 && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -164,7 +214,7 @@ bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, st
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    return Fail(error, "Не удалось записать файл", shownPath, err);
+    return WriteFail(error, "Не удалось записать файл", shownPath, err);
   }
   // Make the rename itself durable; the new content is in place whatever this returns.
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -12,6 +12,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
 // renamed over the target, so a failed save (full disk, lost permission, crash) keeps the old file
 // intact and leaves no temporary file. An existing target keeps its permission bits; a folder or
 // device is never replaced. A symbolic link is written through: its target gets the new content.
+// Before writing, temporaries of this file left by processes that have ended (killed during a save)
+// are removed.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // While one lives, WriteFileReplacing on this thread refuses a symbolic link in the file's place
@@ -32,6 +34,14 @@ class TRefuseLinksScope {
 bool IsSymbolicLink(const std::string& path);
 // The text of a refused link: "на месте файла символическая ссылка".
 extern const char* const kSymbolicLinkInPlaceText;
+// Why the last WriteFileReplacing of this thread failed, in the words the user sees ("Нет места на
+// диске", "Нет прав на запись"); empty when it succeeded.
+std::string LastFileWriteFailureCause();
+// The text of a system error number met while writing a file.
+std::string FileWriteErrorText(int err);
+// Every later file write of the process fails as the disk would with `err` (ENOSPC: the disk is
+// full) until called with 0: how tests meet a full disk.
+void SimulateFileWriteFailure(int err);
 bool FileExists(const std::string& path);
 // Why a file that could not be read as a configuration gave nothing, in the words the user sees:
 // it is missing, a folder, not readable, or else damaged.

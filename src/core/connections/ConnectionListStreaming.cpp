@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/connections/ComponentText.h"
 #include "core/connections/ConnectionList.h"
@@ -130,7 +131,11 @@ bool TccnConnectionList::LoadFromBytes(std::string_view bytes, TccnStreamFormat 
   auto text = [&compact](std::string_view data, TccnConnectionList& target, std::string& message) {
     std::string converted;
     try {
-      converted = ObjectTextToBinary(data);
+      // An editor that saved the text as UTF-8 put its mark first: the text is UTF-8 then.
+      static constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+      converted = data.substr(0, kUtf8Mark.size()) == kUtf8Mark
+                      ? ObjectTextToBinary(Utf8ToCp1251(data.substr(kUtf8Mark.size())))
+                      : ObjectTextToBinary(data);
     } catch (const Exception& e) {
       message = kLoadError + " " + e.what();
       return false;

@@ -78,6 +78,7 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
     if (const std::vector<uint8_t>* back = read.Find(index)) got.Set(index, *back);
   }
   outcome.Differences = CompareParameterValues(compared, got);
+  outcome.Compared = static_cast<int>(compared.Indexes().size());
   return outcome;
 }
 
@@ -87,4 +88,8 @@ std::string ReadBackDifferenceLine(const TDifferenceText& d) {
 
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason) {
   return Format(kLeftOutText, {name, reason});
+}
+
+std::string ReadBackConfirmedLine(int confirmed) {
+  return Format("    Запись подтверждена чтением из прибора: значений %d.", {confirmed});
 }

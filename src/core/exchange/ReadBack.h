@@ -30,6 +30,8 @@ struct TReadBackOutcome {
     const char* Reason;
   };
   std::vector<TLeftOut> LeftOut;
+  // How many values were compared (those left out are not).
+  int Compared = 0;
 };
 
 // Compares the values sent with those read back, over the parameters sent.
@@ -39,6 +41,8 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
 // left out, each naming the parameter by its display name in plain text.
 std::string ReadBackDifferenceLine(const TDifferenceText& difference);
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason);
+// The work-log line of a check by reading back that found every compared value as written.
+std::string ReadBackConfirmedLine(int confirmed);
 
 extern const char* const kReadBackHeading;
 extern const char* const kReadBackFailedText;

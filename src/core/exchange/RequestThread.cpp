@@ -290,6 +290,7 @@ void TRequestThreadLum::RunCommandList() {
   bool clean = true;
   bool readBackStarted = false;
   int readBackDifferences = 0;
+  int readBackConfirmed = 0;
   for (int n = 0; n < list.Count(); ++n) {
     if (StopRequested()) break;
     if (n > 0) Report(list, n);
@@ -319,7 +320,8 @@ void TRequestThreadLum::RunCommandList() {
     }
 
     ExecuteWithRetries(item);
-    if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item)) ++readBackDifferences;
+    if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item, readBackConfirmed))
+      ++readBackDifferences;
     const int status = device_->SignedStatus();
     if ((status != dsOK && status != dsCurrentPeriodData) || item.Result == crFailed) clean = false;
     if (status == dsDeviceBusy || status == dsWrongPassword || status < 0) {
@@ -358,6 +360,7 @@ void TRequestThreadLum::RunCommandList() {
   if (StopRequested()) return;
   Report(list, list.Count());
   if (clean && readBackDifferences == 0) {
+    if (readBackStarted) Log(TLogLineKind::Event, ReadBackConfirmedLine(readBackConfirmed));
     Log(TLogLineKind::Heading, Format(kEndOfListText, {""}));
   } else if (clean) {
     SetFinalMessage(kReadBackFailedText);
@@ -381,7 +384,7 @@ void TRequestThreadLum::Report(const TExecuteCommandsList& list, int done) {
   ReportProgress(p);
 }
 
-bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item) {
+bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item, int& confirmed) {
   const auto sent = sent_.find(item.ReadBackOf);
   if (sent == sent_.end()) return true;
   TParametersList carried;
@@ -394,6 +397,7 @@ bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item) {
   for (const TValueDifference& d : outcome.Differences)
     Log(TLogLineKind::Error, ReadBackDifferenceLine(DifferenceText(
                                  d, presentation, StoredBytesOf(sent->second), StoredBytesOf(read))));
+  confirmed += outcome.Compared - static_cast<int>(outcome.Differences.size());
   return outcome.Differences.empty();
 }
 

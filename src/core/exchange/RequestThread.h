@@ -120,7 +120,8 @@ class TRequestThreadLum : public TRequestThread {
   std::string ItemErrorText() const;
   std::string CommandLine(const TCommandToExecute& item) const;
   // Compares what the read-back item brought with what its write sent; false on a difference.
-  bool CheckReadBack(const TCommandToExecute& item);
+  // Counts the values it found as written into `confirmed`.
+  bool CheckReadBack(const TCommandToExecute& item, int& confirmed);
   void Report(const TExecuteCommandsList& list, int done);
 
   std::unique_ptr<TccnOrbisProtocol> orbis_;

@@ -108,5 +108,7 @@ void TProtocolManager::SaveToFile(const std::string& fileName, bool utf8) const 
   std::string text;
   for (const TOneProtocolRecord& r : protocol_.Records())
     text += (utf8 ? ProtocolFileLine(r) : Utf8ToCp1251(ProtocolFileLine(r))) + "\r\n";
-  if (!WriteFileReplacing(fileName, text)) throw EPreConditions(std::string(ClassName()) + ".SaveToFile");
+  // The user picked the file: what went wrong is told in the user's words, naming it.
+  std::string error;
+  if (!WriteFileReplacing(fileName, text, &error)) throw Exception(error);
 }

@@ -71,8 +71,8 @@ class TProtocolManager : public TObject {
   void AddMarkupLine(TLogLineKind kind, const std::string& text);
   void Clear();
   // Writes the records as cp1251 text with CRLF line ends (UTF-8 with `utf8`, for tools that expect
-  // it), replacing the file. A target that cannot be written raises
-  // EPreConditions("TProtocolManager.SaveToFile"); the log is unchanged.
+  // it), replacing the file. A target that cannot be written raises Exception with the file and the
+  // cause ("Не удалось записать файл ... Нет места на диске"); the log is unchanged.
   void SaveToFile(const std::string& fileName, bool utf8 = false) const;
 
   // The status-bar panel that echoes each new row's text. An empty one raises

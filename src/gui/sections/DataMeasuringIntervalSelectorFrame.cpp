@@ -2,11 +2,13 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
@@ -19,7 +21,8 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
   ReportEdits(this, &TDataMeasuringIntervalSelectorFrame::Changed);
   edtValue = new QLineEdit(QStringLiteral("1"), this);
   edtValue->setObjectName(QStringLiteral("edtValue"));
-  edtValue->setReadOnly(true);
+  // Digits may be typed; the value is checked when the field is left (or Enter pressed).
+  edtValue->setValidator(new QIntValidator(0, 99999, edtValue));
   edtValue->setAlignment(Qt::AlignRight);
   edtValue->setMaximumWidth(60);
   edtValue->setToolTip(kind == TMeasuringIntervalKind::Minutes
@@ -63,6 +66,7 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
   layout->addStretch(1);
   const auto values = MeasuringIntervalValues(kind);
   selector_ = std::make_unique<TMeasuringIntervalSelector>(this, static_cast<int>(values.size()) - 1, values);
+  connect(edtValue, &QLineEdit::editingFinished, this, [this] { TakeTypedValue(); });
   connect(btnUp, &QToolButton::clicked, this, [this] { Next(); });
   connect(btnDown, &QToolButton::clicked, this, [this] { Previous(); });
   ShowValue();
@@ -75,6 +79,28 @@ void TDataMeasuringIntervalSelectorFrame::ShowValue() {
   if (text == edtValue->text()) return;
   edtValue->setText(text);
   emit Changed();
+}
+
+void TDataMeasuringIntervalSelectorFrame::TakeTypedValue() {
+  bool ok = false;
+  const int typed = edtValue->text().toInt(&ok);
+  // The allowed value typed, or the nearest one (the larger of two as near); nothing typed keeps
+  // the value.
+  if (ok && !readOnly_) {
+    const auto values = MeasuringIntervalValues(kind_);
+    uint8_t best = Value();
+    int bestDistance = -1;
+    for (uint8_t v : values) {
+      const int distance = std::abs(MeasuringIntervalShowingValue(kind_, v) - typed);
+      if (bestDistance < 0 || distance <= bestDistance) {
+        best = v;
+        bestDistance = distance;
+      }
+    }
+    SetValue(best);
+  }
+  const QString shown = QString::number(MeasuringIntervalShowingValue(kind_, Value()));
+  if (edtValue->text() != shown) edtValue->setText(shown);
 }
 
 int TDataMeasuringIntervalSelectorFrame::IntervalSeconds() const {
@@ -92,6 +118,7 @@ void TDataMeasuringIntervalSelectorFrame::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
   btnUp->setEnabled(!readOnly);
   btnDown->setEnabled(!readOnly);
+  edtValue->setReadOnly(readOnly);
   if (grboxSecondsMinutesSelector != nullptr) grboxSecondsMinutesSelector->setEnabled(!readOnly);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The measuring-interval selector as a control: a read-only box showing the value, stepped by the
-// spin buttons or the arrow keys through the variant's allowed values; the seconds-or-minutes
-// variant adds the unit buttons.
+// The measuring-interval selector as a control: a box showing the value, stepped by the spin
+// buttons or the arrow keys through the variant's allowed values, or typed (checked when the field
+// is left: the nearest allowed value is taken); the seconds-or-minutes variant adds the unit
+// buttons.
 #include <QWidget>
 #include <memory>
 
@@ -34,6 +35,8 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
   void SetReadOnly(bool readOnly);
 
   void ShowValue() override;
+  // The typed number as the nearest allowed value.
+  void TakeTypedValue();
 
   QLineEdit* edtValue;
   QToolButton* btnUp;

@@ -4,28 +4,40 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include "core/common/Cp1251.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
+#include "core/verify/RefusedValues.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/ix/Named.h"
@@ -34,11 +46,14 @@
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
+#include "gui/shell/DialogButtons.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/RefusedValuesForm.h"
 #include "gui/shell/UnsavedChanges.h"
 
 namespace {
@@ -64,6 +79,50 @@ const QColor kGreen(0, 128, 0);
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TProtokolFrame* LogOf(const TSectionsMap* map) { return map->WorkLog(); }
+
+// Gives every item of the menu a mnemonic no other item of it has: an item that has one keeps it,
+// the others take the first free letter that starts a word of their caption, else any free letter
+// of it. Run whenever the menu opens, since the scope items change their captions.
+void AssignMnemonics(QMenu* menu) {
+  QSet<QChar> used;
+  const QList<QAction*> actions = menu->actions();
+  auto mnemonicOf = [](const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != QLatin1Char('&')) continue;
+      if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+      ++i;
+    }
+    return QChar();
+  };
+  for (QAction* action : actions)
+    if (const QChar m = mnemonicOf(action->text()); !m.isNull()) used.insert(m);
+  for (QAction* action : actions) {
+    const QString text = action->text();
+    if (action->isSeparator() || text.isEmpty() || !mnemonicOf(text).isNull()) continue;
+    qsizetype at = -1;
+    for (int pass = 0; pass < 2 && at < 0; ++pass)
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+        if (text[i].isLetterOrNumber() && (pass == 1 || wordStart) && !used.contains(text[i].toLower())) {
+          at = i;
+          break;
+        }
+      }
+    if (at < 0) continue;
+    used.insert(text[at].toLower());
+    action->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
+  }
+}
+
+// The menu and every menu under it get their mnemonics now and whenever they open. A menu that
+// lists items of another (`owner`) takes theirs from it, so that each stays unique in both.
+void KeepMnemonics(QMenu* menu, QMenu* owner = nullptr) {
+  QMenu* assigned = owner ? owner : menu;
+  AssignMnemonics(assigned);
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [assigned] { AssignMnemonics(assigned); });
+  for (QAction* action : menu->actions())
+    if (QMenu* sub = action->menu()) KeepMnemonics(sub);
+}
 
 }  // namespace
 
@@ -116,7 +175,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
       parameters_, map_, [this](TParametersList& list) { CollectDataSet(0, list); },
       [this] { return ExchangeRunning(); }, this);
   connect(changes_, &TUnsavedChanges::ModifiedChanged, this,
-          [this](bool modified) { setWindowModified(modified); });
+          [this](bool modified) { setWindowModified(modified || !readUnsaved_.empty()); });
   // Before any read the sections hold what a new meter holds, so a configuration can be prepared
   // and saved without a meter.
   FillFactoryConfigurationIntoControls();
@@ -266,6 +325,7 @@ void TMainForm::CreateMenus() {
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   help->setObjectName(QStringLiteral("mnuHelp"));
   help->addAction(actWhatsNew_);
+  for (QMenu* menu : {file, chapters, control, service, help}) KeepMnemonics(menu);
 }
 
 void TMainForm::CreateToolBars() {
@@ -287,6 +347,7 @@ void TMainForm::CreateToolBars() {
     auto* menu = new QMenu(button);
     for (QAction* scope : scopes) menu->addAction(scope);
     button->setMenu(menu);
+    KeepMnemonics(menu, menuBar()->findChild<QMenu*>(QStringLiteral("mnuControl")));
     // A click runs the first scope that is there.
     connect(button, &QToolButton::clicked, this, [scopes] {
       for (QAction* scope : scopes)
@@ -300,13 +361,8 @@ void TMainForm::CreateToolBars() {
   };
   tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
   tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
-  // The comparison goes with the write it prepares: at the foot of the write button's list (a button
-  // of its own would push the result label off the bar).
-  QMenu* writeMenu = tbWrite_->menu();
-  writeMenu->addSeparator();
-  QMenu* compareMenu = writeMenu->addMenu(QStringLiteral("Сравнить с прибором"));
-  compareMenu->setObjectName(QStringLiteral("mnuCompareTool"));
-  for (QAction* set : actCompare_) compareMenu->addAction(set);
+  // The two lists stay alike (the keys move through them the same way); the comparison is in
+  // "Управление".
   bar->addAction(actStop_);
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
@@ -408,6 +464,7 @@ void TMainForm::LoadSettings() {
   if (listSettings_.StoredListUnreadable())
     WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error), listSettings_.LoadError());
   connectionFrame_->CreateConnectionsGUI(&options_);
+  WatchStoredConnectionList();
   // The command-line configurator may change the same list: every change is saved when made.
   connectionFrame_->ListView()->OnListChanged = [this] {
     try {
@@ -498,8 +555,13 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
       break;
     case TExchangeState::Idle:
       exchangeInFlight_ = false;
-      // A read into a configuration without changes leaves it without changes.
-      if (pendingClean_) MarkClean();
+      // A read into a configuration without edits leaves it without edits (what a read brought
+      // stays unsaved all the same).
+      if (pendingClean_) {
+        pendingClean_ = false;
+        changes_->MarkClean();
+        RefreshTitle();
+      }
       progressTimer_->stop();
       progressPanel_->hide();
       panels_[1]->show();
@@ -512,20 +574,41 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
         unverified_.clear();
         for (const TIndexedParameter* p : brought)
           if (!shown_.count(p->Index)) unverified_.insert(p->Index);
+        // A read is a backup of the meter until a save takes it.
+        if (scopeRead_ && brought.Count() > 0) {
+          for (const TIndexedParameter* p : brought) readUnsaved_.insert(p->Index);
+          const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
+          const int32_t number =
+              connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+          meterTitle_ = QStringLiteral("Прибор №%1, прочитан %2")
+                            .arg(number)
+                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+          RefreshTitle();
+        }
       }
       if (writeRunning_) {
         writeRunning_ = false;
         MakeCommissioningReport(finalMessage);
         RefreshActions();
       }
+      scopeRead_ = false;
       if (comparison_) {
         const bool failed = finalMessage.has_value() || notifications_->Stopped();
         QTimer::singleShot(0, this, [this, failed] { FinishComparison(failed); });
       }
-      if (finalMessage)
+      if (finalMessage) {
         SetResult(QStringLiteral("Ошибки"), kRed);
-      else if (lblResult_->text() == QStringLiteral("Выполнение..."))
+      } else if (lblResult_->text() == QStringLiteral("Выполнение...")) {
         SetResult(QStringLiteral("Успешно"), kGreen);
+        const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
+        if (linkCheck_ && connection) {
+          const std::string summary = LinkCheckSummary(*parameters_.Drivers().WorkingStorage(), *connection);
+          WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), summary);
+          // "Ответил прибор: ..." under the result: what answered, where the result is looked for.
+          SetResult(QStringLiteral("Успешно. ") + Q(summary), kGreen);
+        }
+      }
+      linkCheck_ = false;
       if (!stopping_ && notifications_->Stopped()) notifications_->Restart();
       if (finalMessage) ShowError(*finalMessage);
       break;
@@ -614,12 +697,57 @@ void TMainForm::RepresentVerificationFail(TVerificationTextKind kind, const QStr
                                          "Не пройдена верификация: " + text.toStdString());
       break;
     case TVerificationTextKind::WriteStopped:
+      ShowRefusedValues(text);
+      break;
     case TVerificationTextKind::ReadSummary:
       ShowError(text);
       break;
     default:
       throw Exception("TMainForm.RepresentVerificationFail");
   }
+}
+
+void TMainForm::ShowRefusedValues(const QString& text) {
+  std::vector<TRefusedValue> refused;
+  if (checkedBeforeWrite_ && parameters_.Drivers().Verifier())
+    refused = RefusedBeforeWriting(*parameters_.Drivers().Verifier(), *checkedBeforeWrite_);
+  if (refused.size() <= 1) {
+    ShowError(text);
+    if (!refused.empty()) GoToParameter(refused.front().Index);
+    return;
+  }
+  // Every refused field is marked; the one chosen is shown.
+  for (const TRefusedValue& value : refused)
+    for (int index : value.Members)
+      if (QWidget* control = ControlOfParameter(*parameters_.Drivers().GUI(), index)) {
+        MarkRefused(control);
+        break;
+      }
+  const int chosen = ChooseRefusedValue(refused, this);
+  if (chosen >= 0) GoToParameter(refused[static_cast<size_t>(chosen)].Index);
+}
+
+bool TMainForm::GoToParameter(int index) {
+  if (!parameters_.Drivers().GUI()) return false;
+  std::vector<int> candidates{index};
+  // A group is checked by its host, whose own control may be another member's.
+  if (parameters_.Drivers().Verifier() && checkedBeforeWrite_)
+    for (const TRefusedValue& value :
+         RefusedBeforeWriting(*parameters_.Drivers().Verifier(), *checkedBeforeWrite_))
+      if (value.Index == index) candidates = value.Members;
+  QWidget* control = nullptr;
+  for (int candidate : candidates)
+    if ((control = ControlOfParameter(*parameters_.Drivers().GUI(), candidate)) != nullptr) break;
+  if (control == nullptr) return false;
+  for (int chapter = 0; chapter < ChapterCount; ++chapter)
+    if (QWidget* page = map_->widget(chapter); page && page->isAncestorOf(control)) {
+      SelectChapter(chapter);
+      break;
+    }
+  TSectionsMap::ShowPagesOf(control);
+  control->setFocus(Qt::OtherFocusReason);
+  MarkRefused(control);
+  return true;
 }
 
 // Actions ----------------------------------------------------------------------------------------
@@ -727,8 +855,31 @@ void TMainForm::ShowWhatsNew() {
     ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1. Файд не существует.").arg(path));
     return;
   }
-  if (OpenDocument && !OpenDocument(path))
-    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для просмотра "
-                             "текстовых файлов.")
-                  .arg(path));
+  if (!OpenDocument || OpenDocument(path)) return;
+  // No viewer on this machine: the program shows the notes itself.
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowError(QStringLiteral("Ошибка. Невозможно открыть файл %1.").arg(path));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8.decode(bytes);
+  // Notes kept in the program's own code page read as such.
+  if (utf8.hasError()) text = QString::fromStdString(Cp1251ToUtf8(bytes.toStdString()));
+  QDialog notes(this);
+  notes.setObjectName(QStringLiteral("WhatsNewForm"));
+  notes.setWindowTitle(QStringLiteral("Что нового — ") + caption_);
+  auto* layout = new QVBoxLayout(&notes);
+  auto* view = new QPlainTextEdit(text, &notes);
+  view->setObjectName(QStringLiteral("txtNotes"));
+  view->setReadOnly(true);
+  layout->addWidget(view);
+  const TDialogButtons buttons =
+      NewDialogButtons(&notes, QStringLiteral("Закрыть"), "btnClose", QStringLiteral("Отмена"), "btnCancel");
+  buttons.Cancel->hide();
+  connect(buttons.Box, &QDialogButtonBox::accepted, &notes, &QDialog::accept);
+  layout->addWidget(buttons.Box);
+  notes.resize(640, 480);
+  TModalSeam::Exec(notes);
 }

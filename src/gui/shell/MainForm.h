@@ -26,6 +26,7 @@
 #include "gui/shell/PasswordForm.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -164,6 +165,9 @@ class TMainForm : public QMainWindow {
   void ShowProgress(const TExchangeProgress& progress);
   // The report of the write that has just ended, taken before the next exchange reuses what it used.
   void MakeCommissioningReport(const std::optional<QString>& finalMessage);
+  // A value refused before a write or a save: the message, then its field; several are listed,
+  // each reachable.
+  void ShowRefusedValues(const QString& text);
   void RefreshProgressText();
 
   void RefreshActions();
@@ -178,6 +182,8 @@ class TMainForm : public QMainWindow {
   void BeginComparison(const TParametersList& compared, const QString& setName,
                        std::unique_ptr<TParametersList> writeList);
   void FinishComparison(bool exchangeFailed);
+  // A read of a tab, a section or a chapter: what it brings stays unsaved until a save takes it.
+  void StartScopeRead(const TParametersList& list);
   // A write of the list, straight or after a comparison when the settings ask for one.
   void Write(const TParametersList& list, const QString& setName);
 
@@ -187,9 +193,20 @@ class TMainForm : public QMainWindow {
   // Asks whether to save unsaved changes first; false when the user cancels (or the save failed).
   bool ConfirmLosingChanges();
   void RefreshTitle();
+
+ public:
+  // Shows the chapter and tabs that hold the parameter's control, focuses it and marks it until it
+  // is changed; false when no control shows it.
+  bool GoToParameter(int index);
+
+ private:
+  // Unsaved edits, or values read from the meter that no save has taken yet.
+  bool Unsaved() const;
   void SetSectionsEditable(bool editable);
   int32_t CurrentConnectionID() const;
   void RebindConnectionList(int32_t currentConID);
+  // Takes in the saved list whenever its file changes (the command-line configurator saved it).
+  void WatchStoredConnectionList();
   // A file that cannot be opened: missing, not readable, or not a configuration file.
   void ShowFileReadError(const QString& path);
   // The image of a text-form file; false after showing why it is none.
@@ -208,6 +225,7 @@ class TMainForm : public QMainWindow {
   TccnConnectionListUIOptions options_;
   int32_t lastConnection_ = -1;
   TConnectionListSettings listSettings_;
+  QFileSystemWatcher* listWatcher_ = nullptr;
   bool settingsSaved_ = false;
   bool shownOnce_ = false;
   bool stopping_ = false;
@@ -241,6 +259,15 @@ class TMainForm : public QMainWindow {
   bool writeReadBack_ = false;
   std::unique_ptr<TccnConnection> writeConnection_;
   std::unique_ptr<TCommissioningReport> lastReport_;
+  // What the last checks before a write or a save were run over.
+  std::unique_ptr<TParametersList> checkedBeforeWrite_;
+  // A read of a scope is under way: what it brings is a copy of the meter not yet in any file.
+  bool scopeRead_ = false;
+  // A link check is under way: its end says what answered.
+  bool linkCheck_ = false;
+  // What reads brought that no save has taken yet, and the title that names the meter meanwhile.
+  std::unordered_set<int> readUnsaved_;
+  QString meterTitle_;
   TExchangeProgress progress_;
   QElapsedTimer progressClock_;
 

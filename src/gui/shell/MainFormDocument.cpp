@@ -3,6 +3,7 @@
 // and whether there are changes not yet saved; and the saved connection list, which is saved as
 // soon as it changes because the command-line configurator may change it too.
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 
 #include "core/domain/FactoryConfiguration.h"
@@ -56,11 +57,15 @@ void TMainForm::NewConfiguration() {
 
 void TMainForm::MarkClean() {
   pendingClean_ = false;
+  readUnsaved_.clear();
+  meterTitle_.clear();
   changes_->MarkClean();
   RefreshTitle();
 }
 
-bool TMainForm::HasUnsavedChanges() { return changes_->Look(); }
+bool TMainForm::HasUnsavedChanges() { return changes_->Look() || !readUnsaved_.empty(); }
+
+bool TMainForm::Unsaved() const { return changes_->Modified() || !readUnsaved_.empty(); }
 
 bool TMainForm::ConfirmLosingChanges() {
   if (!HasUnsavedChanges()) return true;
@@ -68,7 +73,7 @@ bool TMainForm::ConfirmLosingChanges() {
                             mbYes | mbNo | mbCancel)) {
     case mrYes:
       SaveDataSet(0);
-      return !changes_->Modified();
+      return !Unsaved();
     case mrNo:
       return true;
     default:
@@ -81,8 +86,9 @@ void TMainForm::RefreshTitle() {
                               .arg(KONFIG_VERSION_MAJOR)
                               .arg(KONFIG_VERSION_MINOR)
                               .arg(KONFIG_VERSION_PATCH);
-  setWindowTitle(QFileInfo(fileName_).fileName() + QStringLiteral("[*] — ") + caption_ +
-                 QStringLiteral("  ") + version);
+  const QString name = meterTitle_.isEmpty() ? QFileInfo(fileName_).fileName() : meterTitle_;
+  setWindowTitle(name + QStringLiteral("[*] — ") + caption_ + QStringLiteral("  ") + version);
+  setWindowModified(Unsaved());
 }
 
 // Section controls while an exchange runs ----------------------------------------------------------
@@ -136,4 +142,30 @@ void TMainForm::RebindConnectionList(int32_t id) {
   if (view == nullptr) return;
   view->BindList();
   view->SelectConnectionRow(id);
+}
+
+void TMainForm::WatchStoredConnectionList() {
+  const QString path = Q(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  listWatcher_ = new QFileSystemWatcher(this);
+  // A save replaces the file (a new one is renamed over it), which ends the watch of the old one:
+  // the folder tells of the new file, which is watched again.
+  auto watch = [this, path] {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !listWatcher_->directories().contains(folder))
+      listWatcher_->addPath(folder);
+    if (QFileInfo::exists(path) && !listWatcher_->files().contains(path)) listWatcher_->addPath(path);
+  };
+  watch();
+  auto changed = [this, watch, path](const QString& which) {
+    watch();
+    // The folder changes with every temporary and lock file too: only the list's file is read.
+    if (which != path && !QFileInfo(which).isDir()) return;
+    try {
+      TakeStoredConnectionChanges();
+    } catch (const std::exception&) {
+      // Looked at again at the next change or activation.
+    }
+  };
+  connect(listWatcher_, &QFileSystemWatcher::fileChanged, this, changed);
+  connect(listWatcher_, &QFileSystemWatcher::directoryChanged, this, changed);
 }

@@ -86,7 +86,7 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation
       if (operation == TSectionOperation::Write)
         Write(list, frame->GetSectionName());
       else
-        StartExchange(operation, &list);
+        StartScopeRead(list);
       break;
     }
     case esChapter: {
@@ -96,10 +96,15 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation
       if (operation == TSectionOperation::Write)
         Write(list, QStr(Chapters()[currentChapter_].Caption));
       else
-        StartExchange(operation, &list);
+        StartScopeRead(list);
       break;
     }
   }
+}
+
+void TMainForm::StartScopeRead(const TParametersList& list) {
+  scopeRead_ = true;
+  if (!StartExchange(TSectionOperation::Read, &list)) scopeRead_ = false;
 }
 
 bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list,
@@ -127,6 +132,8 @@ bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList
   TExchangeMode mode;
   mode.KeepReadResults = comparison_ != nullptr;
   mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
+  if (operation == TSectionOperation::Write && list != nullptr)
+    checkedBeforeWrite_ = std::make_unique<TParametersList>(*list);
   shown_.clear();
   bool started = false;
   try {
@@ -222,7 +229,7 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
 void TMainForm::CheckLink() {
   TParametersList list;
   for (int index : LinkCheckParameters()) list.Add(parameters_.Param(index));
-  StartExchange(TSectionOperation::Read, &list);
+  linkCheck_ = StartExchange(TSectionOperation::Read, &list);
 }
 
 void TMainForm::Restart(bool device) {
@@ -357,6 +364,7 @@ void TMainForm::SaveDataSet(int kind) {
     else
       checked.Add(p);
   }
+  checkedBeforeWrite_ = std::make_unique<TParametersList>(checked);
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString setName = QStr(DataSets()[static_cast<size_t>(kind)].Name);
   const QString proposed = ProposedFileName(fileName_, kind);
@@ -383,12 +391,18 @@ void TMainForm::SaveDataSet(int kind) {
                                                               "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
-    if (kind == 0)
+    if (kind == 0) {
       MarkClean();
-    else
+    } else {
+      for (const TIndexedParameter* p : list) readUnsaved_.erase(p->Index);
+      if (readUnsaved_.empty()) meterTitle_.clear();
       RefreshTitle();
+    }
   } else {
-    ShowError("Ошибка при записи данных в файл");
+    // Which file and why: a full disk or a folder without the right to write wants another place.
+    const QString cause = Q(LastFileWriteFailureCause());
+    ShowError(QStringLiteral("Ошибка при записи данных в файл \"%1\"").arg(path) +
+              (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause));
   }
   log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
 }

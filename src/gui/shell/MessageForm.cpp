@@ -1,6 +1,7 @@
 #include "gui/shell/MessageForm.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <algorithm>
 
 #include "gui/ix/Named.h"
 
@@ -90,7 +92,6 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("MessageForm"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(kClientWidth + 2 * kBorder, kClientHeight + 2 * kBorder);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kSkyBlue);
   setPalette(pal);
@@ -102,12 +103,18 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
 
   lblFormCaption_ = new QLabel(request.Caption, this);
   lblFormCaption_->setObjectName(QStringLiteral("lblFormCaption"));
-  lblFormCaption_->setGeometry(kBorder, kBorder, kClientWidth, kCaptionHeight);
   lblFormCaption_->setAlignment(Qt::AlignCenter);
   QFont captionFont = base;
   captionFont.setBold(true);
   captionFont.setPixelSize(15);
   lblFormCaption_->setFont(captionFont);
+  // The window is as wide as its caption needs (the fonts of the machine decide), never narrower
+  // than designed; what it holds stays centred.
+  const int clientWidth =
+      std::max(kClientWidth, QFontMetrics(captionFont).horizontalAdvance(request.Caption) + 16);
+  const int shift = (clientWidth - kClientWidth) / 2;
+  setFixedSize(clientWidth + 2 * kBorder, kClientHeight + 2 * kBorder);
+  lblFormCaption_->setGeometry(kBorder, kBorder, clientWidth, kCaptionHeight);
   QPalette captionPalette = lblFormCaption_->palette();
   captionPalette.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
   captionPalette.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::HighlightedText));
@@ -116,11 +123,11 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
 
   pnlInform_ = new QWidget(this);
   pnlInform_->setObjectName(QStringLiteral("pnlInform"));
-  pnlInform_->setGeometry(kBorder, kBorder + kCaptionHeight, kClientWidth, kClientHeight - kCaptionHeight);
+  pnlInform_->setGeometry(kBorder, kBorder + kCaptionHeight, clientWidth, kClientHeight - kCaptionHeight);
 
   notebook_ = new QStackedWidget(pnlInform_);
   notebook_->setObjectName(QStringLiteral("Notebook"));
-  notebook_->setGeometry(16, 14, 32, 32);
+  notebook_->setGeometry(16 + shift, 14, 32, 32);
   // Pages "Wait", "Question", "Error", "Information".
   notebook_->addWidget(IconPage(notebook_, "imgWait", HourglassPixmap()));
   notebook_->addWidget(IconPage(notebook_, "imgQuestion",
@@ -132,18 +139,18 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
 
   lblMessage_ = new QLabel(request.Text, pnlInform_);
   lblMessage_->setObjectName(QStringLiteral("lblMessage"));
-  lblMessage_->setGeometry(56, 14, 202, 72);
+  lblMessage_->setGeometry(56 + shift, 14, 202, 72);
   lblMessage_->setWordWrap(true);
   lblMessage_->setTextFormat(Qt::PlainText);
   lblMessage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   btnLeft_ = new QPushButton(pnlInform_);
   btnLeft_->setObjectName(QStringLiteral("btnLeft"));
-  btnLeft_->setGeometry(60, 76, 70, 23);
+  btnLeft_->setGeometry(60 + shift, 76, 70, 23);
   btnLeft_->setDefault(true);
   btnRight_ = new QPushButton(pnlInform_);
   btnRight_->setObjectName(QStringLiteral("btnRight"));
-  btnRight_->setGeometry(148, 76, 70, 23);
+  btnRight_->setGeometry(148 + shift, 76, 70, 23);
   connect(btnLeft_, &QPushButton::clicked, this, [this] { ButtonClicked(6); });
   connect(btnRight_, &QPushButton::clicked, this, [this] { ButtonClicked(7); });
 
@@ -167,12 +174,12 @@ TMessageForm::TMessageForm(QWidget* owner, const TForMyMessage& request)
   btnRight_->setVisible(captions.size() >= 2);
   if (captions.size() == 1) {
     btnLeft_->setText(captions[0]);
-    btnLeft_->move(100, btnLeft_->y());
+    btnLeft_->move(100 + shift, btnLeft_->y());
   } else if (captions.size() >= 2) {
     btnLeft_->setText(captions[0]);
-    btnLeft_->move(60, btnLeft_->y());
+    btnLeft_->move(60 + shift, btnLeft_->y());
     btnRight_->setText(captions[1]);
-    btnRight_->move(148, btnRight_->y());
+    btnRight_->move(148 + shift, btnRight_->y());
   }
   SetContentTop(request.ContentTop);
 }

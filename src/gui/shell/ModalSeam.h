@@ -7,6 +7,11 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
+
+// A file dialog shows its sizes and dates in the program's language, whatever the machine's
+// (Exec does this for every file dialog).
+void FollowProgramLanguage(QFileDialog& dialog);
 
 class TModalSeam {
  public:

@@ -106,7 +106,9 @@ TEST_F(PtyLine, PortIsHeldExclusively) {
   ASSERT_EQ(first->LastError(), pceOK);
   TPCAComPort second(Params(TSerialMode::Direct, 9600), clock_);
   EXPECT_EQ(second.LastError(), pcePortBusy);
-  EXPECT_EQ(second.LastErrorText(), "Порт " + path_ + " занят другой программой.");
+  // The program's own text, then which port.
+  EXPECT_EQ(second.LastErrorText(),
+            "Порт занят другим приложением. Порт " + path_ + " занят другой программой.");
 
   TChannelParams missing = Params(TSerialMode::Direct, 9600);
   missing.PortName = "ttyNoSuchPort77";

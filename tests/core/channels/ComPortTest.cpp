@@ -115,7 +115,7 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
     EXPECT_EQ(PCAErrorText(channel->LastError()), c.text);
     if (c.cause) {
       EXPECT_NE(channel->LastErrorDetail().find(c.cause), std::string::npos) << channel->LastErrorDetail();
-      EXPECT_EQ(channel->LastErrorText(), channel->LastErrorDetail());
+      EXPECT_EQ(channel->LastErrorText(), std::string(c.text) + " " + channel->LastErrorDetail());
     } else {
       EXPECT_EQ(channel->LastErrorText(), c.text);
     }

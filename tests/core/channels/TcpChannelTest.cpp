@@ -115,8 +115,8 @@ TEST_F(TcpChannel, ClosedPortIsServerNotFound) {
   TPCAEthernetTCP channel(Tcp("127.0.0.1", ClosedPort()), clock_);
   EXPECT_EQ(channel.Open(), -1);
   EXPECT_EQ(PCAErrorText(channel.LastError()), "Удаленный сервер не найден.");
-  // The log says where and why rather than the code's text.
-  EXPECT_EQ(channel.LastErrorText(), channel.LastErrorDetail());
+  // The log keeps the code's text and adds where and why.
+  EXPECT_EQ(channel.LastErrorText(), "Удаленный сервер не найден. " + channel.LastErrorDetail());
   EXPECT_NE(channel.LastErrorText().find("соединение отклонено"), std::string::npos)
       << channel.LastErrorText();
   EXPECT_TRUE(clock_.Sleeps().size() == 1 && clock_.Sleeps()[0] == 50ms);

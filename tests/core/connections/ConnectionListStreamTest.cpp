@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/connections/ComponentText.h"
 #include "core/connections/ConnectionList.h"
@@ -236,6 +237,25 @@ TEST(ConnectionListStream, FilesAndStreamsTakeTheFormTheirNameSays) {
   TccnConnectionList fromStream;
   ASSERT_TRUE(fromStream.LoadFromStream(stream, sfAny, &error)) << error;
   EXPECT_TRUE(SameStoredLists(list, fromStream));
+}
+
+// A text list that an editor saved as UTF-8 with its byte-order mark reads as the list it holds.
+TEST(ConnectionListStream, ATextListInUtf8WithItsMarkIsRead) {
+  TccnConnectionList list;
+  FillSampleConnectionList(list);
+  const std::string utf8 = "\xEF\xBB\xBF" + Cp1251ToUtf8(list.SaveToBytes(sfText));
+  for (TccnStreamFormat load : {sfText, sfAny}) {
+    TccnConnectionList back;
+    std::string error, why;
+    ASSERT_TRUE(back.LoadFromBytes(utf8, load, &error)) << error;
+    EXPECT_TRUE(SameStoredLists(list, back, &why)) << why;
+  }
+  TTempDir dir("konfig_ccnn");
+  ASSERT_TRUE(WriteFileReplacing(dir / "list_txt.ccnn", utf8));
+  TccnConnectionList fromFile;
+  std::string error;
+  ASSERT_TRUE(fromFile.LoadFromFile(dir / "list_txt.ccnn", sfAny, &error)) << error;
+  EXPECT_EQ(static_cast<TccnVornDev&>(*fromFile.Items(dtVorn)->CustomDevice).TestStr, "Пока");
 }
 
 TEST(ConnectionListStream, FileNamesAndFormats) {

@@ -711,8 +711,9 @@ TEST_F(ExchangeTest, ChannelThatCannotBeOpened) {
   TccnConnection c = Connection(1, 3, closedPort);
   static_cast<TccnDirectTCPIPConMode&>(*c.CustomConMode).MaxAttemptCountOnConnect = 2;
   Run(cmRead, List({pi::WorkRegime}), c);
-  const std::string cause =
-      "127.0.0.1:" + std::to_string(closedPort) + ": соединение отклонено (порт закрыт)";
+  // The program's own text, then where and why.
+  const std::string cause = "Удаленный сервер не найден. 127.0.0.1:" + std::to_string(closedPort) +
+                            ": соединение отклонено (порт закрыт)";
   EXPECT_EQ(Lines(), (std::vector<TLine>{{K::Heading, "Старт процесса обмена данными с прибором."},
                                          {K::Attempt, cause},
                                          {K::Attempt, cause},

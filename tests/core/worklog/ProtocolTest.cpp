@@ -119,8 +119,10 @@ TEST_F(ProtocolTest, UnwritableTargetRaisesAndKeepsTheLog) {
   try {
     manager.SaveToFile("/proc/no-such-dir/протокол.txt");
     FAIL();
-  } catch (const EPreConditions& e) {
-    EXPECT_STREQ(e.what(), "TProtocolManager.SaveToFile. Предусловия не выполнены.");
+  } catch (const Exception& e) {
+    // The file and the cause, in the user's words.
+    EXPECT_STREQ(e.what(),
+                 "Не удалось создать файл \"/proc/no-such-dir/протокол.txt\". Файл или папка не найдены");
   }
   EXPECT_EQ(log().Count(), 1);
 }

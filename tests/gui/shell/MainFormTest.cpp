@@ -3,17 +3,24 @@
 // an exchange, saving and opening configuration files, the connection list kept in the settings
 // file, the settings form, the scope actions and the notifications.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTableWidget>
@@ -40,6 +47,7 @@
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/sections/meter/ConfigMeterConstantFrame.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
 #include "gui/shell/CompareForm.h"
@@ -50,6 +58,7 @@
 #include "gui/shell/PasswordForm.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/ProtokolFrame.h"
+#include "gui/shell/RefusedValuesForm.h"
 #include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
@@ -166,7 +175,16 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, 1);
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    // What answered: the model, the factory number of the connection and the firmware version.
+    const QString summary =
+        QStringLiteral("Ответил прибор: %1, заводской №880001, ВПО v06.40")
+            .arg(QString::fromStdString(CharsToString(stand.Commons()
+                                                          .Parameters()
+                                                          .Drivers()
+                                                          .WorkingStorage()
+                                                          ->ElementAt(pi::DeviceModificationFull)
+                                                          ->Bytes())));
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно. ") + summary);
     QCOMPARE(window->StatusPanel(1)->text(),
              Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
     const QStringList expected = {
@@ -185,6 +203,7 @@ class MainFormTest : public QObject {
         QStringLiteral("Канал доступа  освобожден."),
         QStringLiteral("    Процесс обмена данными завершён."),
         QStringLiteral("    "),
+        summary,
     };
     QCOMPARE(LogTexts(window->WorkLog()), expected);
     QCOMPARE(window->LastConnection(), 1);
@@ -286,7 +305,7 @@ class MainFormTest : public QObject {
     });
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    QVERIFY(window->ResultLabel()->text().startsWith(QStringLiteral("Успешно")));
     QCOMPARE(Q(stand.Commons().ConnectionSettings().Passwords().Password(1)), QStringLiteral("Usr1"));
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Пароль снят. Получен доступ 1 уровня.")));
   }
@@ -599,7 +618,7 @@ class MainFormTest : public QObject {
     // The link check never asks.
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    QVERIFY(window->ResultLabel()->text().startsWith(QStringLiteral("Успешно. Ответил прибор: ")));
   }
 
   // "Сравнить с прибором" after an edit lists the edited parameter (the meter's clock is left out);
@@ -838,16 +857,6 @@ class MainFormTest : public QObject {
       window->ShowWhatsNew();
       QVERIFY(shown.last().contains(QStringLiteral("release_notes.txt")));
     }
-    // Notes there, but no viewer for them: the user is told.
-    const QTemporaryDir dir;
-    window->WhatsNewPath = dir.filePath(QStringLiteral("release_notes.txt"));
-    QFile written(window->WhatsNewPath);
-    QVERIFY(written.open(QIODevice::WriteOnly));
-    written.close();
-    window->OpenDocument = [](const QString&) { return false; };
-    AnswerMessage(mrOk, &shown);
-    window->ShowWhatsNew();
-    QVERIFY(shown.last().contains(QStringLiteral("Не найдена программа для просмотра")));
   }
 
   // Offline preparation: before any read every section holds the factory configuration, which
@@ -915,6 +924,123 @@ class MainFormTest : public QObject {
     QVERIFY(again->close());
   }
 
+  // A read is a backup of the meter not yet in a file: the title names the meter and the time of the
+  // read, and closing, a new configuration and opening ask first, until a save takes every value
+  // the read brought (a part saves a part).
+  void aReadIsUnsavedUntilItIsSaved() {
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
+    QVERIFY(!window->HasUnsavedChanges());
+    window->SelectChapter(1);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    const QRegularExpression meter(
+        QStringLiteral("^Прибор №880001, прочитан \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\\[\\*\\] — "));
+    QVERIFY2(meter.match(window->windowTitle()).hasMatch(), qPrintable(window->windowTitle()));
+    QVERIFY(window->isWindowModified());
+    QVERIFY(window->HasUnsavedChanges());
+    const QString question =
+        QStringLiteral("Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?");
+    QStringList asked;
+    AnswerMessage(mrCancel, &asked);
+    QVERIFY(!window->close());
+    AnswerMessage(mrCancel, &asked);
+    Act(*window, "actNew")->trigger();
+    QCOMPARE(asked, (QStringList{question, question}));
+    QVERIFY(window->isWindowModified());
+    // The link check reads who the meter is, not a copy of it.
+    window->CheckLink();
+    QVERIFY(stand.WaitForExchangeEnd());
+    QVERIFY(meter.match(window->windowTitle()).hasMatch());
+
+    const QTemporaryDir dir;
+    auto saveAs = [&](const QString& name) {
+      TModalSeam::SetNextHandler([path = dir.filePath(name)](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(path);
+        return int(QDialog::Accepted);
+      });
+    };
+    // Saving one IEC channel keeps the rest of the read unsaved.
+    saveAs(QStringLiteral("iec1.tarvik880c"));
+    window->SaveDataSet(3);
+    QVERIFY(meter.match(window->windowTitle()).hasMatch());
+    QVERIFY(window->HasUnsavedChanges());
+    saveAs(QStringLiteral("meter.tarvik880c"));
+    window->SaveDataSet(1);
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("meter_конф.tarvik880c[*] — ")) ||
+            window->windowTitle().startsWith(QStringLiteral("meter.tarvik880c[*] — ")));
+    QVERIFY(!window->isWindowModified());
+    QVERIFY(!window->HasUnsavedChanges());
+    QVERIFY(window->close());
+  }
+
+  // A value refused before a save: its message, then the window goes to its field (chapter and tab
+  // shown, the control focused and marked until it is changed). Several refused values are listed,
+  // each reachable with "Перейти".
+  void aRefusedValueLeadsToItsField() {
+    TSimWindow stand;
+    TMainForm* window = &stand.Window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    TCustomDriverGUI& gui = *stand.Commons().Parameters().Drivers().GUI();
+    auto* meter = stand.Tab<TConfigMeterConstantFrame>(TSectionId::MeterConstant);
+    QVERIFY(meter);
+    meter->edMeterConstant->setText(QStringLiteral("999"));
+    window->SelectChapter(0);
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->SaveDataSet(1);
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY(shown[0].startsWith(QStringLiteral("Параметр \"Постоянная счетчика\". Значение = 999.")));
+    QTRY_COMPARE(window->CurrentChapter(), 1);
+    QCOMPARE(window->CurrentTabFrame(), static_cast<TConfigAncestorFrame*>(meter));
+    QVERIFY(meter->edMeterConstant->hasFocus());
+    QVERIFY(MarkedRefused(meter->edMeterConstant));
+
+    // A second refused value on another tab: both are listed; each "Перейти" leads to its own.
+    TDataDateTimeFrame& time = DateTimeData(*window);
+    time.gbSeasonTime->setChecked(true);
+    time.rbSummerManual->setChecked(true);
+    time.dtpSummer->setDate(QDate(2005, 3, 27));
+    QWidget* summer = ControlOfParameter(gui, pi::SummerTimeTransition);
+    QVERIFY(summer);
+    for (const char* wanted : {"Время перехода на летний период", "Постоянная счетчика"}) {
+      QStringList listed;
+      TModalSeam::SetNextHandler([&](QDialog& d) {
+        auto* found = qobject_cast<TRefusedValuesForm*>(&d);
+        KCHECK(found != nullptr);
+        if (found == nullptr) return int(mrOk);
+        TRefusedValuesForm& form = *found;
+        for (int row = 0; row < form.List()->count(); ++row) {
+          listed << form.List()->item(row)->text();
+          if (listed.last().contains(QString::fromUtf8(wanted))) form.List()->setCurrentRow(row);
+        }
+        form.GoButton()->click();
+        return form.result();
+      });
+      window->SelectChapter(0);
+      window->SaveDataSet(1);
+      QTRY_VERIFY(listed.size() >= 2);
+      QVERIFY2(listed.filter(QStringLiteral("Постоянная счетчика")).size() == 1 &&
+                   listed.filter(QStringLiteral("Время перехода на летний период")).size() == 1,
+               qPrintable(listed.join(QStringLiteral("; "))));
+      const QWidget* target = QString::fromUtf8(wanted).startsWith(QStringLiteral("Время"))
+                                  ? summer
+                                  : static_cast<QWidget*>(meter->edMeterConstant);
+      QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+      QVERIFY(target->isVisible());
+      QVERIFY(MarkedRefused(summer));
+      QVERIFY(MarkedRefused(meter->edMeterConstant));
+    }
+    // Changing the value takes the mark away; the other field keeps its own.
+    meter->edMeterConstant->setFocus();
+    meter->edMeterConstant->selectAll();
+    QTest::keyClicks(meter->edMeterConstant, QStringLiteral("5000"));
+    QTest::keyClick(meter->edMeterConstant, Qt::Key_Return);
+    QVERIFY(!MarkedRefused(meter->edMeterConstant));
+    QVERIFY(MarkedRefused(summer));
+  }
+
   void sectionsAreReadOnlyDuringAnExchange() {
     TSimWindow stand(SilentMeter(100000, 300));
     TMainForm* window = &stand.Window();
@@ -941,6 +1067,7 @@ class MainFormTest : public QObject {
     QVERIFY(TSimWindow::WriteProfile({&first}));
     stand.RestartProgram();
     TMainForm* window = &stand.Window();
+    const int32_t selected = window->ConnectionFrame()->ListView()->CurrentConnection()->ConID;
     // What "konfigurator-cli connections add" does, under the same lock.
     {
       const TSettingsFileLock lock(Q(TProgramIniFile().Path()).toStdString());
@@ -952,6 +1079,9 @@ class MainFormTest : public QObject {
       ini.WriteConnectionList(list);
       QVERIFY(ini.UpdateFile());
     }
+    // The window takes it in as soon as the file changes, keeping the connection chosen.
+    QTRY_COMPARE(window->ConnectionFrame()->ConnectionList().Count(), 2);
+    QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, selected);
     // The window adds one of its own: saved at once, with the command line's kept.
     TModalSeam::SetNextHandler([](QDialog& d) {
       auto& form = static_cast<TccnEditConnectionForm&>(d);
@@ -1018,12 +1148,46 @@ class MainFormTest : public QObject {
           QString::fromLatin1(name) != QStringLiteral("actWriteDefault"))
         QVERIFY2(Act(*window, name)->toolTip().endsWith(QStringLiteral(")")), name);
     }
-    // Menus have mnemonics.
+    // Menus have mnemonics, and so has every item of every menu (the tool buttons' lists too), each
+    // its own within its menu, also when the scope items carry a section's name.
     QCOMPARE(window->menuBar()->actions().size(), 5);
     for (QAction* menu : window->menuBar()->actions())
       QVERIFY2(menu->text().contains(QLatin1Char('&')), qPrintable(menu->text()));
+    window->SelectChapter(1);
+    QVERIFY(stand.ShowTab(TSectionId::WorkRegime));
+    QList<QMenu*> menus = {window->ReadButton()->menu(), window->WriteButton()->menu()};
+    for (QAction* menu : window->menuBar()->actions()) menus << menu->menu();
+    for (qsizetype m = 0; m < menus.size(); ++m) {
+      emit menus[m]->aboutToShow();
+      QSet<QChar> seen;
+      for (QAction* item : menus[m]->actions()) {
+        if (item->isSeparator() || !item->isVisible()) continue;
+        if (item->menu()) menus << item->menu();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+        QVERIFY2(!mnemonic.isEmpty(), qPrintable(item->text()));
+        const QChar letter = QChar(mnemonic[0].key() & 0xffff).toLower();
+        QStringList all;
+        for (QAction* a : menus[m]->actions()) all << a->text();
+        QVERIFY2(!seen.contains(letter),
+                 qPrintable(menus[m]->title() + ": " + all.join(QStringLiteral(" | "))));
+        seen.insert(letter);
+      }
+    }
+    // The write button's list is the read button's: the three scopes, nothing after them.
+    QCOMPARE(window->WriteButton()->menu()->actions().size(), window->ReadButton()->menu()->actions().size());
+    QCOMPARE(window->WriteButton()->menu()->actions().size(), 3);
+    // A letter typed in an open menu runs its item.
+    QMenu* chapters = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuChapters"));
+    chapters->popup(window->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(chapters));
+    QAction* workLog = chapters->actions().last();
+    const QChar key = QChar(QKeySequence::mnemonic(workLog->text())[0].key() & 0xffff).toLower();
+    TypeText(chapters, QString(key));
+    QTRY_COMPARE(window->CurrentChapter(), 6);
+    window->SelectChapter(0);
     // F5 reads the first scope there is: on the connection section, with no connection, it says so.
     window->SelectChapter(1);
+    QVERIFY(stand.ShowTab(TSectionId::WorkRegime));
     QStringList said;
     AnswerMessage(mrOk, &said);
     QTest::keyClick(window, Qt::Key_F5);
@@ -1051,8 +1215,8 @@ class MainFormTest : public QObject {
     QCOMPARE(first->text(), QStringLiteral("Процесс обмена данными завершён."));
   }
 
-  // "Что нового": the notes open in the desktop's viewer; without one, or without the notes, the
-  // user is told which file and why.
+  // "Что нового": the notes open in the desktop's viewer, else in a window of the program's own; without
+  // the notes the user is told which file and why.
   void whatsNewSaysWhenTheNotesCannotBeShown() {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
@@ -1070,21 +1234,30 @@ class MainFormTest : public QObject {
     window->WhatsNewPath = notes;
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(opened, QStringList{notes});
-    QStringList said;
+    // No viewer: the program's own window shows the notes (UTF-8 or the program's code page).
     viewer = false;
-    AnswerMessage(mrOk, &said);
-    Act(*window, "actWhatsNew")->trigger();
-    QCOMPARE(said,
-             QStringList{QStringLiteral("Ошибка. Невозможно открыть файл %1.\r\nНе найдена программа для "
-                                        "просмотра текстовых файлов.")
-                             .arg(notes)});
-    said.clear();
+    for (const QByteArray& bytes :
+         {QStringLiteral("Версия 1.2: новое").toUtf8(), QByteArray("\xc2\xe5\xf0\xf1\xe8\xff")}) {
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+      file.close();
+      QString shownNotes;
+      TModalSeam::SetNextHandler([&](QDialog& d) {
+        KCOMPARE(d.objectName(), QStringLiteral("WhatsNewForm"));
+        if (auto* view = d.findChild<QPlainTextEdit*>(QStringLiteral("txtNotes")))
+          shownNotes = view->toPlainText();
+        return int(QDialog::Accepted);
+      });
+      Act(*window, "actWhatsNew")->trigger();
+      QVERIFY(shownNotes.startsWith(QStringLiteral("Версия")));
+    }
+    QStringList said;
     window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
     AnswerMessage(mrOk, &said);
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(said.size(), 1);
     QVERIFY2(said[0].contains(QStringLiteral("missing.txt")), qPrintable(said[0]));
-    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.size(), 3);
     CHECK_HANDLERS();
   }
 

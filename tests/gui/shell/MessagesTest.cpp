@@ -1,6 +1,11 @@
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +15,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 #include "core/common/Exceptions.h"
 #include "gui/ix/IxLabel.h"
@@ -67,6 +74,38 @@ class MessagesTest : public QObject {
     QFileIconProvider kinds;
     QCOMPARE(kinds.type(QFileInfo(QDir::tempPath())), QStringLiteral("Папка"));
     QCOMPARE(QLocale().standaloneMonthName(1), QStringLiteral("январь"));
+  }
+
+  // The file dialog's sizes and dates are the program's language, not the machine's.
+  void fileDialogSizesAndDatesAreRussian() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("a.tarvik880c")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'x'));
+    file.close();
+    QFileDialog dialog(nullptr, QStringLiteral("Открыть"), dir.path());
+    QString size, date;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& files = static_cast<QFileDialog&>(d);
+      QAbstractItemModel* model = files.proxyModel();
+      KCHECK(model != nullptr);
+      if (model == nullptr) return int(QDialog::Rejected);
+      auto* source = qobject_cast<QFileSystemModel*>(files.proxyModel()->sourceModel());
+      KCHECK(source != nullptr);
+      if (source == nullptr) return int(QDialog::Rejected);
+      // The model reads the folder in the background.
+      KCHECK(QTest::qWaitFor([&] { return source->rowCount(source->index(dir.path())) > 0; }, 5000));
+      const QModelIndex row = files.proxyModel()->mapFromSource(source->index(file.fileName()));
+      size = model->index(row.row(), 1, row.parent()).data().toString();
+      date = model->index(row.row(), 3, row.parent()).data().toString();
+      return int(QDialog::Rejected);
+    });
+    TModalSeam::Exec(dialog);
+    CHECK_HANDLERS();
+    QCOMPARE(size, QStringLiteral("2,9 КБ"));
+    QCOMPARE(
+        date,
+        QLocale(QLocale::Russian).toString(QFileInfo(file.fileName()).lastModified(), QLocale::ShortFormat));
   }
 
   void errorShowsTextWithOneBlankUnderTheTitle() {
@@ -234,6 +273,27 @@ class MessagesTest : public QObject {
     QVERIFY(!form->isVisible());
     // Released with its close.
     QTRY_VERIFY(form.isNull());
+  }
+
+  // The caption is never cut: the window widens to it (a short one keeps the designed size), and
+  // what it holds stays centred under it.
+  void waitWindowIsAsWideAsItsCaption() {
+    for (const QString& caption :
+         {QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn)"),
+          QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn) — очень длинный заголовок окна")}) {
+      TForMyMessage request{20, caption, QStringLiteral("Подождите..."), 3, {}};
+      auto* form = new TMessageForm(nullptr, request);
+      form->ShowWaiting();
+      auto* label = form->findChild<QLabel*>(QStringLiteral("lblFormCaption"));
+      QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(caption) < label->width(), qPrintable(caption));
+      QVERIFY(form->width() >= 272);
+      auto* message = form->findChild<QLabel*>(QStringLiteral("lblMessage"));
+      auto* notebook = form->findChild<QStackedWidget*>(QStringLiteral("Notebook"));
+      // The extra width is shared on both sides.
+      QVERIFY(std::abs(2 * (notebook->x() - 16) - (form->width() - 272)) <= 1);
+      QCOMPARE(message->x() - notebook->x(), 40);
+      form->CloseWaiting();
+    }
   }
 
   void waitWindowButtonsCloseWithTheirResult() {

@@ -165,7 +165,9 @@ class ProtokolFrameTest : public QObject {
     });
     // A folder where a file stands cannot be created.
     QVERIFY(!frame.SaveTo(dir.path() + "/file/протокол.txt"));
-    QCOMPARE(shown, QStringLiteral("TProtocolManager.SaveToFile. Предусловия не выполнены. "));
+    QCOMPARE(shown, QStringLiteral("Не удалось создать файл \"%1/file/протокол.txt\". Часть пути не является "
+                                   "папкой ")
+                        .arg(dir.path()));
     QCOMPARE(frame.Manager().Protocol().Count(), 1);
   }
 };

@@ -13,6 +13,7 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/common/MeterDates.h"
+#include "core/exchange/MeterActions.h"
 #include "core/lum/FirmwareVersion.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
@@ -31,12 +32,6 @@ constexpr int kVersionIndexes[TConfigDeviceInfoFrame::VersionCount] = {
     pi::DspSoftwareBuildDate};
 const char* const kPhaseNames[TConfigDeviceInfoFrame::PhaseCount] = {"Фаза А", "Фаза В", "Фаза С"};
 const QColor kFixedColor(212, 208, 200);
-
-std::string CharText(uint8_t c) {
-  std::string text;
-  AppendUtf8(text, Cp1251ToUnicode(c));
-  return text;
-}
 
 // A field the user cannot change looks it: the window's colour instead of the white of an entry.
 void LookReadOnly(QWidget* widget) {
@@ -57,12 +52,7 @@ QLineEdit* NewReadOnlyEdit(QWidget* parent) {
 
 QString TConfigDeviceInfoFrame::ModificationText(std::span<const uint8_t> code, uint8_t suffix,
                                                  std::span<const uint8_t> full, const QString& modelName) {
-  if (!full.empty() && full[0] != 0) return QString::fromStdString(CharsToString(full));
-  if (code.size() < 2 || code[0] == 0 || code[1] == 0) return {};
-  std::string text = modelName.isEmpty() ? std::string("Неизвестный прибор") : modelName.toStdString();
-  text += Format("-%s-%s", {CharText(code[0]), CharText(code[1])});
-  if (suffix != 0) text += "-" + CharText(suffix);
-  return QString::fromStdString(text);
+  return QString::fromStdString(DeviceModificationText(code, suffix, full, modelName.toStdString()));
 }
 
 int TConfigDeviceInfoFrame::GainRow(int channel) {

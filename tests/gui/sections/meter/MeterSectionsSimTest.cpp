@@ -161,6 +161,22 @@ class MeterSectionsSimTest : public QObject {
     QCOMPARE(f->selProfileB->edtValue->text(), QStringLiteral("1"));
     f->selProfileB->StepBy(7);
     QCOMPARE(f->selProfileB->Value(), uint8_t(12));
+    // Typed digits are taken when the field is left: an allowed value as it is, another as the
+    // nearest allowed one; letters are not taken at all.
+    const struct {
+      const char* Typed;
+      uint8_t Value;
+    } typed[] = {{"15", 15}, {"7", 6}, {"8", 10}, {"999", 60}, {"x", 60}};
+    for (const auto& t : typed) {
+      QLineEdit* edit = f->selProfileA->edtValue;
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromLatin1(t.Typed));
+      QTest::keyClick(edit, Qt::Key_Return);
+      QCOMPARE(f->selProfileA->Value(), t.Value);
+      QCOMPARE(edit->text(), QString::number(t.Value));
+    }
+    f->selProfileA->SetValue(60);
     f->edMeterConstant->setText(QStringLiteral("12345,6"));
     const TDevByteArray before = s.Kept(16);
     QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));

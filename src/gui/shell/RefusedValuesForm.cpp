@@ -1,0 +1,137 @@
+#include "gui/shell/RefusedValuesForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/names/IndexMarkup.h"
+#include "core/params/DriverGUI.h"
+#include "gui/binding/BindingEdits.h"
+#include "gui/shell/DialogButtons.h"
+#include "gui/shell/Messages.h"
+#include "gui/shell/ModalSeam.h"
+
+namespace {
+
+const char* const kRefused = "konfigRefused";
+const char* const kValueBefore = "konfigRefusedValue";
+
+// What the control shows, to tell a change from a field merely left (a spin box reports leaving
+// as a finished edit).
+QString Shown(const QWidget* control) {
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spin->text();
+  if (auto* box = qobject_cast<const QComboBox*>(control)) return box->currentText();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control))
+    return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  QStringList texts;
+  for (const QLineEdit* edit : control->findChildren<QLineEdit*>()) texts << edit->text();
+  return texts.join(QLatin1Char('\n'));
+}
+const char* const kPaletteBefore = "konfigRefusedPalette";
+// The colour of a field whose value was refused, the same light red whatever the style.
+const QColor kRefusedColour(255, 205, 205);
+
+// The marked controls; each goes back to its own look once the user changes it (or a control
+// inside it, or the control it is part of).
+class TRefusedMarks : public QObject {
+ public:
+  static TRefusedMarks& Instance() {
+    static TRefusedMarks marks;
+    return marks;
+  }
+  void Add(QWidget* control) {
+    for (const QPointer<QWidget>& marked : marked_)
+      if (marked == control) return;
+    marked_.push_back(control);
+  }
+
+ private:
+  TRefusedMarks() {
+    connect(&TBindingEdits::Instance(), &TBindingEdits::Edited, this, [this](QWidget* edited) {
+      for (auto it = marked_.begin(); it != marked_.end();) {
+        QWidget* control = *it;
+        if (control == nullptr) {
+          it = marked_.erase(it);
+        } else if ((control == edited || control->isAncestorOf(edited) || edited->isAncestorOf(control)) &&
+                   Shown(control) != control->property(kValueBefore).toString()) {
+          control->setPalette(control->property(kPaletteBefore).value<QPalette>());
+          control->setProperty(kRefused, false);
+          it = marked_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    });
+  }
+  std::vector<QPointer<QWidget>> marked_;
+};
+
+}  // namespace
+
+TRefusedValuesForm::TRefusedValuesForm(const std::vector<TRefusedValue>& values, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("TRefusedValuesForm"));
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  auto* layout = new QVBoxLayout(this);
+  auto* caption =
+      new QLabel(QStringLiteral("Значения не прошли проверку (%1). Выберите значение и нажмите \"Перейти\":")
+                     .arg(values.size()),
+                 this);
+  caption->setObjectName(QStringLiteral("lblCaption"));
+  caption->setWordWrap(true);
+  layout->addWidget(caption);
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("lstRefused"));
+  // The names are written in index markup; the list shows them as plain Unicode.
+  for (const TRefusedValue& value : values)
+    list_->addItem(QString::fromStdString(IndexMarkupToUnicode(value.Message)));
+  list_->setCurrentRow(0);
+  layout->addWidget(list_, 1);
+  const TDialogButtons buttons =
+      NewDialogButtons(this, QStringLiteral("Перейти"), "btnGo", QStringLiteral("Закрыть"), "btnClose");
+  btnGo_ = buttons.Accept;
+  layout->addWidget(buttons.Box);
+  connect(buttons.Box, &QDialogButtonBox::accepted, this, [this] {
+    chosen_ = list_->currentRow();
+    accept();
+  });
+  connect(list_, &QListWidget::itemActivated, this, [this] { btnGo_->click(); });
+  resize(620, 300);
+}
+
+int ChooseRefusedValue(const std::vector<TRefusedValue>& values, QWidget* parent) {
+  TRefusedValuesForm form(values, parent);
+  return TModalSeam::Exec(form) == QDialog::Accepted ? form.Chosen() : -1;
+}
+
+QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index) {
+  const auto* element = static_cast<const TDriverElementGUI*>(gui.Element(index));
+  if (element == nullptr) return nullptr;
+  for (const TGUIDisplayer* displayer : element->Displayers())
+    if (displayer->Control != nullptr) return static_cast<QWidget*>(displayer->Control);
+  return nullptr;
+}
+
+void MarkRefused(QWidget* control) {
+  if (control == nullptr) return;
+  if (!MarkedRefused(control)) control->setProperty(kPaletteBefore, control->palette());
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::Base, kRefusedColour);
+  palette.setColor(QPalette::Button, kRefusedColour);
+  control->setPalette(palette);
+  control->setProperty(kRefused, true);
+  control->setProperty(kValueBefore, Shown(control));
+  TRefusedMarks::Instance().Add(control);
+}
+
+bool MarkedRefused(const QWidget* control) {
+  return control != nullptr && control->property(kRefused).toBool();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Values refused before a write or a save: the window goes to a refused value's field (its chapter
+// and tab shown, the control focused) and marks the control until the user changes it; several
+// refused values are listed, each reachable with "Перейти".
+#include <QDialog>
+#include <vector>
+
+#include "core/verify/RefusedValues.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TCustomDriverGUI;
+
+class TRefusedValuesForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TRefusedValuesForm(const std::vector<TRefusedValue>& values, QWidget* parent = nullptr);
+
+  QListWidget* List() const { return list_; }
+  QPushButton* GoButton() const { return btnGo_; }
+  // The value chosen to go to (its position in the list); -1 when closed.
+  int Chosen() const { return chosen_; }
+
+ private:
+  QListWidget* list_;
+  QPushButton* btnGo_;
+  int chosen_ = -1;
+};
+
+// Shows the list through the modal seam: the position of the value to go to, or -1.
+int ChooseRefusedValue(const std::vector<TRefusedValue>& values, QWidget* parent = nullptr);
+
+// The control that shows the parameter (the first bound one of its displayers); null when none.
+QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index);
+// Marks the control as holding a refused value until the user changes it (an edit it reports).
+void MarkRefused(QWidget* control);
+bool MarkedRefused(const QWidget* control);
