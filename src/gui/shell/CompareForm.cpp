@@ -97,21 +97,24 @@ TCompareForm::TCompareForm(std::vector<TComparisonGroup> groups, const QString& 
 
 void TCompareForm::Fill() {
   const bool measured = chkMeasured_->isChecked();
+  // What is listed, counted first: the table takes all its rows at once.
+  int shown = 0, hidden = 0, titles = 0;
+  for (const TComparisonGroup& group : groups_) {
+    const int before = shown;
+    for (const TComparisonRow& row : group.Rows) ++(row.Measured && !measured ? hidden : shown);
+    titles += shown > before;
+  }
+  table_->clearSpans();
   table_->clearContents();
-  table_->setRowCount(0);
-  int shown = 0, hidden = 0;
+  table_->setRowCount(shown + titles);
   QFont groupFont = table_->font();
   groupFont.setBold(true);
+  int r = 0;
   for (const TComparisonGroup& group : groups_) {
     bool titled = false;
     for (const TComparisonRow& row : group.Rows) {
-      if (row.Measured && !measured) {
-        ++hidden;
-        continue;
-      }
+      if (row.Measured && !measured) continue;
       if (!titled) {
-        const int r = table_->rowCount();
-        table_->insertRow(r);
         auto* title = new QTableWidgetItem(QStr(group.Title));
         title->setData(GroupRole, true);
         title->setFont(groupFont);
@@ -120,9 +123,8 @@ void TCompareForm::Fill() {
         table_->setItem(r, 0, title);
         table_->setSpan(r, 0, 1, table_->columnCount());
         titled = true;
+        ++r;
       }
-      const int r = table_->rowCount();
-      table_->insertRow(r);
       auto* index = new QTableWidgetItem(QString::number(row.Index));
       index->setData(Qt::UserRole, row.Index);
       index->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -130,7 +132,7 @@ void TCompareForm::Fill() {
       table_->setItem(r, 1, TextItem(QStr(row.Name)));
       table_->setItem(r, 2, TextItem(Lines(row.A)));
       table_->setItem(r, 3, TextItem(Lines(row.B)));
-      ++shown;
+      ++r;
     }
   }
   QString text = shown == 0 ? QStringLiteral("Значения в программе и в приборе совпадают.")

@@ -86,20 +86,27 @@ class ControlTextsSimTest : public QObject {
     auto displayersOf = [&drivers](int index) -> const std::vector<TGUIDisplayer*>& {
       return static_cast<TDriverElementGUI*>(drivers.GUI()->Element(index))->Displayers();
     };
-    // The window's controls (a group of radio buttons too), and how many displayers each serves.
+    // The window's controls (a group of radio buttons too), and how many values each shows; a
+    // value only taken from a control (one written together with another) is not shown there.
     std::unordered_map<void*, QObject*> controls;
     for (QWidget* w : window.findChildren<QWidget*>()) controls[static_cast<void*>(w)] = w;
     for (QButtonGroup* g : window.findChildren<QButtonGroup*>()) controls[static_cast<void*>(g)] = g;
+    auto shownBy = [&displayersOf](int index) {
+      std::vector<TGUIDisplayer*> shown;
+      for (TGUIDisplayer* d : displayersOf(index))
+        if (d->OnPutValue) shown.push_back(d);
+      return shown;
+    };
     std::unordered_map<void*, int> served;
     for (int index = 0; index < ParameterCount; ++index)
-      for (TGUIDisplayer* d : displayersOf(index)) ++served[d->Control];
+      for (TGUIDisplayer* d : shownBy(index)) ++served[d->Control];
     const TPresentation presentation(drivers.Names());
     const TStoredBytesOf others = StoredBytesOf(*drivers.WorkingStorage());
     QStringList differences;
     *compared = 0;
     for (int index = 0; index < ParameterCount; ++index) {
       // One control of its own; a record is shown by a list or a table, never by one text.
-      const std::vector<TGUIDisplayer*>& displayers = displayersOf(index);
+      const std::vector<TGUIDisplayer*> displayers = shownBy(index);
       if (displayers.size() != 1 || served[displayers[0]->Control] != 1 || presentation.IsRecord(index) ||
           kShownOtherwise.count(index))
         continue;

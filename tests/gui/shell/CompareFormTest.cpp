@@ -118,6 +118,12 @@ class CompareFormTest : public QObject {
       hidden = Listed(form);
       form.MeasuredBox()->setChecked(true);
       shown = Listed(form);
+      // Unticked again: the list is as it was.
+      form.MeasuredBox()->setChecked(false);
+      const TListed again = Listed(form);
+      KCOMPARE(again.Groups, hidden.Groups);
+      KCOMPARE(again.Rows, hidden.Rows);
+      KCOMPARE(form.Table()->rowCount(), static_cast<int>(hidden.Groups.size() + hidden.Rows.size()));
       form.CloseButton()->click();
       return form.result();
     });
