@@ -21,6 +21,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 #include "core/presentation/Presentation.h"
+#include "gui/ix/StringGrid.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
@@ -49,6 +50,36 @@ QString CheckedCaption(const QButtonGroup& group) {
   QLayoutItem* head = grid->itemAtPosition(0, column);
   auto* label = head != nullptr ? qobject_cast<QLabel*>(head->widget()) : nullptr;
   return label != nullptr ? label->text() : QString();
+}
+
+// The text of the grid's cell that shows a number, and the cell's right neighbour (a unit scaled
+// with the number stands there): the cell is the one that changes when another number is shown,
+// after which the value is shown again as it was.
+std::optional<QStringList> CellText(const TStringGrid& grid, TGUIDisplayer& displayer) {
+  auto* number = dynamic_cast<TGUIDisplayerFloat*>(&displayer);
+  if (number == nullptr || !displayer.OnPutValue) return std::nullopt;
+  auto cells = [&grid] {
+    QStringList all;
+    for (int c = 0; c < grid.ColCount(); ++c)
+      for (int r = 0; r < grid.RowCount(); ++r) all << grid.Cells(c, r);
+    return all;
+  };
+  const QStringList before = cells();
+  const float value = number->Value().Value();
+  number->Value().SetValue(value + 1.0f);
+  displayer.OnPutValue(displayer);
+  const QStringList other = cells();
+  number->Value().SetValue(value);
+  displayer.OnPutValue(displayer);
+  int changed = -1;
+  for (int k = 0; k < before.size(); ++k) {
+    if (before[k] == other[k]) continue;
+    if (changed >= 0) return std::nullopt;
+    changed = k;
+  }
+  if (changed < 0) return std::nullopt;
+  const int col = changed / grid.RowCount(), row = changed % grid.RowCount();
+  return QStringList{grid.Cells(col, row), col + 1 < grid.ColCount() ? grid.Cells(col + 1, row) : QString()};
 }
 
 // The text a control shows of its value; none for a control that shows no single value's text.
@@ -107,18 +138,28 @@ class ControlTextsSimTest : public QObject {
     for (int index = 0; index < ParameterCount; ++index) {
       // One control of its own; a record is shown by a list or a table, never by one text.
       const std::vector<TGUIDisplayer*> displayers = shownBy(index);
-      if (displayers.size() != 1 || served[displayers[0]->Control] != 1 || presentation.IsRecord(index) ||
-          kShownOtherwise.count(index))
-        continue;
+      if (displayers.size() != 1 || presentation.IsRecord(index) || kShownOtherwise.count(index)) continue;
       const auto found = controls.find(displayers[0]->Control);
       if (found == controls.end()) continue;
-      const std::optional<QString> shown = ControlText(found->second);
+      auto* grid = qobject_cast<TStringGrid*>(found->second);
+      if (grid == nullptr && served[displayers[0]->Control] != 1) continue;
+      std::optional<QString> shown;
+      QString beside;
+      if (grid == nullptr) {
+        shown = ControlText(found->second);
+      } else if (const std::optional<QStringList> cell = CellText(*grid, *displayers[0])) {
+        shown = cell->at(0);
+        beside = cell->at(1);
+      }
       if (!shown) continue;
       ++*compared;
       QString presented = QString::fromStdString(
           presentation.Present(index, drivers.WorkingStorage()->ElementAt(index)->Bytes(), others));
       // A date-time shown by a date field and a time field beside it: the date field's part.
       if (qobject_cast<QDateEdit*>(found->second) != nullptr) presented = presented.left(10);
+      // A maximum of power: its number in one cell, its unit (with the prefix the number took) in the
+      // next one.
+      if (!beside.isEmpty() && presented == *shown + QLatin1Char(' ') + beside) presented = *shown;
       if (*shown != presented)
         differences << QStringLiteral("%1 %2 (%3): \"%4\" | \"%5\"")
                            .arg(index)
@@ -144,8 +185,9 @@ class ControlTextsSimTest : public QObject {
     int compared = 0;
     const QStringList differences = Differences(static_cast<TSimContent>(content), &compared);
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
-    // Every section's own controls were reached: the choices, boxes, fields and radio groups.
-    QVERIFY2(compared >= 170, qPrintable(QString::number(compared)));
+    // Every section's own controls were reached: the choices, boxes, fields, radio groups and the
+    // limits' grid cells.
+    QVERIFY2(compared >= 400, qPrintable(QString::number(compared)));
   }
 };
 
