@@ -622,12 +622,21 @@ class TCliRun {
     report.ConfigurationFile = *a_.In;
     std::string bytes;
     if (ReadFileBytes(*a_.In, bytes)) report.ConfigurationSha256 = Sha256Hex(bytes);
+    if (a_.Values) {
+      report.ValuesFile = *a_.Values;
+      if (ReadFileBytes(*a_.Values, bytes)) report.ValuesSha256 = Sha256Hex(bytes);
+    }
 
     const std::string& path = *a_.Report;
     session_->Log(TLogLineKind::Heading, kReportHeadingText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string error;
-    const bool saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    bool saved;
+    {
+      // The report is made anew: a link planted in its place is refused, not written through.
+      const TRefuseLinksScope made;
+      saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    }
     if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (saved) return code;

@@ -2,6 +2,7 @@
 // the stand-in meter over loopback: what the page holds after a write the meter partly refused, a
 // write that broke off, a report that cannot be saved, and one report per meter of a fleet.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -168,6 +169,15 @@ TEST_F(CliReport, AReportThatCannotBeSavedLeavesTheWriteAsItIs) {
   EXPECT_TRUE(Has(r.Err, report)) << r.Err;
   EXPECT_TRUE(r.Err.ends_with("Запись в прибор не отменяется и не повторяется.\n")) << r.Err;
   EXPECT_EQ(WritesOf("Начало интервалов измерения [10, 49]"), 1);
+
+  // A link planted in the report's place (a shared folder) is refused, its target left alone.
+  const std::string target = home_ / "other.txt", link = home_ / "planted.html";
+  ASSERT_TRUE(WriteFileReplacing(target, "keep"));
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  const TCliResult linked = Run({"write", "--in", file_, "--params", kParams, "--report", link});
+  EXPECT_EQ(linked.Code, 2);
+  EXPECT_TRUE(Has(linked.Err, "Отчёт о наладке не сохранён. ") && Has(linked.Err, link)) << linked.Err;
+  EXPECT_EQ(Page(target), "keep");
 }
 
 // fleet write --report-dir: a report per meter named by its factory number, and an index that lists

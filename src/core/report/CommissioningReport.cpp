@@ -184,6 +184,12 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
     html += Cell(r.ConfigurationSha256);
     html += "</td></tr>\n";
   }
+  if (!r.ValuesFile.empty()) {
+    Fact(html, "Значения прибора из файла", r.ValuesFile);
+    html += "<tr><td class=\"key\" width=\"30%\">SHA-256 файла значений</td><td class=\"hash\">";
+    html += Cell(r.ValuesSha256);
+    html += "</td></tr>\n";
+  }
   Fact(html, "Значения до записи", r.BeforeNote);
   html += "</table>\n";
 

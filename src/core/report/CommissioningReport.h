@@ -47,6 +47,10 @@ struct TCommissioningReport {
   // The configuration file written and its SHA-256; no file: written from the window.
   std::string ConfigurationFile;
   std::string ConfigurationSha256;
+  // The file of each meter's own values written over the configuration's, and its SHA-256; none:
+  // the configuration alone.
+  std::string ValuesFile;
+  std::string ValuesSha256;
   // How the values before were obtained (or why there are none).
   std::string BeforeNote;
   std::vector<TReportSection> Sections;

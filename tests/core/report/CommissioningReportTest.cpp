@@ -97,6 +97,7 @@ TEST(CommissioningReport, PageHoldsEveryFactAndRowInOrder) {
                                "Записано параметров: 3, подтверждено: 1, не подтверждено: 1"})
     EXPECT_NE(html.find(expected), std::string::npos) << expected;
   EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_EQ(html.find("Значения прибора из файла"), std::string::npos);
   // Sections and their rows in the order given.
   const size_t a = html.find("Дата и время</h3>"), b = html.find("МЭК-104</h3>");
   ASSERT_NE(a, std::string::npos);
@@ -142,6 +143,11 @@ TEST(CommissioningReport, FromTheWindowAndStoppedRuns) {
   r.StoppedAt = "Запись: Настройки протокола NTP [10, 60]: Нет ответа";
   const std::string html = CommissioningReportHtml(r);
   EXPECT_NE(html.find("из окна программы"), std::string::npos);
+  r.ValuesFile = "values.csv";
+  r.ValuesSha256 = std::string(64, 'b');
+  EXPECT_NE(HtmlText(CommissioningReportHtml(r))
+                .find("Значения прибора из файла values.csv SHA-256 файла значений bbbb"),
+            std::string::npos);
   EXPECT_EQ(html.find("SHA-256"), std::string::npos);
   EXPECT_NE(html.find("Запись не завершена: Запись: Настройки протокола NTP [10, 60]: Нет ответа"),
             std::string::npos);
