@@ -77,6 +77,8 @@ constexpr TOptionDesc kOptions[] = {
     {"--shard", true, ogFleet},
     {"--values", true, ogValues},
     {"--report-dir", true, ogFleet},
+    {"--text-dir", true, ogFleet},
+    {"--expected", true, ogFleet},
     {"--password-file", true, ogExchange},
 };
 
@@ -388,13 +390,19 @@ class TParser {
       // Only a write has a commissioning report.
       if (name == "--report-dir" && a.FleetCommand != TCliCommand::Write)
         return Error(Format(kNotForCommandText, {name, commandName}));
+      // The text form is kept by a read and compared by a diff.
+      if ((name == "--text-dir" && a.FleetCommand != TCliCommand::Read) ||
+          (name == "--expected" && a.FleetCommand != TCliCommand::Diff))
+        return Error(Format(kNotForCommandText, {name, commandName}));
       if ((FindOption(name)->Group & groups) == 0)
         return Error(Format(kNotForCommandText, {name, commandName}));
     }
-    if (static_cast<int>(positionals_.size()) > command.Positionals)
-      return Error(
-          Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
-    if (static_cast<int>(positionals_.size()) < command.Positionals)
+    // A diff with each meter's expected file takes no file of its own.
+    const int positionals =
+        a.FleetCommand == TCliCommand::Diff && Has("--expected") ? 0 : command.Positionals;
+    if (static_cast<int>(positionals_.size()) > positionals)
+      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(positionals)]}));
+    if (static_cast<int>(positionals_.size()) < positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
     if (!CheckValues()) return false;
     switch (a.FleetCommand) {
@@ -405,7 +413,8 @@ class TParser {
         if (!Has("--in")) return Error(Format(kRequiredText, {commandName, "--in"}));
         break;
       case TCliCommand::Diff:
-        if (!Has("--meter")) return Error(Format(kRequiredText, {commandName, "--meter"}));
+        if (!Has("--meter") && !Has("--expected"))
+          return Error(Format(kRequiredText, {commandName, "--meter"}));
         a.Files = positionals_;
         break;
       default:
@@ -566,6 +575,11 @@ class TParser {
           !ParseInteger(std::string_view(v).substr(slash + 1), a.ShardCount, 1, 100000) ||
           !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
         return Error(Format(kBadShardText, {v}));
+    }
+    for (auto [name, target] : {std::pair{"--text-dir", &a.TextDir}, std::pair{"--expected", &a.Expected}}) {
+      if (!Has(name)) continue;
+      if (Value(name).empty()) return BadValue(name);
+      *target = Value(name);
     }
     if (Has("--report-dir")) {
       if (Value("--report-dir").empty()) return BadValue("--report-dir");
@@ -943,9 +957,10 @@ std::string CliHelpText(TCliCommand command) {
              "                                [--log-encoding ENC]\n"
              "КОМАНДА:\n"
              "  check-link\n"
-             "  read (--set NAME | --params LIST) [--partial]\n"
+             "  read (--set NAME | --params LIST) [--partial] [--text-dir DIR]\n"
              "  write --in FILE [--values VALUES.csv] [--params LIST] [--verify]\n"
              "  diff FILE --meter [--params LIST] [--all]\n"
+             "  diff --expected DIR [--params LIST] [--all]\n"
              "\n"
              "Выполняет команду на каждом приборе из сохранённого списка подключений, каждый прибор - в\n"
              "отдельном процессе konfigurator-cli. Приборы, подключённые по TCP/IP, обслуживаются\n"
@@ -979,6 +994,14 @@ std::string CliHelpText(TCliCommand command) {
              "показывает окно (как в set); пустая ячейка оставляет значение шаблона. До связи с первым\n"
              "прибором проверяются все ячейки и конфигурация каждого прибора; при ошибке (и для прибора\n"
              "без строки) - код 2, сообщение называет строку, столбец и причину, приборы не затронуты.\n"
+             "read --text-dir DIR: конфигурация каждого считанного прибора ещё и в виде текста,\n"
+             "DIR/ЗАВНОМЕР.txt (как export, без измеряемых значений: часов, температуры, максимумов\n"
+             "мощности). Если DIR в рабочей копии git, изменившиеся файлы вносятся одним коммитом (дата,\n"
+             "оператор, сколько приборов считано и сколько файлов изменилось); нет изменений - нет\n"
+             "коммита; git нет или он отказал - сообщение и код 1, файлы остаются записанными.\n"
+             "diff --expected DIR: каждый прибор сравнивается со своим DIR/ЗАВНОМЕР.txt; отличия\n"
+             "выводятся по приборам (индекс, имя, ожидаемое значение, значение в приборе), измеряемые\n"
+             "значения - только с --all. Прибор без файла называется. Код 1 - есть отличия или ошибки.\n"
              "\n"
              "Коды завершения: 0 - выполнено на всех приборах, 1 - хотя бы на одном нет, 2 - ошибка в\n"
              "командной строке, подключение не найдено, файл не читается или не записывается.\n";

@@ -107,6 +107,10 @@ struct TCliArguments {
   int ShardCount = 1;
   // fleet write: the folder of the meters' commissioning reports and their index
   std::optional<std::string> ReportDir;
+  // fleet read: the folder of the meters' configurations as text, FACTORYNUM.txt
+  std::optional<std::string> TextDir;
+  // fleet diff: the folder of the meters' expected configurations as text, FACTORYNUM.txt
+  std::optional<std::string> Expected;
 };
 
 // Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays

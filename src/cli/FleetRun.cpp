@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -21,10 +23,16 @@
 #include "cli/Fleet.h"
 #include "cli/FleetValues.h"
 #include "cli/FleetXlsx.h"
+#include "cli/GitBackup.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/Parameters.h"
+#include "core/presentation/Presentation.h"
 #include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
+#include "core/textform/ConfigurationText.h"
 #include "core/worklog/Protocol.h"
 
 extern char** environ;
@@ -50,6 +58,15 @@ constexpr const char* kNotDoneRowText = "ConID %d, зав. № %d: %s: %s";
 constexpr const char* kReportSavedText = "Отчёт сохранён в файл %s";
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kReportsSavedText = "Отчёты о наладке: %s";
+constexpr const char* kNoExpectedFolderText =
+    "Папка ожидаемых конфигураций \"%s\" не найдена или не читается";
+constexpr const char* kNoExpectedText = "Нет файла ожидаемой конфигурации \"%s\"";
+constexpr const char* kExpectedUnreadableText = "Файл ожидаемой конфигурации \"%s\" не читается: %s";
+constexpr const char* kDriftText = "ConID %d, зав. № %d: отличий: %d";
+constexpr const char* kTextsSavedText = "Конфигурации приборов в тексте: папка %s, приборов: %d";
+constexpr const char* kTextNotSavedText = "ConID %d, зав. № %d: конфигурация не сохранена в тексте: %s";
+constexpr const char* kCommittedText = "Изменения внесены в git: изменено файлов: %d";
+constexpr const char* kNothingChangedText = "Конфигурации не изменились: в git ничего не внесено";
 constexpr const char* kReportIndexName = "index.html";
 
 std::string Joined(const std::string& folder, const std::string& name) {
@@ -113,6 +130,8 @@ struct TMeter {
   std::string Line;
   std::string Stem;        // the folder and the file name without extension
   std::string ReportName;  // the commissioning report's file name in --report-dir
+  std::string Expected;    // diff --expected: the meter's expected configuration, as a file
+  std::string Refused;     // why the meter is not started at all (its expected file is missing)
   pid_t Pid = -1;
   int ErrFd = -1;
   std::string ErrText;
@@ -146,7 +165,84 @@ class TFleet {
       ShowSummary();
     }
     output_.ClearProgress();
+    if (a_.Expected) ShowDrift();
     return Report(interrupted);
+  }
+
+  // Per meter that drifted, the parameters that differ: index, name, expected value, the meter's.
+  void ShowDrift() {
+    for (const TMeter& m : meters_) {
+      if (m.Refused.size() || m.Row.Outcome == TFleetOutcome::NotStarted) continue;
+      std::string differences;
+      if (!ReadFileBytes(m.Stem + ".diff.txt", differences) || differences.empty()) continue;
+      std::vector<std::string> lines;
+      size_t start = 0;
+      for (size_t end; (end = differences.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(differences.substr(start, end - start));
+      if (start < differences.size()) lines.push_back(differences.substr(start));
+      output_.Line("");
+      output_.Line(Format(kDriftText, {m.Row.ConID, m.Row.FactoryNum, static_cast<int>(lines.size())}));
+      for (const std::string& line : lines) output_.Line(line);
+    }
+  }
+
+  // Every meter read writes its configuration as text, DIR/FACTORYNUM.txt, without what the meter
+  // measures (the clock, the temperature, the maximum power), so that a file changes only when the
+  // configuration does; in a git work tree the files that changed go into one commit. False (with
+  // the message) when a file or the commit could not be made; the files written stay.
+  bool SaveTexts() {
+    TParameters& model = Model();
+    TDrivers& drivers = model.Drivers();
+    const TConfigurationText text = Text();
+    std::vector<std::string> names;
+    bool ok = true;
+    for (const TMeter& m : meters_) {
+      if (m.Row.Outcome != TFleetOutcome::Succeeded) continue;
+      TParametersList list;
+      std::string description, error;
+      if (!model.DriversManager().ReadDataFromFile(m.Stem + ".tarvik880c", &list, description)) {
+        output_.Message(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum,
+                                                   FileReadFailureCause(m.Stem + ".tarvik880c")}));
+        ok = false;
+        continue;
+      }
+      TParametersList kept;
+      for (TIndexedParameter* p : list)
+        if (!MeasuredByMeter(p->Index)) kept.Add(p);
+      const std::string content =
+          text.Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), kept, description));
+      const std::string path = Joined(*a_.TextDir, TextName(m));
+      std::string old;
+      if (!(ReadFileBytes(path, old) && old == content) && !WriteFileReplacing(path, content, &error)) {
+        output_.Message(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum, error}));
+        ok = false;
+        continue;
+      }
+      if (std::find(names.begin(), names.end(), TextName(m)) == names.end()) names.push_back(TextName(m));
+    }
+    output_.Line(Format(kTextsSavedText, {*a_.TextDir, static_cast<int>(names.size())}));
+    char when[32] = "";
+    tm local{};
+    if (::localtime_r(&started_, &local)) ::strftime(when, sizeof when, "%d.%m.%Y %H:%M", &local);
+    const int read = static_cast<int>(names.size());
+    const TGitCommitResult git = CommitChangedFiles(*a_.TextDir, names, [&](int changed) {
+      return BackupCommitMessage(when, OperatorName(), read, changed);
+    });
+    switch (git.State) {
+      case TGitCommitResult::TState::Committed:
+        output_.Line(Format(kCommittedText, {git.Changed}));
+        break;
+      case TGitCommitResult::TState::NothingChanged:
+        output_.Line(kNothingChangedText);
+        break;
+      case TGitCommitResult::TState::Failed:
+        output_.Message(git.Message);
+        ok = false;
+        break;
+      case TGitCommitResult::TState::NotInWorkTree:
+        break;
+    }
+    return ok;
   }
 
  private:
@@ -180,9 +276,9 @@ class TFleet {
     // A shard may come out empty: that machine then has nothing to do.
     std::erase_if(
         chosen, [this](const TccnConnection* c) { return !InShard(c->ConID, a_.ShardIndex, a_.ShardCount); });
-    const std::string* input = a_.FleetCommand == TCliCommand::Write  ? &*a_.In
-                               : a_.FleetCommand == TCliCommand::Diff ? &a_.Files[0]
-                                                                      : nullptr;
+    const std::string* input = a_.FleetCommand == TCliCommand::Write                  ? &*a_.In
+                               : a_.FleetCommand == TCliCommand::Diff && !a_.Expected ? &a_.Files[0]
+                                                                                      : nullptr;
     if (input && !ReadableFile(*input)) {
       output_.Message(Format(kUnreadableText, {*input}));
       return false;
@@ -194,6 +290,18 @@ class TFleet {
     if (a_.ReportDir && (!ForceDirectories(*a_.ReportDir) || ::access(a_.ReportDir->c_str(), W_OK) != 0)) {
       output_.Message(Format(kNoOutDirText, {*a_.ReportDir}));
       return false;
+    }
+    if (a_.TextDir && (!ForceDirectories(*a_.TextDir) || ::access(a_.TextDir->c_str(), W_OK) != 0)) {
+      output_.Message(Format(kNoOutDirText, {*a_.TextDir}));
+      return false;
+    }
+    if (a_.Expected) {
+      struct stat st {};
+      if (::stat(a_.Expected->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+          ::access(a_.Expected->c_str(), R_OK | X_OK) != 0) {
+        output_.Message(Format(kNoExpectedFolderText, {*a_.Expected}));
+        return false;
+      }
     }
     std::string why;
     if (a_.Report && !NewFilePath(*a_.Report, why)) {
@@ -218,7 +326,54 @@ class TFleet {
       m.ReportName = (sharing[m.Row.FactoryNum] > 1 ? FleetMeterFileStem(m.Row.FactoryNum, m.Row.ConID)
                                                     : std::to_string(m.Row.FactoryNum)) +
                      ".html";
+    if (a_.Expected) PrepareExpected();
     return !a_.Values || CheckValues();
+  }
+
+  // The parameters and drivers the fleet itself uses for the text form.
+  TParameters& Model() {
+    if (!model_) {
+      model_ = std::make_unique<TParameters>();
+      RegisterStandardDrivers(model_->Drivers());
+    }
+    return *model_;
+  }
+  TConfigurationText Text() {
+    return TConfigurationText(*Model().Drivers().File(), Model().Drivers().Names());
+  }
+
+  static std::string TextName(const TMeter& m) { return std::to_string(m.Row.FactoryNum) + ".txt"; }
+
+  // Each meter's expected text as a file its run compares with the meter; a meter without one, or
+  // with one that does not read, is refused by itself and reported.
+  void PrepareExpected() {
+    const TConfigurationText text = Text();
+    for (TMeter& m : meters_) {
+      const std::string path = Joined(*a_.Expected, TextName(m));
+      std::string content, error;
+      if (!FileExists(path)) {
+        m.Refused = Format(kNoExpectedText, {path});
+        continue;
+      }
+      if (!ReadFileBytes(path, content, &error)) {
+        m.Refused = Format(kExpectedUnreadableText, {path, error});
+        continue;
+      }
+      TConfigurationImage image;
+      std::vector<TTextProblem> problems;
+      if (!text.Read(content, image, problems)) {
+        m.Refused =
+            Format(kExpectedUnreadableText, {path, problems.empty() ? std::string() : problems[0].Text()});
+        continue;
+      }
+      m.Expected = m.Stem + ".expected.tarvik880c";
+      const std::vector<uint8_t> bytes = ConfigurationFileBytes(image);
+      const TRefuseLinksScope made;
+      if (!WriteFileReplacing(m.Expected,
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                              &error))
+        m.Refused = error;
+    }
   }
 
   // Every meter of the run has its row, and the template with each row passes every check a write
@@ -265,7 +420,7 @@ class TFleet {
         if (a_.ReportDir) args.insert(args.end(), {"--report", Joined(*a_.ReportDir, m.ReportName)});
         break;
       case TCliCommand::Diff:
-        args.insert(args.end(), {a_.Files[0], "--meter"});
+        args.insert(args.end(), {a_.Expected ? m.Expected : a_.Files[0], "--meter"});
         if (a_.All) args.push_back("--all");
         break;
       default:
@@ -279,6 +434,7 @@ class TFleet {
   bool Spawn(TMeter& m) {
     m.Row.Outcome = TFleetOutcome::Running;
     m.Started = std::chrono::steady_clock::now();
+    if (!m.Refused.empty()) return Failed(m, m.Refused);
     output_.Line(Format(kStartedText, {m.Row.ConID, m.Row.FactoryNum}));
     // The meter's files are made anew in a folder other users may write to: a link planted under
     // one of their names is refused, never written through.
@@ -446,6 +602,7 @@ class TFleet {
       }
     }
     if (a_.ReportDir && !SaveReportIndex()) code = kCliUsage;
+    if (a_.TextDir && !SaveTexts() && code == kCliDone) code = kCliErrors;
     int notDone = 0;
     for (const TFleetRow& row : rows) notDone += row.Outcome != TFleetOutcome::Succeeded;
     if (interrupted) output_.Message(kInterruptedText);
@@ -496,6 +653,7 @@ class TFleet {
   std::vector<TMeter> meters_;
   TFleetValues values_;
   time_t started_ = 0;
+  std::unique_ptr<TParameters> model_;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -341,6 +343,101 @@ TEST(CliFleet, TheReportAsASpreadsheet) {
   EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
   EXPECT_EQ(cells[2][3], "s:Ошибка");
   EXPECT_EQ(cells[2][5], "s:Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\"");
+}
+
+// A git repository's history, newest first, one subject a line; "" outside a repository.
+std::string GitLog(const std::string& repo) {
+  std::string text;
+  if (FILE* pipe = ::popen(("git -C '" + repo + "' log --format=%s 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+void InitRepository(const std::string& repo) {
+  ASSERT_EQ(std::system(("git init -q '" + repo + "' && git -C '" + repo +
+                         "' config user.name Наладчик && git -C '" + repo +
+                         "' config user.email naladchik@example.invalid")
+                            .c_str()),
+            0);
+}
+
+// The backup under version control and the drift check against it: read into a git repository
+// twice (one commit, then none), a meter changed behind the backup's back singled out, a meter
+// without an expected file named.
+TEST(CliFleet, BackupAsTextUnderGitAndTheDriftCheck) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ids.push_back(
+        AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string repo = home / "backup", out = home / "out",
+                    only2 = std::to_string(ids[0]) + "," + std::to_string(ids[1]);
+  InitRepository(repo);
+  TCliResult r = RunCliProcess(
+      home, {"fleet", "read", "--set", "all", "--out-dir", out, "--text-dir", repo, "--connections", only2});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "Конфигурации приборов в тексте: папка " + repo + ", приборов: 2\n")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "Изменения внесены в git: изменено файлов: 2\n")) << r.Out;
+  std::vector<std::string> history = Lines(GitLog(repo));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_TRUE(history[0].rfind("Резервная копия конфигураций: ", 0) == 0 &&
+              history[0].ends_with("; считано приборов: 2, изменено файлов: 2"))
+      << history[0];
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(repo + "/880001.txt", text));
+  EXPECT_TRUE(Contains(text, "\n27085 = 1  # ")) << text;
+  // What the meter measures stays out: the clock would change the file on every read.
+  EXPECT_FALSE(Contains(text, "\n2 = ")) << text;
+
+  r = RunCliProcess(
+      home, {"fleet", "read", "--set", "all", "--out-dir", out, "--text-dir", repo, "--connections", only2});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(Contains(r.Out, "Конфигурации не изменились: в git ничего не внесено\n")) << r.Out;
+  EXPECT_EQ(Lines(GitLog(repo)).size(), 1u);
+
+  // The second meter's IEC address is changed behind the backup's back.
+  const std::string changed = home / "changed.tarvik880c";
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(*sims[1]), "read", "--params", "27085", "--out", changed}).Code,
+            0);
+  ASSERT_EQ(RunCliProcess(home, {"set", changed, "27085=42"}).Code, 0);
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(*sims[1]), "write", "--in", changed, "--params", "27085"}).Code,
+            0);
+
+  r = RunCliProcess(home,
+                    {"fleet", "diff", "--expected", repo, "--out-dir", out, "--report", home / "drift.csv"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  const std::string drift = "ConID " + std::to_string(ids[1]) + ", зав. № 880002: отличий: 1\n" +
+                            "27085\tМЭК-104(1) Общие настройки.Базовый адрес ASDU\t1\t42\n";
+  EXPECT_TRUE(Contains(r.Out, drift)) << r.Out;
+  EXPECT_FALSE(Contains(r.Out, "880001: отличий")) << r.Out;
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 3:\n" +
+                       NotDone(ids[1], 880002, "Ошибка", "Значения в приборе отличаются от файла: 1.") +
+                       NotDone(ids[2], 880003, "Ошибка",
+                               "Нет файла ожидаемой конфигурации \"" + repo + "/880003.txt\""));
+
+  // Outside a git work tree the files are written all the same; a repository git refuses to take
+  // them into keeps them written and says why (exit 1).
+  const std::string plain = home / "plain";
+  r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--text-dir", plain});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(FileExists(plain + "/880003.txt"));
+  EXPECT_FALSE(Contains(r.Out, "git")) << r.Out;
+  const std::string ignoring = home / "ignoring";
+  InitRepository(ignoring);
+  ASSERT_TRUE(WriteFileReplacing(ignoring + "/.gitignore", "*.txt\n"));
+  r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--text-dir", ignoring,
+                           "--connections", std::to_string(ids[2])});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_TRUE(r.Err.rfind("Файлы записаны, но не внесены в git: ", 0) == 0) << r.Err;
+  EXPECT_TRUE(FileExists(ignoring + "/880003.txt"));
+  EXPECT_EQ(GitLog(ignoring), "");
 }
 
 // --shard K/N: the N runs together serve every saved connection exactly once.

@@ -5,6 +5,7 @@
 const char* const kReportCleanFinalText = "Запись выполнена без ошибок.";
 const char* const kReportFromWindowText = "из окна программы";
 const char* const kReportNotReadText = "не считано";
+const char* const kReportEmptyValueText = "—";
 
 namespace {
 
@@ -26,7 +27,7 @@ th { background-color: #e8e8e8; }
 thead { display: table-header-group; }
 tr { page-break-inside: avoid; }
 table.facts td { border: none; padding: 1pt 4pt 1pt 0; }
-table.facts td.key { width: 34%; color: #333; }
+table.facts td.key { width: 30%; color: #333; }
 .num { width: 6%; }
 .bad { font-weight: bold; }
 .summary { font-weight: bold; font-size: 10pt; margin-top: 4pt; }
@@ -76,6 +77,11 @@ void AppendEscaped(std::string& out, std::string_view text, bool breaks) {
   out.append(text.data() + plain, text.size() - plain);
 }
 
+// A value with no text (a list without entries) is shown as a dash: an empty cell reads as missing.
+std::string_view ValueCell(const std::string& text) {
+  return text.empty() ? std::string_view(kReportEmptyValueText) : text;
+}
+
 std::string Cell(std::string_view text) {
   std::string out;
   AppendEscaped(out, text, true);
@@ -83,7 +89,7 @@ std::string Cell(std::string_view text) {
 }
 
 void Fact(std::string& html, const char* key, std::string_view value) {
-  html += "<tr><td class=\"key\">";
+  html += "<tr><td class=\"key\" width=\"30%\">";
   html += key;
   html += "</td><td>";
   html += Cell(value.empty() ? std::string_view("не известно") : value);
@@ -139,7 +145,8 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   size_t rows = 0;
   for (const TReportSection& s : r.Sections) rows += s.Parameters.size();
   html.reserve(4096 + rows * 320);
-  const std::string title = "Отчёт о наладке прибора учёта, заводской № " + r.Meter.FactoryNumber;
+  const std::string number = r.Meter.FactoryNumber.empty() ? "не известен" : r.Meter.FactoryNumber;
+  const std::string title = "Отчёт о наладке прибора учёта, заводской № " + number;
   html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
   html += HtmlEscaped(title);
   html += "</title>\n<style>\n";
@@ -147,17 +154,17 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   html += "</style>\n</head>\n<body>\n<h1>Отчёт о наладке прибора учёта</h1>\n<p class=\"subtitle\">";
   html += Cell(r.Meter.Model);
   html += ", заводской № ";
-  html += Cell(r.Meter.FactoryNumber);
+  html += Cell(number);
   html += "</p>\n";
 
-  html += "<h2>Работа</h2>\n<table class=\"facts\">\n";
+  html += "<h2>Работа</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n";
   Fact(html, "Дата и время", r.DateTime);
   Fact(html, "Оператор", r.Operator);
   Fact(html, "Компьютер", r.Computer);
   Fact(html, "Программа", r.ProgramVersion);
   html += "</table>\n";
 
-  html += "<h2>Прибор</h2>\n<table class=\"facts\">\n";
+  html += "<h2>Прибор</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n";
   Fact(html, "Модель", r.Meter.Model);
   Fact(html, "Заводской номер", r.Meter.FactoryNumber);
   Fact(html, "Версия ВПО", r.Meter.Firmware);
@@ -166,12 +173,14 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   Fact(html, "Расхождение часов прибора", r.Meter.ClockOffset);
   html += "</table>\n";
 
-  html += "<h2>Записанная конфигурация</h2>\n<table class=\"facts\">\n";
+  html +=
+      "<h2>Записанная конфигурация</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" "
+      "cellpadding=\"1\">\n";
   if (r.ConfigurationFile.empty()) {
     Fact(html, "Конфигурация", kReportFromWindowText);
   } else {
     Fact(html, "Файл конфигурации", r.ConfigurationFile);
-    html += "<tr><td class=\"key\">SHA-256 файла</td><td class=\"hash\">";
+    html += "<tr><td class=\"key\" width=\"30%\">SHA-256 файла</td><td class=\"hash\">";
     html += Cell(r.ConfigurationSha256);
     html += "</td></tr>\n";
   }
@@ -185,18 +194,17 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
     html += Cell(s.Title);
     html +=
         "</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n<thead><tr>"
-        "<th class=\"num\">№</th><th>Параметр</th><th>До записи</th><th>Записано</th>"
-        "<th>Проверка чтением</th></tr></thead>\n<tbody>\n";
+        "<th class=\"num\" width=\"6%\">№</th><th width=\"34%\">Параметр</th><th width=\"18%\">До записи</th>"
+        "<th width=\"18%\">Записано</th><th width=\"24%\">Проверка чтением</th></tr></thead>\n<tbody>\n";
     for (const TReportParameter& p : s.Parameters) {
       html += "<tr><td class=\"num\">";
       html += std::to_string(p.Index);
       html += "</td><td>";
       AppendEscaped(html, p.Name, true);
       html += "</td><td>";
-      AppendEscaped(html, p.HasBefore ? std::string_view(p.Before) : std::string_view(kReportNotReadText),
-                    true);
+      AppendEscaped(html, p.HasBefore ? ValueCell(p.Before) : std::string_view(kReportNotReadText), true);
       html += "</td><td>";
-      AppendEscaped(html, p.Written, true);
+      AppendEscaped(html, ValueCell(p.Written), true);
       html += p.Check == TReportCheck::NotConfirmed || p.Check == TReportCheck::NotWritten
                   ? "</td><td class=\"bad\">"
                   : "</td><td>";

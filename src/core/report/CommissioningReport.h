@@ -73,6 +73,7 @@ std::string ReportCheckText(const TReportParameter& parameter);
 extern const char* const kReportCleanFinalText;
 extern const char* const kReportFromWindowText;
 extern const char* const kReportNotReadText;
+extern const char* const kReportEmptyValueText;
 
 // The report as a page of well-formed HTML (it parses as XML too), UTF-8.
 std::string CommissioningReportHtml(const TCommissioningReport& report);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/connections/ConModeText.h"
 #include "core/connections/Connection.h"
@@ -33,6 +34,7 @@ constexpr const char* kReadBackNotDoneText = "чтение не выполнен
 constexpr const char* kWriteNotRunText = "команда записи не выполнялась";
 constexpr const char* kWriteFailedText = "прибор не принял запись";
 constexpr const char* kOtherSectionText = "Прочие параметры";
+constexpr const char* kHiddenText = "не показывается";
 
 std::string CommandText(const TCommandToExecute& item) {
   std::string text = item.Mode == cmWrite ? "Запись: " : "Чтение: ";
@@ -66,6 +68,8 @@ std::string ReportParameterName(const TPresentation& presentation, int index) {
 
 std::string ReportValueText(const TPresentation& presentation, int index, std::span<const uint8_t> bytes,
                             const TStoredBytesOf& others) {
+  // A report is handed over: the passwords that open the meter and its modem line stay out of it.
+  if (index == pi::Password1 || index == pi::Password2 || index == pi::PppPassword) return kHiddenText;
   std::string text;
   for (const std::string& entry : presentation.PresentEntries(index, bytes, others)) {
     if (!text.empty()) text += '\n';
@@ -83,6 +87,8 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
   const TStoredBytesOf exchangeBytes = StoredBytesOf(exchange);
   const TStoredBytesOf beforeBytes = StoredBytesOf(before);
   std::vector<TReportParameter> rows;
+  // A parameter that two commands carry is reported once, by the first write that sent it.
+  std::unordered_set<int> listed;
   TParametersList carried;
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
@@ -136,7 +142,8 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
       }
     }
     if (rows.capacity() < rows.size() + ofItem.size()) rows.reserve(2 * (rows.size() + ofItem.size()));
-    for (TReportParameter& row : ofItem) rows.push_back(std::move(row));
+    for (TReportParameter& row : ofItem)
+      if (listed.insert(row.Index).second) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -280,7 +287,9 @@ TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameter
   TReportMeter meter;
   if (connection.CustomDevice) {
     meter.Model = DeviceTypeFullName(connection.CustomDevice->DeviceType());
-    meter.FactoryNumber = std::to_string(connection.CustomDevice->FactoryNum);
+    // A connection made on the spot has none (0).
+    if (connection.CustomDevice->FactoryNum > 0)
+      meter.FactoryNumber = std::to_string(connection.CustomDevice->FactoryNum);
   }
   const TStoredBytesOf others = StoredBytesOf(identity);
   auto text = [&](int index) {

@@ -37,7 +37,7 @@ std::vector<TReportSection> GroupBySections(std::vector<TReportParameter> rows);
 
 // The parameter's name as the command line shows it, with its unit.
 std::string ReportParameterName(const TPresentation& presentation, int index);
-// The value as the window shows it; a record's entries one per line.
+// The value as the window shows it; a record's entries one per line. Passwords are not shown.
 std::string ReportValueText(const TPresentation& presentation, int index, std::span<const uint8_t> bytes,
                             const TStoredBytesOf& others);
 

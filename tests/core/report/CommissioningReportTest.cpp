@@ -145,6 +145,10 @@ TEST(CommissioningReport, FromTheWindowAndStoppedRuns) {
   EXPECT_EQ(html.find("SHA-256"), std::string::npos);
   EXPECT_NE(html.find("Запись не завершена: Запись: Настройки протокола NTP [10, 60]: Нет ответа"),
             std::string::npos);
+  r.Sections[0].Parameters[0].Written.clear();
+  EXPECT_NE(CommissioningReportHtml(r).find("<td>—</td>"), std::string::npos);
+  r.Meter.FactoryNumber.clear();
+  EXPECT_NE(CommissioningReportHtml(r).find("заводской № не известен"), std::string::npos);
   r.FinalMessage.clear();
   r.Sections.clear();
   const std::string empty = CommissioningReportHtml(r);

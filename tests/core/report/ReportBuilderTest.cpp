@@ -2,11 +2,18 @@
 // the meter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <stdexcept>
 
 #include "core/connections/ConModes.h"
 #include "core/connections/Connection.h"
 #include "core/connections/Devices.h"
+#include "core/domain/FactoryConfiguration.h"
+#include "core/lum/CustomDriverCommands.h"
+#include "core/model/Drivers.h"
+#include "core/model/StandardDrivers.h"
+#include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/Presentation.h"
 #include "core/report/ReportBuilder.h"
@@ -95,5 +102,110 @@ TEST(ReportBuilder, MeterFactsFromTheConnectionAndTheRead) {
   meter = ReportMeterFacts(connection, {}, presentation, -3);
   EXPECT_EQ(meter.ClockOffset, "отстаёт на 3 с");
 }
+
+}  // namespace
+
+namespace {
+
+// A write run as the exchange leaves it: the rows say what each write and its read-back gave.
+class WrittenRows : public ::testing::Test {
+ protected:
+  WrittenRows() {
+    RegisterStandardDrivers(parameters_.Drivers());
+    FillFactoryConfiguration(Working());
+    for (int i : {pi::CurrentDateTime, pi::ArchivingSeconds, pi::DayStartHour, pi::WeekStartDay,
+                  pi::IndicatorShowTime})
+      list_.Add(parameters_[i]);
+    Commands().PrepareWrite(&list_);
+    Commands().AddReadBacks();
+    for (int n = 0; n < Executed().Count(); ++n) Executed().Items(n).Result = crDone;
+    Exchange().GetValuesFromStorage(&list_, &Working());
+  }
+
+  TCustomDriverStorage& Working() { return *parameters_.Drivers().WorkingStorage(); }
+  TCustomDriverStorage& Exchange() { return *parameters_.Drivers().ExchangeStorage(); }
+  TCustomDriverCommands& Commands() { return *parameters_.Drivers().Commands(); }
+  TExecuteCommandsList& Executed() { return Commands().ExecuteList(); }
+  // The write item that carries the parameter.
+  TCommandToExecute& WriteOf(int index) {
+    TParametersList carried;
+    for (int n = 0; n < Executed().Count(); ++n) {
+      TCommandToExecute& item = Executed().Items(n);
+      if (item.Mode != cmWrite) continue;
+      item.Command->Registrar().ReturnWrittenParams(&carried, {cesWrite});
+      if (carried.Contains(parameters_[index])) return item;
+    }
+    throw std::runtime_error("no write carries the parameter");
+  }
+  std::vector<TReportParameter> Rows(bool readBack = true) {
+    return WrittenParameterRows(Executed(), Working(), Exchange(), before_,
+                                TPresentation(parameters_.Drivers().Names()), readBack);
+  }
+  static const TReportParameter& Row(const std::vector<TReportParameter>& rows, int index) {
+    for (const TReportParameter& r : rows)
+      if (r.Index == index) return r;
+    throw std::runtime_error("no row");
+  }
+
+  TParameters parameters_;
+  TParametersList list_;
+  TParameterValues before_;
+};
+
+TEST_F(WrittenRows, EachParameterOnceWithItsOutcome) {
+  before_.Set(pi::DayStartHour, std::vector<uint8_t>{3});
+  Exchange().ElementAt(pi::WeekStartDay)->Bytes()[0] = 5;  // the meter gave back another day
+  TCommandToExecute& indicator = WriteOf(pi::IndicatorShowTime);
+  indicator.Result = crFailed;
+  indicator.ErrorText = "нет ответа от прибора";
+
+  const std::vector<TReportParameter> rows = Rows();
+  std::vector<int> indexes;
+  for (const TReportParameter& r : rows) indexes.push_back(r.Index);
+  std::sort(indexes.begin(), indexes.end());
+  EXPECT_EQ(indexes, (std::vector<int>{pi::CurrentDateTime, pi::DayStartHour, pi::WeekStartDay,
+                                       pi::ArchivingSeconds, pi::IndicatorShowTime}));
+  EXPECT_EQ(Row(rows, pi::DayStartHour).Check, TReportCheck::Confirmed);
+  EXPECT_TRUE(Row(rows, pi::DayStartHour).HasBefore);
+  EXPECT_EQ(Row(rows, pi::DayStartHour).Before, "3");
+  EXPECT_FALSE(Row(rows, pi::WeekStartDay).HasBefore);
+  EXPECT_EQ(Row(rows, pi::WeekStartDay).Check, TReportCheck::NotConfirmed);
+  EXPECT_FALSE(Row(rows, pi::WeekStartDay).Detail.empty());
+  EXPECT_NE(Row(rows, pi::WeekStartDay).Detail, Row(rows, pi::WeekStartDay).Written);
+  EXPECT_EQ(Row(rows, pi::CurrentDateTime).Check, TReportCheck::NotChecked);
+  EXPECT_EQ(Row(rows, pi::CurrentDateTime).Detail, "часы прибора идут дальше после записи");
+  EXPECT_EQ(Row(rows, pi::IndicatorShowTime).Check, TReportCheck::NotWritten);
+  EXPECT_EQ(Row(rows, pi::IndicatorShowTime).Detail, "нет ответа от прибора");
+  EXPECT_EQ(WriteStopPoint(Executed()).rfind("Запись: ", 0), 0u);
+  EXPECT_NE(WriteStopPoint(Executed()).find(": нет ответа от прибора"), std::string::npos);
+
+  // Without the check by reading back nothing is confirmed; a read-back that failed says so.
+  EXPECT_EQ(Row(Rows(false), pi::DayStartHour).Detail, "проверка чтением не заказана");
+  for (int n = 0; n < Executed().Count(); ++n)
+    if (Executed().Items(n).ReadBackOf == &WriteOf(pi::DayStartHour)) {
+      Executed().Items(n).Result = crFailed;
+      Executed().Items(n).ErrorText = "нет ответа от прибора";
+    }
+  EXPECT_EQ(Row(Rows(), pi::DayStartHour).Check, TReportCheck::NotChecked);
+  EXPECT_EQ(Row(Rows(), pi::DayStartHour).Detail, "чтение не выполнено: нет ответа от прибора");
+}
+
+TEST_F(WrittenRows, PasswordsAreNotShown) {
+  TParametersList list;
+  list.Add(parameters_[pi::Password2]);
+  Working().ElementAt(pi::Password2)->Bytes()[0] = 6;
+  Commands().PrepareWrite(&list);
+  for (int n = 0; n < Executed().Count(); ++n) Executed().Items(n).Result = crDone;
+  before_.Set(pi::Password2, std::vector<uint8_t>(Working().ElementAt(pi::Password2)->Bytes().size(), '1'));
+  const std::vector<TReportParameter> rows = Rows(false);
+  const TReportParameter& row = Row(rows, pi::Password2);
+  EXPECT_EQ(row.Written, "не показывается");
+  EXPECT_EQ(row.Before, "не показывается");
+  const TPresentation presentation(parameters_.Drivers().Names());
+  EXPECT_EQ(ReportValueText(presentation, pi::PppPassword, Working().ElementAt(pi::PppPassword)->Bytes(), {}),
+            "не показывается");
+}
+
+TEST_F(WrittenRows, ARunThatRanToItsEndHasNoStopPoint) { EXPECT_EQ(WriteStopPoint(Executed()), ""); }
 
 }  // namespace
