@@ -249,12 +249,15 @@ void ParseValues(const TPresentation& presentation, const std::vector<TValueInpu
   std::vector<int> position(ParameterCount, -1);
   for (size_t p = 0; p < inputs.size(); ++p)
     position[static_cast<size_t>(inputs[p].Index)] = static_cast<int>(p);
-  const std::vector<std::vector<uint8_t>>* state = nullptr;
+  // The others' values a reading sees: their base bytes in the first round, then what the first
+  // round made of them.
+  bool secondRound = false;
   bool looked = false;
   const TStoredBytesOf others = [&](int index) -> std::span<const uint8_t> {
     looked = true;
     if (index < 0 || index >= ParameterCount || position[static_cast<size_t>(index)] < 0) return {};
-    return (*state)[static_cast<size_t>(position[static_cast<size_t>(index)])];
+    const auto p = static_cast<size_t>(position[static_cast<size_t>(index)]);
+    return secondRound ? results[p] : inputs[p].Base;
   };
   auto parse = [&](const TValueInput& input, std::vector<uint8_t>& bytes, std::string& error) {
     bytes = input.Base;
@@ -266,21 +269,23 @@ void ParseValues(const TPresentation& presentation, const std::vector<TValueInpu
     if (!ok) bytes = input.Base;
   };
 
-  std::vector<std::vector<uint8_t>> bases(inputs.size());
-  for (size_t p = 0; p < inputs.size(); ++p) bases[p] = inputs[p].Base;
   results.assign(inputs.size(), {});
   errors.assign(inputs.size(), {});
-  std::vector<bool> again(inputs.size(), false);
-  state = &bases;
+  std::vector<size_t> again;
   for (size_t p = 0; p < inputs.size(); ++p) {
     looked = false;
     parse(inputs[p], results[p], errors[p]);
-    again[p] = looked;
+    if (looked) again.push_back(p);
   }
-  const std::vector<std::vector<uint8_t>> first = results;
-  state = &first;
-  for (size_t p = 0; p < inputs.size(); ++p)
-    if (again[p]) parse(inputs[p], results[p], errors[p]);
+  // The second round sees the first round's values throughout: its own are set aside until done.
+  secondRound = true;
+  std::vector<std::vector<uint8_t>> second(again.size());
+  std::vector<std::string> secondErrors(again.size());
+  for (size_t k = 0; k < again.size(); ++k) parse(inputs[again[k]], second[k], secondErrors[k]);
+  for (size_t k = 0; k < again.size(); ++k) {
+    results[again[k]] = std::move(second[k]);
+    errors[again[k]] = std::move(secondErrors[k]);
+  }
 }
 
 // --- keys -----------------------------------------------------------------------------------------
