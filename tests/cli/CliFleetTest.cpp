@@ -333,12 +333,13 @@ TEST(CliFleet, TheReportAsASpreadsheet) {
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0], (std::vector<std::string>{"s:ConID", "s:Зав. номер", "s:Комментарий", "s:Результат",
                                                 "s:Время, с", "s:Итоговое сообщение"}));
-  ASSERT_EQ(cells[1].size(), 5u);
+  ASSERT_EQ(cells[1].size(), 6u);
   EXPECT_EQ(cells[1][0], "n:" + std::to_string(good));
   EXPECT_EQ(cells[1][1], "n:880001");
   EXPECT_EQ(cells[1][2], "s:Ввод 1");
   EXPECT_EQ(cells[1][3], "s:Успешно");
   EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
+  EXPECT_EQ(cells[1][5].rfind("s:Ответил прибор: ", 0), 0u) << cells[1][5];
   ASSERT_EQ(cells[2].size(), 6u);
   EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
   EXPECT_EQ(cells[2][3], "s:Ошибка");

@@ -585,6 +585,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
        0,
        {"--attempts", "1"},
        1,
+       "Не выполнено: Чтение: Системные данные [10, 2]. Ошибка: пароль не снят, посылка отклонена.\n"
        "Выполнение команд прервано из-за ошибки."},
       {"the file", {}, "User1\nAdmin2\n", 0600, {}, 0, ""},
       {"the file's second line, CR LF", {}, "\r\nAdmin2\r\n", 0400, {}, 0, ""},
