@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -54,14 +56,17 @@
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/sections/meter/ConfigMeterConstantFrame.h"
 #include "gui/sections/monitoring/ConfigMonitoringFrame.h"
 #include "gui/sections/monitoring/MonitoringTreeModel.h"
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "gui/sections/quality/ConfigVoltageDeviationsFrame.h"
 #include "gui/sections/quality/MaxLoadZoneRangeForm.h"
+#include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigIndicatorFrame.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/sections/system/DataDateTimeFrame.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
 #include "gui/selection/ParamTreeModel.h"
 #include "gui/shell/Application.h"
@@ -918,6 +923,87 @@ void MainWindow() {
   }
 }
 
+// A window's picture under a bar with its title, as a desktop would show it.
+void SaveWithTitle(QWidget* window, const QString& name) {
+  window->show();
+  QApplication::processEvents();
+  QString title = window->windowTitle();
+  title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+  const QPixmap content = window->grab();
+  QPixmap picture(content.width(), content.height() + 28);
+  picture.fill(QColor(60, 90, 140));
+  QPainter painter(&picture);
+  painter.drawPixmap(0, 28, content);
+  painter.setPen(Qt::white);
+  QFont bold = window->font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  painter.drawText(QRect(0, 0, picture.width(), 28), Qt::AlignCenter, title);
+  painter.end();
+  const QString file = g_out.filePath(name + QStringLiteral(".png"));
+  if (!picture.save(file)) {
+    std::fprintf(stderr, "cannot write %s\n", file.toLocal8Bit().constData());
+    std::exit(1);
+  }
+  ++g_count;
+}
+
+// Daily use: the title after a full read, the link check's answer, a refused value's field and
+// the wait window.
+void DailyUse() {
+  TMeterSim sim(TMeterSimOptions{});
+  const uint16_t port = sim.ListenTcp(0);
+  PointProfileAtMeter(port, false);
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  TMainForm window(commons);
+  window.OpenDocument = [](const QString&) { return true; };
+  window.resize(1100, 720);
+  window.show();
+  window.SelectChapter(1);
+  window.ReadWriteScope(esChapter, TSectionOperation::Read);
+  WaitForExchange(window);
+  SaveWithTitle(&window, QStringLiteral("daily_title_after_read"));
+  window.CheckLink();
+  WaitForExchange(window);
+  SaveWithTitle(&window, QStringLiteral("daily_link_check_result"));
+  window.SelectChapter(6);
+  SaveWithTitle(&window, QStringLiteral("daily_link_check_work_log"));
+  // A refused value: the message, then its field.
+  auto* meter =
+      static_cast<TConfigMeterConstantFrame*>(window.SectionsMap()->Section(TSectionId::MeterConstant));
+  meter->edMeterConstant->setText(QStringLiteral("999"));
+  window.SelectChapter(0);
+  TModalSeam::SetNextHandler([](QDialog& dialog) {
+    Save(&dialog, QStringLiteral("daily_refused_value_message"));
+    return int(mrOk);
+  });
+  window.SaveDataSet(1);
+  if (!QTest::qWaitFor([] { return TModalSeam::PendingAnswers() == 0; }, 5000))
+    std::fprintf(stderr, "the refused value's message did not come\n");
+  QApplication::processEvents();
+  SaveWithTitle(&window, QStringLiteral("daily_refused_value_field"));
+  // Two refused values: the list to choose from.
+  auto* time =
+      static_cast<TConfigDateTimeFrame*>(window.SectionsMap()->Section(TSectionId::DateTime))->DataFrame();
+  time->gbSeasonTime->setChecked(true);
+  time->rbSummerManual->setChecked(true);
+  time->dtpSummer->setDate(QDate(2005, 3, 27));
+  TModalSeam::SetNextHandler([](QDialog& dialog) {
+    Save(&dialog, QStringLiteral("daily_refused_values_list"));
+    return int(QDialog::Rejected);
+  });
+  window.SaveDataSet(1);
+  if (!QTest::qWaitFor([] { return TModalSeam::PendingAnswers() == 0; }, 5000))
+    std::fprintf(stderr, "the refused value's message did not come\n");
+  // The wait window of a stop.
+  auto* wait = new TMessageForm(&window, MakeWaitMessage(20, QString::fromUtf8(kStopExchangeWaitText)));
+  Save(wait, QStringLiteral("daily_wait_window"));
+  wait->CloseWaiting();
+  TModalSeam::SetNextAnswer(mrNo);
+  window.close();
+}
+
 // The same tabs and the monitoring page over a meter with odd contents.
 void MainWindowOddContents() {
   TMeterSimOptions options;
@@ -963,14 +1049,20 @@ int main(int argc, char** argv) {
   qputenv("XDG_DOCUMENTS_DIR", profile.filePath(QStringLiteral("docs")).toLocal8Bit());
   QApplication app(argc, argv);
   InstallRussianTranslations(app);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: konfigurator-screenshots DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: konfigurator-screenshots DIR [daily]\n");
     return 2;
   }
   g_out = QDir(QString::fromLocal8Bit(argv[1]));
   if (!g_out.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
+  }
+  // "daily" after the folder: the daily-use pictures only.
+  if (argc == 3 && std::strcmp(argv[2], "daily") == 0) {
+    DailyUse();
+    std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
+    return 0;
   }
   TParameters parameters;
   RegisterStandardDrivers(parameters.Drivers());
@@ -985,6 +1077,7 @@ int main(int argc, char** argv) {
   ConnectionEditors();
   QtDialogsInRussian();
   MainWindow();
+  DailyUse();
   MainWindowOddContents();
   ProgressDuringPacedRead();
   std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());

@@ -34,6 +34,7 @@
 #include "core/exchange/Commons.h"
 #include "core/exchange/MeterActions.h"
 #include "core/model/Drivers.h"
+#include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
@@ -604,8 +605,15 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
         if (linkCheck_ && connection) {
           const std::string summary = LinkCheckSummary(*parameters_.Drivers().WorkingStorage(), *connection);
           WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), summary);
-          // "Ответил прибор: ..." under the result: what answered, where the result is looked for.
-          SetResult(QStringLiteral("Успешно. ") + Q(summary), kGreen);
+          // The result names the meter's number and firmware where it is looked for; the whole
+          // answer (the model's long description too) is its hint and the work log's line.
+          const int32_t number = connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+          const QString version = Q(
+              CharsToString(parameters_.Drivers().WorkingStorage()->ElementAt(pi::SoftwareVersion)->Bytes()));
+          SetResult((number > 0 ? QStringLiteral("Успешно: №%1, v%2").arg(number).arg(version)
+                                : QStringLiteral("Успешно: v%1").arg(version)),
+                    kGreen);
+          lblResult_->setToolTip(Q(summary));
         }
       }
       linkCheck_ = false;
@@ -821,6 +829,7 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
 
 void TMainForm::SetResult(const QString& text, const QColor& color) {
   lblResult_->setText(text);
+  lblResult_->setToolTip(QString());
   // A style sheet, since the tool bar's style would not keep a palette colour.
   lblResult_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }

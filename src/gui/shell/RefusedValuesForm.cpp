@@ -93,6 +93,9 @@ TRefusedValuesForm::TRefusedValuesForm(const std::vector<TRefusedValue>& values,
   // The names are written in index markup; the list shows them as plain Unicode.
   for (const TRefusedValue& value : values)
     list_->addItem(QString::fromStdString(IndexMarkupToUnicode(value.Message)));
+  // Each message is read whole: long ones wrap.
+  list_->setWordWrap(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setCurrentRow(0);
   layout->addWidget(list_, 1);
   const TDialogButtons buttons =

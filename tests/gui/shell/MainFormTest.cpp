@@ -27,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 
+#include "core/common/FileIO.h"
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
 #include "core/exchange/ReadBack.h"
@@ -184,7 +186,8 @@ class MainFormTest : public QObject {
                                                           .WorkingStorage()
                                                           ->ElementAt(pi::DeviceModificationFull)
                                                           ->Bytes())));
-    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно. ") + summary);
+    QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно: №880001, v06.40"));
+    QCOMPARE(window->ResultLabel()->toolTip(), summary);
     QCOMPARE(window->StatusPanel(1)->text(),
              Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
     const QStringList expected = {
@@ -618,7 +621,7 @@ class MainFormTest : public QObject {
     // The link check never asks.
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    QVERIFY(window->ResultLabel()->text().startsWith(QStringLiteral("Успешно. Ответил прибор: ")));
+    QVERIFY(window->ResultLabel()->text().startsWith(QStringLiteral("Успешно: №880001")));
   }
 
   // "Сравнить с прибором" after an edit lists the edited parameter (the meter's clock is left out);
@@ -894,6 +897,28 @@ class MainFormTest : public QObject {
     QCOMPARE(time.seDayStartHour->value(), factoryHour);
     QVERIFY(!window->HasUnsavedChanges());
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Безымянный.tarvik880c[*]")));
+  }
+
+  // A save to a full disk names the file and the cause; the window keeps its file name.
+  void aSaveToAFullDiskNamesTheFileAndTheCause() {
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.tarvik880c"));
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      static_cast<QFileDialog&>(d).selectFile(path);
+      return int(QDialog::Accepted);
+    });
+    QStringList said;
+    AnswerMessage(mrOk, &said);
+    SimulateFileWriteFailure(ENOSPC);
+    window->SaveDataSet(0);
+    SimulateFileWriteFailure(0);
+    QCOMPARE(said,
+             QStringList{
+                 QStringLiteral("Ошибка при записи данных в файл \"%1\"\r\nНет места на диске").arg(path)});
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(window->FileName().endsWith(QStringLiteral("Безымянный.tarvik880c")));
   }
 
   void leavingWithUnsavedChangesAsksFirst() {
