@@ -55,7 +55,7 @@ class CommissioningReportTest : public QObject {
     TMainForm& window = stand.Window();
     QAction* action = window.findChild<QAction*>(QStringLiteral("actCommissioningReport"));
     QVERIFY(action != nullptr);
-    QCOMPARE(action->text(), QStringLiteral("Отчёт о наладке…"));
+    QCOMPARE(action->text().remove(QLatin1Char('&')), QStringLiteral("Отчёт о наладке…"));
     QVERIFY(!action->isEnabled());
     {
       TProgramIniFile ini;

@@ -521,7 +521,8 @@ class MainFormTest : public QObject {
       return int(QDialog::Accepted);
     });
     Act(*window, "actExportText")->trigger();
-    QCOMPARE(Act(*window, "actExportText")->text(), QStringLiteral("Экспорт в текст…"));
+    QCOMPARE(Act(*window, "actExportText")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Экспорт в текст…"));
     QCOMPARE(filter, QStringLiteral("Текст конфигурации (*.txt)"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
