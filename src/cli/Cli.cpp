@@ -627,7 +627,11 @@ class TCliRun {
     session_->Log(TLogLineKind::Heading, kReportHeadingText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string error;
-    const bool saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    bool saved = false;
+    {
+      const TRefuseLinksScope made;
+      saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
+    }
     if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (saved) return code;
@@ -889,10 +893,11 @@ class TCliRun {
   int WriteOut(std::string_view content) {
     const std::string& out = *a_.Out;
     std::string why;
-    if (!WritablePath(out, why)) {
+    if (!NewFilePath(out, why)) {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;
     }
+    const TRefuseLinksScope made;
     if (!WriteFileReplacing(out, content, &why)) {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;

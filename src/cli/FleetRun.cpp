@@ -636,6 +636,7 @@ class TFleet {
     }
     const std::string path = Joined(*a_.ReportDir, kReportIndexName);
     std::string error;
+    const TRefuseLinksScope made;
     if (!WriteFileReplacing(path, ReportIndexHtml(rows, ProtocolTimeText(std::chrono::system_clock::now())),
                             &error)) {
       output_.Message(error);
