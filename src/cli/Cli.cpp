@@ -631,7 +631,7 @@ class TCliRun {
     session_->Log(TLogLineKind::Heading, kReportHeadingText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string error;
-    bool saved;
+    bool saved = false;
     {
       // The report is made anew: a link planted in its place is refused, not written through.
       const TRefuseLinksScope made;
@@ -898,10 +898,11 @@ class TCliRun {
   int WriteOut(std::string_view content) {
     const std::string& out = *a_.Out;
     std::string why;
-    if (!WritablePath(out, why)) {
+    if (!NewFilePath(out, why)) {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;
     }
+    const TRefuseLinksScope made;
     if (!WriteFileReplacing(out, content, &why)) {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;

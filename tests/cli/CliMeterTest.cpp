@@ -575,7 +575,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
     mode_t mode;
     std::vector<std::string> options;
     int code;
-    std::string err;  // what standard error begins with
+    std::string err;  // what standard error holds
   } cases[] = {
       {"level 1 in the environment", {{"KONFIG_PASSWORD1", "User1"}}, "", 0, {}, 0, ""},
       {"level 2 in the environment", {{"KONFIG_PASSWORD2", "Admin2"}}, "", 0, {}, 0, ""},
@@ -620,7 +620,11 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
     const size_t requests = sim_->Log().Records().size();
     const TCliResult r = Run(args);
     EXPECT_EQ(r.Code, c.code) << r.Err;
-    EXPECT_EQ(r.Err.rfind(c.err, 0), 0u) << r.Err;
+    EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
+    // Only a password given on the command line is warned about.
+    const bool onCommandLine =
+        std::find(c.options.begin(), c.options.end(), "--password1") != c.options.end();
+    EXPECT_EQ(r.Err.find("Внимание"), onCommandLine ? 0u : std::string::npos) << r.Err;
     if (c.code == 2) {
       EXPECT_EQ(sim_->Log().Records().size(), requests) << "the meter was asked";
     }

@@ -1,5 +1,6 @@
 // export and import: a configuration file as text and back, in process and as the real program.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/common/FileIO.h"
 #include "core/domain/SectionCatalogue.h"
@@ -55,6 +56,24 @@ TEST_F(CliTextForm, ExportImportGivesTheSameFileAndAnEditChangesOneValue) {
   ASSERT_EQ(diff.OutLines().size(), 1u) << diff.Out;
   EXPECT_EQ(diff.OutLines()[0].rfind(std::to_string(pi::NtpPort) + "\t", 0), 0u);
   EXPECT_TRUE(diff.OutLines()[0].ends_with("\t4242")) << diff.Out;
+}
+
+// The --out files of export and import are made anew: a link planted under the name is refused and
+// what it points to is left as it was.
+TEST_F(CliTextForm, ALinkInThePlaceOfTheOutputIsRefused) {
+  const std::string file = Saved("a.tarvik880c", {pi::NtpPort});
+  const std::string victim = home_ / "victim", link = home_ / "planted";
+  Put(victim, "kept");
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  const std::string text = home_ / "a.txt";
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"export", file, "--out", link},
+                                               std::vector<std::string>{"import", text, "--out", link}}) {
+    const TCliResult r = cli_.Run(args);
+    EXPECT_EQ(r.Code, 2) << args[0];
+    EXPECT_EQ(r.Err, "Файл \"" + link + "\" не может быть записан: на месте файла символическая ссылка\n");
+  }
+  EXPECT_EQ(Bytes(victim), "kept");
 }
 
 TEST_F(CliTextForm, ErrorsInTheTextAreListedAndNothingIsWritten) {
