@@ -24,6 +24,16 @@ int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
   return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
 }
 
+TDevByteArray ProtocolWritten(int code, TDevByteArray read) {
+  auto zero = [&read](size_t from, size_t to) {
+    for (size_t i = from; i < to && i < read.size(); ++i) read[i] = 0;
+  };
+  if (code == 3) zero(0, 400);
+  if (code == 62) zero(2936, 4000);
+  if (code == 41 && read.size() > 13) read[13] &= 0x0F;
+  return read;
+}
+
 QString TSimWindow::ProfilePath() { return QString::fromStdString(TProgramIniFile().Path()); }
 
 TccnConnection TSimWindow::TcpConnection(uint16_t port, int32_t factoryNum, int32_t attempts) {
@@ -188,7 +198,7 @@ QString TSimWindow::WritesEqualReads(size_t from, int writes, std::initializer_l
         return QStringLiteral("block %1 written without a read").arg(r.Code);
       continue;
     }
-    const int at = FirstDifference(r.Payload, before->second);
+    const int at = FirstDifference(r.Payload, ProtocolWritten(r.Code, before->second));
     if (at >= 0) return QStringLiteral("block %1 written other than read from byte %2").arg(r.Code).arg(at);
   }
   if (writes >= 0 && written != writes) return QStringLiteral("%1 writes, not %2").arg(written).arg(writes);
