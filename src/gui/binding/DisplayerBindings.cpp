@@ -8,7 +8,6 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/common/IPv4Text.h"
-#include "core/presentation/ValueText.h"
 
 namespace {
 const QDate kDateTimeEpoch(1899, 12, 30);
@@ -106,31 +105,18 @@ TGUIDisplayerIPAddress* BindIPAddressEdit(TGUIDisplayerIPAddress* displayer, QLi
 }
 
 namespace {
-// An empty meter date shows as the start of the meter's calendar, which the date edit names as
-// not set.
+// An empty meter date shows as the start of the meter's calendar.
 QDateTime ShownDeviceDateTime(const TDeviceDateTimeValue& value) {
   const QDateTime shown = DeviceDateTimeToQt(value);
-  return shown.isValid() ? shown : QDateTime(kNotSetDate, QTime(0, 0));
+  return shown.isValid() ? shown : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
 }
 }  // namespace
 
-void ShowNotSetDate(QDateTimeEdit* edit) {
-  edit->setMinimumDate(kNotSetDate);
-  edit->setSpecialValueText(QString::fromUtf8(value_text::kDateNotSet.data(),
-                                              static_cast<qsizetype>(value_text::kDateNotSet.size())));
-}
-
-bool KeepsNotSetDate(const TDeviceDateTimeValue& stored, const QDate& shown) {
-  return stored.IsEmpty() && shown == kNotSetDate;
-}
-
 TGUIDisplayerDeviceDateTime* BindDateTimeEdit(TGUIDisplayerDeviceDateTime* displayer, QDateTimeEdit* edit) {
-  ShowNotSetDate(edit);
   return BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, edit,
       [edit](TGUIDisplayerDeviceDateTime& d) {
         edit->interpretText();
-        if (KeepsNotSetDate(d.Value().Value(), edit->date())) return;
         d.Value().SetValue(QtToDeviceDateTime(edit->dateTime()));
       },
       [edit](TGUIDisplayerDeviceDateTime& d) { edit->setDateTime(ShownDeviceDateTime(d.Value().Value())); });
@@ -138,14 +124,12 @@ TGUIDisplayerDeviceDateTime* BindDateTimeEdit(TGUIDisplayerDeviceDateTime* displ
 
 TGUIDisplayerDeviceDateTime* BindDateTimeEdits(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date,
                                                QTimeEdit* time) {
-  ShowNotSetDate(date);
   return BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, date,
       [date, time](TGUIDisplayerDeviceDateTime& d) {
         // An edit still being typed into commits first.
         date->interpretText();
         time->interpretText();
-        if (KeepsNotSetDate(d.Value().Value(), date->date())) return;
         d.Value().SetValue(QtToDeviceDateTime(QDateTime(date->date(), time->time())));
       },
       [date, time](TGUIDisplayerDeviceDateTime& d) {

@@ -182,13 +182,6 @@ D* BindTextEdit(D* displayer, QLineEdit* edit, int maxLength = -1) {
 TGUIDisplayerIPAddress* BindIPAddressEdit(TGUIDisplayerIPAddress* displayer, QLineEdit* edit,
                                           const QString& caption);
 
-// A meter date-time that holds no date (all zeros) shows as "не задано": the edit's first day,
-// 01.01.2000, is named so. Such a value stays all zeros until the user picks another date.
-inline const QDate kNotSetDate{2000, 1, 1};
-void ShowNotSetDate(QDateTimeEdit* edit);
-// Whether a take leaves the stored value alone: it holds no date and the edit still shows none.
-bool KeepsNotSetDate(const TDeviceDateTimeValue& stored, const QDate& shown);
-
 // The meter's date-time in one edit, or its date from one edit and its time from another.
 TGUIDisplayerDeviceDateTime* BindDateTimeEdit(TGUIDisplayerDeviceDateTime* displayer, QDateTimeEdit* edit);
 TGUIDisplayerDeviceDateTime* BindDateTimeEdits(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date,

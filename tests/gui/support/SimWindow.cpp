@@ -17,6 +17,7 @@
 #include "core/settings/ProgramIniFile.h"
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
+#include "tests/support/ProtocolWritten.h"
 
 int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
@@ -25,13 +26,7 @@ int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
 }
 
 TDevByteArray ProtocolWritten(int code, TDevByteArray read) {
-  auto zero = [&read](size_t from, size_t to) {
-    for (size_t i = from; i < to && i < read.size(); ++i) read[i] = 0;
-  };
-  if (code == 3) zero(0, 400);
-  if (code == 62) zero(2936, 4000);
-  if (code == 41 && read.size() > 13) read[13] &= 0x0F;
-  return read;
+  return ProtocolWrittenBlock(code, std::move(read));
 }
 
 QString TSimWindow::ProfilePath() { return QString::fromStdString(TProgramIniFile().Path()); }

@@ -30,19 +30,17 @@ std::vector<int64_t> WeekDayCodes() {
 // A transition date chosen with a date picker: the picker gives the day, the stored value keeps its
 // time of day (the hour of the switch).
 void BindTransitionDate(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date) {
-  ShowNotSetDate(date);
   BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, date,
       [date](TGUIDisplayerDeviceDateTime& d) {
         date->interpretText();
         const TDeviceDateTimeValue kept = d.Value().Value();
-        if (KeepsNotSetDate(kept, date->date())) return;
         const QTime time = kept.IsEmpty() ? QTime(0, 0) : QTime(kept.Hour, kept.Minute, kept.Second);
         d.Value().SetValue(QtToDeviceDateTime(QDateTime(date->date(), time.isValid() ? time : QTime(0, 0))));
       },
       [date](TGUIDisplayerDeviceDateTime& d) {
         const QDateTime shown = DeviceDateTimeToQt(d.Value().Value());
-        date->setDate(shown.isValid() ? shown.date() : kNotSetDate);
+        date->setDate(shown.isValid() ? shown.date() : QDate(2000, 1, 1));
       });
 }
 

@@ -135,30 +135,6 @@ class SystemSectionsSimTest : public QObject {
     QCOMPARE(f.seNtpOfflineTime->value(), 600);
   }
 
-  // Transition dates the meter never had (all zeros) show as not set and go back as zeros until
-  // the user picks a date.
-  void zeroTransitionDatesStayZeroUntilSet() {
-    Start();
-    TDevByteArray zero(15, 0);
-    zero[0] = 2;
-    QVERIFY(sim_->Engine().SetBlock({10, 48, 0}, zero));
-    auto* section = Tab<TConfigDateTimeFrame>(TSectionId::DateTime);
-    QVERIFY(section);
-    TDataDateTimeFrame& f = *section->DataFrame();
-    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
-    QCOMPARE(f.dtpSummer->text(), QStringLiteral("не задано"));
-    QCOMPARE(f.dtpWinter->text(), QStringLiteral("не задано"));
-    f.gbSeasonTime->setChecked(true);
-    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    QCOMPARE(Kept(48), zero);
-
-    f.dtpWinter->setDate(QDate(2031, 10, 26));
-    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    TDevByteArray set = zero;
-    set[9] = 26, set[10] = 10, set[11] = 31;
-    QCOMPARE(Kept(48), set);
-  }
-
   void aValueOutOfRangeStopsTheWrite() {
     Start();
     auto* section = Tab<TConfigDateTimeFrame>(TSectionId::DateTime);
