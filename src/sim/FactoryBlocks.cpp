@@ -273,7 +273,18 @@ TDevByteArray OddArchiving() {
   flags(1, {0, 1, 2, 6, 7, 113, 63, 121, 127});
   flags(2, {0, 1, 2, 114, 63});
   flags(3, {0, 1, 2, 6, 7, 8, 9, 10, 115, 116, 117, 118, 119, 120, 127});
+  // The 400 bytes before the records carry nothing; this meter left something there.
+  for (size_t i = 0; i < 400; ++i) b.Byte(i, static_cast<uint8_t>(0x30 + i % 61));
   return b.Take();
+}
+
+// Texts as a meter keeps them after a shorter text was written over a longer one: characters after
+// the terminating zero.
+void TextWithTail(TBlockWriter& b, size_t at, size_t width, const std::string& text,
+                  const std::string& tail) {
+  b.Chars(at, width, text);
+  const size_t end = Utf8ToCp1251(text).size();
+  if (end + 1 < width) b.Chars(at + end + 1, width - end - 1, tail);
 }
 
 // Deviations: two quantities, an entry of no measurer that still carries limits, then two more.
@@ -342,9 +353,32 @@ void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
     blocks[{10, 21, 0}] = b.Take();
   }
   // Union one minute, statistics over a week, mixed statistics intervals; the byte after them is
-  // not used and holds something; marked values in some calculations.
-  blocks[{10, 41, 0}] = {0, 1, 1, 3, 5, 3, 1, 5, 3, 1, 5, 0xA5, 0x5A, 0x0A};
+  // not used and holds something; marked values in some calculations, and bits after them.
+  blocks[{10, 41, 0}] = {0, 1, 1, 3, 5, 3, 1, 5, 3, 1, 5, 0xA5, 0x5A, 0xCA};  // bits 12-15 not used
   blocks[{10, 61, 0}] = OddMonitoringPartOne();
+  {
+    // The second part of the 1 s - 2 h flags: no entries, then the unused rest of the block holding
+    // the erased memory's 0xFF.
+    TBlockWriter b(4000);
+    for (size_t k = 2936; k < 4000; ++k) b.Byte(k, 0xFF);
+    blocks[{10, 62, 0}] = b.Take();
+  }
+  {
+    TBlockWriter b(384);
+    const char* pages[6][2] = {{"Текущие", "значения"},  {"Энергия", "старое имя"}, {"Качество", "э/э"},
+                               {"Профиль мощности", ""}, {"Журнал", "событий"},     {"Настройки", "x"}};
+    for (size_t i = 0; i < 6; ++i) TextWithTail(b, 64 * i, 64, pages[i][0], pages[i][1]);
+    blocks[{10, 35, 0}] = b.Take();
+  }
+  {
+    TBlockWriter b(164);
+    TextWithTail(b, 0, 9, "user", "adm");
+    TextWithTail(b, 9, 9, "pw", "secret");
+    b.Chars(18, 64, "AT&F");
+    TextWithTail(b, 146, 16, "8312", "89161234567");
+    b.Word(162, 60);
+    blocks[{10, 37, 0}] = b.Take();
+  }
   for (uint8_t interval : {kSimIntervalDay, kSimIntervalMonth}) {
     TDevByteArray& maxima = blocks.at({1, 7, interval});
     maxima[96] = 0x3C, maxima[97] = 0xC3, maxima[194] = 0x5A, maxima[195] = 0xA5;  // not used

@@ -504,12 +504,17 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
 
   TSimFaults faults;
   bool busy = false;
+  bool badChecksum = false;
   {
     std::lock_guard lock(mutex_);
     faults = faults_;
     if (faults_.Busy > 0) {
       --faults_.Busy;
       busy = true;
+    }
+    if (faults_.BadChecksumNext > 0) {
+      --faults_.BadChecksumNext;
+      badChecksum = true;
     }
   }
   if (line.Deaf) {
@@ -557,7 +562,7 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
     bytes.resize(bytes.size() - cut);
     addNote(std::to_string(cut) + " bytes cut (fault)");
   }
-  if (faults.BadChecksum) {
+  if (faults.BadChecksum || badChecksum) {
     bytes.back() ^= 0xFF;
     addNote("bad checksum (fault)");
   }

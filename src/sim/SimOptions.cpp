@@ -197,6 +197,7 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
          return {};
        }},
       {"--truncate", number(65535, o.Faults.TruncateBytes, "--truncate")},
+      {"--bad-checksum-next", number(1000000, o.Faults.BadChecksumNext, "--bad-checksum-next")},
       {"--drop-after", number(1000000, o.Faults.DropAfter, "--drop-after")},
   };
   const std::map<std::string, std::function<void()>> flags = {
@@ -279,7 +280,8 @@ Who it is:
                         or odd but valid contents from the field: display-group and monitoring
                         entries the catalogue does not list, archive-flag bits without a cell,
                         a load zone off the half-hour grid, a deviations record with entries
-                        after an empty one, non-zero bytes where values are unused or kept
+                        after an empty one, characters after the end of texts, non-zero bytes
+                        where values are unused or kept
 
 Passwords:
   --password1 TEXT      first-level password (default empty); up to 8 of 0-9, A-Z, a-z
@@ -320,7 +322,8 @@ Faults it plays:
   --bad-header FIELD    spoil one reply header field: word0, module, command, address or type
   --truncate N          cut N bytes off the end of every reply that carries data
   --silent              take requests in, never answer
-  --bad-checksum        send every reply with a wrong checksum
+  --bad-checksum        send every reply with a wrong checksum (the same bytes every time)
+  --bad-checksum-next N send the next N replies with a wrong checksum, as line noise would
   --drop-after N        drop the connection after answering N frames of it (on a serial line
                         the modem's carrier drops; a direct line goes deaf)
   --drop-once           with --drop-after: drop only once, later connections stay up

@@ -47,11 +47,12 @@ struct TSimFaults {
   std::vector<TSimCommandStatusFault> CommandStatus;
   int StrayBytes = 0;  // bytes of noise before every reply
   TSimHeaderField WrongHeader = TSimHeaderField::None;
-  int TruncateBytes = 0;  // bytes cut off the end of every reply that carries data
-  bool Silent = false;    // requests are taken in and never answered
-  bool BadChecksum = false;
-  int DropAfter = 0;      // the connection drops after answering N frames of it (0: never)
-  bool DropOnce = false;  // with DropAfter: only the first connection that reaches it drops
+  int TruncateBytes = 0;     // bytes cut off the end of every reply that carries data
+  bool Silent = false;       // requests are taken in and never answered
+  bool BadChecksum = false;  // every reply with a wrong checksum
+  int BadChecksumNext = 0;   // the next N replies with a wrong checksum; counts down
+  int DropAfter = 0;         // the connection drops after answering N frames of it (0: never)
+  bool DropOnce = false;     // with DropAfter: only the first connection that reaches it drops
   // Writes of these commands are acknowledged and thrown away: the meter keeps what it had.
   std::vector<TSimCommandRef> IgnoredWrites;
   bool operator==(const TSimFaults&) const = default;

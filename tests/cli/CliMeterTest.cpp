@@ -111,6 +111,39 @@ TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
   EXPECT_EQ(r.OutLines()[1].substr(0, 19), ProtocolTimeText(clock_.WallNow()).substr(0, 19));
 }
 
+// A reply with a wrong checksum is asked for again: line noise costs one more request and nothing
+// else; a meter that always sends the same wrong checksum is served, with a warning per reply.
+TEST_F(CliMeter, AWrongChecksumIsAskedForAgainAndASteadyOneTakenWithAWarning) {
+  const std::string warning =
+      "    Внимание: контрольная сумма ответа не совпала дважды при одинаковых ответах; ответ принят.";
+  const std::vector<std::string> commands = {"read Системные данные [10, 2]",
+                                             "read Доп. инф-ия о модификации прибора [0, 1]",
+                                             "read Полная модификация прибора [10, 67]"};
+  for (bool steady : {false, true}) {
+    SCOPED_TRACE(steady ? "steady" : "once");
+    TMeterSimOptions options;
+    if (steady)
+      options.Faults.BadChecksum = true;
+    else
+      options.Faults.BadChecksumNext = 1;
+    StartMeter(options);
+    const TCliResult r = Run({"check-link"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    auto done = [&](const std::string& line) {
+      return steady ? Lines{A(line), A(warning), E("    Выполнено.")} : Done(line);
+    };
+    EXPECT_EQ(LogLines(r), Join({kOpening,
+                                 done("Чтение: Системные данные [10, 2]"),
+                                 {kVersionCheck.begin() + 2, kVersionCheck.end()},
+                                 done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
+                                 done("Чтение: Полная модификация прибора [10, 67]"),
+                                 Closing()}));
+    std::vector<std::string> asked = {commands[0], commands[0], commands[1], commands[2]};
+    if (steady) asked = {commands[0], commands[0], commands[1], commands[1], commands[2], commands[2]};
+    EXPECT_EQ(Requests(), asked);
+  }
+}
+
 TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
   StartMeter();
   const std::string file = home_ / "config.tarvik880c", log = home_ / "read.log";

@@ -22,6 +22,7 @@
 #include "sim/MeterSim.h"
 #include "sim/SimCommandTable.h"
 #include "tests/support/ConnectionSamples.h"
+#include "tests/support/ProtocolWritten.h"
 #include "tests/support/RecordingNotifications.h"
 
 namespace {
@@ -313,8 +314,9 @@ TEST_F(ConfigurationSimTest, WriteOfAllWritableParameters) {
 
   std::multiset<TRequestKey> written;
   for (const auto& [key, write] : Requests(before)) {
-    EXPECT_TRUE(write) << std::get<1>(key);
-    written.insert(key);
+    // The extra calculation settings are read before their write.
+    EXPECT_TRUE(write || std::get<1>(key) == 41) << std::get<1>(key);
+    if (write) written.insert(key);
   }
   for (const auto& [key, block] : expected) {
     SCOPED_TRACE(static_cast<int>(key.Code));
@@ -366,7 +368,8 @@ TEST_F(ConfigurationSimTest, ReadBackOfAFullWrite) {
 }
 
 // A meter from the field whose contents are odd but valid: everything read passes its checks, and
-// everything written back untouched leaves every kept block as it was, byte for byte.
+// everything written back untouched leaves every kept block as it was, byte for byte, but for the
+// bytes the protocol zeroes.
 class OddContentSimTest : public ConfigurationSimTest {
  protected:
   OddContentSimTest() : ConfigurationSimTest(TSimContent::Odd) {}
@@ -392,7 +395,8 @@ TEST_F(OddContentSimTest, ReadPassesItsChecksAndAnUntouchedWriteChangesNoByte) {
   for (const auto& v : notes_.verifications()) ADD_FAILURE() << v.text;
   for (const auto& [key, block] : before) {
     SCOPED_TRACE(static_cast<int>(key.Code));
-    EXPECT_EQ(*sim_.Engine().Block(key), block);
+    EXPECT_EQ(*sim_.Engine().Block(key),
+              key.Module == 10 && key.Interval == 0 ? ProtocolWrittenBlock(key.Code, block) : block);
   }
 }
 

@@ -17,12 +17,35 @@ extern char** environ;
 namespace {
 
 // Every option of the program.
-const char* const kOptions[] = {
-    "--tcp",       "--serial",     "--pty",          "--address", "--model",        "--firmware",
-    "--content",   "--password1",  "--password2",    "--protect", "--state",        "--baud",
-    "--latency",   "--modem",      "--optical",      "--log",     "--busy",         "--fault-status",
-    "--stray",     "--bad-header", "--truncate",     "--silent",  "--bad-checksum", "--drop-after",
-    "--drop-once", "--help",       "--ignore-write", "--version"};
+const char* const kOptions[] = {"--tcp",
+                                "--serial",
+                                "--pty",
+                                "--address",
+                                "--model",
+                                "--firmware",
+                                "--content",
+                                "--password1",
+                                "--password2",
+                                "--protect",
+                                "--state",
+                                "--baud",
+                                "--latency",
+                                "--modem",
+                                "--optical",
+                                "--log",
+                                "--busy",
+                                "--fault-status",
+                                "--stray",
+                                "--bad-header",
+                                "--truncate",
+                                "--silent",
+                                "--bad-checksum",
+                                "--drop-after",
+                                "--drop-once",
+                                "--help",
+                                "--ignore-write",
+                                "--version",
+                                "--bad-checksum-next"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
@@ -64,6 +87,8 @@ TEST(SimCommandLine, ReadsEveryOption) {
                                    "4",
                                    "--silent",
                                    "--bad-checksum",
+                                   "--bad-checksum-next",
+                                   "2",
                                    "--drop-after",
                                    "9",
                                    "--drop-once",
@@ -96,6 +121,7 @@ TEST(SimCommandLine, ReadsEveryOption) {
   f.TruncateBytes = 4;
   f.Silent = true;
   f.BadChecksum = true;
+  f.BadChecksumNext = 2;
   f.DropAfter = 9;
   f.DropOnce = true;
   f.IgnoredWrites = {{10, 49}, {1, 7}};

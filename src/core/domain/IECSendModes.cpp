@@ -24,7 +24,11 @@ const char* IECLimitModeText(uint8_t mode) {
   }
 }
 
-uint8_t IECLimitModeFromStored(uint8_t stored) { return stored < IECLimitModeCount ? stored : 0; }
+uint8_t IECLimitModeFromStored(uint8_t stored) {
+  return stored < IECLimitModeCount ? stored : IECModeUnknown;
+}
 uint8_t IECLimitModeToStored(uint8_t mode) { return mode < IECLimitModeCount ? mode : 0; }
-uint8_t IECIncrementModeFromStored(uint8_t stored) { return stored == 2 ? 1 : 0; }
+uint8_t IECIncrementModeFromStored(uint8_t stored) {
+  return stored == 2 ? 1 : stored == 0 ? 0 : IECModeUnknown;
+}
 uint8_t IECIncrementModeToStored(uint8_t mode) { return mode == 1 ? 2 : 0; }

@@ -59,7 +59,8 @@ const char* MovedByTheMeter(int index) {
 
 std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours,
                                                      const TParameterValues& meter) {
-  std::vector<TValueDifference> all = CompareParameterValues(ours, meter);
+  // Byte for byte: a write sends every byte of a value, those no control shows included.
+  std::vector<TValueDifference> all = CompareParameterBytes(ours, meter);
   std::erase_if(all, [](const TValueDifference& d) { return MovedByTheMeter(d.Index) != nullptr; });
   return all;
 }

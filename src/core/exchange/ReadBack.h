@@ -18,8 +18,9 @@ const char* ReadBackExclusion(int index, std::span<const uint8_t> sent);
 // maxima it records); null for a setting.
 const char* MovedByTheMeter(int index);
 
-// The program's or a file's values against what the meter holds, as the user is shown them: the
-// values the meter moves by itself are left out, since they always differ.
+// The program's or a file's values against what the meter holds, as the user is shown them: every
+// value a write would change, byte for byte; the values the meter moves by itself are left out,
+// since they always differ.
 std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours,
                                                      const TParameterValues& meter);
 

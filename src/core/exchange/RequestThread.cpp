@@ -37,6 +37,8 @@ constexpr const char* kErrorsFoundText = "В процессе обмена об�
 constexpr const char* kNotDoneText = "    Не выполнено. Ошибка: %s.";
 constexpr const char* kPasswordNotLiftedText = "Пароль не снят. Ошибка: %s.";
 constexpr const char* kDoneText = "    Выполнено.";
+constexpr const char* kChecksumAcceptedText =
+    "    Внимание: контрольная сумма ответа не совпала дважды при одинаковых ответах; ответ принят.";
 constexpr const char* kLiftingText = "Снятие пароля. Требуемый уровень доступа - %d.";
 constexpr const char* kPasswordNotEnteredText = "Пароль не снят. Причина: пароль не введён.";
 constexpr const char* kPasswordLiftedText = "Пароль снят. Получен доступ %d уровня.";
@@ -477,6 +479,8 @@ bool TRequestThreadLum::LoggedExchange(TCommandToExecute& item) {
     ok = device_->WriteCommand(descriptor.RequestFields(), command.Data(), command.DataSize());
   }
   if (ok) {
+    // A meter that computes the checksum otherwise is still served, but the user is told.
+    if (device_->ChecksumAccepted()) Log(TLogLineKind::Attempt, kChecksumAcceptedText);
     Log(TLogLineKind::Event, kDoneText);
     item.Result = crDone;
     if (keepSent_ && item.Mode == cmWrite) {
@@ -504,6 +508,7 @@ bool TRequestThreadLum::LiftPassword(uint8_t direction) {
   }
   if (StopRequested()) return false;
   if (device_->UnlockPassword(level == 1 ? 0 : 1, Passwords().Password(level))) {
+    if (device_->ChecksumAccepted()) Log(TLogLineKind::Attempt, kChecksumAcceptedText);
     Log(TLogLineKind::Event, Format(kPasswordLiftedText, {level}));
     Passwords().SetAccepted(level, true);
     return true;

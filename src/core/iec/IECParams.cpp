@@ -54,12 +54,13 @@ void TIECParamIncrement::LoadFromStorage(const TCustomDriverStorage& storage) {
   Increment = Typed(storage).Float(ParameterIndex + 2).Value();
 }
 
+uint8_t TIECParamIncrement::ModeByte() const {
+  return IECIncrementModeFromStored(StoredMode) == SendMode ? StoredMode : IECIncrementModeToStored(SendMode);
+}
+
 void TIECParamIncrement::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage)
-      .Byte(ParameterIndex + 1)
-      .SetValue(IECIncrementModeFromStored(StoredMode) == SendMode ? StoredMode
-                                                                   : IECIncrementModeToStored(SendMode));
+  Typed(storage).Byte(ParameterIndex + 1).SetValue(ModeByte());
   Typed(storage).Float(ParameterIndex + 2).SetValue(Increment);
 }
 
@@ -75,11 +76,13 @@ void TIECParamLimit::LoadFromStorage(const TCustomDriverStorage& storage) {
   UpperLimit = Typed(storage).Float(ParameterIndex + 3).Value();
 }
 
+uint8_t TIECParamLimit::ModeByte() const {
+  return IECLimitModeFromStored(StoredMode) == SendMode ? StoredMode : IECLimitModeToStored(SendMode);
+}
+
 void TIECParamLimit::SaveToStorage(TCustomDriverStorage& storage) const {
   TCustomIECParam::SaveToStorage(storage);
-  Typed(storage)
-      .Byte(ParameterIndex + 1)
-      .SetValue(IECLimitModeFromStored(StoredMode) == SendMode ? StoredMode : IECLimitModeToStored(SendMode));
+  Typed(storage).Byte(ParameterIndex + 1).SetValue(ModeByte());
   Typed(storage).Float(ParameterIndex + 2).SetValue(LowerLimit);
   Typed(storage).Float(ParameterIndex + 3).SetValue(UpperLimit);
 }

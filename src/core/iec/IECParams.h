@@ -58,11 +58,13 @@ class TIECParamIncrement : public TCustomIECParam {
   K_CLASS(TIECParamIncrement, TCustomIECParam)
  public:
   using TCustomIECParam::TCustomIECParam;
-  uint8_t SendMode = 0;  // the mode, not the stored byte
+  uint8_t SendMode = 0;  // the mode, not the stored byte (IECModeUnknown for a byte of none)
   float Increment = 10.0f;
   // The byte as loaded: saved back unchanged while it still means SendMode, so a read written back
   // untouched sends what the meter gave.
   uint8_t StoredMode = 0;
+  // The byte that goes to storage for SendMode.
+  uint8_t ModeByte() const;
 
   void LoadFromStorage(const TCustomDriverStorage& storage) override;
   void SaveToStorage(TCustomDriverStorage& storage) const override;
@@ -78,6 +80,8 @@ class TIECParamLimit : public TCustomIECParam {
   float UpperLimit = 10.0f;
   const uint8_t Sword;      // 1: the limits travel as scaled 16-bit words
   const uint8_t ScaleKind;  // with Sword: 0, 1 or 2
+  // The byte that goes to storage for SendMode.
+  uint8_t ModeByte() const;
 
   void LoadFromStorage(const TCustomDriverStorage& storage) override;
   void SaveToStorage(TCustomDriverStorage& storage) const override;

@@ -286,7 +286,7 @@ void TCustomDriverCommands::PrepareWrite(const TParametersList* list) {
   SetStates(list, cesWrite, "PrepareWrite");
   for (TProtocolCommand* c : involved_) {
     const TCommandToExecute* readBefore = nullptr;
-    if (!c->Registrar().AllInWriteState()) {
+    if (!c->Registrar().AllInWriteState() || (c->ReadsBeforeWrite() && c->Readable())) {
       TProtocolCommand* reader = c->ReadCompanion() ? c->ReadCompanion() : c;
       readBefore = &executeList_.Items(executeList_.Add(reader, cmRead));
     }

@@ -94,6 +94,9 @@ class TProtocolCommand : public TObject {
   virtual void ParseParameters() = 0;
   // Whether the meter gives the block back when asked.
   virtual bool Readable() const { return true; }
+  // Whether every write is read first, even one that sets all its parameters: the block holds
+  // bytes no parameter carries that go back as the meter holds them.
+  virtual bool ReadsBeforeWrite() const { return false; }
 
   TProtocolCommandElementsRegistrar& Registrar() { return registrar_; }
   const TProtocolCommandElementsRegistrar& Registrar() const { return registrar_; }

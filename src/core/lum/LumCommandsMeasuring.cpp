@@ -100,6 +100,7 @@ constexpr TLumField kDeviationsFields[] = {{0, 240, pi::Deviations}};
 constexpr TLumField kCalibrationFields[] = {{0, 112, pi::CalibrationCoefficients}};
 
 constexpr int kArchivingSecondsWords = 1734;
+constexpr size_t kArchivingUnusedBytes = 400;
 
 // A single-precision value as the user entered it (its shortest decimal form), not as its double
 // widening prints.
@@ -119,8 +120,9 @@ const TLumCommandInfo TLumCommandMeasurParamsSettings::Info{
     10, 15, 1, 551, 0, {4, 0}, D::ReadWrite, nullptr, kMeasurParamsFields};
 const TLumCommandInfo TLumCommandCalculatingIntervals::Info{
     10, 16, 1, 4, 0, {4, 0}, D::ReadWrite, nullptr, kCalculatingIntervalsFields};
+// Byte 11 carries nothing and goes back as the meter holds it.
 const TLumCommandInfo TLumCommandMeasuringCalcExtParams::Info{
-    10, 41, 1, 14, 0, {4, 0}, D::ReadWrite, nullptr, kCalcExtParamsFields};
+    10, 41, 1, 14, 0, {4, 0}, D::ReadWrite, nullptr, kCalcExtParamsFields, nullptr, true};
 const TLumCommandInfo TLumCommandMeterConstant::Info{
     10, 47, 1, 4, 0, {4, 0}, D::ReadWrite, nullptr, kMeterConstantFields};
 const TLumCommandInfo TLumCommandArchiving::Info{
@@ -182,7 +184,8 @@ void TLumCommandCalculatingIntervals::ParseParameters() {
 void TLumCommandMeasuringCalcExtParams::GatherParameters() {
   TLumProtocolCommand::GatherParameters();
   const TTypedStorageElements typed(&Storage());
-  uint16_t mask = static_cast<uint16_t>((Data()[kMaskOffset] | (Data()[kMaskOffset + 1] << 8)) & 0xF000);
+  // Bits 12-15 carry nothing and go to the meter cleared, whatever its last reply held.
+  uint16_t mask = 0;
   for (int j = 0; j < kMarkedValuesCount; ++j)
     if (typed.Boolean(pi::MarkedValuesFirst + j).Value()) mask |= static_cast<uint16_t>(1u << j);
   Data()[kMaskOffset] = static_cast<uint8_t>(mask);
@@ -195,6 +198,14 @@ void TLumCommandMeasuringCalcExtParams::ParseParameters() {
   const uint16_t mask = static_cast<uint16_t>(Data()[kMaskOffset] | (Data()[kMaskOffset + 1] << 8));
   for (int j = 0; j < kMarkedValuesCount; ++j)
     typed.Boolean(pi::MarkedValuesFirst + j).SetValue((mask >> j) & 1u);
+}
+
+// --- archiving ---
+
+void TLumCommandArchiving::GatherParameters() {
+  // The first 400 bytes carry nothing: they go out zeroed, whatever the meter last sent there.
+  std::memset(Data(), 0, kArchivingUnusedBytes);
+  TLumProtocolCommand::GatherParameters();
 }
 
 // --- the 1 s - 2 h archiving flags ---
@@ -223,8 +234,8 @@ void TLumCommandArchivingSecSliceCustom::GatherParameters() {
   if (!Writes()) Refuse(true);
   const std::span<const uint8_t> value = Storage().ElementAt(pi::ArchivingSeconds)->Bytes();
   CheckPartNumber();
-  // Only the part's entries are written over; the unused rest of the second block stays as the
-  // meter last sent it.
+  // The unused rest of the second part goes out zeroed, whatever the meter last sent there.
+  std::memset(Data(), 0, kSliceBytes);
   std::memcpy(Data(), value.data() + (partNumber_ - 1) * kSliceBytes, wordCount_ * 4);
 }
 

@@ -59,6 +59,8 @@ class TLumCommandMeterConstant : public TLumProtocolCommand {
 // bytes carry nothing the program knows and go back as the meter sent them.
 class TLumCommandArchiving : public TLumProtocolCommand {
   LUM_COMMAND(TLumCommandArchiving, TLumProtocolCommand)
+ public:
+  void GatherParameters() override;
 };
 
 // The 1 s - 2 h archiving flags (6936 bytes) travel in two 4000-byte parts; each part command

@@ -52,6 +52,8 @@ struct TLumCommandInfo {
   std::span<const TLumField> Fields;
   // The command that reads this block before a partial write, when it is not this one.
   const TClassRef* ReadCompanion = nullptr;
+  // Bytes no parameter carries go back as the meter holds them: every write is read first.
+  bool ReadsBeforeWrite = false;
 };
 
 // A command of the catalogue: its class and, for a class the catalogue holds more than once, its
@@ -90,6 +92,7 @@ class TLumProtocolCommand : public TProtocolCommand {
   void GatherParameters() override;
   void ParseParameters() override;
   bool Readable() const override { return Reads(); }
+  bool ReadsBeforeWrite() const override { return info_.ReadsBeforeWrite; }
 
   TFirmwareVersion MinimalVersion() const { return minimalVersion_; }
   const TLumCommandInfo& Info() const { return info_; }

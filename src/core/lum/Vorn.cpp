@@ -56,6 +56,7 @@ void TVorn::ResetCounts() {
   expectedBytes_ = 0;
   receivedBytes_ = 0;
   checksumWrong_ = false;
+  checksumAccepted_ = false;
 }
 
 bool TVorn::WriteFrame(const TDevByteArray& frame) {
@@ -127,11 +128,27 @@ int TVorn::ReceiveResponse(const uint8_t* request) {
   return length;
 }
 
-int TVorn::SendRequest(const TDevByteArray& header) {
+int TVorn::SendRequest(const TDevByteArray& header) { return Exchange(header, header.data()); }
+
+int TVorn::Exchange(const TDevByteArray& frame, const uint8_t* request) {
   status_ = static_cast<uint8_t>(dsOK);
   reply_.clear();
-  if (!WriteFrame(header)) return 0;
-  return ReceiveResponse(header.data());
+  if (!WriteFrame(frame)) return 0;
+  const int n = ReceiveResponse(request);
+  if (!checksumWrong_) return n;
+  // A wrong checksum is most often line noise: the request goes once more. A meter whose firmware
+  // computes the checksum otherwise gives the same bytes again, and its reply is taken.
+  const TDevByteArray first = reply_;
+  checksumWrong_ = false;
+  status_ = static_cast<uint8_t>(dsOK);
+  reply_.clear();
+  if (!WriteFrame(frame)) return 0;
+  const int again = ReceiveResponse(request);
+  if (!checksumWrong_ || reply_ != first) return again;
+  checksumWrong_ = false;
+  checksumAccepted_ = true;
+  status_ = reply_[22];
+  return static_cast<int>(reply_.size()) - static_cast<int>(kLumMinFrameSize);
 }
 
 bool TVorn::ReadCommand(const TLumRequestFields& fields, int& expectedLength, TDevByteArray& buffer) {
@@ -175,8 +192,7 @@ bool TVorn::WriteCommand(const TLumRequestFields& fields, const uint8_t* data, s
   TDevByteArray frame(header.begin(), header.begin() + kLumHeaderSize);
   frame.insert(frame.end(), data, data + length);
   frame.push_back(LumChecksum(frame));
-  if (!WriteFrame(frame)) return false;
-  const int n = ReceiveResponse(header.data());
+  const int n = Exchange(frame, header.data());
   if (n == 0 && status_ == dsOK) return true;
   if (status_ == dsOK) {
     status_ = static_cast<uint8_t>(dsReadError);
@@ -205,8 +221,7 @@ bool TVorn::UnlockPassword(int kind, const std::string& password) {
   frame.insert(frame.end(), password.begin(), password.end());
   frame.push_back(0);
   frame.push_back(LumChecksum(frame));
-  if (!WriteFrame(frame)) return false;
-  const int n = ReceiveResponse(frame.data());
+  const int n = Exchange(frame, frame.data());
   if (n == 0 && status_ == dsOK) return true;
   // A reply that carries data is no acknowledgement.
   if (status_ == dsOK) {

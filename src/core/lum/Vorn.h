@@ -8,7 +8,8 @@
 //
 //   0 / 26            success (26: data of the current period)
 //   the meter's code  the reply header carried it (7 busy, 15 password needed, 17 wrong password…)
-//   -1                reply cut short, wrong length, data on a write, or wrong checksum
+//   -1                reply cut short, wrong length, data on a write, or wrong checksum (a reply
+//                     with a wrong checksum is asked for once more; the same bytes again are taken)
 //   -2                the frame did not go out whole
 //   -3                no reply at all; -4 bytes but no reply header to this request
 //   -5 / -6           password too long / with characters other than 0-9, A-Z, a-z
@@ -61,6 +62,9 @@ class TVorn : public TCustomVornDevice {
   int ReceivedBytes() const { return receivedBytes_; }
   // Whether the last reply's checksum was wrong (Status -1).
   bool ChecksumWrong() const { return checksumWrong_; }
+  // Whether the last reply was taken with a wrong checksum: the request went twice and both
+  // replies were the same bytes.
+  bool ChecksumAccepted() const { return checksumAccepted_; }
   // The last reply frame (header, payload, checksum); empty when none was read.
   const TDevByteArray& ReplyFrame() const { return reply_; }
   // The default time field, as every request carries it.
@@ -83,6 +87,9 @@ class TVorn : public TCustomVornDevice {
   bool WriteFrame(const TDevByteArray& frame);
   // The payload length, the reply in reply_.
   int SendRequest(const TDevByteArray& header);
+  // Writes the frame and reads the reply to `request` (its header); a reply with a wrong checksum
+  // is asked for once more, and taken when it comes back the same.
+  int Exchange(const TDevByteArray& frame, const uint8_t* request);
   int ReceiveResponse(const uint8_t* request);
   // The payload length and the matched 25 bytes, or -1.
   int ReceiveHeader(const uint8_t* request, TDevByteArray& header);
@@ -93,6 +100,7 @@ class TVorn : public TCustomVornDevice {
   int expectedBytes_ = 0;
   int receivedBytes_ = 0;
   bool checksumWrong_ = false;
+  bool checksumAccepted_ = false;
   TDevByteArray reply_;
   std::optional<std::pair<int, int>> timeoutOverride_;
   std::function<bool()> stopRequested_;

@@ -67,6 +67,12 @@ class TElementStorageCharsOf : public TElementStorageOfSize<N> {
   // At most N cp1251 characters ("StringToCharsArray. Предусловия не выполнены." otherwise); the
   // rest zeros.
   void SetText(const std::string& text);
+  // A text taken from a control: the one already held keeps every byte (those after its end, which
+  // no control shows, included), so that an untouched text goes back exactly as it came; another
+  // is set as SetText sets it.
+  void SetEditedText(const std::string& text) {
+    if (text != Text()) SetText(text);
+  }
 };
 
 // Shared by every character array: text up to the first zero byte, and the checked copy in.

@@ -36,20 +36,12 @@ std::span<const uint8_t> TextPart(const std::vector<uint8_t>& bytes) {
 
 bool SameValue(int index, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a == b) return true;
+  if (IsTextValue(index)) {
+    const std::span<const uint8_t> x = TextPart(a), y = TextPart(b);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+  }
   using K = TStorageKind;
   switch (StorageKindOf(index)) {
-    case K::Char:
-    case K::Chars2:
-    case K::Chars5:
-    case K::Chars8:
-    case K::Chars9:
-    case K::Chars11:
-    case K::Chars16:
-    case K::Chars64:
-    case K::Password: {
-      const std::span<const uint8_t> x = TextPart(a), y = TextPart(b);
-      return std::equal(x.begin(), x.end(), y.begin(), y.end());
-    }
     case K::Boolean:
       return !a.empty() && !b.empty() && (a[0] != 0) == (b[0] != 0);
     case K::DateTime: {
@@ -67,12 +59,33 @@ bool SameValue(int index, const std::vector<uint8_t>& a, const std::vector<uint8
 
 }  // namespace
 
-std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, const TParameterValues& b) {
+bool IsTextValue(int index) {
+  using K = TStorageKind;
+  switch (StorageKindOf(index)) {
+    case K::Char:
+    case K::Chars2:
+    case K::Chars5:
+    case K::Chars8:
+    case K::Chars9:
+    case K::Chars11:
+    case K::Chars16:
+    case K::Chars64:
+    case K::Password:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+template <class Same>
+std::vector<TValueDifference> Compare(const TParameterValues& a, const TParameterValues& b, Same same) {
   std::vector<TValueDifference> out;
   for (int index : a.Indexes()) {
     const std::vector<uint8_t>* va = a.Find(index);
     const std::vector<uint8_t>* vb = b.Find(index);
-    if (vb != nullptr && SameValue(index, *va, *vb)) continue;
+    if (vb != nullptr && same(index, *va, *vb)) continue;
     TValueDifference d;
     d.Index = index;
     d.A = *va;
@@ -87,4 +100,15 @@ std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, 
     out.push_back(std::move(d));
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, const TParameterValues& b) {
+  return Compare(a, b, SameValue);
+}
+
+std::vector<TValueDifference> CompareParameterBytes(const TParameterValues& a, const TParameterValues& b) {
+  return Compare(a, b,
+                 [](int, const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) { return x == y; });
 }

@@ -41,3 +41,8 @@ struct TValueDifference {
 // has. Values count as equal when their bytes are, or when they mean the same: bytes past a text's
 // end, any byte but 0 of a flag, a date-time within its second.
 std::vector<TValueDifference> CompareParameterValues(const TParameterValues& a, const TParameterValues& b);
+// The same, a value counting as equal only when every byte is: what a write of `a` over `b` would
+// change, the bytes past a text's end included.
+std::vector<TValueDifference> CompareParameterBytes(const TParameterValues& a, const TParameterValues& b);
+// Whether the parameter's value is a text (its bytes past the first zero are not shown).
+bool IsTextValue(int index);

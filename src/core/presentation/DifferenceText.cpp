@@ -11,9 +11,15 @@ TStoredBytesOf StoredBytesOf(const TParameterValues& values) {
 
 TDifferenceText DifferenceText(const TValueDifference& d, const TPresentation& presentation,
                                const TStoredBytesOf& a, const TStoredBytesOf& b) {
-  return {d.Index, presentation.DisplayName(d.Index),
-          d.A ? presentation.Present(d.Index, *d.A, a) : kAbsentValueText,
-          d.B ? presentation.Present(d.Index, *d.B, b) : kAbsentValueText};
+  TDifferenceText text{d.Index, presentation.DisplayName(d.Index),
+                       d.A ? presentation.Present(d.Index, *d.A, a) : kAbsentValueText,
+                       d.B ? presentation.Present(d.Index, *d.B, b) : kAbsentValueText};
+  // Values that read alike but differ in bytes no control shows say which bytes those are.
+  if (d.A && d.B && text.A == text.B && *d.A != *d.B) {
+    text.A = presentation.PresentWithHiddenBytes(d.Index, *d.A, a);
+    text.B = presentation.PresentWithHiddenBytes(d.Index, *d.B, b);
+  }
+  return text;
 }
 
 std::vector<TDifferenceText> DifferenceTexts(const std::vector<TValueDifference>& differences,

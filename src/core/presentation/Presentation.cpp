@@ -1,5 +1,6 @@
 #include "core/presentation/Presentation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/common/Format.h"
@@ -7,6 +8,7 @@
 #include "core/names/IndexMarkup.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/params/ValueComparison.h"
 #include "core/presentation/ValueFormat.h"
 #include "core/presentation/ValueText.h"
 
@@ -26,6 +28,21 @@ bool TPresentation::IsRecord(int index) const { return FormatOf(index).Shape().K
 std::string TPresentation::Present(int index, std::span<const uint8_t> bytes,
                                    const TStoredBytesOf& others) const {
   return FormatOf(index).Text(bytes, {index, &others});
+}
+
+std::string TPresentation::PresentWithHiddenBytes(int index, std::span<const uint8_t> bytes,
+                                                  const TStoredBytesOf& others) const {
+  const std::string shown = Present(index, bytes, others);
+  if (!IsTextValue(index)) return shown + " (байты: " + value_text::SpacedHexText(bytes) + ")";
+  const auto end = std::find(bytes.begin(), bytes.end(), 0);
+  if (end == bytes.end()) return shown;
+  // From the terminating zero on, up to the last byte that is not zero.
+  auto last = bytes.end();
+  while (last != end + 1 && *(last - 1) == 0) --last;
+  const std::span<const uint8_t> tail(end + 1, last);
+  return shown +
+         " (за концом текста: " + (tail.empty() ? std::string("нули") : value_text::SpacedHexText(tail)) +
+         ")";
 }
 
 std::vector<std::string> TPresentation::PresentEntries(int index, std::span<const uint8_t> bytes,

@@ -42,6 +42,11 @@ class TPresentation {
   // The value as one line. `others` gives the other parameters' values of the same set (a
   // storage, a file) for the few values shown together with another one.
   std::string Present(int index, std::span<const uint8_t> bytes, const TStoredBytesOf& others = {}) const;
+  // The value with the bytes its text does not show, for two values that differ only there: a
+  // text with the bytes after its end ("user (за концом текста: 61 64 6D)"), any other value with
+  // all its bytes ("да (байты: 02)").
+  std::string PresentWithHiddenBytes(int index, std::span<const uint8_t> bytes,
+                                     const TStoredBytesOf& others = {}) const;
   // A record's entries, one line each; any other value as its one line.
   std::vector<std::string> PresentEntries(int index, std::span<const uint8_t> bytes,
                                           const TStoredBytesOf& others = {}) const;

@@ -632,6 +632,8 @@ bool TMaxPowerValueFormat::Parse(std::string_view text, std::span<uint8_t> bytes
 
 namespace {
 
+constexpr const char* kIECUnknownMode = "Неизвестное значение (%d)";
+
 uint8_t ModeOf(bool limit, uint8_t stored) {
   return limit ? IECLimitModeFromStored(stored) : IECIncrementModeFromStored(stored);
 }
@@ -650,6 +652,7 @@ TValueShape TIECModeFormat::Shape() const {
 
 std::string TIECModeFormat::Text(std::span<const uint8_t> bytes, const TFormatContext&) const {
   const uint8_t mode = ModeOf(limit_, bytes[0]);
+  if (mode == IECModeUnknown) return Format(kIECUnknownMode, {static_cast<int>(bytes[0])});
   return limit_ ? IECLimitModeText(mode) : IECIncrementModeText(mode);
 }
 

@@ -160,14 +160,20 @@ TGUIDisplayerFloat* BindFloatSpinBox(TGUIDisplayerFloat* displayer, QDoubleSpinB
 // One cp1251 character.
 TGUIDisplayerChar* BindCharEdit(TGUIDisplayerChar* displayer, QLineEdit* edit);
 
-// Text of a character array (or the password), at most as many characters as the field holds; a
-// shorter text fills the rest with zero bytes.
+// Text of a character array (or the password), at most as many characters as the field holds; an
+// edited text fills the rest with zero bytes, an untouched one keeps the bytes it came with.
 template <class D>
 requires requires(D& d) { d.Value().Text(); }
 D* BindTextEdit(D* displayer, QLineEdit* edit, int maxLength = -1) {
   edit->setMaxLength(maxLength > 0 ? maxLength : D::Storage::Size);
   return BindHandlers<D>(
-      displayer, edit, [edit](D& d) { d.Value().SetText(edit->text().toStdString()); },
+      displayer, edit,
+      [edit](D& d) {
+        if constexpr (requires { d.Value().SetEditedText(std::string()); })
+          d.Value().SetEditedText(edit->text().toStdString());
+        else
+          d.Value().SetText(edit->text().toStdString());
+      },
       [edit](D& d) { edit->setText(QString::fromStdString(d.Value().Text())); });
 }
 

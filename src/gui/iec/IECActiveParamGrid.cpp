@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "core/presentation/Presentation.h"
 #include "gui/iec/IECNumberEdit.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/shell/Messages.h"
@@ -286,4 +287,9 @@ void TIECActiveParamGrid::contextMenuEvent(QContextMenuEvent* event) {
 TIECActiveParamSimpleGrid::TIECActiveParamSimpleGrid(QWidget* parent) : TIECActiveParamGrid(parent) {
   setObjectName(QStringLiteral("TIECActiveParamSimpleGrid"));
   InitColumns({60, 220});
+}
+
+std::string TIECActiveParamGrid::ModeCellText(int recordIndex, uint8_t modeByte) {
+  const uint8_t bytes[] = {modeByte};
+  return TPresentation(nullptr).Present(recordIndex + 1, bytes);
 }

@@ -62,6 +62,9 @@ class TIECActiveParamGrid : public TIxStringGrid, public IIECParamObserver {
   virtual QStringList Headings() const { return {QStringLiteral("АОИ"), QStringLiteral("Параметр")}; }
   // The text of a cell from column 2 on.
   virtual QString CellText(const TCustomIECParam&, int) const { return {}; }
+  // The send-mode cell of the record whose first parameter is `recordIndex`, for the byte that
+  // goes to storage: its mode, or unknown with the byte's number.
+  static std::string ModeCellText(int recordIndex, uint8_t modeByte);
   virtual int CurrentMode(const TCustomIECParam&) const { return 0; }
   // Checks and stores the typed text: empty, or the refusal.
   virtual std::string StoreNumber(TCustomIECParam&, int, const QString&) { return {}; }

@@ -31,7 +31,7 @@ TIECActiveParamGrid::TEditorKind TIECActiveParamIncrementGrid::EditorKind(const 
 
 QString TIECActiveParamIncrementGrid::CellText(const TCustomIECParam& param, int col) const {
   const auto& p = static_cast<const TIECParamIncrement&>(param);
-  if (col == 2) return QString::fromUtf8(IECIncrementModeText(p.SendMode));
+  if (col == 2) return QStr(ModeCellText(p.ParameterIndex, p.ModeByte()));
   if (col == 3) return QStr(IECFormatValue(p.Increment, 0, 0));
   return {};
 }

@@ -37,7 +37,7 @@ QString TIECActiveParamLimitGrid::CellText(const TCustomIECParam& param, int col
   const auto& limit = static_cast<const TIECParamLimit&>(param);
   switch (col) {
     case 2:
-      return QString::fromUtf8(IECLimitModeText(limit.SendMode));
+      return QStr(ModeCellText(limit.ParameterIndex, limit.ModeByte()));
     case 3:
       return QStr(IECFormatLimit(limit, limit.LowerLimit));
     case 4:

@@ -4,6 +4,7 @@
 // partial write reads the block first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -19,6 +20,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "tests/core/exchange/FakeMeter.h"
 #include "tests/support/ConnectionSamples.h"
+#include "tests/support/ProtocolWritten.h"
 #include "tests/support/RecordingNotifications.h"
 
 namespace {
@@ -177,13 +179,20 @@ TEST_F(ConfigurationExchangeTest, ReadAndUnchangedWriteGiveTheMeterItsOwnBlocks)
   const TParametersList writable = Parameters(cesWrite);
   Run(cmWrite, writable);
   EXPECT_TRUE(notes_.verifications().empty());
-  // Every block is written whole, without a read first; the resets send no flag.
+  // Every block is written whole, without a read first but for the extra calculation settings,
+  // whose unused byte goes back as the meter holds it; the resets send no flag.
   std::vector<int> codes;
   for (size_t i = requestsBefore; i < meter_.Requests().size(); ++i) {
-    EXPECT_TRUE(meter_.Requests()[i].IsWrite());
-    codes.push_back(meter_.Requests()[i].Code());
+    const bool write = meter_.Requests()[i].IsWrite();
+    const int code = meter_.Requests()[i].Code();
+    EXPECT_TRUE(write || code == 41) << code;
+    codes.push_back(write ? code : -code);
   }
-  EXPECT_EQ(codes.size(), 21u + 2u);  // the calibration block is only read
+  const auto read41 = std::find(codes.begin(), codes.end(), -41);
+  ASSERT_NE(read41, codes.end());
+  ASSERT_NE(read41 + 1, codes.end());
+  EXPECT_EQ(read41[1], 41);
+  EXPECT_EQ(codes.size(), 21u + 2u + 1u);  // the calibration block is only read
   for (const auto& [key, block] : before) {
     SCOPED_TRACE(key.second);
     if (key.second == 4) {
@@ -191,7 +200,7 @@ TEST_F(ConfigurationExchangeTest, ReadAndUnchangedWriteGiveTheMeterItsOwnBlocks)
       continue;
     }
     ASSERT_EQ(meter_.Written(static_cast<uint8_t>(key.second)).size(), 1u);
-    EXPECT_EQ(meter_.Written(static_cast<uint8_t>(key.second))[0], block);
+    EXPECT_EQ(meter_.Written(static_cast<uint8_t>(key.second))[0], ProtocolWrittenBlock(key.second, block));
   }
   EXPECT_EQ(meter_.Written(22), (std::vector<TBytes>{TBytes(16, 0), TBytes(16, 0)}));
 }

@@ -16,6 +16,7 @@
 #include "core/model/StandardDrivers.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
 
 namespace {
 
@@ -221,7 +222,8 @@ TEST(IECFormats, SendModeBytes) {
   struct TCase {
     uint8_t Stored, Limit, Increment;
   };
-  const TCase cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 0, 0}, {255, 0, 0}};
+  constexpr uint8_t U = IECModeUnknown;
+  const TCase cases[] = {{0, 0, 0}, {1, 1, U}, {2, 2, 1}, {3, U, U}, {255, U, U}};
   for (const TCase& c : cases) {
     EXPECT_EQ(IECLimitModeFromStored(c.Stored), c.Limit) << int(c.Stored);
     EXPECT_EQ(IECIncrementModeFromStored(c.Stored), c.Increment) << int(c.Stored);
@@ -235,13 +237,17 @@ TEST_F(IECEditingTest, StoredModeBytesSurviveAnUntouchedRoundTrip) {
   auto& storage = *parameters->Drivers().WorkingStorage();
   const int first = desc->BaseIndex() + kIECBlockRuns[iecsbEnergy].Offset;
   TTypedStorageElements typed(&storage);
-  typed.Byte(first + 1).SetValue(1);  // means "По времени" on this list
+  typed.Byte(first + 1).SetValue(1);  // means no mode on this list
   typed.Byte(first + 4).SetValue(2);
   auto list = desc->BuildIncrementList(first, 2);
   list->Items(0)->LoadFromStorage(storage);
   list->Items(1)->LoadFromStorage(storage);
-  EXPECT_EQ(list->Items(0)->SendMode, 0);
+  EXPECT_EQ(list->Items(0)->SendMode, IECModeUnknown);
   EXPECT_EQ(list->Items(1)->SendMode, 1);
+  // Shown as unknown with its number, kept until a mode is picked.
+  const TPresentation presentation(nullptr);
+  const uint8_t kept[] = {list->Items(0)->ModeByte()};
+  EXPECT_EQ(presentation.Present(first + 1, kept), "Неизвестное значение (1)");
   list->Items(0)->SaveToStorage(storage);
   EXPECT_EQ(typed.Byte(first + 1).Value(), 1);
   list->Items(0)->SendMode = 1;

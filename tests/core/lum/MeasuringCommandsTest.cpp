@@ -212,7 +212,7 @@ TEST_F(MeasuringCommandsTest, MillisecondIntervalIsSentAsZeroAndReadAsTwenty) {
   EXPECT_EQ(command->DataBlock(), (TDevByteArray{0, 1, 10, 30}));
 }
 
-TEST_F(MeasuringCommandsTest, MarkedValuesTravelAsAMaskAndUnknownBitsStay) {
+TEST_F(MeasuringCommandsTest, MarkedValuesTravelAsAMaskWithBits12To15Cleared) {
   auto command = Make<TLumCommandMeasuringCalcExtParams>();
   const TDevByteArray reply = {3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0xAB, 0x05, 0xA9};
   std::memcpy(command->Data(), reply.data(), reply.size());
@@ -224,13 +224,16 @@ TEST_F(MeasuringCommandsTest, MarkedValuesTravelAsAMaskAndUnknownBitsStay) {
   for (int j = 0; j < 12; ++j)
     EXPECT_EQ(typed().Boolean(pi::MarkedValuesFirst + j).Value(), ((mask >> j) & 1) != 0);
   command->GatherParameters();
-  EXPECT_EQ(command->DataBlock(), reply);  // the unused byte and bits 12-15 as the meter sent them
+  // The unused byte as the meter sent it; bits 12-15 cleared.
+  TDevByteArray sent = reply;
+  sent[13] = 0x09;
+  EXPECT_EQ(command->DataBlock(), sent);
 
   typed().Boolean(pi::MarkedValuesFirst).SetValue(false);
   typed().Boolean(pi::MarkedValuesFirst + 11).SetValue(false);
   typed().Boolean(pi::MarkedValuesFirst + 1).SetValue(true);
   command->GatherParameters();
-  EXPECT_EQ(Get16(command->Data() + 12), 0xA106);
+  EXPECT_EQ(Get16(command->Data() + 12), 0x0106);
   // A command that never received a reply sends the known bits alone.
   auto fresh = Make<TLumCommandMeasuringCalcExtParams>();
   fresh->GatherParameters();
@@ -261,10 +264,11 @@ TEST_F(MeasuringCommandsTest, WholeRecordBlocksRoundTrip) {
       const auto value = exchange()->ElementAt(parameter)->Bytes();
       EXPECT_TRUE(std::equal(value.begin(), value.end(), block.begin() + offset)) << parameter;
     }
-    // The first 400 bytes of the archiving block carry nothing the program knows: they go back as
-    // they came.
+    // The first 400 bytes of the archiving block carry nothing: they go out zeroed.
     c.command->GatherParameters();
-    EXPECT_EQ(c.command->DataBlock(), block);
+    TDevByteArray sent = block;
+    if (c.command->Info().Code == 3) std::fill(sent.begin(), sent.begin() + 400, 0);
+    EXPECT_EQ(c.command->DataBlock(), sent);
   }
   typed().MeterConstant(pi::MeterConstant).SetValue(8000);
   auto constant = Make<TLumCommandMeterConstant>();
@@ -296,9 +300,11 @@ TEST_F(MeasuringCommandsTest, SecondsArchivingFlagsTravelInTwoParts) {
   EXPECT_TRUE(std::equal(partTwo.begin(), partTwo.begin() + 2936, flags.begin() + 4000));
   one->ParseParameters();
   EXPECT_TRUE(std::equal(value.begin(), value.begin() + 4000, flags.begin()));
-  // The unused tail of the second part goes back as it came.
+  // The unused tail of the second part goes out zeroed.
   two->GatherParameters();
-  EXPECT_EQ(two->DataBlock(), partTwo);
+  TDevByteArray sentTwo = partTwo;
+  std::fill(sentTwo.begin() + 2936, sentTwo.end(), 0);
+  EXPECT_EQ(two->DataBlock(), sentTwo);
 }
 
 // A part command whose part number was never set refuses both directions.

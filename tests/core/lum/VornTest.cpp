@@ -228,36 +228,53 @@ TEST_F(VornOverTcp, PeerClosingMidFrameIsAReadError) {
   }
 }
 
-TEST_F(VornOverTcp, WrongChecksumIsAReadErrorThatSaysSo) {
-  int calls = 0;
-  Start([&calls](const TDevByteArray& r) {
-    TDevByteArray reply = LumReplyTo(r, 0, Payload(12));
-    if (calls++ == 0) reply.back() ^= 0x01;
-    return TPeerAnswer{reply};
-  });
-  int length = 0;
-  TDevByteArray buffer;
-  EXPECT_FALSE(ReadFixed(12, length, buffer));
-  EXPECT_EQ(device_->SignedStatus(), dsReadError);
-  EXPECT_TRUE(device_->ChecksumWrong());
-  EXPECT_EQ(device_->GetErrorText(), kReadErrorText + ". Неверная контрольная сумма ответа");
-  // The retry on the same link gets the good reply.
-  EXPECT_TRUE(ReadFixed(12, length, buffer));
-  EXPECT_FALSE(device_->ChecksumWrong());
-  EXPECT_EQ(buffer, Payload(12));
-}
-
-TEST_F(VornOverTcp, EmptyReplyWithWrongChecksumIsAReadError) {
-  StartAnswering([](const TDevByteArray& r) {
-    TDevByteArray reply = LumReplyTo(r, 0);
-    reply.back() ^= 0x10;
-    return reply;
-  });
-  TLumRequestFields fields;
-  fields.Command = 9;
-  EXPECT_FALSE(device_->WriteCommand(fields, nullptr, 0));
-  EXPECT_EQ(device_->SignedStatus(), dsReadError);
-  EXPECT_TRUE(device_->ChecksumWrong());
+// A reply with a wrong checksum is asked for once more: a good second reply is taken; the same
+// bytes twice are taken as well (a meter that computes the checksum otherwise), and said so; two
+// different wrong replies are a read error that says why.
+TEST_F(VornOverTcp, WrongChecksumIsAskedForAgain) {
+  enum class TSpoil { First, Always, EachOtherwise };
+  const struct {
+    TSpoil spoil;
+    bool write;
+    bool ok, accepted;
+  } cases[] = {
+      {TSpoil::First, false, true, false},          {TSpoil::Always, false, true, true},
+      {TSpoil::EachOtherwise, false, false, false}, {TSpoil::First, true, true, false},
+      {TSpoil::Always, true, true, true},           {TSpoil::EachOtherwise, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.spoil) << (c.write ? " write" : " read"));
+    int calls = 0;
+    Start([&calls, &c](const TDevByteArray& r) {
+      TDevByteArray reply = c.write ? LumReplyTo(r, 0) : LumReplyTo(r, 0, Payload(12));
+      ++calls;
+      if (c.spoil == TSpoil::Always || (c.spoil == TSpoil::First && calls == 1)) reply.back() ^= 0x01;
+      if (c.spoil == TSpoil::EachOtherwise) reply.back() ^= static_cast<uint8_t>(calls);
+      return TPeerAnswer{reply};
+    });
+    bool ok;
+    int length = 0;
+    TDevByteArray buffer;
+    if (c.write) {
+      TLumRequestFields fields;
+      fields.Command = 9;
+      ok = device_->WriteCommand(fields, nullptr, 0);
+    } else {
+      ok = ReadFixed(12, length, buffer);
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(device_->ChecksumAccepted(), c.accepted);
+    if (ok) {
+      EXPECT_EQ(device_->SignedStatus(), dsOK);
+      EXPECT_FALSE(device_->ChecksumWrong());
+      if (!c.write) EXPECT_EQ(buffer, Payload(12));
+    } else {
+      EXPECT_EQ(device_->SignedStatus(), dsReadError);
+      EXPECT_TRUE(device_->ChecksumWrong());
+      EXPECT_EQ(device_->GetErrorText(), kReadErrorText + ". Неверная контрольная сумма ответа");
+    }
+  }
 }
 
 TEST_F(VornOverTcp, ResynchronisationGivesUpAfter64KiBOfNoise) {

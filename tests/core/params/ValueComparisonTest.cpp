@@ -62,6 +62,40 @@ TEST(ValueComparison, StringsEqualUpToTheirEndAreEqual) {
   EXPECT_EQ(CompareParameterValues(time(45366.5), time(45366.5 + 1.0 / 86400)).size(), 1u);
 }
 
+// Against the meter every byte a write would change counts, and the values that read alike say
+// which bytes differ.
+TEST(ValueComparison, AgainstTheMeterEveryByteCountsAndIsShown) {
+  TParameters parameters;
+  RegisterStandardDrivers(parameters.Drivers());
+  const TPresentation presentation(parameters.Drivers().Names());
+  auto phone = [](TBytes head) {
+    head.resize(16, 0);
+    return head;
+  };
+  const struct {
+    int index;
+    TBytes ours, meter;
+    const char *a, *b;  // the texts shown; null: no difference
+  } cases[] = {
+      {pi::PppPhoneNumber, phone({'1', '2', 0, 'a', 'b'}), phone({'1', '2', 0, 'a', 'b'}), nullptr, nullptr},
+      {pi::PppPhoneNumber, phone({'1', '2'}), phone({'1', '2', 0, 'a', 'b'}), "12 (за концом текста: нули)",
+       "12 (за концом текста: 61 62)"},
+      {pi::PppPhoneNumber, phone({'1', '3'}), phone({'1', '2', 0, 'a'}), "13", "12"},
+      {pi::NtpEnabled, {1}, {7}, "да (байты: 01)", "да (байты: 07)"},
+      {pi::NtpEnabled, {0}, {7}, "нет", "да"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << " " << (c.a ? c.a : "-"));
+    const std::vector<TValueDifference> d =
+        CompareWithMeterValues(Values({{c.index, c.ours}}), Values({{c.index, c.meter}}));
+    ASSERT_EQ(d.size(), c.a ? 1u : 0u);
+    if (!c.a) continue;
+    const TDifferenceText text = DifferenceText(d[0], presentation);
+    EXPECT_EQ(text.A, c.a);
+    EXPECT_EQ(text.B, c.b);
+  }
+}
+
 TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
   struct TCase {
     int index;

@@ -2,6 +2,7 @@
 // factory contents and the odd contents of a meter from the field): presented, then read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -10,6 +11,7 @@
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/params/ValueComparison.h"
 #include "core/presentation/Presentation.h"
 #include "tests/support/SimFullRead.h"
 
@@ -30,6 +32,13 @@ bool ShowsLess(int index) {
                                          pi::Deviations,
                                          pi::Temperature};
   return kIndexes.count(index) != 0 || GroupOf(index) == TParameterGroup::MaxPower;
+}
+
+// A text with bytes after its terminating zero, which its text does not show.
+bool HoldsBytesPastItsText(int index, const std::vector<uint8_t>& bytes) {
+  if (!IsTextValue(index)) return false;
+  const auto end = std::find(bytes.begin(), bytes.end(), 0);
+  return end != bytes.end() && std::any_of(end, bytes.end(), [](uint8_t b) { return b != 0; });
 }
 
 class PresentationRoundTrip : public ::testing::TestWithParam<TSimContent> {};
@@ -68,7 +77,7 @@ TEST_P(PresentationRoundTrip, EveryValueReadsBackFromItsText) {
     EXPECT_EQ(entries, other);
     // The same bytes, but where the text shows less than they hold; a number read from its
     // decimals may come back as the neighbouring float of the one its coding gave.
-    if (ShowsLess(i)) continue;
+    if (ShowsLess(i) || HoldsBytesPastItsText(i, stored)) continue;
     if (presentation.Shape(i).Kind == TValueKind::Decimal && StorageKindOf(i) == TStorageKind::Float) {
       float a = 0, b = 0;
       std::memcpy(&a, stored.data(), sizeof a);

@@ -247,7 +247,7 @@ class IndicatorCalcSimTest : public QObject {
     QCOMPARE(calcTab->bgSyncUnion->checkedId(), 0);
     const int intervals[] = {1, 3, 5, 3, 1, 5, 3, 1, 5};
     for (size_t i = 0; i < 9; ++i) QCOMPARE(calcTab->bgStatistics[i]->checkedId(), intervals[i]);
-    QCOMPARE(calcTab->bgMarkedValues[1]->checkedId(), 1);  // bit 1 of 0x0A5A
+    QCOMPARE(calcTab->bgMarkedValues[1]->checkedId(), 1);  // bit 1 of 0xCA5A
     QCOMPARE(calcTab->bgMarkedValues[0]->checkedId(), 0);
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
 
@@ -258,7 +258,9 @@ class IndicatorCalcSimTest : public QObject {
     QCOMPARE(Kept(7), groups);
     QCOMPARE(Kept(8), indicator);
     QCOMPARE(Kept(46), contrast);
-    QCOMPARE(Kept(41), calc);
+    // Bits 12-15 of the mask go back cleared.
+    QCOMPARE(Kept(41), ProtocolWritten(41, calc));
+    QVERIFY(Kept(41) != calc);
   }
 };
 

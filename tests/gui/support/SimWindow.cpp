@@ -17,11 +17,16 @@
 #include "core/settings/ProgramIniFile.h"
 #include "gui/sections/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
+#include "tests/support/ProtocolWritten.h"
 
 int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) return static_cast<int>(i);
   return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
+TDevByteArray ProtocolWritten(int code, TDevByteArray read) {
+  return ProtocolWrittenBlock(code, std::move(read));
 }
 
 QString TSimWindow::ProfilePath() { return QString::fromStdString(TProgramIniFile().Path()); }
@@ -188,7 +193,7 @@ QString TSimWindow::WritesEqualReads(size_t from, int writes, std::initializer_l
         return QStringLiteral("block %1 written without a read").arg(r.Code);
       continue;
     }
-    const int at = FirstDifference(r.Payload, before->second);
+    const int at = FirstDifference(r.Payload, ProtocolWritten(r.Code, before->second));
     if (at >= 0) return QStringLiteral("block %1 written other than read from byte %2").arg(r.Code).arg(at);
   }
   if (writes >= 0 && written != writes) return QStringLiteral("%1 writes, not %2").arg(written).arg(writes);

@@ -18,6 +18,11 @@
 // The first position where two blocks differ, for a readable failure; -1 when equal.
 int FirstDifference(const TDevByteArray& a, const TDevByteArray& b);
 
+// What an untouched write of a block (module 10) read as `read` sends: the bytes that the protocol
+// zeroes on every write (the archiving block's first 400 bytes, the unused tail of the second
+// 1 s - 2 h part, bits 12-15 of the marked-values mask) zeroed, the rest as read.
+TDevByteArray ProtocolWritten(int code, TDevByteArray read);
+
 // How a stand starts; the defaults are what the section tests want.
 struct TSimWindowSetup {
   TMeterSimOptions Meter;
@@ -95,8 +100,9 @@ class TSimWindow {
   // What the last read of each block from the meter's log record `from` on brought.
   std::map<int, TDevByteArray> Reads(size_t from) const;
   // Empty when every write from log record `from` on sent exactly what the read of its block
-  // before it brought, and there were `writes` of them (any number when negative); the blocks in
-  // `unread` may be written without a read. Otherwise what went wrong, for the failure message.
+  // before it brought (but for the bytes the protocol zeroes), and there were `writes` of them (any number
+  // when negative); the blocks in `unread` may be written without a read. Otherwise what went wrong, for the
+  // failure message.
   QString WritesEqualReads(size_t from, int writes, std::initializer_list<int> unread = {}) const;
 
  private:

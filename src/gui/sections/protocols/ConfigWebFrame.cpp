@@ -34,7 +34,7 @@ void TConfigWebFrame::BindDisplayers() {
     QLineEdit* edit = edPages[k];
     BindHandlers<TGUIDisplayerChars64>(
         CreateDisplayer<TGUIDisplayerChars64>(pi::WebPageFirst + k), edit,
-        [edit](TGUIDisplayerChars64& d) { d.Value().SetText(edit->text().toStdString()); },
+        [edit](TGUIDisplayerChars64& d) { d.Value().SetEditedText(edit->text().toStdString()); },
         [edit](TGUIDisplayerChars64& d) {
           // A name that fills the whole field is shown (and kept) whole.
           const QString text = QString::fromStdString(d.Value().Text());

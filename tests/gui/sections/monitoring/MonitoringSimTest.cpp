@@ -431,7 +431,8 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(section->Cell(113), nullptr);  // the 1-minute archive has no Pst
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     QCOMPARE(stand_->WritesEqualReads(before, -1), QString());
-    QCOMPARE(Kept(3), block);
+    // The 400 bytes before the records go back zeroed.
+    QCOMPARE(Kept(3), ProtocolWritten(3, block));
 
     // 10 minutes: phases A, B, C, δU and harmonics 2..5 only.
     section->tvIntervals->setCurrentItem(section->tvIntervals->topLevelItem(1));
@@ -489,7 +490,7 @@ class MonitoringSimTest : public QObject {
       QCOMPARE(section->Cell(1)->isChecked(), step.phasesOn);
     }
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    TDevByteArray expected = block;
+    TDevByteArray expected = ProtocolWritten(3, block);
     for (int a = 0; a < kQualityArchiveCount; ++a) expected[static_cast<size_t>(400 + 16 * a)] &= 0xF8;
     QCOMPARE(FirstDifference(Kept(3), expected), -1);
 

@@ -462,7 +462,8 @@ class QualitySectionsSimTest : public QObject {
     const std::map<int, TDevByteArray> after = AllKept();
     QCOMPARE(after.size(), before.size());
     for (const auto& [code, block] : before)
-      QVERIFY2(after.at(code) == block, qPrintable(QString::number(code)));
+      QVERIFY2(after.at(code) == block || after.at(code) == ProtocolWritten(code, block),
+               qPrintable(QString::number(code)));
   }
 };
 
