@@ -126,7 +126,8 @@ bool Plain(std::string_view value) {
     // C1 controls (U+0080..U+009F), as cp1251's 0x98 decodes.
     if (c == 0xC2 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) < 0xA0) return false;
   }
-  const std::string line = "0 = " + std::string(value);
+  // With the comment the writer may add: an open quote in the value would take it in.
+  const std::string line = "0 = " + std::string(value) + "  # -";
   const TLine split = SplitLine(line);
   return split.Kind == TLine::Assignment && split.Value == value;
 }

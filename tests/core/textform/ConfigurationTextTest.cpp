@@ -137,6 +137,9 @@ TEST_F(ConfigurationTextTest, FilesOfEveryKindTheReaderTakesComeBackByteForByte)
   odd.Description = "Набор # с \"кавычкой\"\r\n";
   odd.Connection = {0, 1, 2};
   RoundTrip(ConfigurationFileBytes(odd));
+  // A quote left open would take the comment after the value into it.
+  odd.Description = "Набор \"А#Б";
+  RoundTrip(ConfigurationFileBytes(odd));
 }
 
 class ConfigurationTextSimTest : public ConfigurationTextTest,
