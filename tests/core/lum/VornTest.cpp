@@ -268,7 +268,9 @@ TEST_F(VornOverTcp, WrongChecksumIsAskedForAgain) {
     if (ok) {
       EXPECT_EQ(device_->SignedStatus(), dsOK);
       EXPECT_FALSE(device_->ChecksumWrong());
-      if (!c.write) EXPECT_EQ(buffer, Payload(12));
+      if (!c.write) {
+        EXPECT_EQ(buffer, Payload(12));
+      }
     } else {
       EXPECT_EQ(device_->SignedStatus(), dsReadError);
       EXPECT_TRUE(device_->ChecksumWrong());
