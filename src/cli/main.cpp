@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "core/common/FileIO.h"
 
 namespace {
 
@@ -84,5 +86,14 @@ int main(int argc, char** argv) {
     return value ? std::optional<std::string>(value) : std::nullopt;
   };
   std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, environment);
+  const int code = RunCli(args, environment);
+  // Standard output may be a file (a fleet's differences, a shell redirect): output the disk did not
+  // take is a failure with its cause, never a silent success.
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::cerr << "Ошибка при записи в стандартный вывод: " << FileWriteErrorText(err) << std::endl;
+    return code == 0 ? 2 : code;
+  }
+  return code;
 }

@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
+#include "core/common/FileIO.h"
 #include "tests/cli/CliTestSupport.h"
 
 namespace {
@@ -83,6 +86,18 @@ TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   EXPECT_EQ(r.Err,
             "Ошибка при инициализации канала доступа .\n" + tcp + ": соединение отклонено (порт закрыт)\n");
   EXPECT_EQ(LastLine(r.Out), "      ");
+}
+
+// Output to a full disk is a failure that names its cause, not a success.
+TEST(CliProgram, StandardOutputOnAFullDiskFailsWithItsCause) {
+  TTempDir home;
+  const std::string err = home / "err.txt";
+  const int status = std::system(("\"" KONFIG_CLI_EXE "\" --help > /dev/full 2> \"" + err + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(err, text));
+  EXPECT_EQ(text, "Ошибка при записи в стандартный вывод: Нет места на диске\n");
 }
 
 TEST(CliProgram, OverAPseudoTerminal) {
