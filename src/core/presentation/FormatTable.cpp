@@ -38,13 +38,13 @@ class TTable {
 
   // Shared formats.
   const TValueFormat* Number(double min, double max, std::string_view unit = {}) {
-    return Make<TNumberFormat>(TNumberFormat::TSpec{min, max, unit});
+    return Make<TNumberFormat>(TNumberFormat::TSettings{min, max, unit});
   }
-  const TValueFormat* Choice(int index) { return Make<TChoiceFormat>(ChoiceSpec(ChoiceNamesOf(index))); }
-  static TChoiceFormat::TSpec ChoiceSpec(TSpan names) {
-    TChoiceFormat::TSpec spec;
-    spec.Choices.assign(names.begin(), names.end());
-    return spec;
+  const TValueFormat* Choice(int index) { return Make<TChoiceFormat>(ChoiceSettings(ChoiceNamesOf(index))); }
+  static TChoiceFormat::TSettings ChoiceSettings(TSpan names) {
+    TChoiceFormat::TSettings settings;
+    settings.Choices.assign(names.begin(), names.end());
+    return settings;
   }
   const TValueFormat* ReadOnlyText() {
     return readOnlyText_ ? readOnlyText_ : readOnlyText_ = Make<TTextFormat>(0, true);
@@ -65,7 +65,7 @@ std::string_view UnitOfCaption(std::string_view caption) {
 void AddLimitFields(TTable& t, const std::vector<TLimitGroup>& groups, int base = 0) {
   for (const TLimitGroup& group : groups)
     for (const TLimitField& f : group.Fields)
-      t.Set(base + f.Parameter, t.Make<TDecimalFormat>(TDecimalFormat::TSpec{
+      t.Set(base + f.Parameter, t.Make<TDecimalFormat>(TDecimalFormat::TSettings{
                                     f.Decimals, f.PlusSign, f.Min, f.Max, UnitOfCaption(f.Caption)}));
 }
 
@@ -81,7 +81,7 @@ void System(TTable& t) {
   for (int i : {pi::SeasonTimeKind, pi::WeekStartDay, pi::TimeZone}) t.Set(i, t.Choice(i));
   // "Ручной ввод" is the stored 1, "Автоматически" anything else.
   static constexpr TChoiceName kTransitionKinds[] = {{1, "Ручной ввод"}, {0, "Автоматически"}};
-  TChoiceFormat::TSpec transitionKind = TTable::ChoiceSpec(kTransitionKinds);
+  TChoiceFormat::TSettings transitionKind = TTable::ChoiceSettings(kTransitionKinds);
   transitionKind.Otherwise = 0;
   t.Set({pi::SummerTimeAuto, pi::WinterTimeAuto}, t.Make<TChoiceFormat>(transitionKind));
   t.Set(pi::DayStartHour, t.Number(0, 23));
@@ -102,7 +102,7 @@ void System(TTable& t) {
   t.SetRange(pi::DisplayGroupFirst, pi::DisplayGroupCount, group);
 
   // Work mode; calibration and the quality calculation are the meter's own business.
-  TChoiceFormat::TSpec modes = TTable::ChoiceSpec(ChoiceNamesOf(pi::WorkRegime));
+  TChoiceFormat::TSettings modes = TTable::ChoiceSettings(ChoiceNamesOf(pi::WorkRegime));
   modes.UnknownPattern = "Неизвестный режим работы (%d)";
   modes.NotSettable = {4, 6};
   modes.NotSettableText = "Режим \"%s\" недоступен для установки";
@@ -148,7 +148,7 @@ void Quality(TTable& t) {
   AddLimitFields(t, FlickerGroups());
   AddLimitFields(t, TotalDistortionGroups());
   // The harmonic grids' cells.
-  const auto* cell = t.Make<TDecimalFormat>(TDecimalFormat::TSpec{2, false, 0, kHarmonicCellMax, "%"});
+  const auto* cell = t.Make<TDecimalFormat>(TDecimalFormat::TSettings{2, false, 0, kHarmonicCellMax, "%"});
   t.SetRange(pi::HarmonicPairsFirst, pi::InterharmonicPairsFirst + 98 - pi::HarmonicPairsFirst, cell);
   t.Set(pi::MaxLoadZones, t.Make<TMaxLoadZonesFormat>());
   for (int a = 0; a < kQualityArchiveCount; ++a)
@@ -162,7 +162,8 @@ void Quality(TTable& t) {
 }
 
 void Meter(TTable& t) {
-  t.Set(pi::MeterConstant, t.Make<TNumberFormat>(TNumberFormat::TSpec{0, 4294967295.0, {}, 1, false, true}));
+  t.Set(pi::MeterConstant,
+        t.Make<TNumberFormat>(TNumberFormat::TSettings{0, 4294967295.0, {}, 1, false, true}));
   t.Set(pi::CalcIntervalMilliseconds, t.Make<TIntervalFormat>(TMeasuringIntervalKind::Millisec));
   t.Set(pi::CalcIntervalSecondsMinutes, t.Make<TIntervalFormat>(TMeasuringIntervalKind::SecondsMinutes));
   const auto* minutes = t.Make<TIntervalFormat>(TMeasuringIntervalKind::Minutes);
@@ -202,7 +203,7 @@ void Protocols(TTable& t) {
   for (int first : {pi::IEC104Channel1First, pi::IEC104Channel2First}) {
     t.Set(first, t.Choice(first));
     t.Set(first + 1, t.Number(1, 65535));
-    const auto* timer = t.Make<TNumberFormat>(TNumberFormat::TSpec{1000, 255000, "мс", 1000});
+    const auto* timer = t.Make<TNumberFormat>(TNumberFormat::TSettings{1000, 255000, "мс", 1000});
     t.SetRange(first + 2, 3, timer);
     t.SetRange(first + 5, 2, t.Number(1, 32767));
   }
@@ -218,7 +219,7 @@ void IECChannels(TTable& t) {
   const auto* incrementMode = t.Make<TIECModeFormat>(false);
   const auto* increment = t.Make<TIECValueFormat>(TIECValueFormat::Increment, 0, 0);
   // Kept as stored: the lists of activity alone do not show it.
-  const auto* simpleMode = t.Make<TNumberFormat>(TNumberFormat::TSpec{0, 255, {}, 1, true});
+  const auto* simpleMode = t.Make<TNumberFormat>(TNumberFormat::TSettings{0, 255, {}, 1, true});
   std::map<std::tuple<int, int, int>, const TValueFormat*> limits;
   const auto limit = [&](TIECValueFormat::TRole role, uint8_t sword, uint8_t scale) {
     const TValueFormat*& format = limits[{role, sword, scale}];

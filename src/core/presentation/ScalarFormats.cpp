@@ -116,11 +116,11 @@ std::string IntegerText(double v) { return FormatFloat("0", v); }
 TValueShape TNumberFormat::Shape() const {
   TValueShape s;
   s.Kind = TValueKind::Number;
-  s.Min = spec_.Min;
-  s.Max = spec_.Max;
-  s.Step = spec_.Step;
-  s.Unit = spec_.Unit;
-  s.ReadOnly = spec_.ReadOnly;
+  s.Min = settings_.Min;
+  s.Max = settings_.Max;
+  s.Step = settings_.Step;
+  s.Unit = settings_.Unit;
+  s.ReadOnly = settings_.ReadOnly;
   return s;
 }
 
@@ -132,13 +132,13 @@ bool TNumberFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const
                           TParseProblem& problem) const {
   long long value = 0;
   double decimal = 0;
-  if (spec_.DecimalInput && ReadDecimal(text, decimal) && std::fabs(decimal) < 1e18)
+  if (settings_.DecimalInput && ReadDecimal(text, decimal) && std::fabs(decimal) < 1e18)
     value = std::llround(decimal);
   else if (!ReadInteger(text, value))
     return problem.Fail(TParseProblem::Invalid, "ожидается целое число");
   const TIntegerRange kind = KindRange(StorageKindOf(context.Index));
-  const double lo = spec_.Min != spec_.Max ? spec_.Min : static_cast<double>(kind.Min);
-  const double hi = spec_.Min != spec_.Max ? spec_.Max : static_cast<double>(kind.Max);
+  const double lo = settings_.Min != settings_.Max ? settings_.Min : static_cast<double>(kind.Min);
+  const double hi = settings_.Min != settings_.Max ? settings_.Max : static_cast<double>(kind.Max);
   if (value < lo || value > hi)
     return problem.Range(std::string(Trimmed(text)), IntegerText(lo), IntegerText(hi));
   PutStoredInteger(context.Index, value, bytes);
@@ -175,17 +175,17 @@ bool TContrastFormat::Parse(std::string_view text, std::span<uint8_t> bytes, con
 TValueShape TDecimalFormat::Shape() const {
   TValueShape s;
   s.Kind = TValueKind::Decimal;
-  s.Min = spec_.Min;
-  s.Max = spec_.Max;
-  s.Decimals = spec_.Decimals;
-  s.PlusSign = spec_.PlusSign;
-  s.Unit = spec_.Unit;
-  s.ReadOnly = spec_.ReadOnly;
+  s.Min = settings_.Min;
+  s.Max = settings_.Max;
+  s.Decimals = settings_.Decimals;
+  s.PlusSign = settings_.PlusSign;
+  s.Unit = settings_.Unit;
+  s.ReadOnly = settings_.ReadOnly;
   return s;
 }
 
 std::string TDecimalFormat::Text(std::span<const uint8_t> bytes, const TFormatContext&) const {
-  return DecimalText(StoredFloat(bytes), spec_.Decimals, spec_.PlusSign);
+  return DecimalText(StoredFloat(bytes), settings_.Decimals, settings_.PlusSign);
 }
 
 bool TDecimalFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext&,
@@ -193,13 +193,13 @@ bool TDecimalFormat::Parse(std::string_view text, std::span<uint8_t> bytes, cons
   double value = 0;
   if (!ReadDecimal(text, value)) return problem.Fail(TParseProblem::Invalid, "ожидается число");
   // What the box takes is what it shows: the value to its decimals.
-  const std::string shown = DecimalText(value, spec_.Decimals, false);
+  const std::string shown = DecimalText(value, settings_.Decimals, false);
   ReadDecimal(shown, value);
   const float stored = static_cast<float>(value);
-  if (spec_.Min != spec_.Max &&
-      !(stored >= static_cast<float>(spec_.Min) && stored <= static_cast<float>(spec_.Max)))
-    return problem.Range(std::string(Trimmed(text)), BoundText(spec_.Min, spec_.Decimals),
-                         BoundText(spec_.Max, spec_.Decimals));
+  if (settings_.Min != settings_.Max &&
+      !(stored >= static_cast<float>(settings_.Min) && stored <= static_cast<float>(settings_.Max)))
+    return problem.Range(std::string(Trimmed(text)), BoundText(settings_.Min, settings_.Decimals),
+                         BoundText(settings_.Max, settings_.Decimals));
   PutStoredFloat(stored, bytes);
   return true;
 }
@@ -209,33 +209,34 @@ bool TDecimalFormat::Parse(std::string_view text, std::span<uint8_t> bytes, cons
 TValueShape TChoiceFormat::Shape() const {
   TValueShape s;
   s.Kind = TValueKind::Choice;
-  s.Choices = spec_.Choices;
-  s.ReadOnly = spec_.ReadOnly;
+  s.Choices = settings_.Choices;
+  s.ReadOnly = settings_.ReadOnly;
   return s;
 }
 
 std::string TChoiceFormat::Text(std::span<const uint8_t> bytes, const TFormatContext& context) const {
   const long long value = StoredInteger(context.Index, bytes);
-  for (const TChoiceName& c : spec_.Choices)
+  for (const TChoiceName& c : settings_.Choices)
     if (c.Value == value) return std::string(c.Name);
-  if (spec_.Otherwise)
-    for (const TChoiceName& c : spec_.Choices)
-      if (c.Value == *spec_.Otherwise) return std::string(c.Name);
-  return Format(spec_.UnknownPattern, {value});
+  if (settings_.Otherwise)
+    for (const TChoiceName& c : settings_.Choices)
+      if (c.Value == *settings_.Otherwise) return std::string(c.Name);
+  return Format(settings_.UnknownPattern, {value});
 }
 
 bool TChoiceFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext& context,
                           TParseProblem& problem) const {
   text = Trimmed(text);
-  for (const TChoiceName& c : spec_.Choices) {
+  for (const TChoiceName& c : settings_.Choices) {
     if (c.Name != text) continue;
-    if (std::find(spec_.NotSettable.begin(), spec_.NotSettable.end(), c.Value) != spec_.NotSettable.end())
-      return problem.Fail(TParseProblem::Refused, Format(spec_.NotSettableText, {std::string(c.Name)}));
+    if (std::find(settings_.NotSettable.begin(), settings_.NotSettable.end(), c.Value) !=
+        settings_.NotSettable.end())
+      return problem.Fail(TParseProblem::Refused, Format(settings_.NotSettableText, {std::string(c.Name)}));
     PutStoredInteger(context.Index, c.Value, bytes);
     return true;
   }
   // A value the list lacks, as it is shown.
-  const std::string_view pattern = spec_.UnknownPattern;
+  const std::string_view pattern = settings_.UnknownPattern;
   const size_t at = pattern.find("%d");
   if (at != std::string_view::npos && text.size() > pattern.size() - 2 &&
       text.substr(0, at) == pattern.substr(0, at) && text.ends_with(pattern.substr(at + 2))) {
@@ -246,7 +247,7 @@ bool TChoiceFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const
       return true;
   }
   std::vector<std::string> names;
-  for (const TChoiceName& c : spec_.Choices) names.emplace_back(c.Name);
+  for (const TChoiceName& c : settings_.Choices) names.emplace_back(c.Name);
   return problem.Fail(TParseProblem::Invalid, "допустимые значения: " + JoinParts(names));
 }
 

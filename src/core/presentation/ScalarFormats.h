@@ -13,18 +13,18 @@
 // A whole number as a spin box or a number field shows it, `offset` added to the stored one.
 class TNumberFormat : public TValueFormat {
  public:
-  struct TSpec {
+  struct TSettings {
     double Min = 0, Max = 0;
     std::string_view Unit;
     int Step = 1;
     bool ReadOnly = false;
     bool DecimalInput = false;  // a typed decimal is rounded (the meter constant)
   };
-  explicit TNumberFormat(TSpec spec) : spec_(spec) {}
+  explicit TNumberFormat(TSettings settings) : settings_(settings) {}
   KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
-  TSpec spec_;
+  TSettings settings_;
 };
 
 // The indicator's contrast: shown -50..50 %, stored 0..100.
@@ -36,18 +36,18 @@ class TContrastFormat : public TValueFormat {
 // A real number with fixed decimals, as a limit box or a grid cell shows it.
 class TDecimalFormat : public TValueFormat {
  public:
-  struct TSpec {
+  struct TSettings {
     int Decimals = 2;
     bool PlusSign = false;
     double Min = 0, Max = 0;  // equal: no range
     std::string_view Unit;
     bool ReadOnly = false;
   };
-  explicit TDecimalFormat(TSpec spec) : spec_(spec) {}
+  explicit TDecimalFormat(TSettings settings) : settings_(settings) {}
   KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
-  TSpec spec_;
+  TSettings settings_;
 };
 
 // One of a list of names. A stored value the list lacks is named by `UnknownPattern` with its
@@ -55,7 +55,7 @@ class TDecimalFormat : public TValueFormat {
 // every other value to one.
 class TChoiceFormat : public TValueFormat {
  public:
-  struct TSpec {
+  struct TSettings {
     std::vector<TChoiceName> Choices;
     std::string_view UnknownPattern = "Неизвестное значение (%d)";
     std::optional<int> Otherwise;
@@ -64,11 +64,11 @@ class TChoiceFormat : public TValueFormat {
     std::string_view NotSettableText;
     bool ReadOnly = false;
   };
-  explicit TChoiceFormat(TSpec spec) : spec_(std::move(spec)) {}
+  explicit TChoiceFormat(TSettings settings) : settings_(std::move(settings)) {}
   KONFIG_VALUE_FORMAT_MEMBERS
 
  private:
-  TSpec spec_;
+  TSettings settings_;
 };
 
 // A check box: ticked for a stored value other than 0, or for the stored 0 when inverted.

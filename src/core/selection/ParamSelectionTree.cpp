@@ -60,7 +60,7 @@ int TParamTreeShape::AddNode(TNode node) {
 }
 
 TParamTreeShape::TParamTreeShape(const TParamTreeSpec& layout, const TMeasuredParamCatalogue& catalogue)
-    : spec_(layout) {
+    : layout_(layout) {
   std::vector<int> open;  // containers whose subtree is being built
   auto container = [&](uint8_t kind, std::string caption) {
     TNode n;

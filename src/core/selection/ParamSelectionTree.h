@@ -71,7 +71,7 @@ class TParamTreeShape {
   // The program's tree of this kind, built on first use and kept for the run.
   static const TParamTreeShape& Shared(const TParamTreeSpec& layout);
 
-  const TParamTreeSpec& Layout() const { return spec_; }
+  const TParamTreeSpec& Layout() const { return layout_; }
   int NodeCount() const { return static_cast<int>(nodes_.size()); }
   const TNode& Node(int node) const { return nodes_[static_cast<size_t>(node)]; }
   static constexpr int Root = 0;
@@ -91,7 +91,7 @@ class TParamTreeShape {
 
  private:
   int AddNode(TNode node);
-  TParamTreeSpec spec_;
+  TParamTreeSpec layout_;
   std::vector<TNode> nodes_;
   std::vector<int> childStart_;  // children of node n: children_[childStart_[n] .. childStart_[n + 1])
   std::vector<int> children_;
