@@ -10,33 +10,13 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 #include "core/presentation/ComparisonRows.h"
+#include "tests/core/presentation/PresentationFixture.h"
 
 namespace {
 
-using TBytes = std::vector<uint8_t>;
 using TLines = std::vector<std::string>;
 
-TBytes Sized(int index, std::initializer_list<std::pair<size_t, TBytes>> parts = {}) {
-  TBytes bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))), 0);
-  for (const auto& [at, part] : parts) std::memcpy(&bytes[at], part.data(), part.size());
-  return bytes;
-}
-
-class ComparisonRows : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    parameters_ = new TParameters;
-    RegisterStandardDrivers(parameters_->Drivers());
-  }
-  static void TearDownTestSuite() {
-    delete parameters_;
-    parameters_ = nullptr;
-  }
-  TPresentation Presentation() const { return TPresentation(parameters_->Drivers().Names()); }
-
-  static TParameters* parameters_;
-};
-TParameters* ComparisonRows::parameters_ = nullptr;
+class ComparisonRows : public PresentationFixture {};
 
 TEST_F(ComparisonRows, ValuesAsTheWindowShowsThem) {
   const TPresentation presentation = Presentation();

@@ -13,16 +13,9 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 #include "core/presentation/Presentation.h"
+#include "tests/core/presentation/PresentationFixture.h"
 
 namespace {
-
-using TBytes = std::vector<uint8_t>;
-
-TBytes Sized(int index, std::initializer_list<std::pair<size_t, TBytes>> parts = {}) {
-  TBytes bytes(static_cast<size_t>(StorageKindSize(StorageKindOf(index))), 0);
-  for (const auto& [at, part] : parts) std::memcpy(&bytes[at], part.data(), part.size());
-  return bytes;
-}
 
 template <class T>
 TBytes Of(T value) {
@@ -49,22 +42,10 @@ TBytes Join(std::initializer_list<TBytes> parts) {
 }
 
 // The names driver, built once for the suite.
-class PresentationKinds : public ::testing::Test {
+class PresentationKinds : public PresentationFixture {
  protected:
-  static void SetUpTestSuite() {
-    parameters_ = new TParameters;
-    RegisterStandardDrivers(parameters_->Drivers());
-  }
-  static void TearDownTestSuite() {
-    delete parameters_;
-    parameters_ = nullptr;
-  }
-  TPresentation Presentation() const { return TPresentation(parameters_->Drivers().Names()); }
   std::string Name(int index) const { return Presentation().DisplayName(index); }
-
-  static TParameters* parameters_;
 };
-TParameters* PresentationKinds::parameters_ = nullptr;
 
 struct TCase {
   int index;
