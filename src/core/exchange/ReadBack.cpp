@@ -1,6 +1,7 @@
 #include "core/exchange/ReadBack.h"
 
 #include "core/common/Format.h"
+#include "core/lum/LumCommandsMeasuring.h"
 #include "core/params/ParameterIndexes.h"
 
 const char* const kReadBackHeading = "Проверка записи чтением.";
@@ -59,8 +60,11 @@ const char* MovedByTheMeter(int index) {
 
 std::vector<TValueDifference> CompareWithMeterValues(const TParameterValues& ours,
                                                      const TParameterValues& meter) {
-  // Byte for byte: a write sends every byte of a value, those no control shows included.
-  std::vector<TValueDifference> all = CompareParameterBytes(ours, meter);
+  // Byte for byte: a write sends every byte of a value, those no control shows included; but a value
+  // the meter would keep at its own resolution is compared as it would keep it.
+  TParameterValues sent = ours;
+  AtMeterResolution(sent);
+  std::vector<TValueDifference> all = CompareParameterBytes(sent, meter);
   std::erase_if(all, [](const TValueDifference& d) { return MovedByTheMeter(d.Index) != nullptr; });
   return all;
 }
@@ -78,6 +82,7 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
     // A parameter the read did not bring counts as a difference: nothing confirms it.
     if (const std::vector<uint8_t>* back = read.Find(index)) got.Set(index, *back);
   }
+  AtMeterResolution(compared);
   outcome.Differences = CompareParameterValues(compared, got);
   outcome.Compared = static_cast<int>(compared.Indexes().size());
   return outcome;

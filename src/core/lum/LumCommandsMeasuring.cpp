@@ -167,6 +167,21 @@ void TLumCommandMeasurParamsSettings::ParseParameters() {
   }
 }
 
+void AtMeterResolution(TParameterValues& values) {
+  for (const TLumScaledField& f : MeasurParamsScaledFields()) {
+    const std::vector<uint8_t>* bytes = values.Find(f.Parameter);
+    if (bytes == nullptr || bytes->size() != sizeof(float)) continue;
+    float value;
+    std::memcpy(&value, bytes->data(), sizeof value);
+    uint16_t word;
+    if (!TryScaleToWord(value, f.Form, word)) continue;
+    const float kept = static_cast<float>(WordToScaled(word, f.Form));
+    uint8_t held[sizeof kept];
+    std::memcpy(held, &kept, sizeof kept);
+    values.Set(f.Parameter, held);
+  }
+}
+
 // --- calculating intervals ---
 
 void TLumCommandCalculatingIntervals::GatherParameters() {

@@ -7,6 +7,7 @@
 
 #include "core/domain/WireFields.h"
 #include "core/lum/LumProtocolCommand.h"
+#include "core/params/ValueComparison.h"
 
 // A floating-point parameter sent as a scaled 16-bit word.
 struct TLumScaledField {
@@ -28,6 +29,11 @@ class TLumCommandMeasurParamsSettings : public TLumProtocolCommand {
   // The scaled words of the block, in gathering order.
   static std::span<const TLumScaledField> ScaledFields();
 };
+
+// The values as the meter keeps them once written: a value sent as a scaled word reads back as the
+// word's value, so one between two steps (a limit the program computes as 1.5 × another) is taken
+// at the step the meter holds. Values that do not fit their word are left as they are.
+void AtMeterResolution(TParameterValues& values);
 
 // Code 16: the averaging intervals. The millisecond interval is fixed: sent as 0, read as 20.
 class TLumCommandCalculatingIntervals : public TLumProtocolCommand {

@@ -138,6 +138,32 @@ TEST(ReadBack, WhatTheMeterMovesItselfIsLeftOutWithItsReason) {
   EXPECT_EQ(CompareReadBack(sent, Values({})).Differences.size(), 2u);
 }
 
+// A limit the program computes (1.5 × 0.3 in single precision) travels as a word of hundredths and
+// reads back one step of the float away: the meter holds what was sent, so nothing differs. A value
+// the meter could hold but does not is still a difference.
+TEST(ReadBack, ValuesSentAsScaledWordsAreComparedAsTheMeterKeepsThem) {
+  const auto floatBytes = [](float v) {
+    TBytes b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+  };
+  const int limit = pi::AnharmonicityFirst + 2 * 15;  // a harmonic's maximally permissible limit
+  const float computed = 0.3f * 1.5f;
+  ASSERT_NE(floatBytes(computed), floatBytes(0.45f));
+  const TParameterValues sent =
+      Values({{limit, floatBytes(computed)}, {pi::NominalFrequency, floatBytes(50.0f)}});
+  EXPECT_TRUE(
+      CompareReadBack(sent, Values({{limit, floatBytes(0.45f)}, {pi::NominalFrequency, floatBytes(50.0f)}}))
+          .Differences.empty());
+  EXPECT_TRUE(CompareWithMeterValues(
+                  sent, Values({{limit, floatBytes(0.45f)}, {pi::NominalFrequency, floatBytes(50.0f)}}))
+                  .empty());
+  const TReadBackOutcome off = CompareReadBack(
+      sent, Values({{limit, floatBytes(0.46f)}, {pi::NominalFrequency, floatBytes(50.001f)}}));
+  ASSERT_EQ(off.Differences.size(), 2u);
+  EXPECT_EQ(off.Differences[0].Index, limit);
+}
+
 // The work log is plain text: the parameter by its plain name, both values as the window shows
 // them.
 TEST(ReadBack, LogLinesNameTheParameterAndItsValuesAsTheWindowDoes) {

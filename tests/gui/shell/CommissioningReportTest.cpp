@@ -87,6 +87,13 @@ class CommissioningReportTest : public QObject {
       for (const TReportParameter& p : section.Parameters)
         if (p.Index == pi::IndicatorShowTime) showTime = &p;
     QVERIFY(showTime != nullptr);
+    // The limits the window computes from others (1.5 × a normal value) are kept by the meter at its
+    // own step and confirmed.
+    for (const TReportSection& section : report->Sections)
+      for (const TReportParameter& p : section.Parameters)
+        QVERIFY2(p.Check != TReportCheck::NotConfirmed || p.Index < pi::AnharmonicityFirst ||
+                     p.Index >= pi::CurrentInput,
+                 qPrintable(QString::fromStdString(p.Name)));
     QVERIFY(showTime->Check == TReportCheck::NotConfirmed);
     QCOMPARE(showTime->Written, std::to_string(written));
     QCOMPARE(showTime->Detail, std::to_string(kept));
