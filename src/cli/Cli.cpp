@@ -79,9 +79,6 @@ constexpr const char* kReportHeadingText = "Сохранение отчёта о
 constexpr const char* kReportSavedText = "Отчёт о наладке сохранен";
 constexpr const char* kReportNotSavedText =
     "Отчёт о наладке не сохранён. %s. Запись в прибор не отменяется и не повторяется.";
-constexpr const char* kBeforeReadText = "считаны из прибора перед записью";
-constexpr const char* kBeforeReadPartlyText = "считаны из прибора перед записью не все: %s";
-constexpr const char* kBeforeNotReadText = "не считаны: %s";
 constexpr const char* kWriteNotStartedText = "запись не начата";
 
 // How long a change of the saved list waits for another program's save.
@@ -570,12 +567,10 @@ class TCliRun {
 
     TCommissioningReport report;
     report.Meter = ReportMeterFacts(connection, before, presentation, offset);
-    if (!read.Started || (before.Empty() && read.FinalMessage))
-      report.BeforeNote = Format(kBeforeNotReadText, {read.FinalMessage.value_or(kWriteNotStartedText)});
-    else if (read.FinalMessage)
-      report.BeforeNote = Format(kBeforeReadPartlyText, {*read.FinalMessage});
-    else
-      report.BeforeNote = kBeforeReadText;
+    report.BeforeNote = BeforeValuesNote(
+        true, read.Started && !before.Empty(),
+        read.Started ? read.FinalMessage
+                     : std::optional<std::string>(read.FinalMessage.value_or(kWriteNotStartedText)));
 
     int code;
     std::vector<TReportParameter> rows;

@@ -192,7 +192,7 @@ TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& conn
     // handled like the other messages.
     TDriversManager& drivers = DriversManager();
     if (direction == cmWrite) {
-      if (!drivers.PrepareWriting(list, mode.ReadBack)) {
+      if (!drivers.PrepareWriting(list, mode.ReadBack, mode.ReadBefore)) {
         ProcessPending();
         return result;
       }

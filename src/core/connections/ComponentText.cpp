@@ -63,6 +63,11 @@ class TTextWriter {
   void Float(long double v, std::string_view suffix) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 18);
+    // Eighteen digits as the stream's writers give them; a value they do not carry exactly (the
+    // extended type needs up to 21) is written in its shortest exact form, so that it reads back.
+    long double back = 0;
+    std::from_chars(buf, r.ptr, back);
+    if (back != v && !std::isnan(v)) r = std::to_chars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     if (std::isfinite(v) && s.find_first_of(".e") == std::string::npos && suffix.empty()) s += ".0";
     out_ += s;

@@ -21,6 +21,9 @@ struct TExchangeMode {
   bool KeepReadResults = false;
   // A write reads every written block back at the end and compares it with what was sent.
   bool ReadBack = false;
+  // A write first reads every written block and the meter's clock: what the meter held before, for
+  // the commissioning report (TDriversManager::BeforeWrite).
+  bool ReadBefore = false;
 };
 
 class TCommons : public TSingletonObject<TCommons> {

@@ -322,6 +322,7 @@ void TRequestThreadLum::RunCommandList() {
     }
 
     ExecuteWithRetries(item);
+    Commons().Parameters().DriversManager().NoteReadBeforeWrite(item, Clock().WallNow());
     if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item, readBackConfirmed))
       ++readBackDifferences;
     const int status = device_->SignedStatus();

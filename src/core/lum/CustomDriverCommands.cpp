@@ -305,6 +305,26 @@ void TCustomDriverCommands::AddReadBacks() {
   }
 }
 
+void TCustomDriverCommands::AddReadsBefore(int clock) {
+  for (int i = 0; i < executeList_.Count(); ++i) {
+    const TCommandToExecute& item = executeList_.Items(i);
+    if (item.Mode != cmWrite || item.ReadBefore != nullptr) continue;
+    TProtocolCommand* reader = item.Command->ReadCompanion() ? item.Command->ReadCompanion() : item.Command;
+    if (!reader->Readable()) continue;
+    executeList_.Move(executeList_.Add(reader, cmRead), i);
+    ++i;
+  }
+  const TDriverElementCommands* element = ElementAt(clock);
+  if (element == nullptr) return;
+  for (TProtocolCommand* c : element->GetCommandList()) {
+    if (!c->Readable()) continue;
+    for (int i = 0; i < executeList_.Count(); ++i)
+      if (executeList_.Items(i).Command == c && executeList_.Items(i).Mode == cmRead) return;
+    executeList_.Move(executeList_.Add(c, cmRead), 0);
+    return;
+  }
+}
+
 void TCustomDriverCommands::PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode) {
   ClearPreparation();
   executeList_.Add(AdoptOneRunCommand(std::move(command)), mode);

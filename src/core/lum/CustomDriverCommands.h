@@ -267,6 +267,10 @@ class TCustomDriverCommands : public TInternalFilledDriver {
   // After PrepareWrite: a read of every written block (or of its read companion) at the end of the
   // list, to check what the meter took. Blocks the meter never gives back get none.
   void AddReadBacks();
+  // After PrepareWrite: a read of every written block that has none (or of its read companion) right
+  // before its write, and a read of the block carrying `clock` first, so that what the meter held
+  // before the write is known. Unlike a read the write needs, these do not hold the write back.
+  void AddReadsBefore(int clock);
   // Keeps a command made for the current run until the next preparation; returns it.
   TProtocolCommand* AdoptOneRunCommand(std::unique_ptr<TProtocolCommand> command);
 

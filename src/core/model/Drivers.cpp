@@ -4,6 +4,7 @@
 #include "core/configfile/CustomDriverFile.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/names/CustomDriverNames.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/verify/CustomDriverVerifier.h"
 
 const char* const kVerificationFailedAfterReading =
@@ -104,13 +105,37 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
   return true;
 }
 
-bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack) {
+bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore) {
+  beforeWrite_ = {};
   bool ok = TakeAndVerifyBeforeWriting(list);
   if (ok) {
     drivers_->Commands()->PrepareWrite(list);
+    if (readBefore) {
+      drivers_->Commands()->AddReadsBefore(pi::CurrentDateTime);
+      beforeWrite_.Asked = true;
+    }
     if (readBack) drivers_->Commands()->AddReadBacks();
   }
   return ok;
+}
+
+void TDriversManager::NoteReadBeforeWrite(const TCommandToExecute& item, IClock::WallTime at) {
+  if (!beforeWrite_.Asked || item.Mode != cmRead || item.ReadBackOf != nullptr || item.Result != crDone)
+    return;
+  const TCustomDriverStorage& storage = drivers_->Commands()->ExchangeStorage();
+  TParametersList written;
+  item.Command->Registrar().ReturnWrittenParams(&written, {cesWrite});
+  const TParameterValues brought = TParameterValues::Of(storage, written);
+  for (int index : brought.Indexes())
+    if (beforeWrite_.Values.Find(index) == nullptr) beforeWrite_.Values.Set(index, *brought.Find(index));
+  TParametersList carried;
+  item.Command->Registrar().ReturnWrittenParams(&carried, kAllCommandStates);
+  for (const TIndexedParameter* p : carried)
+    if (p->Index == pi::CurrentDateTime && !beforeWrite_.ClockReadAt) {
+      const std::span<const uint8_t> clock = storage.ElementAt(pi::CurrentDateTime)->Bytes();
+      beforeWrite_.Clock.assign(clock.begin(), clock.end());
+      beforeWrite_.ClockReadAt = at;
+    }
 }
 
 void TDriversManager::CopyWrittenValuesToExchangeStorage(const TParametersList* written) {

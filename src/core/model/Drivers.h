@@ -3,14 +3,17 @@
 // of them in a fixed order.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/common/Clock.h"
 #include "core/common/Notifications.h"
 #include "core/configfile/CustomDriverFile.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/names/CustomDriverNames.h"
 #include "core/params/DriverGUI.h"
 #include "core/params/DriverStorage.h"
+#include "core/params/ValueComparison.h"
 #include "core/verify/CustomDriverVerifier.h"
 
 class TDrivers : public TObject {
@@ -89,8 +92,22 @@ class TDriversManager : public TObject {
   bool VerifyAfterReadingAndDisplay(const TParametersList* list);
 
   bool PrepareReading(const TParametersList* list);
-  // With `readBack` every written block is read back at the end of the run.
-  bool PrepareWriting(const TParametersList* list, bool readBack = false);
+  // With `readBack` every written block is read back at the end of the run; with `readBefore` every
+  // written block, and the meter's clock, is read first (what the meter held, for a report).
+  bool PrepareWriting(const TParametersList* list, bool readBack = false, bool readBefore = false);
+
+  // What the meter held before the last write that read first: the written parameters as the reads
+  // before their writes brought them, and the meter's clock with the moment it was read.
+  struct TBeforeWrite {
+    bool Asked = false;  // the write read first
+    TParameterValues Values;
+    std::vector<uint8_t> Clock;
+    std::optional<IClock::WallTime> ClockReadAt;
+  };
+  const TBeforeWrite& BeforeWrite() const { return beforeWrite_; }
+  // In the exchange thread, after a read of such a write's run completed at `at`: keeps what it
+  // brought of the written parameters (the first read of each) and of the clock.
+  void NoteReadBeforeWrite(const TCommandToExecute& item, IClock::WallTime at);
   // The parameters that the completed reads of the run brought (in the read state), each once, in
   // list order.
   static void CompletedReads(const TExecuteCommandsList& executed, TParametersList& read);
@@ -119,6 +136,7 @@ class TDriversManager : public TObject {
   void Post(TVerificationTextKind kind, const std::string& text);
   TDrivers* drivers_;
   INotifications* window_ = nullptr;
+  TBeforeWrite beforeWrite_;
 };
 
 extern const char* const kVerificationFailedAfterReading;

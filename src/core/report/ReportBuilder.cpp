@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/common/Format.h"
 #include "core/connections/ConModeText.h"
 #include "core/connections/Connection.h"
 #include "core/connections/ConnectionTypes.h"
@@ -261,6 +262,21 @@ std::optional<int64_t> MeterClockOffset(std::span<const uint8_t> bytes,
   if (meter == static_cast<std::time_t>(-1)) return std::nullopt;
   const int64_t computer = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
   return static_cast<int64_t>(meter) - computer;
+}
+
+std::string BeforeValuesNote(bool asked, bool anyRead, const std::optional<std::string>& failure) {
+  if (!asked) return "не считывались: чтение перед записью выключено в настройках программы";
+  if (!anyRead) return Format("не считаны: %s", {failure.value_or("прибор их не выдал")});
+  if (failure) return Format("считаны из прибора перед записью не все: %s", {*failure});
+  return "считаны из прибора перед записью";
+}
+
+bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed) {
+  for (int i = 0; i < executed.Count(); ++i) {
+    const TCommandToExecute& item = executed.Items(i);
+    if (item.Mode == cmRead && item.ReadBackOf == nullptr && item.Result != crDone) return false;
+  }
+  return true;
 }
 
 std::string ClockOffsetText(int64_t seconds) {

@@ -45,6 +45,11 @@ std::string ReportValueText(const TPresentation& presentation, int index, std::s
 // seconds (negative: behind); none when the bytes are not a date.
 std::optional<int64_t> MeterClockOffset(std::span<const uint8_t> meterDateTime,
                                         std::chrono::system_clock::time_point now);
+// The report's line on the values before the write: read, read in part or not at all (`failure` says
+// why: the read's final message), or not asked for (the window's setting is off).
+std::string BeforeValuesNote(bool asked, bool anyRead, const std::optional<std::string>& failure);
+// Whether every read of a write run that came before its writes (not a read back) completed.
+bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed);
 // "спешит на 1 мин 05 с", "отстаёт на 3 с", "нет (менее 1 с)".
 std::string ClockOffsetText(int64_t seconds);
 

@@ -16,6 +16,7 @@ const char* const kIniKeyConfirmWrite = "ЗаписьВПрибор";
 const char* const kIniSectionWriting = "Запись";
 const char* const kIniKeyShowDifferences = "ОтличияПередЗаписью";
 const char* const kIniKeyReadBack = "ПроверкаЧтением";
+const char* const kIniKeyReadBeforeWrite = "ЧтениеПередЗаписью";
 
 constexpr const char* kMixedEncodingsText =
     "Файл настроек \"%s\" не прочитан: раздел \"%s\" записан в другой кодировке, чем остальной файл";
@@ -178,6 +179,14 @@ bool TProgramIniFile::ReadReadBack() const {
 
 void TProgramIniFile::WriteReadBack(bool value) {
   ini_.WriteBool(kIniSectionWriting, kIniKeyReadBack, value);
+}
+
+bool TProgramIniFile::ReadReadBeforeWrite() const {
+  return ini_.ReadBool(kIniSectionWriting, kIniKeyReadBeforeWrite, true);
+}
+
+void TProgramIniFile::WriteReadBeforeWrite(bool value) {
+  ini_.WriteBool(kIniSectionWriting, kIniKeyReadBeforeWrite, value);
 }
 
 int32_t TConnectionListSettings::LoadAtStart(TProgramIniFile& ini, TccnConnectionList& list) {

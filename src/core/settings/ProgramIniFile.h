@@ -20,6 +20,7 @@ extern const char* const kIniKeyConfirmWrite;       // "ЗаписьВПрибо
 extern const char* const kIniSectionWriting;        // "Запись"
 extern const char* const kIniKeyShowDifferences;    // "ОтличияПередЗаписью"
 extern const char* const kIniKeyReadBack;           // "ПроверкаЧтением"
+extern const char* const kIniKeyReadBeforeWrite;    // "ЧтениеПередЗаписью"
 
 // The takeover of the settings file left under the program's previous name, once per run: the first
 // settings access of a run takes a lock file in the settings folder and keeps it until the run
@@ -87,6 +88,9 @@ class TProgramIniFile {
   // Whether every write is checked by reading it back (off by default).
   bool ReadReadBack() const;
   void WriteReadBack(bool value);
+  // Whether a write first reads what the meter holds, for the commissioning report (on by default).
+  bool ReadReadBeforeWrite() const;
+  void WriteReadBeforeWrite(bool value);
 
   bool UpdateFile(std::string* error = nullptr) const { return ini_.UpdateFile(error); }
 

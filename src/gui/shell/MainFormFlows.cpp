@@ -132,6 +132,7 @@ bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList
   TExchangeMode mode;
   mode.KeepReadResults = comparison_ != nullptr;
   mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
+  mode.ReadBefore = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBeforeWrite();
   if (operation == TSectionOperation::Write && list != nullptr)
     checkedBeforeWrite_ = std::make_unique<TParametersList>(*list);
   shown_.clear();
@@ -531,15 +532,21 @@ void TMainForm::MakeCommissioningReport(const std::optional<QString>& finalMessa
     carried.Add(parameters_.Param(pi::SoftwareBuildDate));
     identity = TParameterValues::Of(*drivers.ExchangeStorage(), carried);
   }
-  report->Meter = ReportMeterFacts(*writeConnection_, identity, presentation, std::nullopt);
-  report->BeforeNote = "не считывались: запись из окна программы выполняется без чтения перед записью";
-  report->Sections = GroupBySections(WrittenParameterRows(
-      executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(), {}, presentation, writeReadBack_));
-  if (finalMessage || notifications_->Stopped()) report->StoppedAt = WriteStopPoint(executed);
   if (finalMessage)
     report->FinalMessage = finalMessage->toStdString();
   else if (notifications_->Stopped())
     report->FinalMessage = "Процесс обмена данными прекращён пользователем.";
+  if (!report->FinalMessage.empty()) report->StoppedAt = WriteStopPoint(executed);
+  const TDriversManager::TBeforeWrite& before = parameters_.DriversManager().BeforeWrite();
+  std::optional<int64_t> offset;
+  if (before.ClockReadAt) offset = MeterClockOffset(before.Clock, *before.ClockReadAt);
+  report->Meter = ReportMeterFacts(*writeConnection_, identity, presentation, offset);
+  report->BeforeNote = BeforeValuesNote(
+      before.Asked, !before.Values.Empty(),
+      ReadsBeforeWriteDone(executed) ? std::nullopt : std::optional<std::string>(report->FinalMessage));
+  report->Sections =
+      GroupBySections(WrittenParameterRows(executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(),
+                                           before.Values, presentation, writeReadBack_));
   report->DateTime = ProtocolTimeText(std::chrono::system_clock::now());
   report->Operator = ReportOperatorName();
   report->Computer = ReportComputerName();

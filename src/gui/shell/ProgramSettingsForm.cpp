@@ -38,7 +38,11 @@ TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   chkReadBack_ = new QCheckBox(QStringLiteral("Проверять запись чтением"), writing);
   chkReadBack_->setObjectName(QStringLiteral("chkReadBack"));
   writingBoxes->addWidget(chkShowDifferences_);
+  chkReadBefore_ =
+      new QCheckBox(QStringLiteral("Считывать значения перед записью (для отчёта о наладке)"), writing);
+  chkReadBefore_->setObjectName(QStringLiteral("chkReadBefore"));
   writingBoxes->addWidget(chkReadBack_);
+  writingBoxes->addWidget(chkReadBefore_);
   generalLayout->addWidget(writing);
   generalLayout->addStretch(1);
   pages_->addTab(general, QStringLiteral("Общее"));
@@ -56,6 +60,7 @@ TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   chkConfirmWrite_->setChecked(ini.ReadConfirmWrite());
   chkShowDifferences_->setChecked(ini.ReadShowDifferences());
   chkReadBack_->setChecked(ini.ReadReadBack());
+  chkReadBefore_->setChecked(ini.ReadReadBeforeWrite());
 }
 
 void TProgramSettingsForm::accept() {
@@ -64,6 +69,7 @@ void TProgramSettingsForm::accept() {
   ini.WriteConfirmWrite(chkConfirmWrite_->isChecked());
   ini.WriteShowDifferences(chkShowDifferences_->isChecked());
   ini.WriteReadBack(chkReadBack_->isChecked());
+  ini.WriteReadBeforeWrite(chkReadBefore_->isChecked());
   std::string error;
   if (!ini.UpdateFile(&error)) ShowError(QString::fromStdString(error));
   QDialog::accept();

@@ -19,6 +19,7 @@ class TProgramSettingsForm : public QDialog {
   QCheckBox* ConfirmWriteBox() const { return chkConfirmWrite_; }
   QCheckBox* ShowDifferencesBox() const { return chkShowDifferences_; }
   QCheckBox* ReadBackBox() const { return chkReadBack_; }
+  QCheckBox* ReadBeforeBox() const { return chkReadBefore_; }
   QPushButton* OkButton() const { return btnOK_; }
   QPushButton* CancelButton() const { return btnCancel_; }
 
@@ -31,6 +32,7 @@ class TProgramSettingsForm : public QDialog {
   QCheckBox* chkConfirmWrite_;
   QCheckBox* chkShowDifferences_;
   QCheckBox* chkReadBack_;
+  QCheckBox* chkReadBefore_;
   QPushButton* btnOK_;
   QPushButton* btnCancel_;
 };

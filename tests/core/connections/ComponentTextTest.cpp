@@ -113,6 +113,20 @@ TEST(ComponentText, ReadsItsOwnTextBack) {
   EXPECT_EQ(ObjectTextToBinary(text), compact);
 }
 
+// Eighteen digits do not carry every extended value: one that needs more is written so that it reads
+// back to the same bytes, while those eighteen carry keep their usual form.
+TEST(ComponentText, ExtendedValuesReadBackExactly) {
+  for (const char* literal : {"1.0", "0.1", "3333333333333333333333.96E7", "1.0000000000000000001"}) {
+    SCOPED_TRACE(literal);
+    const std::string compact =
+        ObjectTextToBinary(std::string("object T\r\n  X = ") + literal + "\r\nend\r\n");
+    const std::string text = ObjectBinaryToText(compact);
+    EXPECT_EQ(ObjectTextToBinary(text), compact) << text;
+  }
+  EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary("object T\r\n  X = 0.1\r\nend\r\n")),
+            "object T\r\n  X = 0.1\r\nend\r\n");
+}
+
 TEST(ComponentText, LongAndMixedTextsBreakEvery64Characters) {
   // 130 Cyrillic letters: 3 lines of codes; single-byte texts keep cp1251 bytes raw.
   TStreamComponent c;

@@ -48,8 +48,9 @@ class CommissioningReportTest : public QObject {
     CHECK_DIALOGS_DONE();
   }
 
-  // A write of the configuration chapter, checked by reading back, that the meter takes but for the
-  // indicator's block: the report names the meter and says which values it did not take.
+  // A write of the configuration chapter, read first and checked by reading back, that the meter
+  // takes but for the indicator's block: the report names the meter, what it held before and which
+  // values it did not take.
   void reportOfTheLastWriteAsPdfAndHtml() {
     TSimWindow stand;
     TMainForm& window = stand.Window();
@@ -60,6 +61,7 @@ class CommissioningReportTest : public QObject {
     {
       TProgramIniFile ini;
       ini.WriteReadBack(true);
+      ini.WriteReadBeforeWrite(true);
       QVERIFY(ini.UpdateFile());
     }
     TSimFaults faults;
@@ -97,6 +99,11 @@ class CommissioningReportTest : public QObject {
     QVERIFY(showTime->Check == TReportCheck::NotConfirmed);
     QCOMPARE(showTime->Written, std::to_string(written));
     QCOMPARE(showTime->Detail, std::to_string(kept));
+    // The write read first what the meter held, and its clock.
+    QVERIFY(showTime->HasBefore);
+    QCOMPARE(showTime->Before, std::to_string(kept));
+    QCOMPARE(report->BeforeNote, std::string("считаны из прибора перед записью"));
+    QVERIFY(!report->Meter.ClockOffset.empty());
     QVERIFY2(!summary.contains(QStringLiteral(", не подтверждено: 0")), qPrintable(summary));
 
     const QTemporaryDir dir;

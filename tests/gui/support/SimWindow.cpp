@@ -55,6 +55,8 @@ bool TSimWindow::WriteProfile(std::initializer_list<TccnConnection*> connections
   ini.WriteLastConnection(last);
   ini.WriteConfirmRead(false);
   ini.WriteConfirmWrite(false);
+  // Writes send only what they write; the tests of the commissioning report turn the read first on.
+  ini.WriteReadBeforeWrite(false);
   return ini.UpdateFile();
 }
 
