@@ -316,7 +316,7 @@ void TCustomDriverCommands::AddReadsBefore(int clock) {
   }
   const TDriverElementCommands* element = ElementAt(clock);
   if (element == nullptr) return;
-  for (TProtocolCommand* c : element->GetCommandList()) {
+  for (TProtocolCommand* c : element->ReadCommands()) {
     if (!c->Readable()) continue;
     for (int i = 0; i < executeList_.Count(); ++i)
       if (executeList_.Items(i).Command == c && executeList_.Items(i).Mode == cmRead) return;

@@ -179,6 +179,8 @@ class TDriverElementCommands : public TDriverElement {
   void CheckCommand(const TProtocolCommand* command) const;
   void CheckCommandsArr(std::span<TProtocolCommand* const> commands, bool checkMembers) const;
   void CheckCommandsList(const TProtocolCommandsList* list) const;
+  // The commands that read the parameter, whatever its state.
+  const TProtocolCommandsList& ReadCommands() const { return CommandListOf(cesRead); }
 
  protected:
   virtual const TProtocolCommandsList& CommandListOf(uint8_t state) const = 0;

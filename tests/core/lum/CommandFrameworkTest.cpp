@@ -110,6 +110,48 @@ TEST_F(CommandFrameworkTest, PartialWriteReadsTheBlockFirst) {
   }
 }
 
+// For the report of what the meter held, every written block is read right before its write (once,
+// where the write reads it anyway) and the clock first; only the write's own read holds it back.
+TEST_F(CommandFrameworkTest, ReadsBeforeAWriteComeBeforeEachBlockAndTheClockFirst) {
+  struct TCase {
+    const char* name;
+    std::vector<int> parameters;
+    std::vector<TItem> items;
+  };
+  const std::vector<TCase> cases = {
+      {"a whole block",
+       {pi::WorkRegime},
+       {{"TLumCommandDateTimeData", cmRead},
+        {"TLumCommandWorkRegime", cmRead},
+        {"TLumCommandWorkRegime", cmWrite}}},
+      {"the clock's block, written whole",
+       {pi::CurrentDateTime, pi::TimeZone},
+       {{"TLumCommandDateTimeData", cmRead}, {"TLumCommandDateTimeData", cmWrite}}},
+      {"a block read anyway",
+       {pi::SummerTimeAuto, pi::WorkRegime},
+       {{"TLumCommandDateTimeData", cmRead},
+        {"TLumCommandSeasonTimeShiftRead", cmRead},
+        {"TLumCommandSeasonTimeShiftWrite", cmWrite},
+        {"TLumCommandWorkRegime", cmRead},
+        {"TLumCommandWorkRegime", cmWrite}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TParametersList list;
+    for (int i : c.parameters) list.Add(parameters[i]);
+    driver().PrepareWrite(&list);
+    driver().AddReadsBefore(pi::CurrentDateTime);
+    EXPECT_EQ(Items(), c.items);
+    const auto& items = driver().ExecuteList();
+    for (int i = 0; i < items.Count(); ++i)
+      if (items.Items(i).Mode == cmWrite) {
+        const bool needed =
+            items.Items(i).Command->ClassName() == std::string("TLumCommandSeasonTimeShiftWrite");
+        EXPECT_EQ(items.Items(i).ReadBefore != nullptr, needed) << items.Items(i).Command->ClassName();
+      }
+  }
+}
+
 TEST_F(CommandFrameworkTest, StatesStayUntilTheNextPreparation) {
   auto read = List({pi::CurrentDateTime});
   driver().PrepareRead(&read);
