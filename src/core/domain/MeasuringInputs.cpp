@@ -8,7 +8,6 @@
 #include "core/domain/ChoiceNames.h"
 #include "core/domain/QualityStandards.h"
 #include "core/params/ParameterIndexes.h"
-#include "core/presentation/ValueText.h"
 
 namespace {
 const double kSqrt3 = std::sqrt(3.0);
@@ -122,7 +121,10 @@ TMeasuringVoltages::TEntry TMeasuringVoltages::EnterText(std::string_view text) 
     return TEntry::Taken;
   }
   const std::string put = LineEditable() ? LineText() : PhaseText();
-  const std::string trimmed(value_text::Trimmed(text));
+  const size_t first = text.find_first_not_of(' ');
+  const std::string trimmed(first == std::string_view::npos
+                                ? std::string_view()
+                                : text.substr(first, text.find_last_not_of(' ') - first + 1));
   if (trimmed.empty())
     note_ = Format("Значение не введено: подставлено значение по умолчанию %s В.", {put});
   else if (!number)

@@ -1,12 +1,15 @@
 #include "core/schedule/MaxLoadZones.h"
 
 #include <algorithm>
-
-#include "core/presentation/ValueText.h"
-
-using value_text::TimeText;
+#include <cstdio>
 
 namespace {
+
+std::string TimeText(int hour, int minute) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  return text;
+}
 
 bool ValidSlotRange(int s, int e) {
   return s >= 0 && s < TMaxLoadZonesDay::kSlots && e >= 0 && e < TMaxLoadZonesDay::kSlots;
