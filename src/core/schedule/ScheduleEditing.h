@@ -24,8 +24,9 @@ class TScheduleBlocks {
   using TBlocks = std::array<std::vector<uint8_t>, kScheduleBlockCount>;
 
   // Decodes the blocks into the model unless they are the ones shown last and the model is still
-  // exactly what they made (the four blocks are put one by one; a re-read replaces the model). A block the
-  // model refuses raises EKonfigurator with the model's text; what was decoded so far stays, and until it
+  // exactly what they made: the four blocks of one read are put one by one and decode once, while
+  // a re-read of the same blocks replaces a model the user has changed. A block the model refuses
+  // raises EKonfigurator with the model's text; what was decoded so far stays, and until it
   // changes the shown blocks are what Store gives back.
   void Show(TSchedule& schedule, const TBlocks& blocks);
   // The block to store for the model.
