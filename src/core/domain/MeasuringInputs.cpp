@@ -5,7 +5,9 @@
 
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/domain/ChoiceNames.h"
 #include "core/domain/QualityStandards.h"
+#include "core/params/ParameterIndexes.h"
 
 namespace {
 const double kSqrt3 = std::sqrt(3.0);
@@ -47,6 +49,7 @@ void TMeasuringVoltages::Load(TVoltageInputKind kind, double ratio, bool ratiosU
   loadedPhase_ = storedPhase;
   loadedLine_ = storedLine;
   appliedRatio_ = storedRatio_.Load(ratio);
+  note_.clear();
 }
 
 void TMeasuringVoltages::SetKind(TVoltageInputKind kind) {
@@ -56,18 +59,27 @@ void TMeasuringVoltages::SetKind(TVoltageInputKind kind) {
     ApplyLine(defaults.Line);
   else
     ApplyPhase(defaults.Phase);
+  note_ =
+      Format("Вход напряжения \"%s\": подставлено значение по умолчанию %s В.",
+             {std::string(ChoiceName(pi::VoltageInput, kind)), LineEditable() ? LineText() : PhaseText()});
 }
 
 void TMeasuringVoltages::SetRatio(double ratio) {
   if (ratio == ratio_) return;
   ratio_ = ratio;
-  if (kind_ == vikTransformer && ratiosUsed_) loaded_ = false;
+  if (kind_ == vikTransformer && ratiosUsed_) {
+    loaded_ = false;
+    note_.clear();  // the value it spoke of is shown scaled now
+  }
 }
 
 void TMeasuringVoltages::SetRatiosUsed(bool used) {
   if (used == ratiosUsed_) return;
   ratiosUsed_ = used;
-  if (kind_ == vikTransformer && ratio_ != 1) loaded_ = false;
+  if (kind_ == vikTransformer && ratio_ != 1) {
+    loaded_ = false;
+    note_.clear();
+  }
 }
 
 bool TMeasuringVoltages::EnterLine(double shown) {
@@ -98,13 +110,29 @@ void TMeasuringVoltages::ApplyLine(double secondary) {
   loaded_ = false;
 }
 
-void TMeasuringVoltages::EnterText(std::string_view text) {
+TMeasuringVoltages::TEntry TMeasuringVoltages::EnterText(std::string_view text) {
+  if (!EntryPending(text)) return TEntry::Unchanged;
   double value = -1;
-  ParseDecimal(text, value);
-  if (LineEditable())
-    EnterLine(value);
+  const bool number = ParseDecimal(text, value);
+  const TVoltageRange range = AllowedRange();
+  const bool taken = LineEditable() ? EnterLine(value) : EnterPhase(value);
+  if (taken) {
+    note_.clear();
+    return TEntry::Taken;
+  }
+  const std::string put = LineEditable() ? LineText() : PhaseText();
+  const size_t first = text.find_first_not_of(' ');
+  const std::string trimmed(first == std::string_view::npos
+                                ? std::string_view()
+                                : text.substr(first, text.find_last_not_of(' ') - first + 1));
+  if (trimmed.empty())
+    note_ = Format("Значение не введено: подставлено значение по умолчанию %s В.", {put});
+  else if (!number)
+    note_ = Format("\"%s\" — не число: подставлено значение по умолчанию %s В.", {trimmed, put});
   else
-    EnterPhase(value);
+    note_ = Format("%s — вне диапазона от %s до %s: подставлено значение по умолчанию %s В.",
+                   {trimmed, NominalVoltageText(range.Min), NominalVoltageText(range.Max), put});
+  return TEntry::Defaulted;
 }
 
 bool TMeasuringVoltages::ApplyRatioText(std::string_view text) {

@@ -77,7 +77,8 @@ class TMeasuringVoltages {
   void Load(TVoltageInputKind kind, double ratio, bool ratiosUsed, float storedPhase, float storedLine);
 
   // The user's changes. A new kind takes its defaults and resets the editable voltage to its
-  // default; a new ratio or flag keeps the secondary values (the shown ones follow).
+  // default (the note says so); a new ratio or flag keeps the secondary values (the shown ones
+  // follow).
   void SetKind(TVoltageInputKind kind);
   void SetRatio(double ratio);
   void SetRatiosUsed(bool used);
@@ -103,9 +104,16 @@ class TMeasuringVoltages {
   std::string LineText() const;
   // Whether the editable field's text is an edit not yet entered.
   bool EntryPending(std::string_view text) const;
-  // The editable field's text entered (Enter, or leaving the field): a text that does not read as
-  // a number is out of range, so the default comes back.
-  void EnterText(std::string_view text);
+  // What entering the editable field's text did.
+  enum class TEntry { Unchanged, Taken, Defaulted };
+  // The editable field's text entered (Enter, or leaving the field). The text the field was given
+  // changes nothing, whatever the value (a meter's value outside the range stays as held). A new
+  // text in range is taken; one out of range, or no number, puts the default there and says so in
+  // the note.
+  TEntry EnterText(std::string_view text);
+  // Beside the editable field: what was put there in place of the user's value, and why; empty
+  // while the field shows what the meter holds or what the user entered.
+  const std::string& Note() const { return note_; }
 
   // The ratio box's text the voltages were computed with.
   const std::string& AppliedRatioText() const { return appliedRatio_; }
@@ -129,6 +137,7 @@ class TMeasuringVoltages {
   float loadedLine_ = 0;
   std::string appliedRatio_;
   TRatioEntry storedRatio_;
+  std::string note_;
 };
 
 // The ratios offered in the two ratio boxes.

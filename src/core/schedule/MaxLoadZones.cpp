@@ -15,6 +15,23 @@ bool ValidSlotRange(int s, int e) {
   return s >= 0 && s < TMaxLoadZonesDay::kSlots && e >= 0 && e < TMaxLoadZonesDay::kSlots;
 }
 
+// A stored entry's times as the slots read them.
+struct TEntry {
+  int Sh, Sm, Eh, Em;
+  explicit TEntry(const uint8_t* e) : Sh(e[0]), Sm(e[1]), Eh(e[2]), Em(e[3]) {}
+  bool Empty() const { return Sh == Eh && Sm == Em; }
+  bool StartValid() const { return Sh < 24 && Sm < 60; }
+  bool EndValid() const { return Eh < 24 ? Em < 60 : Eh == 24 && Em == 0; }
+  bool Times() const { return StartValid() && EndValid(); }
+  int StartSlot() const { return Sh * 2 + Sm / 30; }
+  int EndSlot() const { return Eh * 2 + Em / 30 - 1; }
+  // The slots hold the range exactly.
+  bool Held() const {
+    return Times() && Sm % 30 == 0 && Em % 30 == 0 && ValidSlotRange(StartSlot(), EndSlot()) &&
+           StartSlot() <= EndSlot();
+  }
+};
+
 }  // namespace
 
 TMaxLoadZonesDay::TMaxLoadZonesDay() { slots_.fill(kFree); }
@@ -112,16 +129,12 @@ void TMaxLoadZonesDay::Load(std::span<const uint8_t> block) {
   std::copy_n(block.begin(), std::min(block.size(), kBlockSize), loaded_.begin());
   unrounded_.clear();
   for (int k = 0; k < kMaxZones; ++k) {
-    const uint8_t* entry = loaded_.data() + 4 * k;
-    const int sh = entry[0], sm = entry[1], eh = entry[2], em = entry[3];
-    if (sh == eh && sm == em) continue;
-    const int s = sh * 2 + sm / 30;
-    const int e = eh * 2 + em / 30 - 1;
-    const bool times = sh < 24 && sm < 60 && (eh < 24 ? em < 60 : eh == 24 && em == 0);
-    const bool whole = sm % 30 == 0 && em % 30 == 0;
-    if (!times || !whole || !ValidSlotRange(s, e) || e < s)
-      unrounded_.push_back(TimeText(sh, sm) + "-" + TimeText(eh, em));
-    if (times && ValidSlotRange(s, e)) Mark(s, e);
+    const TEntry entry(loaded_.data() + 4 * k);
+    if (entry.Empty()) continue;
+    if (!entry.Held())
+      unrounded_.push_back(TimeText(entry.Sh, entry.Sm) + "-" + TimeText(entry.Eh, entry.Em));
+    if (entry.Times() && ValidSlotRange(entry.StartSlot(), entry.EndSlot()))
+      Mark(entry.StartSlot(), entry.EndSlot());
   }
   edited_ = false;
   // The slots' own form of exactly these ranges is written anyway; only a difference is news.
@@ -146,6 +159,42 @@ std::array<uint8_t, TMaxLoadZonesDay::kBlockSize> TMaxLoadZonesDay::Encode() con
 void TMaxLoadZonesDay::Store(std::span<uint8_t> block) const {
   const std::array<uint8_t, kBlockSize> bytes = edited_ ? Encode() : loaded_;
   std::copy_n(bytes.begin(), std::min(block.size(), kBlockSize), block.begin());
+}
+
+std::vector<TMaxLoadZonesDay::TRow> TMaxLoadZonesDay::Rows() const {
+  std::vector<TRow> rows;
+  if (edited_) {
+    for (int zone = 0; zone < ZoneCount(); ++zone) {
+      int first = 0, last = 0;
+      if (ZoneSlots(zone, first, last)) rows.push_back({zone, SlotStartText(first), SlotEndText(last)});
+    }
+    return rows;
+  }
+  for (int k = 0; k < kMaxZones; ++k) {
+    const TEntry entry(loaded_.data() + 4 * k);
+    if (entry.Empty()) continue;
+    TRow row;
+    row.Start = TimeText(entry.Sh, entry.Sm);
+    row.End = TimeText(entry.Eh, entry.Em);
+    const bool mark = !entry.Held();
+    row.StartOff = mark && (!entry.StartValid() || entry.Sm % 30 != 0);
+    row.EndOff = mark && (!entry.EndValid() || entry.Em % 30 != 0);
+    if (mark && !row.StartOff && !row.EndOff) row.StartOff = row.EndOff = true;  // ends before it starts
+    const int s = entry.StartSlot();
+    if (entry.Times() && ValidSlotRange(s, entry.EndSlot()) && s <= entry.EndSlot() && slots_[s] != kFree)
+      row.Zone = slots_[s];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> TMaxLoadZonesDay::SlotRanges() const {
+  std::vector<std::string> ranges;
+  for (int zone = 0; zone < ZoneCount(); ++zone) {
+    int first = 0, last = 0;
+    if (ZoneSlots(zone, first, last)) ranges.push_back(SlotStartText(first) + "-" + SlotEndText(last));
+  }
+  return ranges;
 }
 
 std::string TMaxLoadZonesDay::SlotStartText(int slot) { return TimeText(slot / 2, slot % 2 * 30); }

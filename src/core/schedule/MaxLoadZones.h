@@ -51,6 +51,19 @@ class TMaxLoadZonesDay {
   // The loaded ranges the slots round (or cannot hold), as "hh:mm-hh:mm"; empty once edited.
   const std::vector<std::string>& UnroundedRanges() const { return unrounded_; }
 
+  // One line of the zones list. While the day is unedited the lines are the meter's own entries
+  // in its order with their real times, a time the slots cannot hold marked; once edited, the
+  // zones of the slots. `Zone` is the zone of the slots that an edit of the line works on, -1 when
+  // the slots hold nothing of it.
+  struct TRow {
+    int Zone = -1;
+    std::string Start, End;
+    bool StartOff = false, EndOff = false;
+  };
+  std::vector<TRow> Rows() const;
+  // What an edit would round the unrounded zones to: the slots' zones as "hh:mm-hh:mm".
+  std::vector<std::string> SlotRanges() const;
+
   // "hh:mm" of the start of slot i (0 .. 47) and of its end (00:30 .. 24:00).
   static std::string SlotStartText(int slot);
   static std::string SlotEndText(int slot);

@@ -1,5 +1,7 @@
 #include "core/schedule/ScheduleEditing.h"
 
+#include <algorithm>
+
 #include "core/lum/LumCodecs.h"
 
 using namespace schedule_checks;
@@ -22,6 +24,14 @@ TScheduleBlocks::TBlocks TScheduleBlocks::EncodeAll(const TSchedule& schedule) {
   return blocks;
 }
 
+std::vector<int> TScheduleBlocks::ZoneNumbers(TSchedule& schedule) {
+  std::vector<int> numbers;
+  for (TScheduleElement* zone : schedule.Zones())
+    if (zone != nullptr) numbers.push_back(zone->Number());
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 bool TScheduleBlocks::ModelUnchanged(const TSchedule& schedule) const {
   if (!shown_) return false;
   try {
@@ -32,12 +42,13 @@ bool TScheduleBlocks::ModelUnchanged(const TSchedule& schedule) const {
 }
 
 void TScheduleBlocks::Show(TSchedule& schedule, const TBlocks& blocks) {
-  if (shown_ && blocks == blocks_ && ModelUnchanged(schedule)) return;
+  if (shown_ && blocks == blocks_ && ModelUnchanged(schedule) && ZoneNumbers(schedule) == zones_) return;
   shown_ = false;
   blocks_ = blocks;
   const auto remember = [&] {
     try {
       encoded_ = EncodeAll(schedule);
+      zones_ = ZoneNumbers(schedule);
       shown_ = true;
     } catch (const Exception&) {
       // Records the model takes but cannot write back (a date it cannot hold): stored anew later.
@@ -106,6 +117,10 @@ bool AllSlotsFilled(const TScheduleElement& element) {
   return element.FilledSlotCount() == element.SlotCount();
 }
 
+bool YearWithin(const TDateTimeFields& date, int first) {
+  return date.Year >= first && date.Year <= kLastRecordYear;
+}
+
 }  // namespace
 
 std::string CheckDayPattern(const TScheduleDay& day) { return AllSlotsFilled(day) ? "" : kDayIncomplete; }
@@ -115,6 +130,7 @@ std::string CheckWeek(const TScheduleWeek& week) { return AllSlotsFilled(week) ?
 std::string CheckSeason(const TSeasonsList& seasons, const TScheduleSeason& season, double startDate) {
   if (season.FilledSlotCount() == 0) return kSeasonEmpty;
   const TDateTimeFields date = DecodeDateTime(startDate);
+  if (!YearWithin(date, kFirstSeasonYear)) return kSeasonDateRange;
   for (TScheduleElement* e : seasons) {
     if (e == nullptr || e == &season) continue;
     const TDateTimeFields other = DecodeDateTime(static_cast<TScheduleSeason*>(e)->StartDate());
@@ -126,6 +142,7 @@ std::string CheckSeason(const TSeasonsList& seasons, const TScheduleSeason& seas
 std::string CheckEspecial(const TEspecialsList& especials, const TScheduleEspecial& especial, double date) {
   if (especial.Slot(0) == nullptr) return kEspecialNoDay;
   const TDateTimeFields day = DecodeDateTime(date);
+  if (!YearWithin(day, kFirstEspecialYear)) return kEspecialDateRange;
   for (TScheduleElement* e : especials) {
     if (e == nullptr || e == &especial) continue;
     const TDateTimeFields other = DecodeDateTime(static_cast<TScheduleEspecial*>(e)->Date());

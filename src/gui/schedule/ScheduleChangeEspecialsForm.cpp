@@ -18,7 +18,10 @@ TScheduleChangeEspecialsForm::TScheduleChangeEspecialsForm(TScheduleEspecial& es
   dtpDate = new QDateEdit(ScheduleDialogDate(especial.Date()), Content());
   dtpDate->setObjectName(QStringLiteral("dtpDate"));
   dtpDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dtpDate->setMinimumDate(QDate(2009, 1, 1));
+  // Later dates do not fit the meter's record; "Принять" says so should one get here.
+  dtpDate->setDateRange(QDate(schedule_checks::kFirstEspecialYear, 1, 1),
+                        QDate(schedule_checks::kLastRecordYear, 12, 31));
+  dtpDate->setToolTip(QString::fromUtf8(schedule_checks::kEspecialDateRange));
   dtpDate->setCalendarPopup(true);
   cbDay = new QComboBox(Content());
   cbDay->setObjectName(QStringLiteral("cbDay"));

@@ -27,7 +27,8 @@ TScheduleChangeSeasonsForm::TScheduleChangeSeasonsForm(TScheduleSeason& season, 
   dtpStart->setObjectName(QStringLiteral("dtpStart"));
   dtpStart->setLocale(QLocale(QLocale::Russian));
   dtpStart->setDisplayFormat(QStringLiteral("dd MMMM"));
-  dtpStart->setMinimumDate(QDate(2008, 1, 1));
+  dtpStart->setDateRange(QDate(schedule_checks::kFirstSeasonYear, 1, 1),
+                         QDate(schedule_checks::kLastRecordYear, 12, 31));
   dtpStart->setCalendarPopup(true);
   lbAvailable = new QListWidget(content);
   lbAvailable->setObjectName(QStringLiteral("lbAvailable"));

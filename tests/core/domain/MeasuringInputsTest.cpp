@@ -150,6 +150,61 @@ TEST(MeasuringVoltages, PendingTextsAreAppliedOnce) {
   EXPECT_EQ(v.PhaseText(), "230,5");
 }
 
+// The default is put in place of a value only when the user changes the kind or enters a value
+// the field does not allow, and the note beside the field says so. Entering the text the field was
+// given (focus in and out) changes nothing, even a meter's value outside the range.
+TEST(MeasuringVoltages, DefaultsComeOnlyFromTheUsersChangesWithANote) {
+  using E = TMeasuringVoltages::TEntry;
+  const struct {
+    const char* Typed;  // nullptr: the field's own text
+    E Outcome;
+    float Phase;  // stored afterwards
+    const char* Note;
+  } rows[] = {
+      {nullptr, E::Unchanged, 57.735f, ""},
+      {"230,5", E::Taken, 230.5f, ""},
+      {"300", E::Defaulted, 220.0f,
+       "300 — вне диапазона от 176 до 264: подставлено значение по умолчанию 220 В."},
+      {"57,7", E::Defaulted, 220.0f,
+       "57,7 — вне диапазона от 176 до 264: подставлено значение по умолчанию 220 В."},
+      {" abc ", E::Defaulted, 220.0f, "\"abc\" — не число: подставлено значение по умолчанию 220 В."},
+      {"", E::Defaulted, 220.0f, "Значение не введено: подставлено значение по умолчанию 220 В."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Typed ? row.Typed : "(as shown)");
+    // A direct input holding a transformer's voltages, as a meter from the field may.
+    TMeasuringVoltages v;
+    v.Load(vikDirect, 100, false, 57.735f, 100.0f);
+    const std::string typed = row.Typed ? row.Typed : v.PhaseText();
+    EXPECT_EQ(v.EnterText(typed), row.Outcome);
+    EXPECT_FLOAT_EQ(v.StoredPhase(), row.Phase);
+    EXPECT_EQ(v.Note(), row.Note);
+    // Entered again, the field's new text changes nothing and the note stays.
+    EXPECT_EQ(v.EnterText(v.PhaseText()), E::Unchanged);
+    EXPECT_EQ(v.Note(), row.Note);
+  }
+
+  // A change of kind puts the kind's default and says so; a value then taken clears the note, as
+  // does a new read.
+  TMeasuringVoltages v;
+  v.Load(vikDirect, 100, false, 57.735f, 100.0f);
+  v.SetKind(vikTransformer);
+  EXPECT_EQ(v.Note(), "Вход напряжения \"Трансформаторный\": подставлено значение по умолчанию 100 В.");
+  EXPECT_FLOAT_EQ(v.StoredLine(), 100.0f);
+  EXPECT_EQ(v.EnterText("110"), E::Taken);
+  EXPECT_EQ(v.Note(), "");
+  v.SetKind(vikDirect);
+  EXPECT_EQ(v.Note(), "Вход напряжения \"Прямой\": подставлено значение по умолчанию 220 В.");
+  v.Load(vikDirect, 100, false, 57.735f, 100.0f);
+  EXPECT_EQ(v.Note(), "");
+  // Behind a transformer whose ratio is used, a new ratio scales what the note spoke of: it goes.
+  v.Load(vikTransformer, 100, true, 5773.5f, 10000.0f);
+  EXPECT_EQ(v.EnterText("20000"), E::Defaulted);
+  EXPECT_EQ(v.Note(), "20000 — вне диапазона от 8000 до 12000: подставлено значение по умолчанию 10000 В.");
+  v.SetRatio(60);
+  EXPECT_EQ(v.Note(), "");
+}
+
 TEST(MeasuringInputs, RatioEntryStoresOnlyChangedTexts) {
   TRatioEntry entry("cannot read");
   EXPECT_EQ(entry.Load(157.49999f), "157,500");

@@ -197,4 +197,60 @@ TEST(MaxLoadZonesDay, EntriesInAnotherOrderAreKeptAsReadUntilAnEdit) {
   EXPECT_EQ(back, Block({{17, 0, 21, 0}}));
 }
 
+// The list's lines as "start-end", a time the slots cannot hold marked with "*", and the zone an
+// edit of the line works on.
+std::vector<std::string> Lines(const TMaxLoadZonesDay& day) {
+  std::vector<std::string> lines;
+  for (const TMaxLoadZonesDay::TRow& r : day.Rows())
+    lines.push_back(r.Start + (r.StartOff ? "*" : "") + "-" + r.End + (r.EndOff ? "*" : "") + " z" +
+                    std::to_string(r.Zone));
+  return lines;
+}
+
+TEST(MaxLoadZonesDay, ListedLinesShowTheMetersTimesUntilAnEdit) {
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Stored;
+    std::vector<std::string> Lines;
+    std::vector<std::string> Rounded;  // what an edit would leave
+  } cases[] = {
+      {"quarter hours listed as held, not rounded",
+       Block({{8, 15, 11, 0}, {17, 0, 20, 45}}),
+       {"08:15*-11:00 z0", "17:00-20:45* z1"},
+       {"08:00-11:00", "17:00-20:30"}},
+      {"whole half hours: nothing marked",
+       Block({{8, 0, 11, 0}, {17, 0, 21, 0}}),
+       {"08:00-11:00 z0", "17:00-21:00 z1"},
+       {"08:00-11:00", "17:00-21:00"}},
+      {"the meter's order kept, each line on its own zone",
+       Block({{17, 0, 21, 0}, {8, 10, 11, 0}}),
+       {"17:00-21:00 z1", "08:10*-11:00 z0"},
+       {"08:00-11:00", "17:00-21:00"}},
+      {"a range the slots lose entirely, and a time that is none",
+       Block({{3, 0, 3, 15}, {25, 0, 26, 0}, {12, 0, 13, 0}}),
+       {"03:00-03:15* z-1", "25:00*-26:00* z-1", "12:00-13:00 z0"},
+       {"12:00-13:00"}},
+      {"an end before the start: both ends marked", Block({{10, 0, 9, 0}}), {"10:00*-09:00* z-1"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMaxLoadZonesDay day;
+    day.Load(c.Stored);
+    EXPECT_EQ(Lines(day), c.Lines);
+    EXPECT_EQ(day.SlotRanges(), c.Rounded);
+    std::vector<uint8_t> back(192);
+    day.Store(back);
+    EXPECT_EQ(back, c.Stored);
+  }
+}
+
+TEST(MaxLoadZonesDay, AnEditListsTheSlotsZones) {
+  TMaxLoadZonesDay day;
+  day.Load(Block({{17, 0, 20, 45}, {8, 15, 11, 0}}));
+  // A line's zone is what the edit works on: deleting the first line deletes 17:00-20:30.
+  ASSERT_EQ(day.Rows().at(0).Zone, 1);
+  EXPECT_EQ(day.Delete(day.Rows()[0].Zone), R::Done);
+  EXPECT_EQ(Lines(day), (std::vector<std::string>{"08:00-11:00 z0"}));
+}
+
 }  // namespace

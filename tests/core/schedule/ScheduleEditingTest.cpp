@@ -155,4 +155,63 @@ TEST_F(ScheduleEditingTest, DialogChecks) {
   EXPECT_EQ(CheckEspecial(especials, especial, Date(2025, 1, 7)), "");
 }
 
+// A date the records cannot carry (the year is a byte of year − 2000) is refused at "Принять",
+// not by the write that follows.
+TEST_F(ScheduleEditingTest, DialogDatesStayWithinWhatTheRecordsHold) {
+  using namespace schedule_checks;
+  blocks.Show(schedule, Sample());
+  TScheduleSeason season;
+  season.SetSlot(0, schedule.Weeks().Items(0));
+  TScheduleEspecial especial;
+  especial.SetSlot(0, schedule.Days().Items(0));
+  const struct {
+    int Year, Month, Day;
+    const char* Season;
+    const char* Especial;
+  } rows[] = {
+      {2255, 12, 31, "", ""},
+      {2256, 1, 2, kSeasonDateRange, kEspecialDateRange},
+      {9999, 6, 1, kSeasonDateRange, kEspecialDateRange},
+      {2009, 1, 2, "", ""},
+      {2008, 12, 31, "", kEspecialDateRange},
+      {2007, 12, 31, kSeasonDateRange, kEspecialDateRange},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Year);
+    const double date = Date(r.Year, r.Month, r.Day);
+    EXPECT_EQ(CheckSeason(schedule.Seasons(), season, date), r.Season);
+    EXPECT_EQ(CheckEspecial(schedule.Especials(), especial, date), r.Especial);
+    if (*r.Especial != 0) continue;
+    // What passes is what a write can send.
+    especial.SetDate(date);
+    std::vector<uint8_t> record(256, 0);
+    const int at = schedule.Especials().Add(new TScheduleEspecial);
+    auto* added = static_cast<TScheduleEspecial*>(schedule.Especials().Items(at));
+    added->SetSlot(0, schedule.Days().Items(0));
+    added->SetDate(date);
+    EXPECT_NO_THROW(schedule.EncodeEspecials(record));
+    schedule.Especials().Delete(at);
+  }
+}
+
+// A re-read replaces the model, even with the same blocks: a zone the user added, which no block
+// carries, goes. The four blocks put one after another still decode once.
+TEST_F(ScheduleEditingTest, ARereadReplacesTheModel) {
+  const auto sample = Sample();
+  blocks.Show(schedule, sample);
+  TScheduleElement* day = schedule.Days().Items(0);
+  blocks.Show(schedule, sample);
+  EXPECT_EQ(schedule.Days().Items(0), day);  // not decoded again
+
+  schedule.Zones().AddNew();
+  EXPECT_EQ(schedule.Zones().Count(), 3);
+  // Written, the unused zone changes nothing the meter gets.
+  for (int b = 0; b < kScheduleBlockCount; ++b)
+    EXPECT_EQ(blocks.Store(schedule, TScheduleBlock(b)), sample[b]);
+  blocks.Show(schedule, sample);
+  EXPECT_EQ(schedule.Zones().Count(), 2);
+  for (int b = 0; b < kScheduleBlockCount; ++b)
+    EXPECT_EQ(blocks.Store(schedule, TScheduleBlock(b)), sample[b]);
+}
+
 }  // namespace

@@ -394,6 +394,46 @@ class ScheduleSimTest : public QObject {
     QCOMPARE(especials.lvElements->topLevelItemCount(), 1);
   }
 
+  // A re-read of the same schedule replaces the model: a zone added on "Зоны: Наименования", which
+  // no block carries, is gone after it. Written before, it changed none of the meter's bytes.
+  void aRereadReplacesTheModel() {
+    TSimWindow& s = Start();
+    QVERIFY(s.ShowTab(TSectionId::ScheduleZones));
+    QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
+    auto& zones = *Page<TConfigScheduleZonesFrame>(TSectionId::ScheduleZones).Form();
+    QCOMPARE(Names(zones), (QStringList{"Зона 1", "Зона 2"}));
+    const TDevByteArray before[] = {s.Kept(17), s.Kept(18), s.Kept(19), s.Kept(20)};
+    zones.btnAdd->click();
+    QCOMPARE(Names(zones), (QStringList{"Зона 1", "Зона 2", "Зона 3"}));
+    QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
+    for (uint8_t code = 17; code <= 20; ++code) QCOMPARE(s.Kept(code), before[code - 17]);
+    QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(Names(zones), (QStringList{"Зона 1", "Зона 2"}));
+    QCOMPARE(zones.lblHeader->text(), QStringLiteral("Зоны  (2 из 48  возможных)"));
+  }
+
+  // A special day's date picker ends where the record's year byte ends (2255): a later date is
+  // not taken, and what is accepted is written.
+  void aSpecialDayDateStaysWithinTheRecord() {
+    TSimWindow& s = Start();
+    QVERIFY(s.ShowTab(TSectionId::ScheduleEspecials));
+    QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
+    auto& especials = *Page<TConfigScheduleEspecialsFrame>(TSectionId::ScheduleEspecials).Form();
+    AnswerDialog<TScheduleChangeEspecialsForm>([](TScheduleChangeEspecialsForm& d) {
+      KCOMPARE(d.dtpDate->maximumDate(), QDate(2255, 12, 31));
+      KCOMPARE(d.dtpDate->toolTip(), QString::fromUtf8(schedule_checks::kEspecialDateRange));
+      d.dtpDate->setDate(QDate(2255, 12, 30));
+      d.dtpDate->setDate(QDate(2256, 1, 1));
+      KCHECK(d.dtpDate->date() <= QDate(2255, 12, 31));
+      d.dtpDate->setDate(QDate(2255, 12, 31));
+      return "btnAccept";
+    });
+    especials.btnAdd->click();
+    QCOMPARE(Names(especials, 2), QStringList{"31 декабря 2255"});
+    QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(s.Kept(20), Filled(256, {{0, {31, 12, 255, 1}}}));
+  }
+
   void theLinkOpensTheReferredListAndTheChoicesFollow() {
     TSimWindow& s = Start();
     QVERIFY(s.ShowTab(TSectionId::ScheduleDays));

@@ -67,12 +67,13 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   lblUnrounded->setPalette(red);
   lblUnrounded->hide();
 
+  // The note sits beside the list it explains, at its top.
   auto* layout = new QGridLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(caption, 0, 0, 1, 2);
   layout->addWidget(lvZones, 1, 0);
   layout->addLayout(column, 1, 1);
-  layout->addWidget(lblUnrounded, 2, 0, 1, 3);
+  layout->addWidget(lblUnrounded, 1, 2, Qt::AlignTop);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(1, 1);
   ShowZones();
@@ -82,42 +83,56 @@ QString TConfigMaxLoadZonesFrame::GetSectionName() const {
   return QStr(SectionDesc(TSectionId::MaxLoadZones).Name);
 }
 
-int TConfigMaxLoadZonesFrame::SelectedZone() const {
+int TConfigMaxLoadZonesFrame::SelectedRow() const {
   const QTreeWidgetItem* item = lvZones->currentItem();
   return item ? lvZones->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
 }
 
+bool TConfigMaxLoadZonesFrame::SelectedZone(int& zone) {
+  const int row = SelectedRow();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) {
+    ShowResult(TResult::NoZone);
+    return false;
+  }
+  zone = rows_[row].Zone;
+  if (zone < 0) {
+    ShowResult(TResult::ZoneNotFound);
+    return false;
+  }
+  return true;
+}
+
 void TConfigMaxLoadZonesFrame::ShowZones() {
-  const int selected = SelectedZone();
+  const int selected = SelectedRow();
   lvZones->clear();
-  for (int zone = 0; zone < day_.ZoneCount(); ++zone) {
-    int first = 0, last = 0;
-    if (!day_.ZoneSlots(zone, first, last)) continue;
+  rows_ = day_.Rows();
+  const QString mark = QStringLiteral(" *");
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const TMaxLoadZonesDay::TRow& row = rows_[i];
     auto* item =
-        new QTreeWidgetItem(lvZones, {QString::number(zone + 1), Text(TMaxLoadZonesDay::SlotStartText(first)),
-                                      Text(TMaxLoadZonesDay::SlotEndText(last))});
+        new QTreeWidgetItem(lvZones, {QString::number(i + 1), Text(row.Start) + (row.StartOff ? mark : ""),
+                                      Text(row.End) + (row.EndOff ? mark : "")});
     item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
   }
   if (selected >= 0 && selected < lvZones->topLevelItemCount())
     lvZones->setCurrentItem(lvZones->topLevelItem(selected));
-  const std::vector<std::string>& unrounded = day_.UnroundedRanges();
-  if (unrounded.empty()) {
+  if (day_.UnroundedRanges().empty()) {
     lblUnrounded->hide();
   } else {
-    QStringList ranges;
-    for (const std::string& r : unrounded) ranges << Text(r);
+    QStringList rounded;
+    for (const std::string& r : day_.SlotRanges()) rounded << Text(r);
     lblUnrounded->setText(
-        QStringLiteral("Прибор хранит зоны, время которых не кратно получасу или неверно: %1. "
-                       "Они будут записаны в прибор без изменений; любое изменение списка "
-                       "округлит их до получаса, как показано в списке.")
-            .arg(ranges.join(QStringLiteral(", "))));
+        QStringLiteral("* Время не кратно получасу или неверно. Прибор хранит зоны так, как показано, "
+                       "и получит их без изменений. Любое изменение списка округлит зоны до получаса: %1.")
+            .arg(rounded.isEmpty() ? QStringLiteral("зон не останется")
+                                   : rounded.join(QStringLiteral(", "))));
     lblUnrounded->show();
   }
   UpdateButtons();
 }
 
 void TConfigMaxLoadZonesFrame::UpdateButtons() {
-  btnChange->setEnabled(SelectedZone() >= 0);
+  btnChange->setEnabled(SelectedRow() >= 0);
   btnDelete->setEnabled(day_.ZoneCount() > 0);
 }
 
@@ -156,17 +171,16 @@ void TConfigMaxLoadZonesFrame::AddZone() {
 }
 
 void TConfigMaxLoadZonesFrame::ChangeZone() {
-  const int zone = SelectedZone();
-  int s = 0, e = 0;
-  if (zone < 0) return ShowResult(TResult::NoZone);
+  int zone = -1, s = 0, e = 0;
+  if (!SelectedZone(zone)) return;
   if (!day_.ZoneSlots(zone, s, e)) return ShowResult(TResult::ZoneNotFound);
   if (!AskRange(QStringLiteral("Диапазон для зоны"), s, e)) return;
   ShowResult(day_.Change(zone, s, e));
 }
 
 void TConfigMaxLoadZonesFrame::DeleteZone() {
-  const int zone = SelectedZone();
-  if (zone < 0) return ShowResult(TResult::NoZone);
+  int zone = -1;
+  if (!SelectedZone(zone)) return;
   if (AskYesNo("Удалить выделенный элемент?") != mrYes) return;
   ShowResult(day_.Delete(zone));
 }

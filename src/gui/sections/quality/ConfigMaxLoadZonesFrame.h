@@ -34,11 +34,14 @@ class TConfigMaxLoadZonesFrame : public TConfigAncestorSeparateFrame {
   QPushButton* btnDelete;
   QPushButton* btnDeleteRanges;
   QPushButton* btnDeleteAll;
-  // Says which stored times are not whole half hours and that an edit rounds them.
+  // Beside the list: the marked times are not whole half hours, go back as read, and what an edit
+  // rounds them to.
   QLabel* lblUnrounded;
 
  private:
-  int SelectedZone() const;
+  int SelectedRow() const;
+  // The zone of the selected line; false, with the message said, when there is none.
+  bool SelectedZone(int& zone);
   // Runs the range dialog; false when cancelled.
   bool AskRange(const QString& title, int& s, int& e);
   void ShowResult(TMaxLoadZonesDay::TResult result);
@@ -46,4 +49,5 @@ class TConfigMaxLoadZonesFrame : public TConfigAncestorSeparateFrame {
   void UpdateButtons();
 
   TMaxLoadZonesDay day_;
+  std::vector<TMaxLoadZonesDay::TRow> rows_;  // as listed
 };

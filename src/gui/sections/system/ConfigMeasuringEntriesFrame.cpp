@@ -24,6 +24,9 @@
 namespace {
 
 constexpr int kFieldWidth = 170;
+// The rows of the two voltage fields in their group.
+constexpr int kPhaseRow = 2;
+constexpr int kLineRow = 3;
 
 // A list of the choices of parameter `index`; their stored codes are the list positions.
 QComboBox* NewList(QWidget* parent, const char* name, int index) {
@@ -77,12 +80,19 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
   edLineVoltage = NewVoltageEdit(voltage, "edLineVoltage");
   cbScheme = NewList(voltage, "cbScheme", pi::WiringScheme);
   cbReferenceVoltage = NewList(voltage, "cbReferenceVoltage", pi::NominalVoltageForDips);
+  lblVoltageNote = Named(new QLabel(voltage), "lblVoltageNote");
+  lblVoltageNote->setWordWrap(true);
+  lblVoltageNote->setMinimumWidth(kFieldWidth);
+  QPalette red = lblVoltageNote->palette();
+  red.setColor(QPalette::WindowText, Qt::darkRed);
+  lblVoltageNote->setPalette(red);
+  lblVoltageNote->hide();
   {
-    auto* grid = new QGridLayout(voltage);
+    auto* grid = voltageGrid_ = new QGridLayout(voltage);
     AddRow(grid, 0, Caption("Вход напряжения", voltage), cbVoltageInput);
     AddRow(grid, 1, Caption("Коэффициент трансформации ТН", voltage), cbVoltageRatio);
-    AddRow(grid, 2, new TIxLabel(QStringLiteral("U~н~о~м ~ф, В"), voltage), edPhaseVoltage);
-    AddRow(grid, 3, new TIxLabel(QStringLiteral("U~н~о~м ~м~ф, В"), voltage), edLineVoltage);
+    AddRow(grid, kPhaseRow, new TIxLabel(QStringLiteral("U~н~о~м ~ф, В"), voltage), edPhaseVoltage);
+    AddRow(grid, kLineRow, new TIxLabel(QStringLiteral("U~н~о~м ~м~ф, В"), voltage), edLineVoltage);
     AddRow(grid, 4, Caption("Схема подключения", voltage), cbScheme);
     AddRow(grid, 5, Caption("Опорное напряжение", voltage), cbReferenceVoltage);
     grid->setColumnStretch(2, 1);
@@ -167,7 +177,7 @@ void TConfigMeasuringEntriesFrame::AfterCreate() {
   cbScheme->setCurrentIndex(scheme_);
   cbUseRatios->setChecked(true);
   showing_ = false;
-  voltages_.SetKind(vikTransformer);
+  // The model starts as a transformer input on its defaults: nothing was put in place of anything.
   edCurrentInput->setText(QStringLiteral("%1 A").arg(currentNominal_));
   ShowVoltages();
 }
@@ -197,6 +207,11 @@ void TConfigMeasuringEntriesFrame::ShowVoltages() {
                                    {NominalVoltageText(range.Min), NominalVoltageText(range.Max)}));
   edPhaseVoltage->setToolTip(line ? QString() : hint);
   edLineVoltage->setToolTip(line ? hint : QString());
+  // The note stands beside the editable field it speaks of.
+  voltageGrid_->removeWidget(lblVoltageNote);
+  voltageGrid_->addWidget(lblVoltageNote, line ? kLineRow : kPhaseRow, 2);
+  lblVoltageNote->setText(QStr(voltages_.Note()));
+  lblVoltageNote->setVisible(!voltages_.Note().empty());
 }
 
 QLineEdit* TConfigMeasuringEntriesFrame::EditableVoltage() const {

@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TGUIDisplayerByte;
@@ -46,6 +48,8 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   QComboBox* cbCurrentRatio;
   QComboBox* cbCurrentPhases;
   QCheckBox* cbUseRatios;
+  // Beside the editable voltage field: what was put there in place of the user's value, and why.
+  QLabel* lblVoltageNote;
   QPushButton* btnGost1310997;
   QPushButton* btnGost321442013;
 
@@ -66,6 +70,7 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   // The box's ratio into the displayer's element, unless the text still stands for what it holds.
   void TakeRatio(TRatioEntry& entry, QComboBox* box, TGUIDisplayerFloat& d);
 
+  QGridLayout* voltageGrid_ = nullptr;
   TMeasuringVoltages voltages_;
   TRatioEntry currentRatio_{"Ошибка вычисления коэффициента трасформации тока. Обратитесь к разработчикам."};
   TMeasuringInputsObservers observers_;

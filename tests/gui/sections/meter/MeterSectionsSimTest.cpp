@@ -131,9 +131,17 @@ class MeterSectionsSimTest : public QObject {
       for (size_t i = 0; i < tab.Blocks.size(); ++i)
         QCOMPARE(*s.Sim().Engine().Block(tab.Blocks[i]), before[i]);
     }
+    // The zones listed as the meter holds them, the times off the half-hour grid marked, and the
+    // note beside the list says what an edit would round them to.
     auto* zones = static_cast<TConfigMaxLoadZonesFrame*>(s.ShowTab(TSectionId::MaxLoadZones));
-    QVERIFY(zones->lblUnrounded->text().contains(QStringLiteral("08:15-11:00, 17:00-20:45")));
-    QCOMPARE(ZoneRows(*zones), (QStringList{"08:00-11:00", "17:00-20:30"}));
+    QCOMPARE(ZoneRows(*zones), (QStringList{"08:15 *-11:00", "17:00-20:45 *"}));
+    QVERIFY(zones->lblUnrounded->isVisibleTo(zones));
+    QVERIFY(zones->lblUnrounded->text().startsWith(QStringLiteral("* ")));
+    QVERIFY(zones->lblUnrounded->text().contains(QStringLiteral("08:00-11:00, 17:00-20:30")));
+    const QRect list = zones->lvZones->geometry();
+    const QRect note = zones->lblUnrounded->geometry();
+    QVERIFY2(note.left() > list.right() && note.top() < list.top() + list.height() / 2,
+             "the note is beside the top of the list");
     auto* constant = static_cast<TConfigMeterConstantFrame*>(s.ShowTab(TSectionId::MeterConstant));
     QCOMPARE(constant->selProfileA->Value(), uint8_t(15));
     QCOMPARE(constant->selProfileB->Value(), uint8_t(30));
@@ -351,8 +359,8 @@ class MeterSectionsSimTest : public QObject {
     QVERIFY(f);
     QCOMPARE(s.Exchange(0), QStringLiteral("Успешно"));
     QVERIFY(f->lblUnrounded->isVisibleTo(f));
-    QVERIFY(f->lblUnrounded->text().contains(QStringLiteral("08:10-09:45")));
-    QCOMPARE(ZoneRows(*f), (QStringList{"08:00-09:30", "12:00-13:00"}));
+    QVERIFY(f->lblUnrounded->text().contains(QStringLiteral("08:00-09:30, 12:00-13:00")));
+    QCOMPARE(ZoneRows(*f), (QStringList{"08:10 *-09:45 *", "12:00-13:00"}));
     QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
     QCOMPARE(s.Kept(21), odd);
 
@@ -363,6 +371,7 @@ class MeterSectionsSimTest : public QObject {
     AnswerRange("20:00", "21:00");
     f->btnAdd->click();
     QVERIFY(f->lblUnrounded->isHidden());
+    QCOMPARE(ZoneRows(*f), (QStringList{"08:00-09:30", "12:00-13:00", "20:00-21:00"}));
     QCOMPARE(s.Exchange(1), QStringLiteral("Успешно"));
     QCOMPARE(s.Kept(21), Zones({{8, 0, 9, 30}, {12, 0, 13, 0}, {20, 0, 21, 0}}));
   }

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "core/common/Format.h"
@@ -190,6 +192,74 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(f->cbCurrentPhases->currentText(), QStringLiteral("A _ C"));
     QCOMPARE(f->cbScheme->currentText(), QStringLiteral("4-х проводная"));
     QVERIFY(f->cbUseRatios->isChecked());
+  }
+
+  // The meter's direct input holds a transformer's 57,735 / 100 V. Focus moving into the phase
+  // field and out again, or Enter on its text, is no change: the write sends the block as held
+  // and no note comes up. The default comes only from a change of the user's, with the note beside
+  // the field saying what was put there and why.
+  void voltageFieldLeftUnchangedKeepsTheMetersValue() {
+    Start();
+    auto* f = Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries);
+    QVERIFY(f);
+    const TDevByteArray held = Kept();
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    QCOMPARE(f->cbVoltageInput->currentText(), QStringLiteral("Прямой"));
+    QCOMPARE(f->edPhaseVoltage->text(), QStringLiteral("57,735"));
+    QWidget* window = f->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy left(f->edPhaseVoltage, &QLineEdit::editingFinished);
+    f->edPhaseVoltage->setFocus();
+    QTRY_VERIFY(f->edPhaseVoltage->hasFocus());
+    f->cbScheme->setFocus();
+    QTRY_VERIFY(!f->edPhaseVoltage->hasFocus());
+    QTest::keyClick(f->edPhaseVoltage, Qt::Key_Return);
+    QVERIFY(left.size() >= 2);  // the field was really left and entered
+    QCOMPARE(f->edPhaseVoltage->text(), QStringLiteral("57,735"));
+    QCOMPARE(f->edLineVoltage->text(), QStringLiteral("100"));
+    QVERIFY(f->lblVoltageNote->isHidden());
+    const size_t frames = stand_->Sim().Log().Records().size();
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QVERIFY(Received(frames) > 0);
+    QCOMPARE(Kept(), held);
+
+    // The user's changes: a value the field does not allow, then another kind.
+    const struct {
+      const char* Name;
+      std::function<void()> Change;
+      const char* Phase;
+      const char* Note;
+    } changes[] = {
+        {"a value out of range", [&] { Enter(f->edPhaseVoltage, QStringLiteral("57,7")); }, "220",
+         "57,7 — вне диапазона от 176 до 264: подставлено значение по умолчанию 220 В."},
+        {"the kind changed", [&] { f->cbVoltageInput->setCurrentIndex(vikTransformer); }, "57,735",
+         "Вход напряжения \"Трансформаторный\": подставлено значение по умолчанию 100 В."},
+    };
+    for (const auto& c : changes) {
+      QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+      QVERIFY2(f->lblVoltageNote->isHidden(), c.Name);
+      c.Change();
+      QCOMPARE(f->edPhaseVoltage->text(), QString::fromUtf8(c.Phase));
+      QVERIFY2(f->lblVoltageNote->isVisibleTo(f), c.Name);
+      QCOMPARE(f->lblVoltageNote->text(), QString::fromUtf8(c.Note));
+      // Beside the editable field.
+      QLineEdit* field = f->edPhaseVoltage->isEnabled() ? f->edPhaseVoltage : f->edLineVoltage;
+      const QRect at = f->lblVoltageNote->geometry();
+      QVERIFY2(at.left() >= field->geometry().right() && at.top() <= field->geometry().bottom() &&
+                   at.bottom() >= field->geometry().top(),
+               c.Name);
+    }
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    TDevByteArray expected = held;
+    expected[125] = vikTransformer;
+    PutFloat(expected, 0, FloatAt(Kept(), 0));
+    PutFloat(expected, 58, 100.0f);
+    const TDevByteArray after = Kept();
+    QCOMPARE(after.size(), expected.size());
+    for (size_t i = 0; i < after.size(); ++i)
+      QVERIFY2(after[i] == expected[i], qPrintable(QString::number(i)));
+    QVERIFY(std::fabs(FloatAt(after, 0) - 100 / std::sqrt(3.0)) < 1e-4);
   }
 
   void voltageTieUpBehindATransformer() {
