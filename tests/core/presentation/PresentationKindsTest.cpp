@@ -254,6 +254,33 @@ TEST_F(PresentationKinds, TextsTheSectionRefusesLeaveTheValueAndSayWhy) {
   }
 }
 
+// A monitoring interval the selector does not offer (set by other software) is shown as it is and
+// said to be missing; the text kept goes back as the byte read, any other value of it is refused.
+TEST_F(PresentationKinds, AnIntervalTheSelectorLacksIsShownAsItIs) {
+  const TPresentation presentation = Presentation();
+  struct TCase {
+    uint8_t stored;
+    const char* text;
+  };
+  const TCase cases[] = {{45, "45 с — нет в списке"},
+                         {0x87, "7 мин — нет в списке"},
+                         {0, "0 с — нет в списке"},
+                         {0x82, "2 мин"},
+                         {120, "2 мин"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TBytes bytes{c.stored};
+    EXPECT_EQ(presentation.Present(pi::CalcIntervalSecondsMinutes, bytes), c.text);
+    std::string error;
+    EXPECT_TRUE(presentation.Parse(pi::CalcIntervalSecondsMinutes, c.text, bytes, error)) << error;
+    EXPECT_EQ(bytes, TBytes{c.stored});
+  }
+  TBytes other{30};
+  std::string error;
+  EXPECT_FALSE(presentation.Parse(pi::CalcIntervalSecondsMinutes, "45 с — нет в списке", other, error));
+  EXPECT_EQ(other, TBytes{30});
+}
+
 // A record's entries one per line, and one entry changed: the others keep what they held,
 // bytes their lines do not show included.
 TEST_F(PresentationKinds, AnEntryChangedAloneLeavesTheOtherEntriesAsTheyWere) {
