@@ -9,8 +9,10 @@
 namespace {
 constexpr char kMarkProperty[] = "konfigNotSetMark";
 
-QLineEdit* TextOf(QDateTimeEdit* edit) {
-  return edit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+// The field's text part, over which the mark lies (the field itself should it have none).
+QWidget* TextOf(QDateTimeEdit* edit) {
+  QWidget* text = edit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  return text != nullptr ? text : edit;
 }
 
 // A cover over a field's text: the field's own background, no clicks, no focus.
@@ -46,7 +48,7 @@ TNotSetDateMark::TNotSetDateMark(QDateTimeEdit* date, QDateTimeEdit* time)
 void TNotSetDateMark::Follow(QDateTimeEdit* edit, QLabel* cover) {
   edit->setProperty(kMarkProperty, QVariant::fromValue(static_cast<QObject*>(this)));
   edit->installEventFilter(this);
-  if (cover->parentWidget() != nullptr) cover->parentWidget()->installEventFilter(this);
+  if (cover->parentWidget() != edit) cover->parentWidget()->installEventFilter(this);
   // Whatever changes the field after a put sets a date: the user, the calendar, the computer's clock.
   connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] { SetNotSet(false); });
 }
@@ -69,7 +71,7 @@ void TNotSetDateMark::Place() {
   // The field being edited shows its own date; the covers come back when it is left.
   const bool editing = date_->hasFocus() || (time_ != nullptr && time_->hasFocus());
   for (QLabel* cover : {static_cast<QLabel*>(this), timeCover_}) {
-    if (cover == nullptr || cover->parentWidget() == nullptr) continue;
+    if (cover == nullptr) continue;
     cover->setGeometry(cover->parentWidget()->rect());
     cover->setVisible(notSet_ && !editing);
     cover->raise();
