@@ -379,6 +379,11 @@ void ApplyOddContent(std::map<TSimBlockKey, TDevByteArray>& blocks) {
     b.Word(162, 60);
     blocks[{10, 37, 0}] = b.Take();
   }
+  // RS-232 on the native protocol, which uses no framing, keeps 7 data bits, odd parity, 2 stop bits.
+  blocks[{10, 36, 0}][6] = 7, blocks[{10, 36, 0}][7] = 2, blocks[{10, 36, 0}][8] = 2;
+  // Seasonal time with transitions, summer calculated, winter entered by hand; neither date was ever
+  // set (all zeros).
+  blocks[{10, 48, 0}] = TBlockWriter(15).Byte(0, 2).Byte(1, 0).Byte(2, 1).Take();
   for (uint8_t interval : {kSimIntervalDay, kSimIntervalMonth}) {
     TDevByteArray& maxima = blocks.at({1, 7, interval});
     maxima[96] = 0x3C, maxima[97] = 0xC3, maxima[194] = 0x5A, maxima[195] = 0xA5;  // not used

@@ -60,6 +60,8 @@ int ProtocolPosition(int kind, int code) {
 
 bool FramingEditable(int protocol) { return protocol == 2 || protocol == 3 || protocol == ProtocolModbus; }
 
+bool FramingUsed(int protocol) { return FramingEditable(protocol) || !Contains(Protocols(), protocol); }
+
 bool Contains(const TCodeList& list, int code) {
   for (const TCodeName& e : list)
     if (e.Code == code) return true;

@@ -56,6 +56,11 @@ int ProtocolPosition(int kind, int code);
 bool FramingEditable(int protocol);
 // The additional record of a protocol that fixes its framing: 8 data bits, no parity, 1 stop bit.
 constexpr uint8_t FixedFraming[3] = {8, 0, 1};
+// Whether the framing the meter holds means anything for the protocol: it does for those that use
+// it, and may for a protocol the program does not know. Otherwise the fields say so
+// (FramingNotUsed) and the stored framing goes back as it is.
+bool FramingUsed(int protocol);
+inline constexpr char FramingNotUsed[] = "не используется";
 
 // The caption of `code` in `list`, or "Неизвестное значение (N)"; protocols say
 // "Неизвестный протокол (N)".

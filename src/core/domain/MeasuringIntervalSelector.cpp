@@ -1,5 +1,6 @@
 #include "core/domain/MeasuringIntervalSelector.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "core/common/DbC.h"
@@ -72,6 +73,36 @@ int MeasuringIntervalShowingValue(TMeasuringIntervalKind kind, uint8_t value) {
   return kind == TMeasuringIntervalKind::Millisec ? value * 10 : value;
 }
 
+bool IsListedInterval(TMeasuringIntervalKind kind, int value) {
+  for (uint8_t v : MeasuringIntervalValues(kind))
+    if (v == value) return true;
+  return false;
+}
+
+uint8_t NearestListedInterval(TMeasuringIntervalKind kind, int shown) {
+  const auto values = MeasuringIntervalValues(kind);
+  uint8_t best = values.front();
+  int bestDistance = -1;
+  for (uint8_t v : values) {
+    const int distance = std::abs(MeasuringIntervalShowingValue(kind, v) - shown);
+    if (bestDistance < 0 || distance <= bestDistance) {
+      best = v;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::optional<uint8_t> NeighbourListedInterval(TMeasuringIntervalKind kind, int value, bool up) {
+  std::optional<uint8_t> found;
+  // The list rises: the first above, or the last below.
+  for (uint8_t v : MeasuringIntervalValues(kind)) {
+    if (up && v > value) return v;
+    if (!up && v < value) found = v;
+  }
+  return found;
+}
+
 int SecondsMinutesByteToSeconds(uint8_t stored) {
   const int count = stored & ~kMinutesBit;
   return (stored & kMinutesBit) ? count * 60 : count;
@@ -88,4 +119,8 @@ int SecondsMinutesInterval(uint8_t value, bool minutes) { return minutes ? value
 TSecondsMinutesChoice SecondsMinutesChoice(int seconds) {
   if (seconds > 60) return {seconds / 60, true};
   return {seconds, false};
+}
+
+bool SecondsMinutesListed(int seconds) {
+  return IsListedInterval(TMeasuringIntervalKind::SecondsMinutes, SecondsMinutesChoice(seconds).Value);
 }

@@ -3,6 +3,7 @@
 // list of allowed values, without wrapping at either end. The frames that show it implement the
 // presenter; the lists and the stored forms of the three variants are here.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,16 @@ std::span<const uint8_t> MeasuringIntervalValues(TMeasuringIntervalKind kind);
 // The number the frame shows for a value (value × 10 for milliseconds).
 int MeasuringIntervalShowingValue(TMeasuringIntervalKind kind, uint8_t value);
 
+// A value the meter may hold although the list lacks it (set by other software) is shown as it is
+// and steps to its neighbours in the list.
+bool IsListedInterval(TMeasuringIntervalKind kind, int value);
+// The allowed value whose shown number is nearest to `shown` (the larger of two as near).
+uint8_t NearestListedInterval(TMeasuringIntervalKind kind, int shown);
+// The first allowed value above `value` (up) or the last below it; none beyond either end.
+std::optional<uint8_t> NeighbourListedInterval(TMeasuringIntervalKind kind, int value, bool up);
+// What an interval the list lacks is shown with: "45 с — нет в списке".
+inline constexpr char kIntervalNotListed[] = "нет в списке";
+
 // The stored form of the monitoring interval: bit 7 set for minutes, the count in bits 0-6.
 int SecondsMinutesByteToSeconds(uint8_t stored);
 // s when s ≤ 60, otherwise (s div 60) with bit 7 set; s must lie within 0 .. 127 minutes.
@@ -72,3 +83,5 @@ struct TSecondsMinutesChoice {
   bool Minutes;
 };
 TSecondsMinutesChoice SecondsMinutesChoice(int seconds);
+// Whether the seconds-or-minutes selector offers an interval of `seconds` (as its count and unit).
+bool SecondsMinutesListed(int seconds);

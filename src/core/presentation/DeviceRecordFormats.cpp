@@ -4,6 +4,7 @@
 #include "core/common/Format.h"
 #include "core/domain/Calibration.h"
 #include "core/domain/Interfaces.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/presentation/RecordFormats.h"
 #include "core/presentation/ValueText.h"
 
@@ -42,12 +43,30 @@ std::string FieldCaption(const TPortField& field, std::span<const uint8_t> bytes
   return ports::CodeCaption(field.List(), code);
 }
 
+// The framing of a port whose protocol (at hand in `context`) does not use it, which the section
+// shows as not used: "не используется (биты данных 7, ...)".
+bool FramingUnused(const TFormatContext& context) {
+  const std::span<const uint8_t> port = context.Of(pi::PortFirst + (context.Index - pi::PortAddFirst));
+  return port.size() > ports::ProtocolByte && !ports::FramingUsed(port[ports::ProtocolByte]);
+}
+
+std::string_view WithoutNotUsed(std::string_view entry) {
+  const std::string head = std::string(ports::FramingNotUsed) + " (";
+  entry = Trimmed(entry);
+  if (entry.starts_with(head) && entry.ends_with(")"))
+    return entry.substr(head.size(), entry.size() - head.size() - 1);
+  return entry;
+}
+
 }  // namespace
 
-std::vector<std::string> TPortFormat::Entries(std::span<const uint8_t> bytes, const TFormatContext&) const {
+std::vector<std::string> TPortFormat::Entries(std::span<const uint8_t> bytes,
+                                              const TFormatContext& context) const {
   std::vector<std::string> parts;
   for (const TPortField& field : Fields(framing_))
     parts.push_back(std::string(field.Caption) + " " + FieldCaption(field, bytes));
+  if (framing_ && FramingUnused(context))
+    return {std::string(ports::FramingNotUsed) + " (" + JoinParts(parts) + ")"};
   return {JoinParts(parts)};
 }
 
@@ -58,7 +77,7 @@ bool TPortFormat::ParseChanged(std::span<const std::string> entries, std::span<u
   for (const TPortField& field : fields) expected.push_back(std::string(field.Caption) + " ...");
   const std::string form = "ожидается \"" + JoinParts(expected) + "\"";
   if (entries.size() != 1) return problem.Fail(TParseProblem::Invalid, form);
-  const std::vector<std::string> parts = SplitParts(entries[0]);
+  const std::vector<std::string> parts = SplitParts(framing_ ? WithoutNotUsed(entries[0]) : entries[0]);
   if (parts.size() != fields.size()) return problem.Fail(TParseProblem::Invalid, form);
   // The port's kind and the byte no field shows stay as they are.
   std::vector<uint8_t> out(bytes.begin(), bytes.end());

@@ -523,8 +523,11 @@ TValueShape TIntervalFormat::Shape() const {
 std::string TIntervalFormat::Text(std::span<const uint8_t> bytes, const TFormatContext&) const {
   if (kind_ != TMeasuringIntervalKind::SecondsMinutes)
     return std::to_string(MeasuringIntervalShowingValue(kind_, bytes[0]));
-  const TSecondsMinutesChoice choice = SecondsMinutesChoice(SecondsMinutesByteToSeconds(bytes[0]));
-  return std::to_string(choice.Value) + " " + std::string(choice.Minutes ? kMinutes : kSeconds);
+  const int seconds = SecondsMinutesByteToSeconds(bytes[0]);
+  const TSecondsMinutesChoice choice = SecondsMinutesChoice(seconds);
+  std::string text = std::to_string(choice.Value) + " " + std::string(choice.Minutes ? kMinutes : kSeconds);
+  if (!SecondsMinutesListed(seconds)) text += std::string(" — ") + kIntervalNotListed;
+  return text;
 }
 
 bool TIntervalFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext&,

@@ -32,6 +32,10 @@ inline constexpr std::string_view kNo = "нет";
 std::string_view YesNo(bool value);
 bool ReadYesNo(std::string_view text, bool& value);
 
+// What a date field shows in its place while its meter date-time holds no date (all zeros), whose
+// text is empty.
+inline constexpr std::string_view kDateNotSet = "не задано";
+
 // A calendar date and time of day.
 struct TDateTimeParts {
   int Day = 1, Month = 1, Year = 2000, Hour = 0, Minute = 0, Second = 0;

@@ -8,6 +8,7 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/common/IPv4Text.h"
+#include "gui/binding/NotSetDate.h"
 
 namespace {
 const QDate kDateTimeEpoch(1899, 12, 30);
@@ -105,7 +106,8 @@ TGUIDisplayerIPAddress* BindIPAddressEdit(TGUIDisplayerIPAddress* displayer, QLi
 }
 
 namespace {
-// An empty meter date shows as the start of the meter's calendar.
+// A meter date that is none puts the edits at the start of the meter's calendar; an empty one is
+// marked as not set besides.
 QDateTime ShownDeviceDateTime(const TDeviceDateTimeValue& value) {
   const QDateTime shown = DeviceDateTimeToQt(value);
   return shown.isValid() ? shown : QDateTime(QDate(2000, 1, 1), QTime(0, 0));
@@ -113,29 +115,36 @@ QDateTime ShownDeviceDateTime(const TDeviceDateTimeValue& value) {
 }  // namespace
 
 TGUIDisplayerDeviceDateTime* BindDateTimeEdit(TGUIDisplayerDeviceDateTime* displayer, QDateTimeEdit* edit) {
+  auto* mark = new TNotSetDateMark(edit);
   return BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, edit,
-      [edit](TGUIDisplayerDeviceDateTime& d) {
+      [edit, mark](TGUIDisplayerDeviceDateTime& d) {
         edit->interpretText();
-        d.Value().SetValue(QtToDeviceDateTime(edit->dateTime()));
+        d.Value().SetValue(mark->NotSet() ? TDeviceDateTimeValue{} : QtToDeviceDateTime(edit->dateTime()));
       },
-      [edit](TGUIDisplayerDeviceDateTime& d) { edit->setDateTime(ShownDeviceDateTime(d.Value().Value())); });
+      [edit, mark](TGUIDisplayerDeviceDateTime& d) {
+        edit->setDateTime(ShownDeviceDateTime(d.Value().Value()));
+        mark->SetNotSet(d.Value().Value().IsEmpty());
+      });
 }
 
 TGUIDisplayerDeviceDateTime* BindDateTimeEdits(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date,
                                                QTimeEdit* time) {
+  auto* mark = new TNotSetDateMark(date, time);
   return BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, date,
-      [date, time](TGUIDisplayerDeviceDateTime& d) {
+      [date, time, mark](TGUIDisplayerDeviceDateTime& d) {
         // An edit still being typed into commits first.
         date->interpretText();
         time->interpretText();
-        d.Value().SetValue(QtToDeviceDateTime(QDateTime(date->date(), time->time())));
+        d.Value().SetValue(mark->NotSet() ? TDeviceDateTimeValue{}
+                                          : QtToDeviceDateTime(QDateTime(date->date(), time->time())));
       },
-      [date, time](TGUIDisplayerDeviceDateTime& d) {
+      [date, time, mark](TGUIDisplayerDeviceDateTime& d) {
         const QDateTime shown = ShownDeviceDateTime(d.Value().Value());
         date->setDate(shown.date());
         time->setTime(shown.time());
+        mark->SetNotSet(d.Value().Value().IsEmpty());
       });
 }
 

@@ -9,7 +9,8 @@
 //   Float                                       TCustomIxEdit, QDoubleSpinBox
 //   Char, Chars2 ... Chars64, Password          QLineEdit (text, at most the field's characters)
 //   IPAddress                                   QLineEdit ("a.b.c.d")
-//   DeviceDateTime                              QDateTimeEdit, or a QDateEdit and a QTimeEdit
+//   DeviceDateTime                              QDateTimeEdit, or a QDateEdit and a QTimeEdit; an
+//                                               empty one marked "не задано" (TNotSetDateMark)
 //   DateTime                                    QDateTimeEdit
 //   records (archiving, schedules, ports, ...)  BindRecord: the section's own handlers on the bytes
 //
@@ -182,7 +183,8 @@ D* BindTextEdit(D* displayer, QLineEdit* edit, int maxLength = -1) {
 TGUIDisplayerIPAddress* BindIPAddressEdit(TGUIDisplayerIPAddress* displayer, QLineEdit* edit,
                                           const QString& caption);
 
-// The meter's date-time in one edit, or its date from one edit and its time from another.
+// The meter's date-time in one edit, or its date from one edit and its time from another. An
+// empty one (all zeros) shows as not set and goes back as zeros until the user sets a date.
 TGUIDisplayerDeviceDateTime* BindDateTimeEdit(TGUIDisplayerDeviceDateTime* displayer, QDateTimeEdit* edit);
 TGUIDisplayerDeviceDateTime* BindDateTimeEdits(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date,
                                                QTimeEdit* time);

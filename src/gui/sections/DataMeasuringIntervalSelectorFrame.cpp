@@ -4,12 +4,15 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
 #include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
 
@@ -61,8 +64,16 @@ TDataMeasuringIntervalSelectorFrame::TDataMeasuringIntervalSelectorFrame(TMeasur
     layout->addSpacing(8);
     layout->addWidget(grboxSecondsMinutesSelector);
     for (QRadioButton* rb : {rbSeconds, rbMinutes})
-      connect(rb, &QRadioButton::clicked, this, [this] { emit Changed(); });
+      connect(rb, &QRadioButton::clicked, this, [this] {
+        // A unit picked for a count the list lacks takes the nearest count it has.
+        if (notListed_) TakeListed(NearestListedInterval(kind_, SecondsMinutesChoice(*notListed_).Value));
+        emit Changed();
+      });
   }
+  lblNotListed = Named(new QLabel(this), "lblNotListed");
+  lblNotListed->hide();
+  layout->addSpacing(6);
+  layout->addWidget(lblNotListed);
   layout->addStretch(1);
   const auto values = MeasuringIntervalValues(kind);
   selector_ = std::make_unique<TMeasuringIntervalSelector>(this, static_cast<int>(values.size()) - 1, values);
@@ -84,33 +95,60 @@ void TDataMeasuringIntervalSelectorFrame::ShowValue() {
 void TDataMeasuringIntervalSelectorFrame::TakeTypedValue() {
   bool ok = false;
   const int typed = edtValue->text().toInt(&ok);
-  // The allowed value typed, or the nearest one (the larger of two as near); nothing typed keeps
-  // the value.
-  if (ok && !readOnly_) {
-    const auto values = MeasuringIntervalValues(kind_);
-    uint8_t best = Value();
-    int bestDistance = -1;
-    for (uint8_t v : values) {
-      const int distance = std::abs(MeasuringIntervalShowingValue(kind_, v) - typed);
-      if (bestDistance < 0 || distance <= bestDistance) {
-        best = v;
-        bestDistance = distance;
-      }
-    }
-    SetValue(best);
+  // The allowed value typed, or the nearest one; nothing typed (the field only entered and left)
+  // keeps the value, one the list lacks included.
+  if (ok && !readOnly_ && edtValue->isModified()) {
+    notListed_.reset();
+    lblNotListed->hide();
+    SetValue(NearestListedInterval(kind_, typed));
+    // The field may already show the value taken, which then signals no change by itself.
+    emit Changed();
   }
-  const QString shown = QString::number(MeasuringIntervalShowingValue(kind_, Value()));
+  const QString shown = notListed_ ? QString::number(SecondsMinutesChoice(*notListed_).Value)
+                                   : QString::number(MeasuringIntervalShowingValue(kind_, Value()));
   if (edtValue->text() != shown) edtValue->setText(shown);
+  edtValue->setModified(false);
+}
+
+void TDataMeasuringIntervalSelectorFrame::Step(bool up) {
+  if (!notListed_) {
+    up ? selector_->Next() : selector_->Previous();
+    return;
+  }
+  const int count = SecondsMinutesChoice(*notListed_).Value;
+  const std::optional<uint8_t> next = NeighbourListedInterval(kind_, count, up);
+  TakeListed(next ? *next : NearestListedInterval(kind_, count));
+}
+
+void TDataMeasuringIntervalSelectorFrame::TakeListed(uint8_t value) {
+  notListed_.reset();
+  lblNotListed->hide();
+  // The shown text may already be the value's: shown again either way.
+  edtValue->clear();
+  SetValue(value);
 }
 
 int TDataMeasuringIntervalSelectorFrame::IntervalSeconds() const {
+  if (notListed_) return *notListed_;
   return SecondsMinutesInterval(Value(), rbMinutes != nullptr && rbMinutes->isChecked());
 }
 
 void TDataMeasuringIntervalSelectorFrame::SetFromSeconds(int seconds) {
   const TSecondsMinutesChoice choice = SecondsMinutesChoice(seconds);
   if (rbMinutes != nullptr) (choice.Minutes ? rbMinutes : rbSeconds)->setChecked(true);
-  SetValue(static_cast<uint8_t>(choice.Value));
+  if (SecondsMinutesListed(seconds)) {
+    notListed_.reset();
+    lblNotListed->hide();
+    SetValue(static_cast<uint8_t>(choice.Value));
+  } else {
+    notListed_ = seconds;
+    edtValue->setText(QString::number(choice.Value));
+    // The monitoring interval's text, as everywhere else it is shown.
+    const uint8_t stored = SecondsToSecondsMinutesByte(seconds);
+    lblNotListed->setText(QString::fromStdString(TPresentation(nullptr).Present(
+        pi::CalcIntervalSecondsMinutes, std::span<const uint8_t>(&stored, 1))));
+    lblNotListed->show();
+  }
   emit Changed();
 }
 
@@ -126,7 +164,7 @@ bool TDataMeasuringIntervalSelectorFrame::eventFilter(QObject* watched, QEvent* 
   if (watched == edtValue && event->type() == QEvent::KeyPress && !readOnly_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      key == Qt::Key_Up ? Next() : Previous();
+      Step(key == Qt::Key_Up);
       return true;
     }
   }

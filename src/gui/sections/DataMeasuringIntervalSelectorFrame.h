@@ -5,9 +5,11 @@
 // buttons.
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/domain/MeasuringIntervalSelector.h"
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
@@ -21,16 +23,20 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
 
   uint8_t Value() const { return selector_->CurrentValue(); }
   void SetValue(uint8_t value) { selector_->SelectValue(value); }
-  void Next() { selector_->Next(); }
-  void Previous() { selector_->Previous(); }
+  // A value the list lacks steps to its neighbour in the list.
+  void Next() { Step(true); }
+  void Previous() { Step(false); }
   // Steps forward (positive) or back through the allowed values, stopping at either end.
   void StepBy(int steps) {
     for (; steps > 0; --steps) Next();
     for (; steps < 0; ++steps) Previous();
   }
-  // Seconds-or-minutes variant: the interval in seconds by the unit buttons, and the other way.
+  // Seconds-or-minutes variant: the interval in seconds by the unit buttons, and the other way. An
+  // interval the list lacks (set by other software) is shown as it is, with its text beside it
+  // (lblNotListed), and stays the interval until the user steps, types or picks a unit.
   int IntervalSeconds() const;
   void SetFromSeconds(int seconds);
+  bool NotListed() const { return notListed_.has_value(); }
   // Read-only: no stepping, no unit change.
   void SetReadOnly(bool readOnly);
 
@@ -44,6 +50,7 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
   QGroupBox* grboxSecondsMinutesSelector = nullptr;
   QRadioButton* rbSeconds = nullptr;
   QRadioButton* rbMinutes = nullptr;
+  QLabel* lblNotListed;
 
  signals:
   // The shown value or the unit changed.
@@ -53,9 +60,13 @@ class TDataMeasuringIntervalSelectorFrame : public QWidget, public IMeasuringInt
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Step(bool up);
+  // Leaves an interval the list lacks for `value` of the list.
+  void TakeListed(uint8_t value);
   TMeasuringIntervalKind kind_;
   std::unique_ptr<TMeasuringIntervalSelector> selector_;
   bool readOnly_ = false;
+  std::optional<int> notListed_;  // seconds
 };
 
 // The minutes variant (power profiles A and B).

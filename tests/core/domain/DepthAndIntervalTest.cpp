@@ -110,4 +110,40 @@ TEST(MeasuringIntervalSelector, SecondsOrMinutesByte) {
   EXPECT_FALSE(SecondsMinutesChoice(60).Minutes);
 }
 
+// Values a list lacks: whether it holds one, the nearest allowed one to a typed number, and the
+// neighbours a step reaches from one it lacks.
+TEST(MeasuringIntervalSelector, ValuesTheListLacks) {
+  using K = TMeasuringIntervalKind;
+  struct TCase {
+    K Kind;
+    int Value;
+    bool Listed;
+    int Nearest;       // to the value's shown number
+    int Below, Above;  // 0xFF: none
+  };
+  const TCase cases[] = {
+      {K::SecondsMinutes, 45, false, 60, 30, 60},  // 15 from each: the larger
+      {K::SecondsMinutes, 7, false, 6, 6, 10},    {K::SecondsMinutes, 30, true, 30, 20, 60},
+      {K::SecondsMinutes, 0, false, 1, 0xFF, 1},  {K::SecondsMinutes, 127, false, 120, 120, 0xFF},
+      {K::Minutes, 7, false, 6, 6, 10},           {K::Minutes, 90, false, 60, 60, 0xFF},
+      {K::Millisec, 3, false, 4, 2, 4},  // 30 ms: 20 and 40 ms as near
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Value);
+    EXPECT_EQ(IsListedInterval(c.Kind, c.Value), c.Listed);
+    EXPECT_EQ(NeighbourListedInterval(c.Kind, c.Value, false).value_or(0xFF), c.Below);
+    EXPECT_EQ(NeighbourListedInterval(c.Kind, c.Value, true).value_or(0xFF), c.Above);
+    EXPECT_EQ(
+        NearestListedInterval(c.Kind, MeasuringIntervalShowingValue(c.Kind, static_cast<uint8_t>(c.Value))),
+        c.Nearest);
+  }
+  EXPECT_EQ(NearestListedInterval(K::Millisec, 1000), 50);
+  // The seconds-or-minutes selector in its units: 45 s and 7 min are missing, 2 min (120 s) is not.
+  EXPECT_FALSE(SecondsMinutesListed(45));
+  EXPECT_FALSE(SecondsMinutesListed(7 * 60));
+  EXPECT_TRUE(SecondsMinutesListed(120));
+  EXPECT_TRUE(SecondsMinutesListed(60));
+  EXPECT_TRUE(SecondsMinutesListed(120 * 60));
+}
+
 }  // namespace

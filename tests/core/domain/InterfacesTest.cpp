@@ -45,6 +45,13 @@ TEST(PortProtocols, FramingOnlyForIec101AndModbus) {
     EXPECT_EQ(ports::FramingEditable(code), code == 2 || code == 3 || code == 6) << code;
 }
 
+// The native protocol, the IEC-104 links and PPP leave the framing unused; a protocol the program
+// does not know (0, 8, 9) may use it.
+TEST(PortProtocols, FramingUnusedOnlyByKnownProtocolsWithoutIt) {
+  for (int code = 0; code <= 9; ++code)
+    EXPECT_EQ(ports::FramingUsed(code), code != 1 && code != 4 && code != 5 && code != 7) << code;
+}
+
 TEST(PortProtocols, Captions) {
   EXPECT_EQ(ports::CodeCaption(ports::BaudRates(), 7), "9600");
   EXPECT_EQ(ports::CodeCaption(ports::BaudRates(), 4), "1200");

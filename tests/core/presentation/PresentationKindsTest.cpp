@@ -150,6 +150,24 @@ TEST_F(PresentationKinds, EveryKindAsTheSectionShowsItAndBack) {
        {},
        {1, 2, 2, 0, 2}},
       {pi::PortAddFirst, {7, 2, 2}, "биты данных 7, четность Нечет, стоп-биты 2"},
+      // A port whose protocol uses no framing keeps it unused: the native protocol, PPP; MODBUS and
+      // an unknown protocol use theirs.
+      {pi::PortAddFirst + 1,
+       {7, 2, 2},
+       "не используется (биты данных 7, четность Нечет, стоп-биты 2)",
+       {{pi::PortFirst + 1, {1, 0, 7, 0, 1}}}},
+      {pi::PortAddFirst + 2,
+       {8, 0, 1},
+       "не используется (биты данных 8, четность Нет, стоп-биты 1)",
+       {{pi::PortFirst + 2, {0, 0, 7, 0, 7}}}},
+      {pi::PortAddFirst + 2,
+       {8, 1, 1},
+       "биты данных 8, четность Чёт, стоп-биты 1",
+       {{pi::PortFirst + 2, {0, 0, 7, 0, 6}}}},
+      {pi::PortAddFirst + 3,
+       {8, 1, 1},
+       "биты данных 8, четность Чёт, стоп-биты 1",
+       {{pi::PortFirst + 3, {2, 0, 7, 0, 9}}}},
       {pi::MaxLoadZones, Sized(pi::MaxLoadZones, {{0, {8, 15, 11, 0, 17, 0, 24, 0}}}),
        "08:15-11:00; 17:00-24:00"},
       {pi::ScheduleDays,
@@ -252,6 +270,33 @@ TEST_F(PresentationKinds, TextsTheSectionRefusesLeaveTheValueAndSayWhy) {
     EXPECT_EQ(error, c.message);
     EXPECT_EQ(bytes, before);
   }
+}
+
+// A monitoring interval the selector does not offer (set by other software) is shown as it is and
+// said to be missing; the text kept goes back as the byte read, any other value of it is refused.
+TEST_F(PresentationKinds, AnIntervalTheSelectorLacksIsShownAsItIs) {
+  const TPresentation presentation = Presentation();
+  struct TCase {
+    uint8_t stored;
+    const char* text;
+  };
+  const TCase cases[] = {{45, "45 с — нет в списке"},
+                         {0x87, "7 мин — нет в списке"},
+                         {0, "0 с — нет в списке"},
+                         {0x82, "2 мин"},
+                         {120, "2 мин"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    TBytes bytes{c.stored};
+    EXPECT_EQ(presentation.Present(pi::CalcIntervalSecondsMinutes, bytes), c.text);
+    std::string error;
+    EXPECT_TRUE(presentation.Parse(pi::CalcIntervalSecondsMinutes, c.text, bytes, error)) << error;
+    EXPECT_EQ(bytes, TBytes{c.stored});
+  }
+  TBytes other{30};
+  std::string error;
+  EXPECT_FALSE(presentation.Parse(pi::CalcIntervalSecondsMinutes, "45 с — нет в списке", other, error));
+  EXPECT_EQ(other, TBytes{30});
 }
 
 // A record's entries one per line, and one entry changed: the others keep what they held,

@@ -10,6 +10,7 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/binding/NotSetDate.h"
 #include "gui/sections/ConfigAncestorFrame.h"
 #include "tests/gui/support/GuiTest.h"
 
@@ -261,6 +262,31 @@ class DisplayerBindingsTest : public QObject {
     QVERIFY((p->Value().Value() == TDeviceDateTimeValue{2, 1, 30, 12, 30, 45}));
     QVERIFY(!DeviceDateTimeToQt({31, 2, 23, 0, 0, 0}).isValid());
     QVERIFY(!DeviceDateTimeToQt({}).isValid());
+
+    // An empty date-time in either binding: no text, "не задано" over the field, zeros taken back
+    // until the field changes; a value put afterwards clears the mark.
+    for (auto [bound, edit] :
+         {std::pair<TGUIDisplayerDeviceDateTime*, QDateTimeEdit*>{d, &one}, {p, &date}}) {
+      bound->Value().SetValue({});
+      Put(bound);
+      const TNotSetDateMark* mark = TNotSetDateMark::Of(edit);
+      QVERIFY(mark && mark->NotSet());
+      QCOMPARE(mark->text(), QStringLiteral("не задано"));
+      QCOMPARE(TNotSetDateMark::ShownText(edit), QString());
+      Take(bound);
+      QVERIFY(bound->Value().Value().IsEmpty());
+      edit->setDate(QDate(2031, 5, 6));
+      QVERIFY(!mark->NotSet());
+      Take(bound);
+      QCOMPARE(bound->Value().Value().Day, uint8_t(6));
+      QCOMPARE(bound->Value().Value().Month, uint8_t(5));
+      bound->Value().SetValue({});
+      Put(bound);
+      bound->Value().SetValue(meter);
+      Put(bound);
+      QVERIFY(!mark->NotSet());
+      QCOMPARE(TNotSetDateMark::ShownText(edit), edit->text());
+    }
 
     // The maximum-power dates: days since 30.12.1899 with the time as the fraction.
     QDateTimeEdit when;

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -21,6 +20,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 #include "core/presentation/Presentation.h"
+#include "gui/binding/NotSetDate.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/ModalSeam.h"
@@ -28,13 +28,6 @@
 #include "tests/gui/support/SimWindow.h"
 
 namespace {
-
-// Values a control shows otherwise for reasons of what a write sends, which is settled elsewhere:
-// the wanted start and stop dates, empty in the meter, show the control's first date.
-const std::map<int, const char*> kShownOtherwise = {
-    {pi::StartDateTimeWanted, "an empty date shown as 01.01.2000"},
-    {pi::StopDateTimeWanted, "an empty date shown as 01.01.2000"},
-};
 
 // A group of radio buttons shows the checked one's caption: its text, or the caption heading its
 // column in the grid of buttons.
@@ -90,7 +83,7 @@ std::optional<QString> ControlText(QObject* control) {
   if (auto* box = qobject_cast<QAbstractButton*>(w); box != nullptr && box->isCheckable())
     return box->isChecked() ? QStringLiteral("да") : QStringLiteral("нет");
   if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
-  if (auto* date = qobject_cast<QDateTimeEdit*>(w)) return date->text();
+  if (auto* date = qobject_cast<QDateTimeEdit*>(w)) return TNotSetDateMark::ShownText(date);
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->text();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
   if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
@@ -138,7 +131,7 @@ class ControlTextsSimTest : public QObject {
     for (int index = 0; index < ParameterCount; ++index) {
       // One control of its own; a record is shown by a list or a table, never by one text.
       const std::vector<TGUIDisplayer*> displayers = shownBy(index);
-      if (displayers.size() != 1 || presentation.IsRecord(index) || kShownOtherwise.count(index)) continue;
+      if (displayers.size() != 1 || presentation.IsRecord(index)) continue;
       const auto found = controls.find(displayers[0]->Control);
       if (found == controls.end()) continue;
       auto* grid = qobject_cast<TStringGrid*>(found->second);

@@ -155,6 +155,35 @@ class CompareFormTest : public QObject {
     // Nothing was written.
     QVERIFY(!window.ExchangeRunning());
   }
+
+  // Dates the meter never had (the planned start and stop, the odd contents' transition dates) are
+  // the same in the program after a read, whatever their "Запись ..." boxes say.
+  void datesNeverSetAreNoDifference() {
+    TSimWindow stand(TSimContent::Odd);
+    TMainForm& window = stand.Window();
+    window.SelectChapter(1);
+    window.ReadWriteScope(esChapter, TSectionOperation::Read);
+    QVERIFY(stand.WaitForExchangeEnd());
+    for (TSectionId id : {TSectionId::DateTime, TSectionId::WorkRegime}) {
+      TConfigAncestorFrame* tab = stand.ShowTab(id);
+      QVERIFY(tab);
+      for (QGroupBox* group : tab->findChildren<QGroupBox*>())
+        if (group->isCheckable()) group->setChecked(true);
+    }
+    TListed listed;
+    TModalSeam::SetNextHandler([&](QDialog& d) {
+      auto& form = static_cast<TCompareForm&>(d);
+      listed = Listed(form);
+      form.CloseButton()->click();
+      return form.result();
+    });
+    window.CompareWithMeter(1);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
+    for (int index : {pi::StartDateTimeWanted, pi::StopDateTimeWanted, pi::SummerTimeTransition,
+                      pi::WinterTimeTransition})
+      QVERIFY2(!listed.Rows.count(index), qPrintable(listed.Rows[index].join(" | ")));
+  }
 };
 
 KONFIG_GUI_TEST(CompareFormTest)

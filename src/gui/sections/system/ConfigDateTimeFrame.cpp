@@ -12,6 +12,7 @@
 #include "core/domain/ChoiceNames.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/binding/NotSetDate.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/IPAddressEdit.h"
@@ -28,19 +29,25 @@ std::vector<int64_t> WeekDayCodes() {
 }
 
 // A transition date chosen with a date picker: the picker gives the day, the stored value keeps its
-// time of day (the hour of the switch).
+// time of day (the hour of the switch). A date never set stays all zeros until the user picks one.
 void BindTransitionDate(TGUIDisplayerDeviceDateTime* displayer, QDateEdit* date) {
+  auto* mark = new TNotSetDateMark(date);
   BindHandlers<TGUIDisplayerDeviceDateTime>(
       displayer, date,
-      [date](TGUIDisplayerDeviceDateTime& d) {
+      [date, mark](TGUIDisplayerDeviceDateTime& d) {
         date->interpretText();
+        if (mark->NotSet()) {
+          d.Value().SetValue({});
+          return;
+        }
         const TDeviceDateTimeValue kept = d.Value().Value();
         const QTime time = kept.IsEmpty() ? QTime(0, 0) : QTime(kept.Hour, kept.Minute, kept.Second);
         d.Value().SetValue(QtToDeviceDateTime(QDateTime(date->date(), time.isValid() ? time : QTime(0, 0))));
       },
-      [date](TGUIDisplayerDeviceDateTime& d) {
+      [date, mark](TGUIDisplayerDeviceDateTime& d) {
         const QDateTime shown = DeviceDateTimeToQt(d.Value().Value());
         date->setDate(shown.isValid() ? shown.date() : QDate(2000, 1, 1));
+        mark->SetNotSet(d.Value().Value().IsEmpty());
       });
 }
 

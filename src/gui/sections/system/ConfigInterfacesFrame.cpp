@@ -72,6 +72,14 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     ShowProtocol(p, kPanelKinds[i], ports::ProtocolOrbis);
     connect(p.Protocol, &QComboBox::currentIndexChanged, this,
             [this, i] { UpdateFraming(panels_[i], !showing_); });
+    const std::pair<QComboBox*, int> framing[] = {
+        {p.DataBits, ports::DataBitsByte}, {p.Parity, ports::ParityByte}, {p.StopBits, ports::StopBitsByte}};
+    for (auto [box, byte] : framing)
+      connect(box, &QComboBox::currentIndexChanged, this, [this, i, box, byte] {
+        TPortPanel& shown = panels_[i];
+        if (shown.FramingShown && box->currentIndex() >= 0)
+          shown.Framing[static_cast<size_t>(byte)] = static_cast<uint8_t>(ChosenCode(box));
+      });
     portsGrid->addWidget(p.Box, 0, i);
   }
 
@@ -195,14 +203,32 @@ void TConfigInterfacesFrame::SetPortKind(int i, int kind) {
 
 void TConfigInterfacesFrame::UpdateFraming(TPortPanel& p, bool reset) {
   const int code = p.Protocol->currentIndex() < 0 ? -1 : p.Protocol->currentData().toInt();
+  const bool used = ports::FramingUsed(code);
+  // A protocol the user chose that has no framing sets the meter's to 8, none, 1; one read keeps
+  // what the meter holds.
+  if (!used && reset)
+    std::copy(std::begin(ports::FixedFraming), std::end(ports::FixedFraming), p.Framing.begin());
+  ShowFraming(p, used);
   const bool editable = ports::FramingEditable(code);
   for (QComboBox* box : {p.DataBits, p.Parity, p.StopBits}) box->setEnabled(editable);
-  // A protocol the program does not know keeps the framing the meter holds.
-  const bool known = ports::Contains(ports::Protocols(), code);
-  if (editable || !reset || !known) return;
-  FillCodeBox(p.DataBits, ports::DataBits(), ports::FixedFraming[0]);
-  FillCodeBox(p.Parity, ports::Parities(), ports::FixedFraming[1]);
-  FillCodeBox(p.StopBits, ports::StopBits(), ports::FixedFraming[2]);
+}
+
+void TConfigInterfacesFrame::ShowFraming(TPortPanel& p, bool used) {
+  const std::tuple<QComboBox*, const TCodeList&, int> fields[] = {
+      {p.DataBits, ports::DataBits(), ports::DataBitsByte},
+      {p.Parity, ports::Parities(), ports::ParityByte},
+      {p.StopBits, ports::StopBits(), ports::StopBitsByte}};
+  p.FramingShown = false;
+  for (const auto& [box, list, byte] : fields) {
+    if (used) {
+      FillCodeBox(box, list, p.Framing[static_cast<size_t>(byte)]);
+    } else {
+      const QSignalBlocker quiet(box);
+      box->clear();
+      box->addItem(QString::fromUtf8(ports::FramingNotUsed));
+    }
+  }
+  p.FramingShown = used;
 }
 
 void TConfigInterfacesFrame::BindDisplayers() {
@@ -227,15 +253,10 @@ void TConfigInterfacesFrame::BindDisplayers() {
         });
     BindRecord(
         CreateDisplayer<TGUIDisplayerInterfaceOnePortAdd>(p->AddParameter), p->DataBits,
-        [p](std::span<uint8_t> bytes) {
-          bytes[ports::DataBitsByte] = static_cast<uint8_t>(ChosenCode(p->DataBits));
-          bytes[ports::ParityByte] = static_cast<uint8_t>(ChosenCode(p->Parity));
-          bytes[ports::StopBitsByte] = static_cast<uint8_t>(ChosenCode(p->StopBits));
-        },
-        [p](std::span<const uint8_t> bytes) {
-          FillCodeBox(p->DataBits, ports::DataBits(), bytes[ports::DataBitsByte]);
-          FillCodeBox(p->Parity, ports::Parities(), bytes[ports::ParityByte]);
-          FillCodeBox(p->StopBits, ports::StopBits(), bytes[ports::StopBitsByte]);
+        [p](std::span<uint8_t> bytes) { std::copy(p->Framing.begin(), p->Framing.end(), bytes.begin()); },
+        [this, p](std::span<const uint8_t> bytes) {
+          std::copy(bytes.begin(), bytes.begin() + 3, p->Framing.begin());
+          ShowFraming(*p, p->FramingShown);
         });
   }
   BindTextEdit(CreateDisplayer<TGUIDisplayerChars9>(pi::PppLogin), edLogin, 8);

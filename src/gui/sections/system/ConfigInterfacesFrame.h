@@ -31,6 +31,10 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
     QComboBox* Parity = nullptr;
     QComboBox* StopBits = nullptr;
     std::array<uint8_t, 5> Record{};
+    // The additional record: the framing as read or chosen, kept while the protocol does not use
+    // it (the fields then say "не используется").
+    std::array<uint8_t, 3> Framing{8, 0, 1};
+    bool FramingShown = true;
   };
   static constexpr int PanelCount = 4;
 
@@ -66,8 +70,11 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
 
  private:
   void ShowProtocol(TPortPanel& panel, int kind, int code);
-  // Enables the framing fields for the chosen protocol; `reset` puts 8, none, 1 into disabled ones.
+  // Enables the framing fields for the chosen protocol; `reset` (a protocol the user chose) puts
+  // 8, none, 1 into a framing the protocol does not use.
   void UpdateFraming(TPortPanel& panel, bool reset);
+  // The kept framing in the fields, or "не используется" in each.
+  void ShowFraming(TPortPanel& panel, bool used);
 
   std::array<TPortPanel, PanelCount> panels_;
   bool showing_ = false;

@@ -129,6 +129,86 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 1, 114}, {2, 0, 0}, {1, 0, 8}}));
   }
 
+  // An interval the selector does not offer (another program set it), once in the section: shown as
+  // it is, the depth computed from it, taken back as it was; a step, a typed number or a unit chosen
+  // takes the list's values again, which go to the meter. Entering and leaving the field changes
+  // nothing.
+  void anIntervalTheSelectorLacks_data() {
+    QTest::addColumn<uint8_t>("stored");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<uint8_t>("taken");
+    QTest::newRow("45 s untouched") << uint8_t(45) << QString() << QStringLiteral("45") << 45 << uint8_t(45);
+    QTest::newRow("45 s, focus in and out")
+        << uint8_t(45) << QStringLiteral("focus") << QStringLiteral("45") << 45 << uint8_t(45);
+    QTest::newRow("45 s, step up") << uint8_t(45) << QStringLiteral("up") << QStringLiteral("60") << 60
+                                   << uint8_t(60);
+    QTest::newRow("45 s, arrow down")
+        << uint8_t(45) << QStringLiteral("down") << QStringLiteral("30") << 30 << uint8_t(30);
+    QTest::newRow("45 s, 12 typed") << uint8_t(45) << QStringLiteral("type") << QStringLiteral("12") << 12
+                                    << uint8_t(12);
+    QTest::newRow("7 min untouched") << uint8_t(0x87) << QString() << QStringLiteral("7") << 420
+                                     << uint8_t(0x87);
+    QTest::newRow("7 min, seconds chosen")
+        << uint8_t(0x87) << QStringLiteral("seconds") << QStringLiteral("6") << 6 << uint8_t(6);
+  }
+
+  void anIntervalTheSelectorLacks() {
+    QFETCH(uint8_t, stored);
+    QFETCH(QString, action);
+    QFETCH(QString, shown);
+    QFETCH(int, seconds);
+    QFETCH(uint8_t, taken);
+    TSimWindow& s = Start(TSimContent::Odd);
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    TParameters& parameters = s.Commons().Parameters();
+    TParametersList list;
+    list.Add(parameters.Param(pi::CalcIntervalSecondsMinutes));
+    auto bytes = parameters.Drivers().WorkingStorage()->ElementAt(pi::CalcIntervalSecondsMinutes)->Bytes();
+    bytes[0] = stored;
+    parameters.Drivers().GUI()->SetValuesIntoControls(&list);
+    TDataMeasuringIntervalSelectorFrame& f = *section->frInterval;
+    const bool minutes = (stored & 0x80) != 0;
+    QCOMPARE(f.edtValue->text(), QString::number(stored & 0x7F));
+    QCOMPARE(f.rbMinutes->isChecked(), minutes);
+    QCOMPARE(f.lblNotListed->text(), QStringLiteral("%1 %2 — нет в списке")
+                                         .arg(stored & 0x7F)
+                                         .arg(minutes ? QStringLiteral("мин") : QStringLiteral("с")));
+    QVERIFY(f.lblNotListed->isVisible());
+    if (action == QStringLiteral("focus")) {
+      f.edtValue->setFocus();
+      section->tvParams->setFocus();
+      emit f.edtValue->editingFinished();
+    } else if (action == QStringLiteral("up")) {
+      f.btnUp->click();
+    } else if (action == QStringLiteral("down")) {
+      QTest::keyClick(f.edtValue, Qt::Key_Down);
+    } else if (action == QStringLiteral("type")) {
+      f.edtValue->selectAll();
+      QTest::keyClicks(f.edtValue, QStringLiteral("12"));
+      emit f.edtValue->editingFinished();
+    } else if (action == QStringLiteral("seconds")) {
+      f.rbSeconds->click();
+    }
+    QCOMPARE(f.edtValue->text(), shown);
+    QCOMPARE(f.IntervalSeconds(), seconds);
+    QCOMPARE(f.lblNotListed->isVisible(), action.isEmpty() || action == QStringLiteral("focus"));
+    // The depth of a record of the odd contents' selection at that interval.
+    QVERIFY(section->Model()->State().EnabledLeafCount() > 0);
+    QCOMPARE(section->lblDepth->text(),
+             QStringLiteral("Глубина хранения: ") +
+                 QString::fromStdString(section->Selection().DepthText(section->Model()->State(), seconds)));
+    bytes[0] = 0xFF;
+    parameters.Drivers().GUI()->GetValuesFromControls(&list);
+    QCOMPARE(bytes[0], taken);
+    if (!IsListedInterval(TMeasuringIntervalKind::SecondsMinutes, taken & 0x7F)) return;
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(Kept(16).at(1), taken);
+  }
+
   void monitoringCapacityQuestion() {
     Start();
     // 1730 entries the program does not know fill the record (the meter holds them all).

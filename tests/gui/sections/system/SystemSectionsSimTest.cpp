@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
+#include <functional>
 
 #include "core/common/Format.h"
+#include "gui/binding/NotSetDate.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/SectionsMap.h"
@@ -133,6 +135,78 @@ class SystemSectionsSimTest : public QObject {
     QCOMPARE(f.seSoftwareCorrection->value(), -7);
     QCOMPARE(f.edNtpAddress->text(), QStringLiteral("10.1.2.3"));
     QCOMPARE(f.seNtpOfflineTime->value(), 600);
+  }
+
+  // Dates the meter never had (all zeros: the odd contents' transition dates, the planned start and
+  // stop) show as not set and go back as zeros, their "Запись ..." box ticked, until the user sets a
+  // date or a time; then only that value changes.
+  void datesNeverSetStayZeroUntilSet() {
+    struct TDates {
+      TDataDateTimeFrame* Time;
+      TConfigWorkRegimeFrame* Regime;
+    };
+    struct Case {
+      const char* Name;
+      uint8_t Block;
+      std::function<void(TDates&)> Edit;
+      std::vector<std::pair<size_t, TDevByteArray>> Changed;  // offset in the block, bytes written there
+    };
+    const Case cases[] = {
+        {"seasons untouched", 48, {}, {}},
+        {"winter date picked",
+         48,
+         [](TDates& d) { d.Time->dtpWinter->setDate(QDate(2031, 10, 26)); },
+         {{9, Bytes({26, 10, 31})}}},
+        {"summer date picked",
+         48,
+         [](TDates& d) { d.Time->dtpSummer->setDate(QDate(2031, 3, 30)); },
+         {{3, Bytes({30, 3, 31})}}},
+        {"start and stop untouched", 1, {}, {}},
+        {"start date picked",
+         1,
+         [](TDates& d) { d.Regime->dtpStartDate->setDate(QDate(2031, 1, 2)); },
+         {{0, Bytes({2, 1, 31})}}},
+        {"stop time set",
+         1,
+         [](TDates& d) { d.Regime->dtpStopTime->setTime(QTime(23, 0, 0)); },
+         {{6, Bytes({1, 1, 0, 23, 0, 0})}}},
+    };
+    for (const Case& c : cases) {
+      TMeterSimOptions options;
+      options.Content = TSimContent::Odd;
+      Start(options);
+      const TDevByteArray held = Kept(c.Block);
+      TDates dates{};
+      QDateTimeEdit* marked[2] = {};
+      if (c.Block == 48) {
+        auto* section = Tab<TConfigDateTimeFrame>(TSectionId::DateTime);
+        QVERIFY(section);
+        dates.Time = section->DataFrame();
+        QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+        dates.Time->gbSeasonTime->setChecked(true);
+        marked[0] = dates.Time->dtpSummer, marked[1] = dates.Time->dtpWinter;
+      } else {
+        dates.Regime = Tab<TConfigWorkRegimeFrame>(TSectionId::WorkRegime);
+        QVERIFY(dates.Regime);
+        QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+        dates.Regime->gbAutoTransition->setChecked(true);
+        marked[0] = dates.Regime->dtpStartDate, marked[1] = dates.Regime->dtpStopDate;
+        QCOMPARE(TNotSetDateMark::ShownText(dates.Regime->dtpStartTime), QString());
+      }
+      for (QDateTimeEdit* edit : marked) {
+        const TNotSetDateMark* mark = TNotSetDateMark::Of(edit);
+        QVERIFY2(mark && mark->NotSet() && mark->isVisible(), c.Name);
+        QCOMPARE(mark->text(), QStringLiteral("не задано"));
+        QCOMPARE(TNotSetDateMark::ShownText(edit), QString());
+      }
+      if (c.Edit) c.Edit(dates);
+      QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+      TDevByteArray expected = held;
+      for (const auto& [at, bytes] : c.Changed) std::copy(bytes.begin(), bytes.end(), expected.begin() + at);
+      QVERIFY2(Kept(c.Block) == expected,
+               qPrintable(
+                   QStringLiteral("%1: byte %2").arg(c.Name).arg(FirstDifference(Kept(c.Block), expected))));
+    }
   }
 
   void aValueOutOfRangeStopsTheWrite() {
