@@ -449,6 +449,10 @@ class TTextParser {
           if (!(std::fabs(tok_.Float) < 9.2e18L)) Error("Неверное числовое значение");
           v.Int = static_cast<int64_t>(std::llround(tok_.Float));
         } else {
+          // A value its type cannot hold would become an infinity, which no text form writes back.
+          if ((v.Type == vaSingle && !std::isfinite(static_cast<float>(tok_.Float))) ||
+              (v.Type == vaDate && !std::isfinite(static_cast<double>(tok_.Float))))
+            Error("Неверное числовое значение");
           v.Float = tok_.Float;
         }
         Next();

@@ -125,6 +125,12 @@ TEST(ComponentText, ExtendedValuesReadBackExactly) {
   }
   EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary("object T\r\n  X = 0.1\r\nend\r\n")),
             "object T\r\n  X = 0.1\r\nend\r\n");
+  // Beyond what a single or a date holds: refused, not made an infinity that no text writes back.
+  for (const char* literal : {"3.4e39s", "-1e39s", "1e400d"}) {
+    SCOPED_TRACE(literal);
+    EXPECT_THROW(ObjectTextToBinary(std::string("object T\r\n  X = ") + literal + "\r\nend\r\n"),
+                 EComponentStreamError);
+  }
 }
 
 TEST(ComponentText, LongAndMixedTextsBreakEvery64Characters) {
