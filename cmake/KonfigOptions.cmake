@@ -55,3 +55,27 @@ function(konfig_glob_sources out dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
+
+# Precompiled headers: the Qt and GoogleTest headers cost more to parse than most of our sources, so
+# each is parsed once for a library and taken over by the programs built on it (a program whose own
+# defines differ still builds: GCC then parses the headers as usual).
+option(KONFIG_PCH "Precompile the Qt and GoogleTest headers" ON)
+set(KONFIG_PCH_STD <algorithm> <array> <cstdint> <functional> <map> <memory> <string> <vector>)
+set(KONFIG_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDialogButtonBox> <QFormLayout>
+    <QGridLayout> <QGroupBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMenu>
+    <QPainter> <QPushButton> <QSpinBox> <QString> <QTreeView> <QVBoxLayout> <QWidget>)
+set(KONFIG_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# Gives TARGET a precompiled header of the listed headers.
+function(konfig_precompile target)
+  if(KONFIG_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# TARGET takes over the precompiled header of FROM.
+function(konfig_reuse_precompiled target from)
+  if(KONFIG_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
