@@ -71,7 +71,7 @@ bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThr
   if (list) {
     TDriversManager& drivers = Parameters().DriversManager();
     if (direction == cmWrite) {
-      if (!drivers.PrepareWriting(list, mode.ReadBack, mode.ReadBefore)) return false;
+      if (!drivers.PrepareWriting(list, mode.ReadBack, mode.ReadBefore, mode.SentAsRead)) return false;
     } else {
       drivers.PrepareReading(list);
     }

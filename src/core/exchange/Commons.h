@@ -5,6 +5,7 @@
 // The accessors are serialised; the objects they return are not locked.
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "core/common/Notifications.h"
 #include "core/common/Singleton.h"
@@ -24,6 +25,10 @@ struct TExchangeMode {
   // A write first reads every written block and the meter's clock: what the meter held before, for
   // the commissioning report (TDriversManager::BeforeWrite).
   bool ReadBefore = false;
+  // Parameters a write sends as the last read brought them, though their checks failed and no
+  // control shows them: the meter holds them already, and the controls' older values would replace
+  // them unasked.
+  std::set<int> SentAsRead;
 };
 
 class TCommons : public TSingletonObject<TCommons> {

@@ -76,6 +76,10 @@ void TDriversManager::DisplayParameters(int message, std::unique_ptr<TParameters
 
 bool TDriversManager::TakeAndVerifyBeforeWriting(const TParametersList* list) {
   if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
+  return VerifyBeforeWriting(list);
+}
+
+bool TDriversManager::VerifyBeforeWriting(const TParametersList* list) {
   if (!drivers_->Verifier()) return true;
   std::string message;
   bool ok = drivers_->Verifier()->VerifyBeforeWriting(list, message);
@@ -105,9 +109,26 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
   return true;
 }
 
-bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore) {
+bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore,
+                                     const std::set<int>& sentAsRead) {
   beforeWrite_ = {};
-  bool ok = TakeAndVerifyBeforeWriting(list);
+  bool ok;
+  if (list == nullptr || sentAsRead.empty()) {
+    ok = TakeAndVerifyBeforeWriting(list);
+  } else {
+    // Every control is taken, so that an edit counts; a value its control left as the read brought
+    // it goes unchecked.
+    TParametersList asRead;
+    for (TIndexedParameter* p : *list)
+      if (sentAsRead.count(p->Index)) asRead.Add(p);
+    const TParameterValues read = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
+    if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
+    const TParameterValues taken = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
+    TParametersList checked;
+    for (TIndexedParameter* p : *list)
+      if (!sentAsRead.count(p->Index) || *read.Find(p->Index) != *taken.Find(p->Index)) checked.Add(p);
+    ok = VerifyBeforeWriting(&checked);
+  }
   if (ok) {
     drivers_->Commands()->PrepareWrite(list);
     if (readBefore) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/common/Clock.h"
@@ -93,8 +94,11 @@ class TDriversManager : public TObject {
 
   bool PrepareReading(const TParametersList* list);
   // With `readBack` every written block is read back at the end of the run; with `readBefore` every
-  // written block, and the meter's clock, is read first (what the meter held, for a report).
-  bool PrepareWriting(const TParametersList* list, bool readBack = false, bool readBefore = false);
+  // written block, and the meter's clock, is read first (what the meter held, for a report). The
+  // parameters in `sentAsRead` go as the working storage holds them, neither taken from the
+  // controls nor checked: what the last read brought but could not show.
+  bool PrepareWriting(const TParametersList* list, bool readBack = false, bool readBefore = false,
+                      const std::set<int>& sentAsRead = {});
 
   // What the meter held before the last write that read first: the written parameters as the reads
   // before their writes brought them, and the meter's clock with the moment it was read.
@@ -134,6 +138,7 @@ class TDriversManager : public TObject {
 
  private:
   void Post(TVerificationTextKind kind, const std::string& text);
+  bool VerifyBeforeWriting(const TParametersList* list);
   TDrivers* drivers_;
   INotifications* window_ = nullptr;
   TBeforeWrite beforeWrite_;

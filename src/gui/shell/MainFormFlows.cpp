@@ -133,8 +133,14 @@ bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList
   mode.KeepReadResults = comparison_ != nullptr;
   mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
   mode.ReadBefore = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBeforeWrite();
-  if (operation == TSectionOperation::Write && list != nullptr)
-    checkedBeforeWrite_ = std::make_unique<TParametersList>(*list);
+  // What the last read brought but its checks did not pass goes back as the meter gave it: the
+  // controls still show what they held before that read.
+  if (operation == TSectionOperation::Write) mode.SentAsRead.insert(unverified_.begin(), unverified_.end());
+  if (operation == TSectionOperation::Write && list != nullptr) {
+    checkedBeforeWrite_ = std::make_unique<TParametersList>();
+    for (TIndexedParameter* p : *list)
+      if (!mode.SentAsRead.count(p->Index)) checkedBeforeWrite_->Add(p);
+  }
   shown_.clear();
   bool started = false;
   try {

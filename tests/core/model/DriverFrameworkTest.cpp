@@ -127,9 +127,14 @@ TEST_F(DriverFrameworkTest, FailedWriteVerificationPostsKindOneAndBuildsNothing)
   EXPECT_EQ(v[0].kind, TVerificationTextKind::WriteStopped);
   EXPECT_EQ(v[0].text, "Параметр \"F~н~о~м\". Значение вне диапазона.");
 
+  // Sent as the last read brought it, no control having changed it: not checked again.
+  EXPECT_TRUE(manager().PrepareWriting(&list, false, false, {pi::NominalFrequency}));
+  EXPECT_EQ(commands().writes, std::vector<int>{2});
+  EXPECT_FALSE(manager().PrepareWriting(&list, false, false, {pi::OrbizAddress}));
+
   verifier().failing.clear();
   EXPECT_TRUE(manager().PrepareWriting(&list));
-  EXPECT_EQ(commands().writes, std::vector<int>{2});
+  EXPECT_EQ(commands().writes, (std::vector<int>{2, 2}));
 }
 
 TEST_F(DriverFrameworkTest, ReadResultsAreCopiedVerifiedAndShownWithoutFailedGroups) {

@@ -114,8 +114,9 @@ void TConfigMonitoringFrame::BindDisplayers() {
   BindHandlers<TGUIDisplayerByte>(
       CreateDisplayer<TGUIDisplayerByte>(pi::CalcIntervalSecondsMinutes), frInterval,
       [this](TGUIDisplayerByte& d) {
-        d.Value().SetValue(intervalRead_ ? *intervalRead_
-                                         : SecondsToSecondsMinutesByte(frInterval->IntervalSeconds()));
+        // Untouched, the storage keeps its value: what was shown, or what a later read brought that
+        // its checks kept out of the section.
+        if (!intervalRead_) d.Value().SetValue(SecondsToSecondsMinutesByte(frInterval->IntervalSeconds()));
       },
       [this](TGUIDisplayerByte& d) {
         putting_ = true;

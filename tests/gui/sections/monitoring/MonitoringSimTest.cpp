@@ -129,6 +129,30 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 1, 114}, {2, 0, 0}, {1, 0, 8}}));
   }
 
+  // A meter holding an interval its checks refuse (45 s): the read says so and the section keeps what
+  // it showed; a write of the section sends the meter's value back, not the older one the control
+  // still shows, unless the user chooses a value, which is checked and sent.
+  void aValueThatFailedItsChecksGoesBackAsRead() {
+    TSimWindow& s = Start();
+    TConfigMonitoringFrame* section = Monitoring();
+    QVERIFY(section);
+    TDevByteArray intervals = Kept(16);
+    intervals[1] = 45;
+    QVERIFY(s.SetKept(16, intervals));
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    Exchange(0);
+    QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("верификацию")), qPrintable(shown[0]));
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("3"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(Kept(16).at(1), uint8_t(45));
+    section->frInterval->btnUp->click();
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QCOMPARE(Kept(16).at(1), uint8_t(4));
+  }
+
   // An interval the selector does not offer (another program set it), once in the section: shown as
   // it is, the depth computed from it, taken back as it was; a step, a typed number or a unit chosen
   // takes the list's values again, which go to the meter. Entering and leaving the field changes
@@ -201,7 +225,6 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(section->lblDepth->text(),
              QStringLiteral("Глубина хранения: ") +
                  QString::fromStdString(section->Selection().DepthText(section->Model()->State(), seconds)));
-    bytes[0] = 0xFF;
     parameters.Drivers().GUI()->GetValuesFromControls(&list);
     QCOMPARE(bytes[0], taken);
     if (!IsListedInterval(TMeasuringIntervalKind::SecondsMinutes, taken & 0x7F)) return;
