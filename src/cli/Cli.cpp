@@ -22,6 +22,7 @@
 #include "core/domain/SectionCatalogue.h"
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
+#include "core/exchange/RequestThread.h"
 #include "core/lum/LumProtocolCommand.h"
 #include "core/lum/LumStatus.h"
 #include "core/model/Drivers.h"
@@ -74,7 +75,6 @@ constexpr const char* kCommandFailedText = "Не выполнено: %s: %s. О�
 constexpr const char* kFileNotWrittenText = "Файл \"%s\" не записан.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
-constexpr const char* kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
 constexpr const char* kReportHeadingText = "Сохранение отчёта о наладке";
 constexpr const char* kReportSavedText = "Отчёт о наладке сохранен";
 constexpr const char* kReportNotSavedText =

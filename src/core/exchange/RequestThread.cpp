@@ -15,6 +15,8 @@
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
 
+const char* const kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
+
 namespace {
 
 // The texts of the work log and of the final messages.
@@ -286,6 +288,8 @@ void TRequestThreadLum::RunCommandList() {
   }
 
   Log(TLogLineKind::Heading, kRunText);
+  if (Commons().Parameters().DriversManager().BeforeWrite().Asked)
+    Log(TLogLineKind::Event, kReadBeforeReportText);
   bytesAtStart_ = device_->Channel()->BytesMoved();
   for (int n = 0; n < list.Count(); ++n) keepSent_ = keepSent_ || list.Items(n).ReadBackOf != nullptr;
   Report(list, 0);

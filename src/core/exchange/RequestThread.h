@@ -144,3 +144,6 @@ template <class T>
 TRequestThreadClass RequestThreadClassOf() {
   return [](TCommons& commons) { return std::unique_ptr<TRequestThread>(new T(commons)); };
 }
+
+// The work log's line on the reads a write does first, for its commissioning report.
+extern const char* const kReadBeforeReportText;

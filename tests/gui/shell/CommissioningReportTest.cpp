@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/exchange/RequestThread.h"
 #include "core/model/Drivers.h"
 #include "core/params/DriverGUI.h"
 #include "core/params/DriverStorage.h"
@@ -104,6 +105,10 @@ class CommissioningReportTest : public QObject {
     QCOMPARE(showTime->Before, std::to_string(kept));
     QCOMPARE(report->BeforeNote, std::string("считаны из прибора перед записью"));
     QVERIFY(!report->Meter.ClockOffset.empty());
+    bool said = false;
+    for (const auto& r : window.WorkLog()->Manager().Protocol().Records())
+      said = said || r.Text == kReadBeforeReportText;
+    QVERIFY(said);
     QVERIFY2(!summary.contains(QStringLiteral(", не подтверждено: 0")), qPrintable(summary));
 
     const QTemporaryDir dir;
