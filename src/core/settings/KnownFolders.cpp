@@ -94,13 +94,23 @@ const TKnownFoldersWrapper& KnownFolders() {
   return folders;
 }
 
+std::string ExecutableNameOfLink(std::string_view target) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (target.size() > kDeleted.size() && target.substr(target.size() - kDeleted.size()) == kDeleted)
+    target.remove_suffix(kDeleted.size());
+  const size_t slash = target.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? target : target.substr(slash + 1));
+}
+
 std::string ExecutableFileName() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "konfigurator";
-  const std::string path(buf, static_cast<size_t>(n));
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  // The settings file is named after it: a name read afresh after an upgrade would be another file.
+  static const std::string name = [] {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string("konfigurator");
+    return ExecutableNameOfLink(std::string_view(buf, static_cast<size_t>(n)));
+  }();
+  return name;
 }
 
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension) {

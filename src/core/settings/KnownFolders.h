@@ -4,6 +4,7 @@
 // common data under /var/lib; each then "Lum/" and the program's folder name. Every path ends
 // with "/"; a folder that cannot be determined is an empty path.
 #include <string>
+#include <string_view>
 
 // "Конфигуратор Tarvik-8.80L(Vorn)"
 extern const char* const kProgramFolderName;
@@ -43,8 +44,11 @@ class TKnownFoldersWrapper {
 // The program-wide folders, built from the process environment on first use.
 const TKnownFoldersWrapper& KnownFolders();
 
-// The file name of the running executable, without its folder.
+// The file name of the running executable, without its folder, taken once per run.
 std::string ExecutableFileName();
+// The file name in the target of /proc/self/exe: without its folder, and without the " (deleted)" the
+// link gains when the program's file is replaced while it runs (a package upgrade).
+std::string ExecutableNameOfLink(std::string_view target);
 
 // The name with its extension (from the last "." of the file name) replaced; appended when none.
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);

@@ -99,6 +99,10 @@ TEST(KnownFolders, FileNameExtensions) {
   EXPECT_EQ(ChangeFileExt("/a.b/konf", ".ini"), "/a.b/konf.ini");
   EXPECT_FALSE(ExecutableFileName().empty());
   EXPECT_EQ(ExecutableFileName().find('/'), std::string::npos);
+  // A program file replaced while it runs keeps its name (and so its settings file).
+  EXPECT_EQ(ExecutableNameOfLink("/usr/bin/konfigurator"), "konfigurator");
+  EXPECT_EQ(ExecutableNameOfLink("/usr/bin/konfigurator (deleted)"), "konfigurator");
+  EXPECT_EQ(ExecutableNameOfLink("/opt/a b/konf"), "konf");
 }
 
 }  // namespace
