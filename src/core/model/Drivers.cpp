@@ -125,8 +125,12 @@ bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack,
     if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
     const TParameterValues taken = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
     TParametersList checked;
-    for (TIndexedParameter* p : *list)
-      if (!sentAsRead.count(p->Index) || *read.Find(p->Index) != *taken.Find(p->Index)) checked.Add(p);
+    for (TIndexedParameter* p : *list) {
+      const std::vector<uint8_t>* before = read.Find(p->Index);
+      const std::vector<uint8_t>* after = taken.Find(p->Index);
+      if (!sentAsRead.count(p->Index) || before == nullptr || after == nullptr || *before != *after)
+        checked.Add(p);
+    }
     ok = VerifyBeforeWriting(&checked);
   }
   if (ok) {
