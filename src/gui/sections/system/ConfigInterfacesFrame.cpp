@@ -222,10 +222,13 @@ void TConfigInterfacesFrame::ShowFraming(TPortPanel& p, bool used) {
   for (const auto& [box, list, byte] : fields) {
     if (used) {
       FillCodeBox(box, list, p.Framing[static_cast<size_t>(byte)]);
+      box->setToolTip(QString());
     } else {
       const QSignalBlocker quiet(box);
       box->clear();
       box->addItem(QString::fromUtf8(ports::FramingNotUsed));
+      // The narrow list may cut the text off; its hint says it whole.
+      box->setToolTip(QString::fromUtf8(ports::FramingNotUsed));
     }
   }
   p.FramingShown = used;
