@@ -183,8 +183,9 @@ int TCliSession::AnswerPassword(int level) {
   return level;
 }
 
-TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& connection, uint8_t direction,
-                                                      const TParametersList* list, TExchangeMode mode) {
+TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& connection,
+                                                      TCommandMode direction, const TParametersList* list,
+                                                      TExchangeMode mode) {
   TExchangeResult result;
   commons_->DevSoftVersionInfo().RememberConnection(connection);
   if (list) {

@@ -81,7 +81,7 @@ class TCliSession {
   // Prepares the list for the direction (a write is verified first; a failed verification starts
   // nothing and leaves its message) or, without a list, runs the execute list as it stands; then runs
   // the exchange to its end. A user interruption stops it as the window's stop does.
-  TExchangeResult RunExchange(const TccnConnection& connection, uint8_t direction,
+  TExchangeResult RunExchange(const TccnConnection& connection, TCommandMode direction,
                               const TParametersList* list, TExchangeMode mode = {});
   // The last progress the exchange reported.
   const TExchangeProgress& LastProgress() const { return progress_; }

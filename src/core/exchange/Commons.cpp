@@ -64,7 +64,7 @@ void TCommons::SetExchangeOptions(const TExchangeOptions& options) {
 }
 
 bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                             uint8_t direction, const TParametersList* list, TExchangeMode mode) {
+                             TCommandMode direction, const TParametersList* list, TExchangeMode mode) {
   ConnectionSettings().SetCurrentConnection(connection);
   TThreadManager& manager = ThreadManager();
   if (manager.HasThread() || manager.State() != TExchangeState::Idle) return false;

@@ -56,7 +56,7 @@ class TCommons : public TSingletonObject<TCommons> {
   // them, and goes no further when that fails); then starts a thread of `threadClass`. Without a
   // list the execute list is run as it stands. True when the exchange started.
   bool StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                     uint8_t direction, const TParametersList* list, TExchangeMode mode = {});
+                     TCommandMode direction, const TParametersList* list, TExchangeMode mode = {});
   // The mode of the exchange started last.
   TExchangeMode ExchangeMode() const;
 
