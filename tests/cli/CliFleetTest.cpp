@@ -436,7 +436,10 @@ TEST(CliFleet, BackupAsTextUnderGitAndTheDriftCheck) {
   r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--text-dir", ignoring,
                            "--connections", std::to_string(ids[2])});
   EXPECT_EQ(r.Code, 1) << r.Err;
-  EXPECT_TRUE(r.Err.rfind("Файлы записаны, но не внесены в git: ", 0) == 0) << r.Err;
+  // The last line says what failed, after the meters' outcome; nothing is left staged.
+  EXPECT_TRUE(r.Err.rfind("Выполнено на всех приборах: 1.\nФайлы записаны, но не внесены в git: ", 0) == 0)
+      << r.Err;
+  EXPECT_EQ(Lines(r.Err).size(), 2u) << r.Err;
   EXPECT_TRUE(FileExists(ignoring + "/880003.txt"));
   EXPECT_EQ(GitLog(ignoring), "");
 }

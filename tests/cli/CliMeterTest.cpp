@@ -604,7 +604,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
   const struct {
     const char* name;
     std::map<std::string, std::string> variables;
-    std::string file;  // with its mode; empty: no --password-file
+    std::string file;  // with its mode; mode 0: no --password-file
     mode_t mode;
     std::vector<std::string> options;
     int code;
@@ -633,6 +633,37 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
        {},
        2,
        "Файл паролей \"" + file + "\", строка 2: недопустимые символы в пароле"},
+      // What an editor adds unseen, or leaves out, is named as such.
+      {"a trailing space",
+       {},
+       "User1 \n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\", строка 1: пробел или табуляция в начале или в конце строки"},
+      {"a tab before level 2",
+       {},
+       "User1\n\tAdmin2\n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\", строка 2: пробел или табуляция в начале или в конце строки"},
+      {"a byte-order mark",
+       {},
+       "\xEF\xBB\xBFUser1\n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\" начинается с метки порядка байтов (BOM): сохраните его без неё"},
+      {"an empty file",
+       {},
+       "",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file +
+           "\" не содержит паролей: первая строка - пароль уровня 1, вторая - уровня 2"},
+      {"only line ends", {}, "\n\r\n", 0600, {}, 2, "Файл паролей \"" + file + "\" не содержит паролей"},
       {"an environment value a meter cannot take",
        {{"KONFIG_PASSWORD1", "123456789"}},
        "",
@@ -645,7 +676,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
     SCOPED_TRACE(c.name);
     variables = c.variables;
     std::vector<std::string> args = c.options;
-    if (!c.file.empty()) {
+    if (c.mode != 0) {
       passwordFile(c.file, c.mode);
       args.insert(args.end(), {"--password-file", file});
     }

@@ -61,6 +61,15 @@ TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
       {"Зав. номер,9\n1,2\n1,3\n", "строка 3: зав. № 1 уже указан в строке 2"},
       {"ConID,9\n1,\"2\n2,3\n", "строка 2: кавычка не закрыта"},
       {"ConID,9\n1,\xC2\xE2\xEE\xE4\n", "строка 2: текст не в кодировке UTF-8"},
+      // A value that would break a work-log line or a report row; a record's entries may stand one
+      // per line (display group 33).
+      {"ConID,27194\n1,\"Ввод\n1\"\n",
+       "строка 2, столбец 2: в значении перевод строки (по строке на элемент "
+       "задаются только записи)"},
+      {"ConID,33,27194\n1,\"a\nb\",\"x\ry\"\n",
+       "строка 2, столбец 3: в значении перевод строки (по строке "
+       "на элемент задаются только записи)"},
+      {std::string("ConID,9,27194\n1,2,a\0b\n", 22), "строка 2, столбец 3: в значении символ NUL"},
   };
   for (const TCase& c : cases) {
     TFleetValues values;

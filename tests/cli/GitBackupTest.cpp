@@ -78,8 +78,10 @@ TEST(GitBackup, OutsideAWorkTreeGitMissingOrRefusing) {
   TGitCommitResult r = CommitChangedFiles(plain.Path(), {"880001.txt"}, [](int) { return "m"; });
   EXPECT_EQ(r.State, TState::NotInWorkTree) << r.Message;
 
+  TGitBackupOptions missing;
+  missing.Git = "/nonexistent/git";
   r = CommitChangedFiles(
-      plain.Path(), {"880001.txt"}, [](int) { return "m"; }, "/nonexistent/git");
+      plain.Path(), {"880001.txt"}, [](int) { return "m"; }, missing);
   EXPECT_EQ(r.State, TState::Failed);
   EXPECT_EQ(
       r.Message.rfind("Файлы записаны, но не внесены в git: программа git не найдена (/nonexistent/git: ", 0),

@@ -288,7 +288,8 @@ class TFileHandle {
 }  // namespace
 
 bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly) {
-  TFileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  // Never blocks: a FIFO without a writer would hold the open for ever; it is no file anyway.
+  TFileHandle file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.fd() < 0) return false;
   struct stat st {};
   if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
