@@ -630,9 +630,14 @@ class TFleet {
     std::vector<std::string> failures;
     if (a_.Report) {
       std::string error;
-      const bool written = IsXlsxReportPath(*a_.Report)
-                               ? WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error)
-                               : WriteNewFile(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+      bool written;
+      if (IsXlsxReportPath(*a_.Report)) {
+        written = WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error);
+      } else {
+        written = WriteNewFile(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+        if (const std::string cause = LastFileWriteFailureCause(); !written && !cause.empty())
+          error = Format(kUnwritableText, {*a_.Report, cause});
+      }
       if (written) {
         output_.Line(Format(kReportSavedText, {*a_.Report}));
       } else {

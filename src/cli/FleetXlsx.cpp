@@ -171,8 +171,6 @@ bool WriteFleetReportXlsx(const std::string& path, const std::vector<TFleetRow>&
   if (!ReadFileBytes(temporary, bytes, &error)) return false;
   if (WriteNewFile(path, bytes, &why)) return true;
   const std::string cause = LastFileWriteFailureCause();
-  error = Format(kCannotWriteText, {path, !cause.empty()         ? cause
-                                          : IsSymbolicLink(path) ? std::string(kSymbolicLinkInPlaceText)
-                                                                 : why});
+  error = Format(kCannotWriteText, {path, cause.empty() ? why : cause});
   return false;
 }

@@ -44,6 +44,9 @@ TEST(FleetValues, CommaOrSemicolonQuotedCellsAndShortRows) {
 }
 
 TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
+  const std::string huge(4 << 20, 'x');
+  std::string cut(60, 'x');
+  cut += "…";
   struct TCase {
     std::string text;
     std::string message;
@@ -70,6 +73,10 @@ TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
        "строка 2, столбец 3: в значении перевод строки (по строке "
        "на элемент задаются только записи)"},
       {std::string("ConID,9,27194\n1,2,a\0b\n", 22), "строка 2, столбец 3: в значении символ NUL"},
+      // Of a huge cell only the beginning is quoted.
+      {huge + ",9\n", "первый столбец должен называться ConID или \"Зав. номер\", а не \"" + cut + "\""},
+      {"ConID," + huge + "\n", "столбец 2: \"" + cut + "\" не является номером параметра (0..27243)"},
+      {"ConID,9\n" + huge + ",1\n", "строка 2: \"" + cut + "\" не является ConID"},
   };
   for (const TCase& c : cases) {
     TFleetValues values;

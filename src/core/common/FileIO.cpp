@@ -37,6 +37,7 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
 }
 
 thread_local int lastWriteError = 0;
+thread_local bool lastWriteRefusedLink = false;
 std::atomic<int> simulatedWriteError{0};
 
 bool WriteFail(std::string* error, const char* what, const std::string& path, int err) {
@@ -52,6 +53,7 @@ std::string FileWriteErrorText(int err) {
 }
 
 std::string LastFileWriteFailureCause() {
+  if (lastWriteRefusedLink) return kSymbolicLinkInPlaceText;
   return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
 }
 
@@ -215,11 +217,13 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
   lastWriteError = 0;
+  lastWriteRefusedLink = false;
   if (shownPath.empty()) return WriteFail(error, "Не удалось создать файл", shownPath, ENOENT);
   // A link stays a link: the new content replaces the file it points to, unless links are refused.
   // A refused link found here is reported; one planted after this look is replaced by the rename,
   // which never follows a link, so the write cannot be redirected either way.
   if (tRefuseLinks && IsSymbolicLink(shownPath)) {
+    lastWriteRefusedLink = true;
     if (error)
       *error = Format("%s \"%s\": %s", {"Не удалось создать файл", shownPath, kSymbolicLinkInPlaceText});
     return false;

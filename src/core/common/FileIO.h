@@ -39,7 +39,7 @@ bool IsSymbolicLink(const std::string& path);
 // The text of a refused link: "на месте файла символическая ссылка".
 extern const char* const kSymbolicLinkInPlaceText;
 // Why the last WriteFileReplacing of this thread failed, in the words the user sees ("Нет места на
-// диске", "Нет прав на запись"); empty when it succeeded.
+// диске", "Нет прав на запись", a refused link); empty when it succeeded.
 std::string LastFileWriteFailureCause();
 // The text of a system error number met while writing a file.
 std::string FileWriteErrorText(int err);

@@ -381,6 +381,11 @@ TEST_F(ConfigurationTextTest, EveryProblemIsListedUpToFifty) {
   EXPECT_EQ(problems.back().Line, 0);
   EXPECT_EQ(problems.back().Text(), "Ошибок больше 50: всего 70, показаны первые 50");
   EXPECT_EQ(problems.back().Total, 70u);
+  // A huge key is quoted by its beginning only.
+  const std::string huge(4 << 20, 'y');
+  problems = Problems(huge + " = 1\n");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Reason, "неизвестный ключ \"" + huge.substr(0, 60) + "…\"");
 }
 
 }  // namespace
