@@ -203,9 +203,8 @@ struct TLargeTableSetup {
     RunProgram({KONFIG_CLI_EXE, "connections", "add", "--factory-num", "880001", "--tcp", sim->Where()}, env);
     design = home + "/design.tarvik880c";
     values = home + "/values.csv";
-    RunProgram({KONFIG_CLI_EXE, "--tcp", sim->Where(), "read", "--params", "27072-27097,27194-27199", "--out",
-                design},
-               env);
+    // A whole configuration as a design: every row is checked as a write of all of it verifies it.
+    RunProgram({KONFIG_CLI_EXE, "--tcp", sim->Where(), "read", "--set", "all", "--out", design}, env);
     std::string csv = "Зав. номер;27085;27194\n";
     for (int i = 0; i < rows; ++i) {
       const int number = i == rows / 2 ? 880001 : 100000 + i;

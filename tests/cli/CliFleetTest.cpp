@@ -874,26 +874,35 @@ TEST(CliFleet, ThePppPasswordStaysOutOfEverythingItLeaves) {
 }
 
 // A values table given through a pipe is read once: the meters' runs read the very bytes checked,
-// from a copy beside their files, and each meter gets its own values.
+// from a copy beside their files, and each meter gets its own values. The report's cells that a
+// spreadsheet program would run as formulas (a comment, a value) stay text.
 TEST(CliFleet, AValuesTableThroughAPipeIsReadOnceAndHandedOn) {
   std::vector<std::unique_ptr<TSimProcess>> sims;
   TTempDir home;
   TCliRunner cli(home);
   std::vector<int32_t> ids;
+  const std::string comments[] = {"=1+2", "@SUM(A1:A2)"};
   for (int i = 0; i < 2; ++i) {
     sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
-    ids.push_back(
-        AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--tcp", Tcp(*sims.back())}));
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--comment",
+                                      comments[static_cast<size_t>(i)], "--tcp", Tcp(*sims.back())}));
   }
   const std::string design = home / "design.tarvik880c", out = home / "out";
   ASSERT_EQ(
-      RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "27072-27097", "--out", design}).Code,
+      RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "27072-27097,27194", "--out", design})
+          .Code,
       0);
-  const std::string table = "Зав. номер;27085\n880001;11\n880002;12\n";
+  const std::string table = "Зав. номер;27085;27194\n880001;11;+7 Ввод\n880002;12;-\n";
   const TPipeFile pipe(table);
-  const TCliResult r =
-      RunCliProcess(home, {"fleet", "write", "--in", design, "--values", pipe.Path(), "--out-dir", out});
+  const TCliResult r = RunCliProcess(home, {"fleet", "write", "--in", design, "--values", pipe.Path(),
+                                            "--out-dir", out, "--report", out + "/r.csv"});
   EXPECT_EQ(r.Code, 0) << r.Err;
+  std::string csv;
+  ASSERT_TRUE(ReadFileBytes(out + "/r.csv", csv));
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 3u) << csv;
+  EXPECT_TRUE(Contains(rows[1], ",880001,'=1+2,Успешно,") && rows[1].ends_with(",11,'+7 Ввод\r")) << rows[1];
+  EXPECT_TRUE(Contains(rows[2], ",880002,'@SUM(A1:A2),Успешно,") && rows[2].ends_with(",12,'-\r")) << rows[2];
   for (size_t i = 0; i < 2; ++i)
     EXPECT_EQ(MeterValues(home, ids[i], "27085"), std::vector<std::string>{kAsdu + std::to_string(11 + i)});
   std::string copy;
