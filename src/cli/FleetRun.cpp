@@ -175,7 +175,8 @@ class TFleet {
     return Report(interrupted);
   }
 
-  // Per meter that drifted, the parameters that differ: index, name, expected value, the meter's.
+  // Per meter that drifted, the parameters that differ: index, name, expected value, the meter's;
+  // per meter whose expected file withholds passwords, which ones were not compared.
   void ShowDrift() {
     const TPresentation presentation(Model().Drivers().Names());
     for (const TMeter& m : meters_) {

@@ -197,10 +197,14 @@ class TRepositoryTurn {
     }
   }
 
-  // Whether a step that git refused for its index lock (taken meanwhile) may be tried again.
+  // Whether a step that git refused because another git took the index lock meanwhile may be tried
+  // again (git says so in the words of its language; the lock still there says it too).
   bool Again(const TRun& run) const {
-    return run.Code != 0 && run.Err.find("index.lock") != std::string::npos &&
-           run.Err.find("File exists") != std::string::npos && clock_.Now() < deadline_;
+    if (run.Code == 0 || run.Err.find("index.lock") == std::string::npos || clock_.Now() >= deadline_)
+      return false;
+    struct stat st {};
+    return run.Err.find("File exists") != std::string::npos ||
+           ::lstat((gitDir_ + "/index.lock").c_str(), &st) == 0;
   }
 
  private:
