@@ -936,7 +936,7 @@ TEST(CliFleet, TwoBackupsAtOnceAfterAKilledGitBothCommit) {
     for (size_t i = 0; i < 2; ++i)
       runs.emplace_back([&, i] {
         results[i] = RunCliProcess(home, {"fleet", "read", "--set", pair == 0 ? "config" : "all", "--out-dir",
-                                          home / ("out" + std::to_string(i)), "--text-dir", repo,
+                                          home / ("read" + std::to_string(i)), "--text-dir", repo,
                                           "--connections", std::to_string(ids[i])});
       });
     for (std::thread& t : runs) t.join();
