@@ -22,7 +22,7 @@
 #include "core/common/FileIO.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
-#include "sim/MeterEngine.h"
+#include "sim/MeterSim.h"
 #include "tests/cli/CliTestSupport.h"
 
 extern char** environ;
@@ -495,6 +495,37 @@ TEST(CliFleet, MetersOnOneGatewayPortEachGiveTheirOwnConfiguration) {
     EXPECT_EQ(files.Working().Byte(pi::MonthStartDay).Value(), address) << file;
     EXPECT_EQ(files.Working().Chars5(pi::SoftwareVersion).Text(), address == 2 ? "06.10" : "06.40") << file;
   }
+}
+
+// The same line in process: each of the fleet's runs reaches its own meter behind the one port.
+TEST(CliFleet, InProcessLineOfMetersAnswersEachRunWithItsOwnMeter) {
+  TMeterSimOptions options;
+  options.Meters = {{1, "", TSimModel::Tarvik880, {6, 40}, TSimContent::Factory},
+                    {2, "", TSimModel::Tarvik880, {6, 10}, TSimContent::Factory},
+                    {3, "", TSimModel::VornAS, {5, 20}, TSimContent::Factory}};
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  ASSERT_NE(port, 0) << sim.Error();
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  std::vector<int32_t> ids;
+  for (int address : {1, 2, 3}) {
+    std::vector<std::string> connection{"--factory-num", std::to_string(address),
+                                        "--tcp",         "127.0.0.1:" + std::to_string(port),
+                                        "--address",     std::to_string(address)};
+    if (address == 3) connection.insert(connection.end(), {"--model", "vornas"});
+    ids.push_back(AddConnection(cli, connection));
+  }
+  const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const char* versions[] = {"06.40", "06.10", "05.20"};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string log =
+        WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
+    EXPECT_TRUE(Contains(log, std::string("Работа с ВПО v") + versions[i] + " разрешена")) << log;
+  }
+  EXPECT_EQ(sim.Log().Summary().OtherDevice, 0);
 }
 
 // --shard K/N: the N runs together serve every saved connection exactly once.
