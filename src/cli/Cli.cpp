@@ -480,12 +480,14 @@ class TCliRun {
     session_->Log(TLogLineKind::Heading, kOpeningFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string description;
-    const bool ok = session_->DriversManager().ReadDataFromFile(path, &list, description);
+    TUnusedFileBytes unused;
+    const bool ok = session_->DriversManager().ReadDataFromFile(path, &list, description, &unused);
     if (ok) {
       if (verify) {
         session_->DriversManager().VerifyAfterReadingAndDisplay(&list);
         session_->ProcessPending();
       }
+      if (unused.Total() > 0) session_->Log(TLogLineKind::Event, UnusedFileBytesText(unused));
       session_->Log(TLogLineKind::Event, kFileOpenedText);
     } else {
       finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));

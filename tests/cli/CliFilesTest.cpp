@@ -151,6 +151,30 @@ TEST_F(CliFiles, VerifyOfASoundFileLogsTheLoad) {
   EXPECT_EQ(saved, expected);
 }
 
+// A file another writer padded after the description and after the last record is read as its
+// fields and counted records say; the work log names the bytes not used, and the file is left as it
+// was.
+TEST_F(CliFiles, APaddedFileIsReadAndItsUnusedBytesLogged) {
+  const std::string path = std::string(KONFIG_TEST_DATA_DIR) + "/configfile/both_slack.tarvik880c";
+  std::string before, after;
+  ASSERT_TRUE(ReadFileBytes(path, before));
+  const TCliResult r = cli_.Run({"verify", path});
+  const auto lines = r.OutLines();
+  ASSERT_GE(lines.size(), 4u) << r.Out;
+  EXPECT_EQ(
+      lines[lines.size() - 3].substr(19),
+      "  Файл содержит байты, не используемые программой (после описания: 2, после последней записи: 5).");
+  EXPECT_EQ(lines[lines.size() - 2].substr(19), "  Файл открыт");
+  ASSERT_TRUE(ReadFileBytes(path, after));
+  EXPECT_EQ(after, before);
+  // The same values unpadded read and check alike, and say nothing of the kind.
+  const TCliResult plain =
+      cli_.Run({"verify", std::string(KONFIG_TEST_DATA_DIR) + "/configfile/valid.tarvik880c"});
+  EXPECT_EQ(plain.Code, r.Code);
+  EXPECT_EQ(plain.OutLines().size() + 1, lines.size());
+  EXPECT_EQ(plain.Out.find("не используемые"), std::string::npos) << plain.Out;
+}
+
 TEST_F(CliFiles, ALogFileThatCannotBeWrittenExitsTwo) {
   const std::string path = SaveWith("a.tarvik880c", all_, 5);
   ASSERT_TRUE(WriteFileReplacing(home_ / "plain", "a file, not a folder"));

@@ -22,7 +22,9 @@
 #include "cli/Fleet.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "sim/MeterSim.h"
 #include "tests/cli/CliTestSupport.h"
 
 extern char** environ;
@@ -444,6 +446,91 @@ TEST(CliFleet, BackupAsTextUnderGitAndTheDriftCheck) {
   EXPECT_EQ(Lines(r.Err).size(), 2u) << r.Err;
   EXPECT_TRUE(FileExists(ignoring + "/880003.txt"));
   EXPECT_EQ(GitLog(ignoring), "");
+}
+
+// Three meters on one RS-485 line behind one gateway port, each at its own address with its own
+// contents (and one of another model): the fleet takes turns on the port, and each meter's file holds
+// that meter's values. A connection whose address no meter has fails with no answer; the others go on.
+TEST(CliFleet, MetersOnOneGatewayPortEachGiveTheirOwnConfiguration) {
+  TTempDir home;
+  TFakeClock clock;
+  std::vector<std::string> simArgs = {"--tcp", "0"};
+  for (uint8_t address : {1, 2, 3}) {
+    TMeterSimOptions o;
+    o.Address = address;
+    o.Model = address == 2 ? TSimModel::VornAS : TSimModel::Tarvik880;
+    o.StateFile = home / ("meter" + std::to_string(address) + ".state");
+    TMeterEngine engine(o, clock);
+    ASSERT_TRUE(
+        engine.SetBlock({10, 49, 0}, {static_cast<uint8_t>(address + 4), 1, static_cast<uint8_t>(address)}));
+    simArgs.insert(simArgs.end(), {"--meter", std::to_string(address) + ":" + o.StateFile});
+    if (address == 2) simArgs.insert(simArgs.end(), {"--model", "vornas", "--firmware", "06.10"});
+  }
+  TSimProcess sim(simArgs);
+  ASSERT_NE(sim.TcpPort(), 0) << sim.Where();
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int address : {1, 2, 3, 9}) {
+    std::vector<std::string> options{"--factory-num", std::to_string(880000 + address), "--tcp", Tcp(sim),
+                                     "--address",     std::to_string(address)};
+    if (address == 2) options.insert(options.end(), {"--model", "vornas"});
+    // The missing meter is asked once: the test waits one timeout for it.
+    if (address == 9) options.insert(options.end(), {"--attempts", "1"});
+    ids.push_back(AddConnection(cli, options));
+  }
+  const std::string out = home / "out";
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "read", "--params", "9-11,15", "--out-dir", out, "--jobs", "4", "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 1 из 4:\n" +
+                       NotDone(ids[3], 880009, "Ошибка",
+                               "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\""));
+  // One at a time on the port: each began after the one before had ended.
+  const std::vector<std::string> lines = Lines(r.Out);
+  for (size_t i = 0; i + 1 < 8 && i + 1 < lines.size(); i += 2)
+    EXPECT_TRUE(lines[i].ends_with(": начато") && !lines[i + 1].ends_with(": начато")) << r.Out;
+
+  TConfigFiles files;
+  for (size_t i = 0; i < 3; ++i) {
+    const int address = static_cast<int>(i) + 1;
+    const std::string file =
+        out + "/" + std::to_string(880000 + address) + "_" + std::to_string(ids[i]) + ".tarvik880c";
+    ASSERT_FALSE(files.Load(file).empty()) << file;
+    EXPECT_EQ(files.Working().Byte(pi::DayStartHour).Value(), address + 4) << file;
+    EXPECT_EQ(files.Working().Byte(pi::MonthStartDay).Value(), address) << file;
+    EXPECT_EQ(files.Working().Chars5(pi::SoftwareVersion).Text(), address == 2 ? "06.10" : "06.40") << file;
+  }
+}
+
+// The same line in process: each of the fleet's runs reaches its own meter behind the one port.
+TEST(CliFleet, InProcessLineOfMetersAnswersEachRunWithItsOwnMeter) {
+  TMeterSimOptions options;
+  options.Meters = {{1, "", TSimModel::Tarvik880, {6, 40}, TSimContent::Factory},
+                    {2, "", TSimModel::Tarvik880, {6, 10}, TSimContent::Factory},
+                    {3, "", TSimModel::VornAS, {5, 20}, TSimContent::Factory}};
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  ASSERT_NE(port, 0) << sim.Error();
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  std::vector<int32_t> ids;
+  for (int address : {1, 2, 3}) {
+    std::vector<std::string> connection{"--factory-num", std::to_string(address),
+                                        "--tcp",         "127.0.0.1:" + std::to_string(port),
+                                        "--address",     std::to_string(address)};
+    if (address == 3) connection.insert(connection.end(), {"--model", "vornas"});
+    ids.push_back(AddConnection(cli, connection));
+  }
+  const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const char* versions[] = {"06.40", "06.10", "05.20"};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string log =
+        WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
+    EXPECT_TRUE(Contains(log, std::string("Работа с ВПО v") + versions[i] + " разрешена")) << log;
+  }
+  EXPECT_EQ(sim.Log().Summary().OtherDevice, 0);
 }
 
 // --shard K/N: the N runs together serve every saved connection exactly once.

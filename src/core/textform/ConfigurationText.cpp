@@ -500,6 +500,11 @@ std::string TConfigurationText::Write(const TConfigurationImage& image, TTextSec
          Hex(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) + "  # набор данных");
   }
   if (!image.Connection.empty()) line("connection = " + Hex(image.Connection) + "  # раздел подключения");
+  if (!image.TitleUnused.empty())
+    line("title.unused = " + Hex(image.TitleUnused) + "  # байты после описания, не используемые программой");
+  if (!image.DataUnused.empty())
+    line("data.unused = " + Hex(image.DataUnused) +
+         "  # байты после последней записи, не используемые программой");
 
   // The order of the records, where it is not the catalogue's.
   std::vector<std::string> order;
@@ -640,7 +645,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     };
     const std::string_view key = line.Key;
     if (key == "format" || key == "program" || key == "description" || key == "description.bytes" ||
-        key == "connection" || key == "records") {
+        key == "connection" || key == "title.unused" || key == "data.unused" || key == "records") {
       const std::string name = key == "description.bytes" ? "description" : std::string(key);
       if (auto it = header.find(name); it != header.end())
         repeated(it->second);
@@ -730,9 +735,12 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   } else if (auto d = header.find("description"); d != header.end()) {
     made.Description = d->second.Text;
   }
-  if (auto it = header.find("connection");
-      it != header.end() && !ReadHexBytes(it->second.Text, made.Connection))
-    report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
+  for (const auto& [key, bytes] :
+       {std::pair{"connection", &made.Connection}, std::pair{"title.unused", &made.TitleUnused},
+        std::pair{"data.unused", &made.DataUnused}}) {
+    if (auto it = header.find(key); it != header.end() && !ReadHexBytes(it->second.Text, *bytes))
+      report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
+  }
 
   // The values.
   const auto& factory = FactoryValues();

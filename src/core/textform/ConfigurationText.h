@@ -7,7 +7,9 @@
 //                                              only; import ignores them)
 //   format = 9                                 the file's title: format version, writing program,
 //   program = 1.0.0.0                          data-set description; "connection" holds the bytes of
-//   description = Все параметры                a connection section that has any
+//   description = Все параметры                a connection section that has any, "title.unused"
+//                                              and "data.unused" the bytes another writer left
+//                                              after the description and after the last record
 //   324 = да  # Name, unit                     one value, as the window shows it
 //   41.1 = entry                               a record, one entry per line (entries 1, 2, ...)
 //   41.bytes = 0A0B                            the stored bytes the value line is read over, where

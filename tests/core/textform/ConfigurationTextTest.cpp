@@ -113,13 +113,17 @@ TEST_F(ConfigurationTextTest, FactoryConfigurationAndPartialFilesComeBackByteFor
 
 TEST_F(ConfigurationTextTest, FilesOfEveryKindTheReaderTakesComeBackByteForByte) {
   // Other format versions, a connection section with content, records of unknown identifiers.
+  // Files padded by another writer after the description or the last record keep their padding.
   for (const char* name : {"valid.tarvik880c", "version5.tarvik880c", "connection_content.tarvik880c",
-                           "unknown_ids.tarvik880c", "empty.tarvik880c", "wrong_size_record.tarvik880c"}) {
+                           "unknown_ids.tarvik880c", "empty.tarvik880c", "wrong_size_record.tarvik880c",
+                           "title_slack.tarvik880c", "data_slack.tarvik880c", "both_slack.tarvik880c"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = FixtureBytes(name);
     TConfigurationImage image;
     if (!ReadConfigurationImage(bytes, image)) continue;  // not a file the program reads
-    RoundTrip(bytes);
+    const std::string written = RoundTrip(bytes);
+    EXPECT_EQ(written.find("title.unused = ") != std::string::npos, !image.TitleUnused.empty());
+    EXPECT_EQ(written.find("data.unused = ") != std::string::npos, !image.DataUnused.empty());
   }
   // Every byte of every value different from the factory's, the same identifier twice, an index
   // field of another program, records of no parameter.
