@@ -438,9 +438,10 @@ bool TMainForm::LoadFile(const QString& path) {
   log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
   TParametersList list;
   std::string description;
+  TUnusedFileBytes unused;
   bool loaded = false;
   if (!IsTextPath(path)) {
-    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description, &unused);
   } else if (TConfigurationImage image; ReadTextFile(path, image)) {
     TDrivers& drivers = parameters_.Drivers();
     loaded = LoadImageIntoStorage(image, *drivers.File(), *drivers.WorkingStorage(), list, description);
@@ -454,6 +455,7 @@ bool TMainForm::LoadFile(const QString& path) {
     RefreshTitle();
     unverified_.clear();
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
+    if (unused.Total() > 0) log->AddLine(TLogLineKind::Event, UnusedFileBytesText(unused));
     log->AddLine(TLogLineKind::Event, "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
   } else if (!IsTextPath(path)) {
