@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/exchange/RequestThread.h"
@@ -111,8 +110,8 @@ class CommissioningReportTest : public QObject {
     QVERIFY(said);
     QVERIFY2(!summary.contains(QStringLiteral(", не подтверждено: 0")), qPrintable(summary));
 
-    const QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const TTempDir dir;
+    const QString pdf = FilePath(dir, QStringLiteral("report.pdf"));
     SaveReport(window, pdf);
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -127,7 +126,7 @@ class CommissioningReportTest : public QObject {
     QVERIFY2(Simplified(text).contains(summary), qPrintable(summary));
     QVERIFY(Simplified(text).contains(QStringLiteral("не подтверждено: в приборе %1").arg(kept)));
 
-    const QString html = dir.filePath(QStringLiteral("report.html"));
+    const QString html = FilePath(dir, QStringLiteral("report.html"));
     SaveReport(window, html);
     QFile file(html);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -137,7 +136,7 @@ class CommissioningReportTest : public QObject {
     QVERIFY(page.contains(summary));
 
     // A report that cannot be saved says so, naming the file.
-    const QString missing = dir.filePath(QStringLiteral("no-such-folder/report.html"));
+    const QString missing = FilePath(dir, QStringLiteral("no-such-folder/report.html"));
     TModalSeam::SetNextHandler([missing](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(missing);
       return int(QDialog::Accepted);

@@ -24,7 +24,6 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
@@ -430,8 +429,8 @@ class MainFormTest : public QObject {
     FillFactoryConfiguration(working);
     std::span<uint8_t> workRegime =
         working.ReturnDriverElement(stand.Commons().Parameters().Param(pi::WorkRegime))->Bytes();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("site_все.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("site_все.tarvik880c"));
     QString title, proposed;
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
@@ -454,7 +453,7 @@ class MainFormTest : public QObject {
       return int(QDialog::Rejected);
     });
     window->SaveDataSet(1);
-    QCOMPARE(proposed, dir.filePath(QStringLiteral("site_все_конф.tarvik880c")));
+    QCOMPARE(proposed, FilePath(dir, QStringLiteral("site_все_конф.tarvik880c")));
 
     // Opening the file brings back what was saved.
     const uint8_t saved = workRegime[0];
@@ -480,7 +479,7 @@ class MainFormTest : public QObject {
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));
 
     // A file that is not a configuration.
-    const QString junk = dir.filePath(QStringLiteral("junk.tarvik880c"));
+    const QString junk = FilePath(dir, QStringLiteral("junk.tarvik880c"));
     QFile file(junk);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("junk");
@@ -499,7 +498,7 @@ class MainFormTest : public QObject {
                              .arg(junk)});
     QCOMPARE(window->FileName(), path);
     errors.clear();
-    const QString missing = dir.filePath(QStringLiteral("missing.tarvik880c"));
+    const QString missing = FilePath(dir, QStringLiteral("missing.tarvik880c"));
     AnswerMessage(mrOk, &errors);
     QVERIFY(!window->LoadFile(missing));
     QCOMPARE(errors,
@@ -511,8 +510,8 @@ class MainFormTest : public QObject {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
     TCustomDriverStorage& working = *stand.Commons().Parameters().Drivers().WorkingStorage();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("site.txt"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("site.txt"));
     QString filter;
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
@@ -561,7 +560,7 @@ class MainFormTest : public QObject {
     QCOMPARE(window->FileName(), path);
 
     // A text with errors: each with its line and column, and nothing changes.
-    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    const QString bad = FilePath(dir, QStringLiteral("bad.txt"));
     QFile badFile(bad);
     QVERIFY(badFile.open(QIODevice::WriteOnly));
     badFile.write("# ошибки\n27244 = 1\n");
@@ -732,8 +731,8 @@ class MainFormTest : public QObject {
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(shown.size(), 1);
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("backup.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("backup.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -868,8 +867,8 @@ class MainFormTest : public QObject {
   void aConfigurationIsPreparedWithoutAMeter() {
     TSimWindow stand(NoProfile());
     TMainForm* window = &stand.Window();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("office.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("office.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -904,8 +903,8 @@ class MainFormTest : public QObject {
   void aSaveToAFullDiskNamesTheFileAndTheCause() {
     TSimWindow stand(NoProfile());
     TMainForm* window = &stand.Window();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("full.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("full.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -932,8 +931,8 @@ class MainFormTest : public QObject {
     AnswerMessage(mrCancel);
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("kept.tarvik880c"));
     AnswerMessage(mrYes);
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
@@ -980,9 +979,9 @@ class MainFormTest : public QObject {
     QVERIFY(stand.WaitForExchangeEnd());
     QVERIFY(meter.match(window->windowTitle()).hasMatch());
 
-    const QTemporaryDir dir;
+    const TTempDir dir;
     auto saveAs = [&](const QString& name) {
-      TModalSeam::SetNextHandler([path = dir.filePath(name)](QDialog& d) {
+      TModalSeam::SetNextHandler([path = FilePath(dir, name)](QDialog& d) {
         static_cast<QFileDialog&>(d).selectFile(path);
         return int(QDialog::Accepted);
       });
@@ -1246,8 +1245,8 @@ class MainFormTest : public QObject {
   void whatsNewSaysWhenTheNotesCannotBeShown() {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
-    QTemporaryDir dir;
-    const QString notes = dir.filePath(QStringLiteral("release_notes.txt"));
+    const TTempDir dir;
+    const QString notes = FilePath(dir, QStringLiteral("release_notes.txt"));
     QFile file(notes);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -1278,7 +1277,7 @@ class MainFormTest : public QObject {
       QVERIFY(shownNotes.startsWith(QStringLiteral("Версия")));
     }
     QStringList said;
-    window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
+    window->WhatsNewPath = FilePath(dir, QStringLiteral("missing.txt"));
     AnswerMessage(mrOk, &said);
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(said.size(), 1);
@@ -1290,12 +1289,12 @@ class MainFormTest : public QObject {
   // The notes beside the program win (a build, an unpacked package); an installed program finds
   // them in its package's documentation folder.
   void releaseNotesAreLookedForBesideTheProgramThenInTheDocumentationFolder() {
-    const QTemporaryDir root;
-    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
-    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
-    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const TTempDir root;
+    QVERIFY(QDir(FolderPath(root)).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(FolderPath(root)).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
+    const QString bin = FilePath(root, QStringLiteral("usr/bin"));
     const QString beside = bin + QStringLiteral("/release_notes.txt");
-    const QString installed = root.filePath(QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
+    const QString installed = FilePath(root, QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
     auto create = [](const QString& path) {
       QFile file(path);
       return file.open(QIODevice::WriteOnly);
