@@ -285,9 +285,9 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
                           E("    Выполнено.")};
   Lines lines = LogLines(r);
   EXPECT_NE(std::search(lines.begin(), lines.end(), readBack.begin(), readBack.end()), lines.end());
-  // Everything matched: one line says how many values the meter confirmed.
+  // Everything matched: one line says how many values were written and how many the meter confirmed.
   EXPECT_NE(
-      std::find(lines.begin(), lines.end(), E("    Запись подтверждена чтением из прибора: значений 7.")),
+      std::find(lines.begin(), lines.end(), E("Записано параметров: 7, подтверждено: 7, не подтверждено: 0")),
       lines.end())
       << r.Out;
 
@@ -303,7 +303,9 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   for (const std::string& line : LogLines(r))
     if (line.rfind(" ! ", 0) == 0) errors.push_back(line);
   EXPECT_EQ(errors, (Lines{Err("    Запись не подтверждена: \"" + name + "\": записано 7, в приборе 6.")}));
-  EXPECT_EQ(r.Err, "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора.\n");
+  EXPECT_EQ(r.Err,
+            "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора.\n"
+            "Записано параметров: 7, подтверждено: 6, не подтверждено: 1\n");
 }
 
 // A serial port that is not there: the work log and the final message say so and name the ports

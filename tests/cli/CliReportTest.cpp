@@ -117,6 +117,25 @@ TEST_F(CliReport, WriteVerifyReportShowsWhatTheMeterRefused) {
   EXPECT_FALSE(Has(text, "Запись не завершена"));
 }
 
+// One write checked by reading back: the work log, the final message and the report give the same
+// counts. The archiving flags of 1 s - 2 h, which two blocks carry, count once; the meter's clock,
+// which goes on after the write, is written but not checked.
+TEST_F(CliReport, TheWorkLogTheFinalMessageAndTheReportGiveTheSameCounts) {
+  const std::string params =
+      "9-11," + std::to_string(pi::ArchivingSeconds) + "," + std::to_string(pi::CurrentDateTime);
+  const std::string file = home_ / "counts.tarvik880c", report = home_ / "counts.html";
+  ASSERT_EQ(Run({"read", "--params", params, "--out", file}).Code, 0);
+  const TCliResult r = Run({"write", "--in", file, "--params", params, "--verify", "--report", report});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const std::string counts = "Записано параметров: 5, подтверждено: 4, не подтверждено: 0, не проверялось: 1";
+  int said = 0;
+  for (const std::string& line : r.OutLines())
+    said += line.size() >= counts.size() && line.ends_with("  " + counts);
+  EXPECT_EQ(said, 1) << r.Out;
+  EXPECT_EQ(r.Err, counts + "\n");
+  EXPECT_TRUE(Has(HtmlText(Page(report)), counts)) << HtmlText(Page(report));
+}
+
 // A write that breaks off still gets its report: it says where, and which parameters were not
 // written; what was written but never read back is marked as not checked.
 TEST_F(CliReport, AWriteThatBreaksOffIsReportedWhereItStopped) {

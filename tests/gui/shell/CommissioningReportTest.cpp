@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <set>
 
 #include "core/exchange/RequestThread.h"
 #include "core/model/Drivers.h"
@@ -46,6 +48,47 @@ class CommissioningReportTest : public QObject {
   void cleanup() {
     QFile::remove(TSimWindow::ProfilePath());
     CHECK_DIALOGS_DONE();
+  }
+
+  // One write of the configuration chapter checked by reading back: the work log, the result (its
+  // hint) and the report give the same counts, each parameter counted once.
+  void theWorkLogTheResultAndTheReportGiveTheSameCounts() {
+    TSimWindow stand;
+    TMainForm& window = stand.Window();
+    {
+      TProgramIniFile ini;
+      ini.WriteReadBack(true);
+      QVERIFY(ini.UpdateFile());
+    }
+    window.SelectChapter(1);
+    window.ReadWriteScope(esChapter, TSectionOperation::Read);
+    QVERIFY(stand.WaitForExchangeEnd());
+    window.ReadWriteScope(esChapter, TSectionOperation::Write);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QCOMPARE(window.ResultLabel()->text(), QStringLiteral("Успешно"));
+    const TCommissioningReport* report = window.LastReport();
+    QVERIFY(report != nullptr);
+    const TReportCounts counts = CountReport(*report);
+    QVERIFY(counts.Written > 0);
+    QCOMPARE(counts.Confirmed + counts.NotConfirmed + counts.NotChecked, counts.Written);
+    const QString summary = QString::fromStdString(ReportSummaryText(*report));
+    QVERIFY2(summary.startsWith(QStringLiteral("Записано параметров: %1, подтверждено: %2")
+                                    .arg(counts.Written)
+                                    .arg(counts.Confirmed)),
+             qPrintable(summary));
+    QCOMPARE(window.ResultLabel()->toolTip(), summary);
+    int said = 0;
+    for (const auto& r : window.WorkLog()->Manager().Protocol().Records())
+      said += QString::fromStdString(r.Text) == summary;
+    QCOMPARE(said, 1);
+    std::set<int> rows;
+    int total = 0;
+    for (const TReportSection& section : report->Sections)
+      for (const TReportParameter& p : section.Parameters) {
+        rows.insert(p.Index);
+        ++total;
+      }
+    QCOMPARE(static_cast<int>(rows.size()), total);
   }
 
   // A write of the configuration chapter, read first and checked by reading back, that the meter

@@ -713,7 +713,12 @@ class MainFormTest : public QObject {
     window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
-    QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
+    // The message gives the write's counts, as the result's hint does.
+    const QString counts = window->ResultLabel()->toolTip();
+    QVERIFY2(counts.startsWith(QStringLiteral("Записано параметров: ")) &&
+                 counts.contains(QStringLiteral(", не подтверждено: 1")),
+             qPrintable(counts));
+    QCOMPARE(shown, QStringList{Q(kReadBackFailedText) + QStringLiteral("\r\n") + counts});
     const std::string name = stand.Commons().Parameters().Drivers().Names()->Name(pi::DayStartHour);
     QVERIFY(LogTexts(window->WorkLog())
                 .contains(Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
@@ -831,11 +836,15 @@ class MainFormTest : public QObject {
     QVERIFY(log.contains(QStringLiteral("Обрыв связи")));
     QCOMPARE(shown, QStringList{QStringLiteral("Параметр \"K\". Вне диапазона.")});
     QCOMPARE(window->StatusPanel(0)->text(), QStringLiteral("Обрыв связи"));
-    // An idle state with a final message: the errors and the message.
+    // A job that ended with a final message: the errors and the message.
     AnswerMessage(mrOk, &shown);
     window->Notifications().ExchangeState(TExchangeState::Running, std::nullopt);
     window->Notifications().ExchangeState(TExchangeState::Idle,
                                           std::string("Выполнение команд прервано из-за ошибки."));
+    auto ended = std::make_shared<TJobResult>();
+    ended->Outcome = TJobOutcome::Failed;
+    ended->FinalMessage = "Выполнение команд прервано из-за ошибки.";
+    window->Notifications().JobEnded(ended);
     QCoreApplication::processEvents();
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown.last(), QStringLiteral("Выполнение команд прервано из-за ошибки."));
