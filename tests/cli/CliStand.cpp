@@ -2,10 +2,10 @@
 
 TCliStand::TCliStand() : Cli(Home) { Cli.Environment.Clock = &Clock; }
 
-void TCliStand::StartMeter(TMeterSimOptions options) {
+void TCliStand::StartMeter(TMeterSimOptions options, IClock* clock) {
   options.FrameGapMs = 100;
   sim_.reset();
-  sim_ = std::make_unique<TMeterSim>(options, Clock);
+  sim_ = std::make_unique<TMeterSim>(options, clock ? *clock : Clock);
   port_ = sim_->ListenTcp(0);
 }
 

@@ -15,8 +15,9 @@ class TCliStand {
  public:
   TCliStand();
 
-  // (Re)starts the meter with `options` on a free loopback port (0 when it could not listen).
-  void StartMeter(TMeterSimOptions options = {});
+  // (Re)starts the meter with `options` on a free loopback port (0 when it could not listen), on the
+  // stand's clock unless given another.
+  void StartMeter(TMeterSimOptions options = {}, IClock* clock = nullptr);
   // The meter gone and its port closed, as a meter switched off is; Port() still names it.
   void StopMeter();
   TMeterSim& Sim() { return *sim_; }

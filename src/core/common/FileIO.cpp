@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +11,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/common/Format.h"
 
 const char* const kSymbolicLinkInPlaceText = "на месте файла символическая ссылка";
 
 namespace {
+
+constexpr const char* kNoWriterText = "Это канал (FIFO), в который никто не пишет";
+
+// Whether the path names a process's unnamed pipe ("/dev/fd/63" of the shell's "<(command)"), which
+// has had its writer: read empty, it is an empty text, not a FIFO waiting for one.
+bool IsPipeOfProcess(const std::string& path) {
+  char target[64];
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  return n > 0 && std::string_view(target, static_cast<size_t>(n)).starts_with("pipe:");
+}
 
 thread_local bool tRefuseLinks = false;
 
@@ -25,6 +37,7 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
 }
 
 thread_local int lastWriteError = 0;
+thread_local bool lastWriteRefusedLink = false;
 std::atomic<int> simulatedWriteError{0};
 
 bool WriteFail(std::string* error, const char* what, const std::string& path, int err) {
@@ -40,6 +53,7 @@ std::string FileWriteErrorText(int err) {
 }
 
 std::string LastFileWriteFailureCause() {
+  if (lastWriteRefusedLink) return kSymbolicLinkInPlaceText;
   return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
 }
 
@@ -103,7 +117,8 @@ std::string SymlinkTarget(const std::string& path) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error, size_t maxSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO nobody writes to would hold a plain open for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Fail(error, "Не удалось открыть файл", path, errno);
   // A file far larger than allowed is refused before anything is read.
   struct stat st {};
@@ -111,10 +126,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     ::close(fd);
     return Fail(error, "Не удалось прочитать файл", path, EFBIG);
   }
+  // A pipe (as the shell's "<(command)" gives) is read to its end; a FIFO with no writer at all
+  // is refused at once rather than waited on.
+  const bool pipe = S_ISFIFO(st.st_mode);
+  bool first = true;
   std::string data;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0 && pipe && first) {
+      // No writer: nobody has opened the FIFO for writing, or the pipe was closed unwritten.
+      if (!IsPipeOfProcess(path)) {
+        ::close(fd);
+        if (error) *error = Format("%s \"%s\". %s", {"Не удалось прочитать файл", path, kNoWriterText});
+        return false;
+      }
+    }
+    first = false;
+    if (n < 0 && errno == EAGAIN) {
+      // A writer that has not written yet: wait for its bytes (or its end).
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -183,11 +217,13 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 
 bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
   lastWriteError = 0;
+  lastWriteRefusedLink = false;
   if (shownPath.empty()) return WriteFail(error, "Не удалось создать файл", shownPath, ENOENT);
   // A link stays a link: the new content replaces the file it points to, unless links are refused.
   // A refused link found here is reported; one planted after this look is replaced by the rename,
   // which never follows a link, so the write cannot be redirected either way.
   if (tRefuseLinks && IsSymbolicLink(shownPath)) {
+    lastWriteRefusedLink = true;
     if (error)
       *error = Format("%s \"%s\": %s", {"Не удалось создать файл", shownPath, kSymbolicLinkInPlaceText});
     return false;
@@ -225,6 +261,11 @@ bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, st
   return true;
 }
 
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
+  const TRefuseLinksScope made;
+  return WriteFileReplacing(path, bytes, error);
+}
+
 TRefuseLinksScope::TRefuseLinksScope() : previous_(tRefuseLinks) { tRefuseLinks = true; }
 
 TRefuseLinksScope::~TRefuseLinksScope() { tRefuseLinks = previous_; }
@@ -243,6 +284,7 @@ std::string FileReadFailureCause(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return "Файл не найден.";
   if (S_ISDIR(st.st_mode)) return "Это папка, а не файл.";
+  if (!S_ISREG(st.st_mode)) return "Это канал или устройство, а не файл.";
   if (::access(path.c_str(), R_OK) != 0) return "Нет прав на чтение файла.";
   return "Файл поврежден или не является файлом конфигурации.";
 }

@@ -30,12 +30,16 @@ class TRefuseLinksScope {
  private:
   bool previous_;
 };
+// Writes a file the program makes anew in a folder it was given (a run's work logs, reports, text
+// backups): as WriteFileReplacing, but a symbolic link in its place (planted there to redirect the
+// write, or dangling to make a file elsewhere) is refused and left as it is.
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 // Whether the path names a symbolic link (not followed).
 bool IsSymbolicLink(const std::string& path);
 // The text of a refused link: "на месте файла символическая ссылка".
 extern const char* const kSymbolicLinkInPlaceText;
 // Why the last WriteFileReplacing of this thread failed, in the words the user sees ("Нет места на
-// диске", "Нет прав на запись"); empty when it succeeded.
+// диске", "Нет прав на запись", a refused link); empty when it succeeded.
 std::string LastFileWriteFailureCause();
 // The text of a system error number met while writing a file.
 std::string FileWriteErrorText(int err);

@@ -22,15 +22,15 @@
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/CompareForm.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/MessageForm.h"
-#include "gui/shell/Messages.h"
 #include "gui/shell/MinimizeName.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/ProtokolFrame.h"
 #include "gui/shell/ReportPdf.h"
+#include "gui/worklog/ProtokolFrame.h"
 
 namespace {
 
@@ -440,9 +440,10 @@ bool TMainForm::LoadFile(const QString& path) {
   log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
   TParametersList list;
   std::string description;
+  TUnusedFileBytes unused;
   bool loaded = false;
   if (!IsTextPath(path)) {
-    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description, &unused);
   } else if (TConfigurationImage image; ReadTextFile(path, image)) {
     TDrivers& drivers = parameters_.Drivers();
     loaded = LoadImageIntoStorage(image, *drivers.File(), *drivers.WorkingStorage(), list, description);
@@ -457,6 +458,7 @@ bool TMainForm::LoadFile(const QString& path) {
     // The values arrive in the controls with the display posted just now; then they are clean.
     QMetaObject::invokeMethod(
         this, [this] { MarkClean(); }, Qt::QueuedConnection);
+    if (unused.Total() > 0) log->AddLine(static_cast<int>(TLogLineKind::Event), UnusedFileBytesText(unused));
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
   } else if (!IsTextPath(path)) {
