@@ -16,6 +16,7 @@
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ThreadManager.h"
 #include "core/job/JobResult.h"
+#include "core/lum/CommandMode.h"
 
 class TCommons;
 class TccnConnection;
