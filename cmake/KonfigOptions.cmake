@@ -24,13 +24,32 @@ endif()
 add_library(konfig_options INTERFACE)
 target_compile_features(konfig_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(konfig_options INTERFACE -Wall -Wextra)
+# Warnings that point at real faults: a name that hides another, a class with virtual functions
+# without a virtual destructor, an overload that hides a base's virtual function, a cast that drops
+# const, a format string that cannot be checked; with GCC also the same condition tested twice, two
+# branches alike and a logical operator where a bitwise one was meant.
+target_compile_options(konfig_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+                       -Woverloaded-virtual -Wcast-qual -Wformat=2)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(konfig_options INTERFACE -Wduplicated-cond -Wduplicated-branches -Wlogical-op)
+endif()
+option(KONFIG_WERROR "Fail the build on any compiler warning (scripts/test turns it on)" OFF)
+if(KONFIG_WERROR)
+  target_compile_options(konfig_options INTERFACE -Werror)
+endif()
 target_compile_definitions(konfig_options INTERFACE
   KONFIG_VERSION="${PROJECT_VERSION}"
   KONFIG_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   KONFIG_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   KONFIG_VERSION_PATCH=${PROJECT_VERSION_PATCH}
   $<$<BOOL:${KONFIG_WITH_QT}>:KONFIG_WITH_QT=1>)
+if(KONFIG_WITH_QT)
+  # Qt without its silent conversions (a signal's argument narrowed on its way to a slot, a string
+  # taken for a URL, bytes taken for text or text for bytes) and without its deprecated API.
+  target_compile_definitions(konfig_options INTERFACE
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_JAVA_STYLE_ITERATORS QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+endif()
 if(KONFIG_SANITIZE)
   target_compile_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE} -fno-omit-frame-pointer)
   if(NOT KONFIG_SANITIZE STREQUAL "thread")

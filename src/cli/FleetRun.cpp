@@ -243,7 +243,7 @@ class TFleet {
     const int read = static_cast<int>(names.size());
     TGitBackupOptions git;
     git.Clock = env_.Clock;
-    git.Note = [this](const std::string& text) { output_.Line(text); };
+    git.Note = [this](const std::string& line) { output_.Line(line); };
     const TGitCommitResult committed = CommitChangedFiles(
         *a_.TextDir, names,
         [&](int changed) { return BackupCommitMessage(when, OperatorName(), read, changed); }, git);

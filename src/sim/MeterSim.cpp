@@ -416,7 +416,7 @@ void TMeterSim::ReadLine(TLine& line) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && WouldBlock(errno)) return;
     // The end of a connection. A terminal we hold open does not end; an error there is passed.
     if (line.Tcp) {
       log_.Event("connection " + line.Name + " closed");
@@ -658,8 +658,7 @@ bool TMeterSim::WriteAll(TLine& line, const uint8_t* data, size_t size) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0)
-      continue;
+    if (n < 0 && WouldBlock(errno) && PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0) continue;
     log_.Event("cannot write to " + line.Name + (line.Tcp ? "; connection closed" : ""));
     if (line.Tcp) CloseLine(line);
     return false;

@@ -155,7 +155,7 @@ TEST_F(CliFiles, VerifyOfASoundFileLogsTheLoad) {
 // fields and counted records say; the work log names the bytes not used, and the file is left as it
 // was.
 TEST_F(CliFiles, APaddedFileIsReadAndItsUnusedBytesLogged) {
-  const std::string path = std::string(KONFIG_TEST_DATA_DIR) + "/configfile/both_slack.tarvik880c";
+  const std::string path = KONFIG_TEST_DATA_DIR "/configfile/both_slack.tarvik880c";
   std::string before, after;
   ASSERT_TRUE(ReadFileBytes(path, before));
   const TCliResult r = cli_.Run({"verify", path});
@@ -169,7 +169,7 @@ TEST_F(CliFiles, APaddedFileIsReadAndItsUnusedBytesLogged) {
   EXPECT_EQ(after, before);
   // The same values unpadded read and check alike, and say nothing of the kind.
   const TCliResult plain =
-      cli_.Run({"verify", std::string(KONFIG_TEST_DATA_DIR) + "/configfile/valid.tarvik880c"});
+      cli_.Run({"verify", std::string(KONFIG_TEST_DATA_DIR "/configfile/valid.tarvik880c")});
   EXPECT_EQ(plain.Code, r.Code);
   EXPECT_EQ(plain.OutLines().size() + 1, lines.size());
   EXPECT_EQ(plain.Out.find("не используемые"), std::string::npos) << plain.Out;

@@ -129,7 +129,7 @@ TEST_P(SimOverLine, WritesEveryWritableCommandAndKeepsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, SimOverLine, ::testing::Values(TTransport::Tcp, TTransport::Pty),
-                         [](const auto& info) { return info.param == TTransport::Tcp ? "Tcp" : "Pty"; });
+                         [](const auto& test) { return test.param == TTransport::Tcp ? "Tcp" : "Pty"; });
 
 // ---- faults and ignored frames, over TCP ----
 

@@ -96,7 +96,9 @@ void FillSampleConnectionList(TccnConnectionList& list) {
   list.AddConnection(deviceOnly);
   TccnConnection longTexts;
   longTexts.CustomDevice = NewDevice(dtTarvik880);
-  longTexts.CustomDevice->Comment = std::string(300, 'x') + "'end";
+  // Built in place: GCC 12 takes the inlined copy of a concatenated temporary for an overflow.
+  longTexts.CustomDevice->Comment.assign(300, 'x');
+  longTexts.CustomDevice->Comment += "'end";
   longTexts.CustomConMode = NewConMode(cmtRadioModem232);
   auto& radio = static_cast<TccnRadioModem232ConMode&>(*longTexts.CustomConMode).RadioModem();
   for (int k = 0; k < 30; ++k) radio.CallNumber += "Длинный позывной ";

@@ -177,7 +177,7 @@ TPCACustom::TIoOutcome TPCAEthernetTCP::DoRead(uint8_t* buffer, size_t count, in
       return TIoOutcome::EndOfStream;
     }
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (!WouldBlock(errno)) {
       if (!LinkBroken(errno)) return TIoOutcome::Failed;
       lost_ = true;
       return TIoOutcome::StartFailed;
@@ -200,7 +200,7 @@ TPCACustom::TIoOutcome TPCAEthernetTCP::DoWrite(const uint8_t* data, size_t coun
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (n < 0 && !WouldBlock(errno)) {
       if (!LinkBroken(errno)) return TIoOutcome::Failed;
       lost_ = true;
       return written == 0 ? TIoOutcome::StartFailed : TIoOutcome::Failed;

@@ -15,3 +15,11 @@ int PollWait(int fd, short events, int timeoutMs) {
     if (timeoutMs >= 0) timeoutMs = deadline.RemainingMs();
   }
 }
+
+bool WouldBlock(int error) {
+#if EAGAIN == EWOULDBLOCK
+  return error == EAGAIN;  // one code here; comparing twice would test the same value
+#else
+  return error == EAGAIN || error == EWOULDBLOCK;
+#endif
+}

@@ -7,6 +7,9 @@
 // signal with the time left. > 0 ready (or an error/hang-up flagged), 0 timed out, < 0 failed.
 int PollWait(int fd, short events, int timeoutMs);
 
+// Whether a non-blocking call failed with `error` only because it would have had to wait.
+bool WouldBlock(int error);
+
 class TPollDeadline {
  public:
   explicit TPollDeadline(int timeoutMs)

@@ -201,7 +201,7 @@ TSerialIoResult TTermiosSerialPort::Read(uint8_t* buffer, size_t count, int time
       return result;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (n < 0 && !WouldBlock(errno)) {
       if (result.Count > 0) break;  // hand over what came before the failure
       result.Kind = TSerialIoResult::TKind::Failed;
       return result;
@@ -233,7 +233,7 @@ TSerialIoResult TTermiosSerialPort::Write(const uint8_t* data, size_t count, int
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    if (n < 0 && !WouldBlock(errno)) {
       result.Kind = TSerialIoResult::TKind::Failed;
       return result;
     }

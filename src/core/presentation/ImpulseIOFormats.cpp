@@ -310,15 +310,15 @@ bool TOutputsConditionsFormat::ParseChanged(std::span<const std::string> entries
       // A record given with its fields as they show it is taken as it is.
       const size_t raw = rest.rfind(kRecordPart);
       if (raw != std::string_view::npos) {
-        std::array<uint8_t, TOneOutLogicalParam::RecordSize> record{};
+        std::array<uint8_t, TOneOutLogicalParam::RecordSize> given{};
         const std::string_view fieldsText = line.substr(0, line.size() - (rest.size() - raw));
-        if (ReadHex(rest.substr(raw + kRecordPart.size()), record)) {
+        if (ReadHex(rest.substr(raw + kRecordPart.size()), given)) {
           TOneOutLogicalParam stored;
-          stored.ReadRecord(record.data());
+          stored.ReadRecord(given.data());
           if (FieldsText(o, stored) == fieldsText) {
             if (!conditions.CanAdd())
               return EntryProblem(problem, i, "Список условий выхода заполнен: не более 20 условий.");
-            conditions.Items(conditions.Add()).ReadRecord(record.data());
+            conditions.Items(conditions.Add()).ReadRecord(given.data());
             continue;
           }
         }

@@ -55,7 +55,7 @@ void TBindingEdits::WatchOne(QWidget* control) {
     // A choice from the list, by mouse, keys or wheel; a typed text counts once it is left.
     SkipParts(box);
     connect(box, &QComboBox::activated, box, report);
-    if (QLineEdit* edit = box->lineEdit()) connect(edit, &QLineEdit::editingFinished, box, report);
+    if (QLineEdit* typed = box->lineEdit()) connect(typed, &QLineEdit::editingFinished, box, report);
   } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
     // Arrows and typing alike count once the field is left or Enter is pressed.
     SkipParts(spin);

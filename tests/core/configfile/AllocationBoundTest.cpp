@@ -51,7 +51,7 @@ TEST_F(AllocationBoundTest, HugeCountsAndLengthsAllocateNothingBig) {
   for (const char* name : {"huge_count", "huge_description_length", "truncated_record",
                            "negative_record_size", "negative_count"}) {
     SCOPED_TRACE(name);
-    std::string path = std::string(KONFIG_TEST_DATA_DIR) + "/configfile/" + name + ".tarvik880c";
+    std::string path = KONFIG_TEST_DATA_DIR "/configfile/" + std::string(name) + ".tarvik880c";
     TParametersList read;
     std::string description;
     gLargest = 0;

@@ -12,7 +12,7 @@
 namespace {
 
 std::string Fixture(const std::string& name) {
-  return std::string(KONFIG_TEST_DATA_DIR) + "/configfile/" + name + ".tarvik880c";
+  return KONFIG_TEST_DATA_DIR "/configfile/" + name + ".tarvik880c";
 }
 
 class FixtureFilesTest : public ConfigFileTest {

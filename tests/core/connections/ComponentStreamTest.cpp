@@ -130,8 +130,10 @@ TEST(ComponentStreamReader, RefusesEveryTruncation) {
 TEST(ComponentStreamReader, LengthsBeyondTheDataAreRefusedWithoutAllocating) {
   // Binary, long text, UTF-8 text and wide text, each claiming 4 GiB.
   for (uint8_t tag : {vaBinary, vaLString, vaUTF8String, vaWString}) {
-    const std::string bytes =
-        std::string("TPF0\x01T\x00\x01P", 9) + static_cast<char>(tag) + "\xFF\xFF\xFF\xFF" + "abc";
+    std::string bytes("TPF0\x01T\x00\x01P", 9);
+    bytes += static_cast<char>(tag);
+    bytes += "\xFF\xFF\xFF\xFF";
+    bytes += "abc";
     try {
       ReadComponentStream(bytes);
       ADD_FAILURE() << "tag " << int(tag);
@@ -174,7 +176,8 @@ TEST(ComponentStreamReader, RefusesBadHeadersTagsAndDeepNesting) {
     }
   }
   // A million nested lists, and components nested past the bound.
-  std::string lists = std::string("TPF0\x01T\x00\x01P", 9) + std::string(1000000, '\x01');
+  std::string lists("TPF0\x01T\x00\x01P", 9);
+  lists.append(1000000, '\x01');
   EXPECT_THROW(ReadComponentStream(lists), EComponentStreamError);
   std::string components = "TPF0";
   for (int i = 0; i < 100; ++i) components += std::string("\x01T\x00\x00", 4);

@@ -54,9 +54,9 @@ TEST(ValueComparison, StringsEqualUpToTheirEndAreEqual) {
       CompareParameterValues(Values({{pi::NtpEnabled, TBytes{1}}}), Values({{pi::NtpEnabled, TBytes{7}}}))
           .empty());
   const auto time = [](double days) {
-    TBytes b(8);
-    std::memcpy(b.data(), &days, 8);
-    return Values({{pi::MaxPowerFirst + 1, b}});
+    TBytes stored(8);
+    std::memcpy(stored.data(), &days, 8);
+    return Values({{pi::MaxPowerFirst + 1, stored}});
   };
   EXPECT_TRUE(CompareParameterValues(time(45366.5), time(45366.5 + 0.0001 / 86400)).empty());
   EXPECT_EQ(CompareParameterValues(time(45366.5), time(45366.5 + 1.0 / 86400)).size(), 1u);

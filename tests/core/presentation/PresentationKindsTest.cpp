@@ -276,16 +276,16 @@ TEST_F(PresentationKinds, TextsTheSectionRefusesLeaveTheValueAndSayWhy) {
 // said to be missing; the text kept goes back as the byte read, any other value of it is refused.
 TEST_F(PresentationKinds, AnIntervalTheSelectorLacksIsShownAsItIs) {
   const TPresentation presentation = Presentation();
-  struct TCase {
+  struct TIntervalCase {
     uint8_t stored;
     const char* text;
   };
-  const TCase cases[] = {{45, "45 с — нет в списке"},
-                         {0x87, "7 мин — нет в списке"},
-                         {0, "0 с — нет в списке"},
-                         {0x82, "2 мин"},
-                         {120, "2 мин"}};
-  for (const TCase& c : cases) {
+  const TIntervalCase cases[] = {{45, "45 с — нет в списке"},
+                                 {0x87, "7 мин — нет в списке"},
+                                 {0, "0 с — нет в списке"},
+                                 {0x82, "2 мин"},
+                                 {120, "2 мин"}};
+  for (const TIntervalCase& c : cases) {
     SCOPED_TRACE(c.text);
     TBytes bytes{c.stored};
     EXPECT_EQ(presentation.Present(pi::CalcIntervalSecondsMinutes, bytes), c.text);

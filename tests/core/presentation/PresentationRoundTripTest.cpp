@@ -91,6 +91,6 @@ TEST_P(PresentationRoundTrip, EveryValueReadsBackFromItsText) {
 
 INSTANTIATE_TEST_SUITE_P(SimContents, PresentationRoundTrip,
                          ::testing::Values(TSimContent::Factory, TSimContent::Odd),
-                         [](const auto& info) { return info.param == TSimContent::Odd ? "Odd" : "Factory"; });
+                         [](const auto& test) { return test.param == TSimContent::Odd ? "Odd" : "Factory"; });
 
 }  // namespace

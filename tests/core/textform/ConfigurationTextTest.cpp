@@ -33,7 +33,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 std::vector<uint8_t> FixtureBytes(const std::string& name) {
-  std::ifstream in(std::string(KONFIG_TEST_DATA_DIR) + "/configfile/" + name, std::ios::binary);
+  std::ifstream in(KONFIG_TEST_DATA_DIR "/configfile/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -163,7 +163,7 @@ TEST_P(ConfigurationTextSimTest, FilesReadFromTheMeterComeBackByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(SimContents, ConfigurationTextSimTest,
                          ::testing::Values(TSimContent::Factory, TSimContent::Odd),
-                         [](const auto& info) { return info.param == TSimContent::Odd ? "Odd" : "Factory"; });
+                         [](const auto& test) { return test.param == TSimContent::Odd ? "Odd" : "Factory"; });
 
 // Replaces the value of the line "index = ..." (the comment goes with it).
 std::string WithValue(const std::string& written, int index, const std::string& value) {
