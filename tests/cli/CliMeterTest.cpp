@@ -318,8 +318,8 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
   ASSERT_TRUE(files_.Save(edited, kEdited));
   r = Run({"diff", edited, "--meter"});
   EXPECT_EQ(r.Code, 1);
-  const auto line = [this](int index, const std::string& file, const std::string& meter) {
-    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + file +
+  const auto line = [this](int index, const std::string& inFile, const std::string& meter) {
+    return std::to_string(index) + "\t" + files_.Parameters().Drivers().Names()->Name(index) + "\t" + inFile +
            "\t" + meter;
   };
   EXPECT_EQ(r.OutLines(), (Lines{line(pi::DayStartHour, "6", "0"), line(pi::NtpPort, "1123", "123")}));
