@@ -72,6 +72,8 @@ constexpr const char* kCommandFailedText = "Не выполнено: %s: %s. О�
 constexpr const char* kFileNotWrittenText = "Файл \"%s\" не записан.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
+constexpr const char* kLeftOutBoxesHintText =
+    " Значения разделов с отметкой \"Запись ...\" записываются, когда они названы в --params.";
 // Said after the report's own message: the write stands.
 constexpr const char* kWriteStandsText = " Запись в прибор не отменяется и не повторяется.";
 
@@ -161,6 +163,8 @@ class TCliRun {
     // The final message comes last, after everything the run logged.
     for (const std::string& message : finalMessages_) output_.Message(WithoutTabReference(message));
     if (code == kCliDone && !doneMessage_.empty()) output_.Message(doneMessage_);
+    // What a write left out is said whatever its outcome, after it.
+    if (!leftOutMessage_.empty()) output_.Message(leftOutMessage_);
     return code;
   }
 
@@ -341,6 +345,11 @@ class TCliRun {
         finalMessages_.push_back(counts);
       else
         doneMessage_ = counts;
+    }
+    if (std::string leftOut = result.LeftOutText(); !leftOut.empty()) {
+      const bool boxes = std::any_of(result.LeftOut.begin(), result.LeftOut.end(),
+                                     [](const TReportLeftOut& g) { return !g.Box.empty(); });
+      leftOutMessage_ = leftOut + "." + (boxes ? kLeftOutBoxesHintText : "");
     }
     return failed ? kCliErrors : kCliDone;
   }
@@ -529,6 +538,7 @@ class TCliRun {
     }
     TMeterJob::TWriteOptions options;
     options.ReadBack = a_.VerifyWrite;
+    for (const TIndexedParameter* p : fileList) options.Held.push_back(p->Index);
     // The report says what the meter held before the write: it is read first.
     options.ReadBefore = a_.Report.has_value();
     if (!a_.Report || indexes.empty())
@@ -854,6 +864,8 @@ class TCliRun {
   std::vector<std::string> finalMessages_;
   // Said last, and only when the run ends without errors.
   std::string doneMessage_;
+  // What a write left out of its file, said after everything else.
+  std::string leftOutMessage_;
 };
 
 }  // namespace

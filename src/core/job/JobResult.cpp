@@ -23,6 +23,11 @@ std::string TJobResult::CountsText() const {
   return ReportSummaryText(Counts);
 }
 
+std::string TJobResult::LeftOutText() const {
+  if ((Kind != TJobKind::Write && Kind != TJobKind::Password) || !Started()) return {};
+  return ::LeftOutText(LeftOut, Held);
+}
+
 std::string TJobResult::Message() const {
   if (FinalMessage) return *FinalMessage;
   if (Outcome == TJobOutcome::Stopped) return kExchangeStoppedText;
@@ -40,5 +45,8 @@ TCommissioningReport CommissioningReportOf(const TJobResult& result) {
   report.Sections = GroupBySections(result.Written);
   if (result.Outcome != TJobOutcome::Succeeded) report.FinalMessage = result.Message();
   report.StoppedAt = result.StoppedAt;
+  report.ReadBackAsked = result.ReadBackAsked;
+  report.Held = result.Held;
+  report.LeftOut = result.LeftOut;
   return report;
 }

@@ -67,6 +67,9 @@ struct TJobResult {
   bool ReadBackAsked = false;
   std::vector<TReportParameter> Written;
   TReportCounts Counts;
+  // Of a write: how many values its source held (0: not said), and those it left out, and why.
+  int Held = 0;
+  std::vector<TReportLeftOut> LeftOut;
   std::string StoppedAt;
   TReportMeter Meter;
   std::string BeforeNote;
@@ -80,6 +83,9 @@ struct TJobResult {
   // подтверждено: 1"), as the work log, the final message and the report say them; empty for any
   // other job.
   std::string CountsText() const;
+  // What a write that started left out of what its source held, and why ("Не записано: 101 из
+  // 441: ..."), as the work log, the final message and the report say it; empty when nothing.
+  std::string LeftOutText() const;
   // The final message as the user is told it: the exchange's, the stop, or the refusal.
   std::string Message() const;
 };

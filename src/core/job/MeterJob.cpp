@@ -7,6 +7,7 @@
 #include "core/exchange/Commons.h"
 #include "core/exchange/RequestThread.h"
 #include "core/job/JobTexts.h"
+#include "core/job/WriteScope.h"
 #include "core/lum/LumProtocolCommand.h"
 #include "core/lum/LumStatus.h"
 #include "core/model/Drivers.h"
@@ -113,6 +114,7 @@ bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, uint8_t d
   if (kind == TJobKind::Restart) {
     PrepareRestart(commands, parameters, restartTarget_);
   } else if (direction == cmWrite) {
+    if (kind == TJobKind::Write && !options.Held.empty()) TakeLeftOut(r, *list, options.Held);
     std::string refusal;
     if (!drivers.PrepareWriting(list, options.ReadBack, options.ReadBefore, options.SentAsRead, &refusal)) {
       NothingWritten(r, *list, refusal, options.ReadBefore);
@@ -205,6 +207,7 @@ void TMeterJob::TakeWrites(TJobResult& r, const TRunEnd& end) {
   r.Written = WrittenParameterRows(executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(),
                                    before.Values, presentation, r.ReadBackAsked);
   r.Counts = CountRows(r.Written);
+  r.Counts.Held = r.Held;
   if (r.Outcome != TJobOutcome::Succeeded) r.StoppedAt = WriteStopPoint(executed);
 
   // What the meter is: what this run's reads brought of it, and the system data that confirmed its
@@ -231,6 +234,34 @@ void TMeterJob::TakeWrites(TJobResult& r, const TRunEnd& end) {
       ReadsBeforeWriteDone(executed) ? std::nullopt : std::optional<std::string>(r.Message()));
   if (const std::string counts = r.CountsText(); !counts.empty() && end.Log)
     end.Log(TLogLineKind::Event, counts);
+  if (!r.LeftOutText().empty() && end.Log)
+    for (const std::string& line : LeftOutLines(r.LeftOut, r.Held)) end.Log(TLogLineKind::Event, line);
+}
+
+void TMeterJob::TakeLeftOut(TJobResult& r, const TParametersList& list, const std::vector<int>& held) {
+  TDrivers& drivers = commons_.Parameters().Drivers();
+  std::vector<int> written;
+  for (const TIndexedParameter* p : list) written.push_back(p->Index);
+  const std::vector<TLeftOutGroup> groups = LeftOutOfWrite(held, written, *drivers.Commands());
+  const TPresentation presentation(drivers.Names());
+  const TCustomDriverStorage& working = *drivers.WorkingStorage();
+  const TStoredBytesOf workingBytes = StoredBytesOf(working);
+  r.Held = static_cast<int>(std::unordered_set<int>(held.begin(), held.end()).size());
+  for (const TLeftOutGroup& group : groups) {
+    TReportLeftOut out;
+    out.Reason = group.Reason;
+    out.Box = group.Box;
+    for (int index : group.Indexes) {
+      TReportParameter row;
+      row.Index = index;
+      row.Name = ReportParameterName(presentation, index);
+      row.Written = ReportValueText(presentation, index, working.ElementAt(index)->Bytes(), workingBytes);
+      row.Check = TReportCheck::NotWritten;
+      row.Detail = group.Reason;
+      out.Parameters.push_back(std::move(row));
+    }
+    r.LeftOut.push_back(std::move(out));
+  }
 }
 
 void TMeterJob::NothingWritten(TJobResult& r, const TParametersList& list, const std::string& why,
@@ -250,6 +281,7 @@ void TMeterJob::NothingWritten(TJobResult& r, const TParametersList& list, const
     r.Written.push_back(std::move(row));
   }
   r.Counts = CountRows(r.Written);
+  r.Counts.Held = r.Held;
   r.StoppedAt = std::string(kWriteNotStartedText) + ": " + why;
   r.Meter = ReportMeterFacts(*r.Connection, {}, presentation, std::nullopt);
   r.BeforeNote = BeforeValuesNote(readBefore, false, std::string(kWriteNotStartedText));

@@ -168,10 +168,17 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
       }
       // The texts are made once per parameter: a full write has tens of thousands.
       row.Name = ReportParameterName(presentation, row.Index);
-      row.Written = ReportValueText(presentation, row.Index, *sent.Find(row.Index), workingBytes);
+      const std::vector<uint8_t>& written = *sent.Find(row.Index);
+      row.Written = ReportValueText(presentation, row.Index, written, workingBytes);
       if (const std::vector<uint8_t>* value = before.Find(row.Index)) {
         row.HasBefore = true;
         row.Before = ReportValueText(presentation, row.Index, *value, beforeBytes);
+        row.Changed = *value != written;
+        // Two values that read the same but differ in bytes their text does not show: the bytes.
+        if (row.Changed && row.Before == row.Written && !IsSecretParameter(row.Index)) {
+          row.Before = presentation.PresentWithHiddenBytes(row.Index, *value, beforeBytes);
+          row.Written = presentation.PresentWithHiddenBytes(row.Index, written, workingBytes);
+        }
       }
       rows.push_back(std::move(row));
     }
