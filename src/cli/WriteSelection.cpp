@@ -47,8 +47,8 @@ bool WriteSelection(const TParametersList& fileList, const std::string& filePath
     return true;
   }
   if (!strict(named)) return false;
-  const std::vector<int> writable =
-      DataSetParameterIndexes(0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
+  const std::vector<int> writable = DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Write,
+                                                            [](TSectionId) { return TSectionSwitches{0}; });
   std::unordered_set<int> chosen(writable.begin(), writable.end());
   chosen.insert(named.begin(), named.end());
   for (const TIndexedParameter* p : fileList)

@@ -49,7 +49,7 @@ const TSwitchedParameters& Switched() {
 // Everything some write of the window can carry, every box ticked.
 const std::unordered_set<int>& Writable() {
   static const std::unordered_set<int> writable = [] {
-    const std::vector<int> all = DataSetParameterIndexes(0, TSectionOperation::Write);
+    const std::vector<int> all = DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Write);
     return std::unordered_set<int>(all.begin(), all.end());
   }();
   return writable;
@@ -57,7 +57,7 @@ const std::unordered_set<int>& Writable() {
 
 }  // namespace
 
-bool CarriedByMeter(const TCustomDriverCommands& commands, int index, uint8_t mode) {
+bool CarriedByMeter(const TCustomDriverCommands& commands, int index, TCommandMode mode) {
   const TDriverElementCommands* element = commands.ElementAt(index);
   if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
     return false;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/lum/CommandMode.h"
+
 class TCustomDriverCommands;
 
 // Whether some command of the meter carries the parameter in the direction (cmRead, cmWrite).
-bool CarriedByMeter(const TCustomDriverCommands& commands, int index, uint8_t mode);
+bool CarriedByMeter(const TCustomDriverCommands& commands, int index, TCommandMode mode);
 
 // The held parameters a write leaves out, for one reason.
 struct TLeftOutGroup {
