@@ -62,6 +62,9 @@ constexpr const char* kKeptUnverifiedText =
 constexpr const char* kPartialSavedText =
     "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kHandWrittenHintText =
+    "Текст, написанный или исправленный вручную (без строки \"end\" или с другим числом значений), "
+    "читается с --hand-written.";
 constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kValuesHeadingText = "Значения прибора";
@@ -519,7 +522,8 @@ class TCliRun {
     if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
     std::vector<int> indexes;
     std::string error;
-    if (!WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
+    if ((row && !CheckColumnsInTemplate(values, fileList, *a_.In, error)) ||
+        !WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
       output_.Message(error);
       return kCliUsage;
     }
@@ -814,7 +818,7 @@ class TCliRun {
   int Import() {
     const std::string& path = a_.Files[0];
     std::string text, error;
-    if (!ReadFileBytes(path, text, &error)) {
+    if (!ReadFileBytes(path, text, &error, kMaxConfigurationTextSize)) {
       finalMessages_.push_back(FileReadErrorText(path) + '\n' + error);
       return kCliUsage;
     }
@@ -826,14 +830,15 @@ class TCliRun {
     }
     TConfigurationImage image;
     std::vector<TTextProblem> problems;
-    if (!Text().Read(text, image, problems, &withheld)) {
+    if (!Text().Read(text, image, problems, &withheld,
+                     a_.HandWritten ? TTextOrigin::HandWritten : TTextOrigin::Exported)) {
       for (const TTextProblem& problem : problems) output_.Message(problem.Text());
-      // The count of them all, also beyond those listed.
-      const int count =
-          !problems.empty() && problems.back().Total != 0
-              ? static_cast<int>(problems.back().Total)
-              : static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                               [](const TTextProblem& p) { return p.Line != 0; }));
+      if (std::any_of(problems.begin(), problems.end(), [](const TTextProblem& p) { return p.Cut; }))
+        output_.Message(kHandWrittenHintText);
+      // The count of them all, also beyond those listed; a problem of the whole text (no line) counts.
+      const int count = !problems.empty() && problems.back().Total != 0
+                            ? static_cast<int>(problems.back().Total)
+                            : static_cast<int>(problems.size());
       finalMessages_.push_back(Format(kTextProblemsText, {path, count}));
       return kCliErrors;
     }

@@ -61,6 +61,7 @@ constexpr const char* kNoExpectedFolderText =
     "Папка ожидаемых конфигураций \"%s\" не найдена или не читается";
 constexpr const char* kNoExpectedText = "Нет файла ожидаемой конфигурации \"%s\"";
 constexpr const char* kExpectedUnreadableText = "Файл ожидаемой конфигурации \"%s\" не читается: %s";
+constexpr const char* kHandWrittenHintText = " (текст, написанный вручную, читается с --hand-written)";
 constexpr const char* kExpectedEmptyText = "Файл ожидаемой конфигурации \"%s\" пуст";
 constexpr const char* kExpectedNoValuesText = "В файле ожидаемой конфигурации \"%s\" нет значений параметров";
 constexpr const char* kDriftText = "ConID %d, зав. № %d: отличий: %d";
@@ -372,7 +373,7 @@ class TFleet {
         m.Refused = Format(kNoExpectedText, {path});
         continue;
       }
-      if (!ReadFileBytes(path, content, &error)) {
+      if (!ReadFileBytes(path, content, &error, kMaxConfigurationTextSize)) {
         m.Refused = Format(kExpectedUnreadableText, {path, error});
         continue;
       }
@@ -386,9 +387,11 @@ class TFleet {
       std::vector<TTextProblem> problems;
       TWithheldSecrets withheld;
       withheld.LeaveOut = true;
-      if (!text.Read(content, image, problems, &withheld)) {
+      if (!text.Read(content, image, problems, &withheld,
+                     a_.HandWritten ? TTextOrigin::HandWritten : TTextOrigin::Exported)) {
         m.Refused =
             Format(kExpectedUnreadableText, {path, problems.empty() ? std::string() : problems[0].Text()});
+        if (!problems.empty() && problems[0].Cut) m.Refused += kHandWrittenHintText;
         continue;
       }
       if (image.Records.empty()) {
@@ -433,6 +436,16 @@ class TFleet {
     if (!CheckFleetValues(*a_.In, values_, a_.Params, error)) {
       output_.Message(error);
       return false;
+    }
+    // Two meters given one address: the second would shadow the first on the network.
+    if (!a_.AllowDuplicates) {
+      std::vector<TFleetMeterRow> rows;
+      for (const TMeter& m : meters_)
+        rows.push_back({values_.RowOf(m.Row.ConID, m.Row.FactoryNum), m.Row.ConID, m.Line});
+      if (!CheckFleetDuplicates(*a_.In, values_, rows, error)) {
+        output_.Message(error);
+        return false;
+      }
     }
     return true;
   }

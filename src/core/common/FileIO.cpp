@@ -38,6 +38,7 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
 
 thread_local int lastWriteError = 0;
 thread_local bool lastWriteRefusedLink = false;
+thread_local std::string lastWriteCause;
 std::atomic<int> simulatedWriteError{0};
 
 bool WriteFail(std::string* error, const char* what, const std::string& path, int err) {
@@ -52,7 +53,14 @@ std::string FileWriteErrorText(int err) {
   return err == EACCES || err == EPERM ? std::string("Нет прав на запись") : SystemErrorText(err);
 }
 
+void SetFileWriteFailureCause(std::string cause) {
+  lastWriteError = 0;
+  lastWriteRefusedLink = false;
+  lastWriteCause = std::move(cause);
+}
+
 std::string LastFileWriteFailureCause() {
+  if (!lastWriteCause.empty()) return lastWriteCause;
   if (lastWriteRefusedLink) return kSymbolicLinkInPlaceText;
   return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
 }
@@ -218,6 +226,7 @@ int CreateTemporary(const std::string& path, std::string& temp) {
 bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
   lastWriteError = 0;
   lastWriteRefusedLink = false;
+  lastWriteCause.clear();
   if (shownPath.empty()) return WriteFail(error, "Не удалось создать файл", shownPath, ENOENT);
   // A link stays a link: the new content replaces the file it points to, unless links are refused.
   // A refused link found here is reported; one planted after this look is replaced by the rename,

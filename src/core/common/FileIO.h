@@ -41,6 +41,8 @@ extern const char* const kSymbolicLinkInPlaceText;
 // Why the last WriteFileReplacing of this thread failed, in the words the user sees ("Нет места на
 // диске", "Нет прав на запись", a refused link); empty when it succeeded.
 std::string LastFileWriteFailureCause();
+// A write refused before the file was touched, for its own reason: LastFileWriteFailureCause says it.
+void SetFileWriteFailureCause(std::string cause);
 // The text of a system error number met while writing a file.
 std::string FileWriteErrorText(int err);
 // Every later file write of the process fails as the disk would with `err` (ENOSPC: the disk is

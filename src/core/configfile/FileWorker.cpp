@@ -12,6 +12,10 @@
 #include "core/common/Cp1251.h"
 #include "core/common/DbC.h"
 #include "core/common/FileIO.h"
+#include "core/common/Format.h"
+
+const char* const kConfigurationFileTooLargeText =
+    "файл конфигурации занял бы %s байт, а программа открывает файлы не больше %s байт";
 
 int32_t FileCheckSum(std::span<const uint8_t> bytes) {
   // The sum was defined on signed 32-bit integers whose overflow wraps; unsigned arithmetic gives
@@ -165,6 +169,16 @@ std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image) {
   return out;
 }
 
+uint64_t ConfigurationFileSize(const TConfigurationImage& image) {
+  // The title's header, checksum, format title, version, program version and description; the
+  // connection section's header; the data section's header, count and each record's three fields.
+  uint64_t size = 12 + 4 + Utf8ToCp1251(kFormatTitle).size() + 4 + 8 + 4 +
+                  Utf8ToCp1251(image.Description).size() + image.TitleUnused.size() + 8 +
+                  image.Connection.size() + 12 + image.DataUnused.size();
+  for (const TFileParameter& p : image.Records) size += 12 + p.Value.size();
+  return size;
+}
+
 std::vector<uint8_t> TCustomFileWriter::Image() const {
   const TAllFileParameters& all = Sections().GetData()->Parameters();
   CheckPreConditions(all.Count == static_cast<int32_t>(all.Parameters.size()),
@@ -177,8 +191,13 @@ std::vector<uint8_t> TCustomFileWriter::Image() const {
 
 bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
   std::vector<uint8_t> image = Image();
-  // A section longer than a signed 32-bit length cannot be described by the format.
-  if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+  // A file the program would refuse to open is not made.
+  if (image.size() > kMaxConfigurationFileSize) {
+    SetFileWriteFailureCause(
+        Format(kConfigurationFileTooLargeText,
+               {std::to_string(image.size()), std::to_string(kMaxConfigurationFileSize)}));
+    return false;
+  }
   return WriteFileReplacing(fileName,
                             std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }

@@ -21,12 +21,6 @@ std::string Trim(const std::string& s) {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // A text read from the file as it would read in the other encoding; empty when its bytes are not
 // that encoding.
 std::string OtherEncoding(const std::string& text, bool readAsUtf8) {
@@ -80,13 +74,10 @@ TMemIniFile TMemIniFile::FromBytes(std::string_view bytes, std::string fileName)
 }
 
 void TMemIniFile::Parse(std::string_view bytes) {
-  const bool mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-  const std::string_view body = mark ? bytes.substr(kUtf8Mark.size()) : bytes;
   // Plain ASCII reads the same either way; it stays cp1251, the program's own encoding.
-  const bool utf8 = IsValidUtf8(body) && (mark || !IsAscii(body));
-  encoding_ = utf8 ? (mark ? TEncoding::Utf8WithMark : TEncoding::Utf8)
-                   : (mark ? TEncoding::Cp1251WithMark : TEncoding::Cp1251);
-  const std::string text = utf8 ? std::string(body) : Cp1251ToUtf8(body);
+  encoding_ = TextEncodingOf(bytes);
+  const bool utf8 = encoding_ == TEncoding::Utf8 || encoding_ == TEncoding::Utf8WithMark;
+  const std::string text = TextOfFileBytes(bytes);
   // Sections and keys are found through indexes while reading, so that a file of many lines
   // costs time in proportion to its size.
   std::unordered_map<std::string, size_t> sectionIndex;

@@ -15,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/Cp1251.h"
+
 class TMemIniFile {
  public:
-  enum class TEncoding { Cp1251, Cp1251WithMark, Utf8, Utf8WithMark };
+  // Told as every text file another program saved is told (TextEncodingOf).
+  using TEncoding = TTextEncoding;
 
   // Loads the file. A missing file is an empty set of entries; a file that exists but cannot be
   // read (no permission, too large, not a file) leaves LoadError() set, and UpdateFile() then
