@@ -321,6 +321,10 @@ class TCliRun {
   // The outcome of a job: 0, or 1 with the final message kept for the end. The counts of a write
   // checked by reading back are said last, as the work log and the report say them.
   int Outcome(const TJobResult& result) {
+    // A meter that is not the connection's model is no failure, but said (a write's work log said
+    // it before the first write).
+    if (!result.ModelMismatch.empty())
+      output_.Message(Format(kModelMismatchWarningText, {result.ModelMismatch}));
     const bool told = !session_->Messages().empty();
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();

@@ -119,8 +119,11 @@ TEST_F(MeterJobTest, ALinkCheckNamesTheMeterAndAComparisonLeavesTheProgramAlone)
   const TJobResult& link = *check.Result();
   EXPECT_EQ(link.Kind, TJobKind::LinkCheck);
   EXPECT_EQ(link.Firmware, "06.40");
-  EXPECT_EQ(link.LinkSummary.rfind("Ответил прибор: Tarvik-8.80L", 0), 0u) << link.LinkSummary;
-  EXPECT_NE(link.LinkSummary.find(", заводской №880001, ВПО v06.40"), std::string::npos) << link.LinkSummary;
+  EXPECT_EQ(link.LinkSummary.rfind("Ответил прибор по адресу 1: Tarvik-8.80L-", 0), 0u) << link.LinkSummary;
+  EXPECT_TRUE(link.LinkSummary.ends_with(
+      ", ВПО v06.40 (по ответу прибора); заводской №880001 (по списку подключений)"))
+      << link.LinkSummary;
+  EXPECT_EQ(link.ModelMismatch, "");
 
   Working().ElementAt(pi::DayStartHour)->Bytes()[0] = 7;
   TMeterJob compare(commons_, &watcher_);
@@ -172,7 +175,8 @@ TEST_F(MeterJobTest, AVerifiedWriteCountsEachParameterOnceEverywhere) {
       EXPECT_EQ(row.Written, "6");
     }
   // What the meter is was read first, for the report.
-  EXPECT_NE(r.Meter.Model.find("(Tarvik-8.80L-"), std::string::npos) << r.Meter.Model;
+  EXPECT_EQ(r.Meter.Model.rfind("Tarvik-8.80L-", 0), 0u) << r.Meter.Model;
+  EXPECT_TRUE(r.Meter.ModelReported && r.Meter.Answered);
   EXPECT_EQ(r.Meter.Firmware, "06.40");
   EXPECT_EQ(r.BeforeNote, "считаны из прибора перед записью");
   EXPECT_EQ(r.Message(), kReadBackFailedText);

@@ -60,6 +60,9 @@ struct TJobResult {
   // Of a link check that succeeded: what answered, and its firmware.
   std::string LinkSummary;
   std::string Firmware;
+  // Of a link check or a write: why the meter does not fit the connection's device model (empty: it
+  // fits, or nothing read tells). A write says so in the work log before its first write.
+  std::string ModelMismatch;
 
   // Of a write: every parameter it was to send, once, with its value before, the value sent and the
   // read-back's verdict; their counts; where a failed write stopped; the meter as the report names

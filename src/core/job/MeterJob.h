@@ -84,6 +84,8 @@ class TMeterJob {
   void RunEnded(const TRunEnd& end);
   void TakeReads(TJobResult& result);
   void TakeWrites(TJobResult& result, const TRunEnd& end);
+  // What the run has read of who the meter is (the link check's parameters), on the exchange thread.
+  TParameterValues ReportedIdentity() const;
   // A write refused before it started: every parameter it was to send, not written, and why.
   void NothingWritten(TJobResult& result, const TParametersList& list, const std::string& why,
                       bool readBefore);

@@ -14,7 +14,9 @@
 #include "core/connections/ConnectionTypes.h"
 #include "core/connections/Devices.h"
 #include "core/domain/MeterClock.h"
+#include "core/connections/Protocols.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/lum/LumProtocolCommand.h"
@@ -334,25 +336,29 @@ std::string ClockOffsetText(int64_t seconds) {
 }
 
 TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameterValues& identity,
-                              const TPresentation& presentation, std::optional<int64_t> clockOffset) {
+                              const TPresentation& presentation, std::optional<int64_t> clockOffset,
+                              bool answered) {
   TReportMeter meter;
-  if (connection.CustomDevice) {
-    meter.Model = DeviceTypeFullName(connection.CustomDevice->DeviceType());
-    // A connection made on the spot has none (0).
-    if (connection.CustomDevice->FactoryNum > 0)
-      meter.FactoryNumber = std::to_string(connection.CustomDevice->FactoryNum);
-  }
+  const TMeterIdentity who = MeterIdentityOf(connection, identity, answered);
+  meter.ListedModel = who.ListedModel;
+  meter.Listed = who.Listed;
+  meter.ModelReported = !who.ReportedModel.empty();
+  meter.Model = meter.ModelReported ? who.ReportedModel : who.ListedModel;
+  // A connection made on the spot has none (0).
+  if (who.FactoryNum > 0) meter.FactoryNumber = std::to_string(who.FactoryNum);
+  if (dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))
+    meter.Address = std::to_string(who.Address);
+  meter.Answered = answered;
   const TStoredBytesOf others = StoredBytesOf(identity);
   auto text = [&](int index) {
     const std::vector<uint8_t>* bytes = identity.Find(index);
     return bytes ? presentation.Present(index, *bytes, others) : std::string();
   };
-  const std::string modification = text(pi::DeviceModificationFull);
-  if (!modification.empty()) meter.Model += " (" + modification + ")";
   meter.Firmware = text(pi::SoftwareVersion);
   meter.BuildDate = text(pi::SoftwareBuildDate);
   meter.Connection = ConnectionModeText(connection);
   if (clockOffset) meter.ClockOffset = ClockOffsetText(*clockOffset);
+  meter.Mismatch = ModelMismatchText(connection, who);
   return meter;
 }
 

@@ -31,7 +31,9 @@
 #include <QVBoxLayout>
 
 #include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/params/DriverStorage.h"
@@ -144,9 +146,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   // The device information names the model of the connection the values came over.
   static_cast<TConfigDeviceInfoFrame*>(map_->Section(TSectionId::DeviceInfo))->DeviceModelName = [this] {
     const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
-    return connection && connection->CustomDevice
-               ? Q(DeviceTypeShortName(connection->CustomDevice->DeviceType()))
-               : QString();
+    return connection ? Q(MeterModelName(*connection)) : QString();
   };
   WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
 
@@ -606,6 +606,8 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   lblResult_->setToolTip(counts);
   if (result.Kind == TJobKind::LinkCheck && result.Outcome == TJobOutcome::Succeeded) {
     WorkLog()->AddLine(TLogLineKind::Event, result.LinkSummary);
+    if (!result.ModelMismatch.empty())
+      WorkLog()->AddLine(TLogLineKind::Attempt, Format(kModelMismatchWarningText, {result.ModelMismatch}));
     // The result names the meter's number and firmware where it is looked for; the whole answer
     // (the model's long description too) is its hint and the work log's line.
     const TccnConnection* connection = result.Connection.get();

@@ -10,6 +10,7 @@
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/job/JobTexts.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/model/Drivers.h"
@@ -315,7 +316,7 @@ QString TMainForm::ProposedFileName(const QString& current, TDataSetKind kind) {
 QString TMainForm::ConnectionPanelText(const TccnConnection& connection) {
   QStringList parts;
   if (connection.CustomDevice) {
-    parts << Q(DeviceTypeFullName(connection.CustomDevice->DeviceType()))
+    parts << Q(MeterModelName(connection))
           << QStringLiteral("№") + QString::number(connection.CustomDevice->FactoryNum);
   }
   if (const auto* orbis = dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))

@@ -176,9 +176,12 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, 1);
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    // What answered: the model, the factory number of the connection and the firmware version.
+    // What answered: the address it answered on, the model and firmware it reported, the factory
+    // number of the connection.
     const QString summary =
-        QStringLiteral("Ответил прибор: %1, заводской №880001, ВПО v06.40")
+        QStringLiteral(
+            "Ответил прибор по адресу 1: %1, ВПО v06.40 (по ответу прибора); заводской №880001 (по списку "
+            "подключений)")
             .arg(QString::fromStdString(CharsToString(stand.Commons()
                                                           .Parameters()
                                                           .Drivers()
@@ -188,7 +191,7 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно: №880001, v06.40"));
     QCOMPARE(window->ResultLabel()->toolTip(), summary);
     QCOMPARE(window->StatusPanel(1)->text(),
-             Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
+             Q(DeviceTypeShortName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
     const QStringList expected = {
         QStringLiteral("    Старт процесса обмена данными с прибором."),
         QStringLiteral("Канал доступа  открыт."),
