@@ -189,11 +189,10 @@ TEST_F(CliMeter, AMeterNotOfTheConnectionsModelIsNamedBeforeAWrite) {
        {"check-link"},
        "Внимание: прибор сообщил модель \"" + full +
            "\", ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 (v4..6)\""},
-      // Without the report's reads only the system data tells the model: its letters.
+      // Without the report's reads only the firmware tells.
       {{20, 1},
        {"write", "--in", file, "--params", "9-11"},
-       "Внимание: прибор сообщил модель \"Tarvik-8.80L1 (v4..6)-5-1\", ВПО v20.01, а в подключении указана "
-       "модель \"Tarvik-8.80L1 (v4..6)\""},
+       "Внимание: прибор сообщил ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 (v4..6)\""},
       {{20, 1},
        {"write", "--in", file, "--params", "9-11", "--report", report},
        "Внимание: прибор сообщил модель \"" + full +
@@ -209,7 +208,7 @@ TEST_F(CliMeter, AMeterNotOfTheConnectionsModelIsNamedBeforeAWrite) {
     EXPECT_EQ(r.Code, 0) << r.Err;
     const Lines log = LogLines(r);
     const auto said = std::find_if(log.begin(), log.end(), [](const std::string& line) {
-      return line.find("Внимание: прибор сообщил модель") != std::string::npos;
+      return line.find("Внимание: прибор сообщил") != std::string::npos;
     });
     const auto firstWrite = std::find_if(
         log.begin(), log.end(), [](const std::string& line) { return line.starts_with("  Запись: "); });

@@ -105,8 +105,10 @@ std::string ModelMismatchText(const TccnConnection& connection, const TMeterIden
   const bool otherGeneration = ParseFirmwareVersion(identity.Firmware, version) &&
                                (version.Major < family->LowestMajor || version.Major > family->HighestMajor);
   if (!otherFamily && !otherGeneration) return {};
-  return Format("прибор сообщил модель \"%s\", ВПО v%s, а в подключении указана модель \"%s\"",
-                {identity.ReportedModel, identity.Firmware, identity.ListedModel});
+  const std::string reported =
+      identity.ReportedModel.empty() ? std::string() : Format("модель \"%s\", ", {identity.ReportedModel});
+  return Format("прибор сообщил %sВПО v%s, а в подключении указана модель \"%s\"",
+                {reported, identity.Firmware, identity.ListedModel});
 }
 
 std::string LinkCheckSummary(const TMeterIdentity& identity) {
