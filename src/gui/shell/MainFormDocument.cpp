@@ -52,7 +52,7 @@ void TMainForm::NewConfiguration() {
   fileName_ = UntitledFileName();
   untitled_ = true;
   ShowActionPanel(QStringLiteral("Новая конфигурация: заводские значения"));
-  WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), "Новая конфигурация: заводские значения");
+  WorkLog()->AddLine(TLogLineKind::Event, "Новая конфигурация: заводские значения");
   MarkClean();
 }
 
@@ -75,7 +75,7 @@ bool TMainForm::ConfirmLosingChanges() {
   switch (ShowMessageDialog(QString::fromUtf8(kUnsavedQuestion), QString(), TMsgDlgType::mtConfirmation,
                             mbYes | mbNo | mbCancel)) {
     case mrYes:
-      SaveDataSet(0);
+      SaveDataSet(TDataSetKind::All);
       return !Unsaved();
     case mrNo:
       return true;
