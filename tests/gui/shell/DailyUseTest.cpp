@@ -220,7 +220,7 @@ class DailyUseTest : public QObject {
       proposed = QFileInfo(static_cast<QFileDialog&>(d).selectedFiles().value(0)).fileName();
       return int(QDialog::Rejected);
     });
-    window->SaveDataSet(0);
+    window->SaveDataSet(TDataSetKind::All);
     const QRegularExpression name(QStringLiteral("^Прибор 880001 \\d{4}-\\d\\d-\\d\\d_все\\.tarvik880c$"));
     QVERIFY2(name.match(proposed).hasMatch(), qPrintable(proposed));
     // Saving then shows the file; a later job shows the job again.
@@ -229,7 +229,7 @@ class DailyUseTest : public QObject {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
     });
-    window->SaveDataSet(0);
+    window->SaveDataSet(TDataSetKind::All);
     QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был сохранен файл: ")));
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
