@@ -106,6 +106,10 @@ TEST_F(MeterJobTest, AReadBringsItsValuesAndNamesWhatTheChecksRefused) {
   EXPECT_EQ(r.Refused, std::vector<int>{pi::DayStartHour});
   EXPECT_EQ(Working().ElementAt(pi::DayStartHour)->Bytes()[0], 30);
   EXPECT_EQ(r.CountsText(), "");
+  // What it was, with whom, how it ended and when, as the window's last status panel says it.
+  EXPECT_EQ(r.FactoryNumber(), 880001);
+  EXPECT_FALSE(r.EndedAt.empty());
+  EXPECT_EQ(r.SummaryText(), "Чтение из прибора №880001: Успешно, " + r.EndedAt);
   // A job runs once.
   EXPECT_FALSE(job.Read(Connection(), List({pi::DayStartHour})));
   EXPECT_EQ(watcher_.Ended().size(), 1u);
@@ -124,6 +128,7 @@ TEST_F(MeterJobTest, ALinkCheckNamesTheMeterAndAComparisonLeavesTheProgramAlone)
       ", ВПО v06.40 (по ответу прибора); заводской №880001 (по списку подключений)"))
       << link.LinkSummary;
   EXPECT_EQ(link.ModelMismatch, "");
+  EXPECT_EQ(link.SummaryText(), "Проверка связи с прибором №880001: Успешно, " + link.EndedAt);
 
   Working().ElementAt(pi::DayStartHour)->Bytes()[0] = 7;
   TMeterJob compare(commons_, &watcher_);
@@ -193,6 +198,7 @@ TEST_F(MeterJobTest, AWriteTheChecksRefuseSendsNothing) {
   const TJobResult& r = *job.Result();
   EXPECT_EQ(r.Outcome, TJobOutcome::NotStarted);
   EXPECT_EQ(r.OutcomeText(), "");
+  EXPECT_EQ(r.SummaryText(), "");
   const auto told = watcher_.verifications();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].kind, TVerificationTextKind::WriteStopped);
