@@ -21,6 +21,7 @@
 #include "core/common/Exceptions.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
@@ -40,8 +41,8 @@ QDateEdit* NewDateEdit(QWidget* parent) {
 }
 
 QSpinBox* NewSpin(int minimum, int maximum, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(minimum, maximum);
+  auto* spin = new TRangeSpinBox(parent);
+  spin->SetAllowedRange(minimum, maximum);
   return spin;
 }
 
