@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "core/channels/PollWait.h"
+#include "core/common/IPv4Text.h"
 
 std::string ConnectFailureCause(int err) {
   switch (err) {
@@ -32,11 +33,6 @@ std::string ConnectFailureCause(int err) {
   }
 }
 
-bool IsValidIPv4Address(const std::string& address) {
-  in_addr a{};
-  return inet_pton(AF_INET, address.c_str(), &a) == 1;
-}
-
 TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : TPCACustom(clock) {
   if (params.ChannelType != TChannelType::Tcp) {
     SetLastError(pceInvalidPCAType);
@@ -44,7 +40,8 @@ TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : 
   }
   address_ = params.IPAddress;
   port_ = params.Port;
-  if (!IsValidIPv4Address(address_)) {
+  ip_ = ParseMeterHostAddress(address_);
+  if (!ip_) {
     SetLastError(pceInvalidAddress);
     // Names are not looked up: the address must be written as four numbers.
     SetLastErrorDetail(address_ + ":" + std::to_string(port_) +
@@ -71,6 +68,10 @@ void TPCAEthernetTCP::CloseSocket() {
 }
 
 int TPCAEthernetTCP::Open() {
+  if (!ip_) {
+    SetLastError(pceInvalidAddress);
+    return -1;
+  }
   SetLastError(pceOK);
   lost_ = false;
   if (connected_) CloseSocket();  // a second Open starts over on a fresh connection
@@ -81,10 +82,10 @@ int TPCAEthernetTCP::Open() {
   sockaddr_in endpoint{};
   endpoint.sin_family = AF_INET;
   endpoint.sin_port = htons(port_);
-  if (inet_pton(AF_INET, address_.c_str(), &endpoint.sin_addr) != 1) {
-    SetLastError(pceInvalidAddress);
-    return -1;
-  }
+  // The first octet is the least significant byte of the address read.
+  const uint32_t ip = *ip_;
+  endpoint.sin_addr.s_addr =
+      htonl((ip & 0xFFu) << 24 | (ip >> 8 & 0xFFu) << 16 | (ip >> 16 & 0xFFu) << 8 | ip >> 24);
   Clock().SleepFor(std::chrono::milliseconds(50));
 
   // Non-blocking from the start, so that the connect is bounded by its own time limit.

@@ -2,6 +2,7 @@
 // The channel over a TCP connection (IPv4). The socket exists from construction (unless the
 // address is invalid) and is connected only between Open and Close; Close drops the socket and
 // the next Open connects a fresh one.
+#include <optional>
 #include <string>
 
 #include "core/channels/PCACustom.h"
@@ -48,12 +49,10 @@ class TPCAEthernetTCP : public TPCACustom {
   void CloseSocket();
 
   std::string address_;
+  std::optional<uint32_t> ip_;  // as read from address_, the first octet in the least significant byte
   uint16_t port_ = 0;
   bool connected_ = false;
   bool lost_ = false;
   int socket_ = -1;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
 };
-
-// Whether `address` is a dotted IPv4 address (four decimal parts 0..255).
-bool IsValidIPv4Address(const std::string& address);

@@ -280,6 +280,12 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string FileReadErrorText(const std::string& path) { return "Ошибка при чтении файла \"" + path + "\""; }
+
+std::string FileReadErrorWithCause(const std::string& path, std::string_view lineBreak) {
+  return FileReadErrorText(path) + std::string(lineBreak) + FileReadFailureCause(path);
+}
+
 std::string FileReadFailureCause(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return "Файл не найден.";

@@ -47,6 +47,10 @@ std::string FileWriteErrorText(int err);
 // full) until called with 0: how tests meet a full disk.
 void SimulateFileWriteFailure(int err);
 bool FileExists(const std::string& path);
+// The message on a file that could not be read: "Ошибка при чтении файла "PATH"".
+std::string FileReadErrorText(const std::string& path);
+// The same and, after `lineBreak`, why (FileReadFailureCause).
+std::string FileReadErrorWithCause(const std::string& path, std::string_view lineBreak = "\n");
 // Why a file that could not be read as a configuration gave nothing, in the words the user sees:
 // it is missing, a folder, not readable, or else damaged.
 std::string FileReadFailureCause(const std::string& path);

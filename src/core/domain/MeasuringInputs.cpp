@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/common/Decimal.h"
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
 #include "core/domain/ChoiceNames.h"
@@ -39,7 +40,7 @@ TNominalVoltageEntry EnterNominalVoltage(std::string_view text, TVoltageRange ra
   double value = 0;
   if (trimmed.empty()) {
     entry.Reason = "Значение не введено";
-  } else if (!ParseDecimal(trimmed, value)) {
+  } else if (!ReadDecimal(trimmed, value)) {
     entry.Reason = Format("\"%s\" — не число", {trimmed});
   } else if (value < range.Min || value > range.Max) {
     entry.Reason = Format("%s — вне диапазона от %s до %s",
@@ -207,30 +208,6 @@ const std::array<double, CurrentRatioCount>& CurrentRatios() {
 
 std::string RatioText(double ratio) { return FormatFloat(ratio == std::trunc(ratio) ? "0" : "0.000", ratio); }
 
-bool ParseDecimal(std::string_view text, double& value) {
-  std::string t;
-  for (char c : text) {
-    if (c == ' ') continue;
-    t.push_back(c == kDecimalSeparator ? '.' : c);
-  }
-  size_t at = 0;
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) at = 1;
-  size_t digits = 0, points = 0;
-  for (size_t i = at; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
-      ++digits;
-    else if (t[i] == '.')
-      ++points;
-    else
-      return false;
-  }
-  if (digits == 0 || points > 1) return false;
-  const double v = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 std::string NominalVoltageText(double volts) {
   int wholeDigits = 1;
   for (double a = std::fabs(volts); a >= 10 && wholeDigits < 5; a /= 10) ++wholeDigits;
@@ -239,7 +216,7 @@ std::string NominalVoltageText(double volts) {
 
 bool ParseRatio(std::string_view text, double& ratio) {
   double v = 0;
-  if (!ParseDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
+  if (!ReadDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
   ratio = v;
   return true;
 }

@@ -1,9 +1,6 @@
 #include "gui/connections/EditDirectTCPIPConModeFrame.h"
 
-#include <arpa/inet.h>
-
-#include <QByteArray>
-
+#include "core/common/IPv4Text.h"
 #include "gui/ix/TextCanvas.h"
 
 TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
@@ -27,18 +24,13 @@ void TccnEditDirectTCPIPConModeFrame::Apply() {
   tcp.IpPort = static_cast<int32_t>(edtIpPort_->Value());
 }
 
-bool IsDottedIpAddress(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  return inet_addr(bytes.constData()) != INADDR_NONE && text.count(QLatin1Char('.')) == 3;
-}
-
 bool TccnEditDirectTCPIPConModeFrame::Validate() {
   if (!TCcnEditCustomConModeFrame::Validate()) return false;
   if (edtIpAddress_->text().trimmed().isEmpty()) {
     ShowEditorMessage(QStringLiteral("Не задан IP-адрес"), edtIpAddress_);
     return false;
   }
-  if (!IsDottedIpAddress(edtIpAddress_->text())) {
+  if (!ParseMeterHostAddress(edtIpAddress_->text().toStdString())) {
     ShowEditorMessage(QStringLiteral("Некорректно задан IP-адрес"), edtIpAddress_);
     return false;
   }
