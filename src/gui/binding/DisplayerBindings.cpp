@@ -55,7 +55,7 @@ int TakeSpinNumber(QSpinBox* spin) {
   return spin->value();
 }
 
-void PutDone(void* control) { ClearFieldMark(static_cast<QWidget*>(control), TFieldMark::Entry); }
+void PutDone(void* control) { ClearFieldMark(MarkedField(control), TFieldMark::Entry); }
 
 std::string InvalidValueText(const QString& caption) {
   return Format("Значение параметра \"%s\" некорректно.", {caption.toStdString()});

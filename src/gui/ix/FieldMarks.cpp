@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QVariantMap>
 #include <QWidget>
+#include <set>
 
 namespace {
 
@@ -14,6 +15,12 @@ const QColor kMarkedColour(255, 205, 205);
 
 QString Key(TFieldMark mark) { return QString::number(static_cast<int>(mark)); }
 
+// The fields carrying a mark now.
+std::set<const void*>& Marked() {
+  static std::set<const void*> marked;
+  return marked;
+}
+
 void Show(QWidget* field, const QVariantMap& marks) {
   const bool wasMarked = field->property(kPaletteBefore).isValid();
   if (marks.isEmpty()) {
@@ -24,12 +31,15 @@ void Show(QWidget* field, const QVariantMap& marks) {
       field->setProperty(kHintBefore, QVariant());
     }
     field->setProperty(kMarks, QVariant());
+    Marked().erase(field);
     return;
   }
   if (!wasMarked) {
     field->setProperty(kPaletteBefore, field->palette());
     field->setProperty(kHintBefore, field->toolTip());
   }
+  if (Marked().insert(field).second)
+    QObject::connect(field, &QObject::destroyed, [field] { Marked().erase(field); });
   field->setProperty(kMarks, marks);
   QPalette palette = field->property(kPaletteBefore).value<QPalette>();
   palette.setColor(QPalette::Base, kMarkedColour);
@@ -60,6 +70,10 @@ void ClearFieldMark(QWidget* field, TFieldMark mark) {
 
 bool HasFieldMark(const QWidget* field, TFieldMark mark) {
   return field != nullptr && field->property(kMarks).toMap().contains(Key(mark));
+}
+
+QWidget* MarkedField(const void* control) {
+  return Marked().count(control) ? static_cast<QWidget*>(const_cast<void*>(control)) : nullptr;
 }
 
 QString FieldMarkText(const QWidget* field, TFieldMark mark) {

@@ -16,3 +16,6 @@ void ClearFieldMark(QWidget* field, TFieldMark mark);
 bool HasFieldMark(const QWidget* field, TFieldMark mark);
 // Why the mark is on; empty when it is not.
 QString FieldMarkText(const QWidget* field, TFieldMark mark);
+// The field `control` stands for while it carries any mark; null otherwise (whatever `control`
+// points to: a bound control need not be a widget).
+QWidget* MarkedField(const void* control);

@@ -571,9 +571,13 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     QCOMPARE(Kept(), odd);
-    // Leaving the box is touching it: the value is clamped to the box's range.
-    flicker->Edit(pi::FlickerFirst)->SetValue(flicker->Edit(pi::FlickerFirst)->Value());
-    QCOMPARE(flicker->Edit(pi::FlickerFirst)->text(), QStringLiteral("2,00"));
+    // Never cut to the box's range: the meter's value stays, and the box refuses it, with the range,
+    // once it is typed.
+    TIxEdit* dose = flicker->Edit(pi::FlickerFirst);
+    dose->SetValue(dose->Value());
+    QCOMPARE(dose->text(), QStringLiteral("5,00"));
+    QVERIFY2(dose->Refusal().startsWith(QStringLiteral("Значение = 5,00. Допустимый диапазон: от ")),
+             qPrintable(dose->Refusal()));
   }
 
   void oddContentWrittenBackUntouched() {
