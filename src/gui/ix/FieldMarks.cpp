@@ -39,7 +39,7 @@ void Show(QWidget* field, const QVariantMap& marks) {
     field->setProperty(kHintBefore, field->toolTip());
   }
   if (Marked().insert(field).second)
-    QObject::connect(field, &QObject::destroyed, [field] { Marked().erase(field); });
+    QObject::connect(field, &QObject::destroyed, field, [field] { Marked().erase(field); });
   field->setProperty(kMarks, marks);
   QPalette palette = field->property(kPaletteBefore).value<QPalette>();
   palette.setColor(QPalette::Base, kMarkedColour);
