@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
@@ -36,6 +37,7 @@
 #include "core/exchange/MeterActions.h"
 #include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
+#include "core/names/CustomDriverNames.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/ParameterSearch.h"
@@ -46,6 +48,7 @@
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/ix/ElideWords.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
@@ -766,6 +769,35 @@ void TMainForm::ShowRefusedValues(const QString& text) {
   std::vector<TRefusedValue> refused;
   if (checkedBeforeWrite_ && parameters_.Drivers().Verifier())
     refused = RefusedBeforeWriting(*parameters_.Drivers().Verifier(), *checkedBeforeWrite_);
+  PresentRefused(refused, text);
+}
+
+bool TMainForm::RefuseEntries(const TParametersList& list) {
+  const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
+  if (gui == nullptr) return false;
+  std::vector<TRefusedValue> refused;
+  std::vector<const QWidget*> seen;
+  for (const TIndexedParameter* p : list) {
+    const QWidget* control = ControlOfParameter(*gui, p->Index);
+    if (!HasFieldMark(control, TFieldMark::Entry) ||
+        std::find(seen.begin(), seen.end(), control) != seen.end())
+      continue;
+    seen.push_back(control);
+    TRefusedValue value;
+    value.Index = p->Index;
+    value.Members = {p->Index};
+    const std::string name = parameters_.Drivers().Names() ? parameters_.Drivers().Names()->Name(p->Index)
+                                                           : "#" + std::to_string(p->Index);
+    value.Message = "Параметр \"" + name + "\". " + FieldMarkText(control, TFieldMark::Entry).toStdString();
+    refused.push_back(std::move(value));
+  }
+  if (refused.empty()) return false;
+  checkedBeforeWrite_.reset();
+  PresentRefused(refused, QString::fromStdString(refused.front().Message));
+  return true;
+}
+
+void TMainForm::PresentRefused(const std::vector<TRefusedValue>& refused, const QString& text) {
   if (refused.size() <= 1) {
     ShowError(text);
     if (!refused.empty()) GoToParameter(refused.front().Index);

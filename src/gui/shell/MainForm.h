@@ -25,6 +25,7 @@
 #include "core/job/MeterJob.h"
 #include "core/params/ValueComparison.h"
 #include "core/settings/ProgramIniFile.h"
+#include "core/verify/RefusedValues.h"
 #include "gui/shell/PasswordForm.h"
 
 class QAction;
@@ -192,6 +193,11 @@ class TMainForm : public QMainWindow {
   // A value refused before a write or a save: the message, then its field; several are listed,
   // each reachable.
   void ShowRefusedValues(const QString& text);
+  // Fields of the list's parameters that refuse what was typed into them (a number outside the
+  // range, no number): shown as refused values, true when there are any.
+  bool RefuseEntries(const TParametersList& list);
+  // The refused values: one shown with `text` and its field, several listed.
+  void PresentRefused(const std::vector<TRefusedValue>& refused, const QString& text);
   void RefreshProgressText();
 
   void RefreshActions();

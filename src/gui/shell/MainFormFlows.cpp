@@ -146,6 +146,7 @@ bool TMainForm::StartJob(const std::function<bool(TMeterJob&, const TccnConnecti
 bool TMainForm::StartWrite(
     const TParametersList& list,
     const std::function<bool(TMeterJob&, const TccnConnection&, const TMeterJob::TWriteOptions&)>& start) {
+  if (RefuseEntries(list)) return false;
   const TProgramIniFile ini;
   TMeterJob::TWriteOptions options;
   options.ReadBack = ini.ReadReadBack();
@@ -382,6 +383,7 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
     else
       checked.Add(p);
   }
+  if (RefuseEntries(checked)) return;
   checkedBeforeWrite_ = std::make_unique<TParametersList>(checked);
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString setName = QStr(DataSetDesc(kind).Name);
@@ -513,6 +515,7 @@ void TMainForm::ExportText() {
   TParametersList checked;
   for (TIndexedParameter* p : list)
     if (!unverified_.count(p->Index)) checked.Add(p);
+  if (RefuseEntries(checked)) return;
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString proposed = Q(ChangeFileExt(fileName_.toStdString(), "")) + QStringLiteral(".txt");
   const QString folder = StartFolder(proposed);

@@ -289,8 +289,8 @@ TOutLogicalFields TConfigImpulseIOTelealarmFrame::PanelFields() {
   f.State1 = static_cast<uint8_t>(ChosenCode(cbState1));
   f.State2 = static_cast<uint8_t>(ChosenCode(cbState2));
   f.State3 = static_cast<uint8_t>(ChosenCode(cbState3));
-  f.LowerBound = edLower->Value();
-  f.UpperBound = edUpper->Value();
+  f.LowerBound = edLower->TakenValue();
+  f.UpperBound = edUpper->TakenValue();
   f.LogChanges = chkLogChanges->isChecked();
   f.Sign1 = chkSign1->isChecked();
   f.Sign2 = chkSign2->isChecked();

@@ -13,6 +13,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
@@ -151,9 +152,10 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     edit(edModemInit, "edModemInit", "Команды инициализации модема", 63);
     edit(edModemInitAdd, "edModemInitAdd", "Команды дополнительной инициализации", 63);
     edit(edPhoneNumber, "edPhoneNumber", "Телефонный номер", 15);
-    seConnectTime = new QSpinBox(gbPPP);
-    seConnectTime->setObjectName(QStringLiteral("seConnectTime"));
-    seConnectTime->setRange(60, 65535);
+    auto* connectTime = new TRangeSpinBox(gbPPP);
+    connectTime->setObjectName(QStringLiteral("seConnectTime"));
+    connectTime->SetAllowedRange(60, 65535);
+    seConnectTime = connectTime;
     form->addRow(QStringLiteral("Время на подключение, с"), seConnectTime);
   }
 
@@ -161,9 +163,10 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
   gbOrbis->setObjectName(QStringLiteral("gbOrbis"));
   {
     auto* form = new QFormLayout(gbOrbis);
-    seOrbisAddress = new QSpinBox(gbOrbis);
-    seOrbisAddress->setObjectName(QStringLiteral("seOrbisAddress"));
-    seOrbisAddress->setRange(1, 65535);
+    auto* orbisAddress = new TRangeSpinBox(gbOrbis);
+    orbisAddress->setObjectName(QStringLiteral("seOrbisAddress"));
+    orbisAddress->SetAllowedRange(1, 65535);
+    seOrbisAddress = orbisAddress;
     form->addRow(QStringLiteral("Адрес в сети"), seOrbisAddress);
   }
 

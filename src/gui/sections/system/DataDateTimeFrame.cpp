@@ -22,6 +22,7 @@
 #include "core/domain/MeterClock.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
@@ -43,8 +44,8 @@ QDateEdit* NewDateEdit(QWidget* parent) {
 }
 
 QSpinBox* NewSpin(int minimum, int maximum, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(minimum, maximum);
+  auto* spin = new TRangeSpinBox(parent);
+  spin->SetAllowedRange(minimum, maximum);
   return spin;
 }
 
