@@ -1,9 +1,8 @@
 #include "gui/connections/EditDirectTCPIPConModeFrame.h"
 
-#include <arpa/inet.h>
-
 #include <QByteArray>
 
+#include "core/channels/TcpSocket.h"
 #include "gui/ix/TextCanvas.h"
 
 TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
@@ -28,8 +27,8 @@ void TccnEditDirectTCPIPConModeFrame::Apply() {
 }
 
 bool IsDottedIpAddress(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
-  return inet_addr(bytes.constData()) != INADDR_NONE && text.count(QLatin1Char('.')) == 3;
+  // The channel's own test, so that the window accepts exactly what a connect can use.
+  return IsValidIPv4Address(text.toStdString());
 }
 
 bool TccnEditDirectTCPIPConModeFrame::Validate() {
