@@ -1,19 +1,12 @@
 #include "cli/GitBackup.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 
+#include "cli/ChildProcess.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
-
-extern char** environ;
+#include "core/common/SystemNames.h"
 
 namespace {
 
@@ -33,64 +26,17 @@ struct TRun {
 // Runs git with its output kept; nothing is read from standard input.
 TRun Git(const std::string& git, const std::vector<std::string>& args) {
   TRun run;
-  std::vector<std::string> all{git};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    run.StartError = errno;
-    return run;
-  }
-  if (::pipe2(err, O_CLOEXEC) != 0) {
-    run.StartError = errno;
-    ::close(out[0]);
-    ::close(out[1]);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, git.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (spawned == 0) {
-    // Both pipes are read together, so that neither fills while the other is waited on.
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.Out, &run.Err};
-    int open = 2;
-    while (open > 0) {
-      if (::poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-        if (n > 0) {
-          texts[i]->append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.Started = true;
-    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  } else {
-    run.StartError = spawned;
-  }
-  ::close(out[0]);
-  ::close(err[0]);
+  TChildProcess process;
+  TChildProcess::TOptions options;
+  options.Program = git;
+  options.Args = args;
+  options.CaptureOutput = true;
+  if (!process.Start(options, run.StartError)) return run;
+  const TChildProcess::TEnd end = process.Wait();
+  run.Started = true;
+  run.Out = process.Out();
+  run.Err = process.Err();
+  run.Code = end.Exited ? end.Code : 128 + end.Signal;
   return run;
 }
 
@@ -155,8 +101,9 @@ std::string BackupCommitMessage(const std::string& dateTime, const std::string& 
 }
 
 std::string OperatorName() {
-  if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_name && *account->pw_name)
-    return account->pw_name;
+  if (std::string name = CurrentUserName();
+      !name.empty() && name.find_first_not_of("0123456789") != std::string::npos)
+    return name;
   const char* user = std::getenv("USER");
   return user ? user : "";
 }

@@ -55,6 +55,8 @@ enum class TPathKind { Missing, File, Folder };
 TPathKind PathKind(const std::string& path);
 // Whether this user may write the file, or make files in the folder.
 bool MayWrite(const std::string& path);
+// Whether this user may read the file, or list the folder.
+bool MayRead(const std::string& path);
 // Creates the file with these bytes only when nothing is at the path yet; never overwrites. A
 // write that fails half-way removes what it made.
 bool WriteNewFile(const std::string& path, std::string_view bytes);

@@ -234,6 +234,10 @@ TPathKind PathKind(const std::string& path) {
 
 bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool MayRead(const std::string& path) {
+  return ::access(path.c_str(), PathKind(path) == TPathKind::Folder ? R_OK | X_OK : R_OK) == 0;
+}
+
 TPrivateRead ReadPrivateFile(const std::string& path, std::string& bytes, size_t maxSize, int& err) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {

@@ -272,3 +272,16 @@ TPrivateRead ReadPrivateFile(const std::string& path, std::string& bytes, size_t
   }
   return TPrivateRead::Ok;
 }
+
+bool MayRead(const std::string& path) {
+  if (PathKind(path) == TPathKind::Folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(Wide(path + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(search);
+    return true;
+  }
+  THandle file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid();
+}
