@@ -1,5 +1,12 @@
+// clang-format off
+#include <windows.h>  // first: the other system headers need its types
 #include <shellapi.h>
+// clang-format on
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -67,9 +74,12 @@ std::optional<std::string> EnvironmentVariable(const std::string& name) {
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {
-  // The program writes UTF-8; the console shows it as such.
+  // The program writes UTF-8; the console shows it as such. Lines end as the program ends them (the
+  // work log's lines in CR LF, the rest in LF), the same bytes as on Linux when redirected.
   ::SetConsoleOutputCP(CP_UTF8);
   ::SetConsoleCP(CP_UTF8);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);

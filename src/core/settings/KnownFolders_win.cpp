@@ -1,4 +1,7 @@
+// clang-format off
+#include <windows.h>  // first: the other system headers need its types
 #include <shlobj.h>
+// clang-format on
 
 #include <filesystem>
 
