@@ -2,7 +2,8 @@
 ;   VERSION  the program's version (1.0.0)
 ;   STAGE    the folder holding everything that is installed
 ;   OUTFILE  the setup file to write
-Unicode true
+; A 64-bit setup program, as the programs it installs (it needs no 32-bit Windows layer).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin

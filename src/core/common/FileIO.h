@@ -53,6 +53,9 @@ TPrivateRead ReadPrivateFile(const std::string& path, std::string& bytes, size_t
 // What lies at a path (links followed): nothing, a file, or a folder (or another kind of thing).
 enum class TPathKind { Missing, File, Folder };
 TPathKind PathKind(const std::string& path);
+// Whether nothing is at the path (it, or a folder on the way, does not exist): unlike PathKind's
+// Missing, false when something is there that cannot be looked at.
+bool NothingAt(const std::string& path);
 // Whether this user may write the file, or make files in the folder.
 bool MayWrite(const std::string& path);
 // Whether this user may read the file, or list the folder.

@@ -285,3 +285,9 @@ bool MayRead(const std::string& path) {
                              FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.Valid();
 }
+
+bool NothingAt(const std::string& path) {
+  if (Attributes(path) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD code = ::GetLastError();
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
