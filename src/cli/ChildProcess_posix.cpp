@@ -27,8 +27,13 @@ void CloseFd(int& fd) {
 
 // The program's path: a name without a folder is looked up on PATH here, before the fork, so that
 // a program that is not there is told apart from one that fails; empty when none is found.
-std::string ProgramPath(const std::string& program) {
-  if (program.find('/') != std::string::npos) return program;
+std::string ProgramPath(const std::string& program, int& err) {
+  err = ENOENT;
+  if (program.find('/') != std::string::npos) {
+    if (::access(program.c_str(), X_OK) == 0) return program;
+    err = errno;
+    return {};
+  }
   const char* path = std::getenv("PATH");
   const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
   size_t start = 0;
@@ -54,11 +59,8 @@ TChildProcess::~TChildProcess() {
 
 bool TChildProcess::Start(const TOptions& options, int& err) {
   failedOnOutput_ = false;
-  const std::string program = ProgramPath(options.Program);
-  if (program.empty()) {
-    err = ENOENT;
-    return false;
-  }
+  const std::string program = ProgramPath(options.Program, err);
+  if (program.empty()) return false;
   int out = -1;
   if (!options.OutputFile.empty() || options.DiscardOutput) {
     const std::string& path = options.DiscardOutput ? std::string("/dev/null") : options.OutputFile;

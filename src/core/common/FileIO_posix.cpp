@@ -237,11 +237,6 @@ bool NothingAt(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool NothingAt(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
 bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 bool MayRead(const std::string& path) {
