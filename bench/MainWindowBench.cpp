@@ -18,7 +18,7 @@
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/settings/ProgramIniFile.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/shell/MainForm.h"
 #include "sim/MeterSim.h"

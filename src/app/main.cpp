@@ -7,9 +7,9 @@
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "gui/services/Messages.h"
 #include "gui/shell/Application.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/Messages.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/connections/ConnectionListFrame.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TConfigConnectionSettingsFrame::TConfigConnectionSettingsFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorFrame(parameters, parent) {
@@ -26,7 +25,7 @@ QString TConfigConnectionSettingsFrame::GetSectionName() const {
 
 void TConfigConnectionSettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::ConnectionSettings, operation);
+  AddCatalogueParameters(list, TSectionId::ConnectionSettings, operation);
 }
 
 void TConfigConnectionSettingsFrame::AfterCreate() {

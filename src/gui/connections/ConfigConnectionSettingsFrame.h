@@ -8,7 +8,7 @@
 
 #include "core/connections/ConnectionList.h"
 #include "core/connections/ConnectionListUIOptions.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TccnConnectionListFrame;
 

@@ -18,9 +18,9 @@
 #include "gui/connections/EditFrame.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/StringGrid.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/Utilities.h"
+#include "gui/services/DrawTextInRect.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 namespace {
 

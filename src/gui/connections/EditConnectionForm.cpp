@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 TccnEditConnectionForm::TccnEditConnectionForm(QWidget* owner, const TccnConnectionListUIOptions* options,
                                                TccnConnection* connection)

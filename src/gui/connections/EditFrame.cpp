@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "gui/ix/Named.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TccnEditFrame::TccnEditFrame(QWidget* owner) : QFrame(owner) {
   grid_ = new QGridLayout(this);

@@ -7,7 +7,6 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/IECSettingsControls.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 TConfigIEC101SettingsFrame::TConfigIEC101SettingsFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {
@@ -48,5 +47,5 @@ void TConfigIEC101SettingsFrame::BindDisplayers() {
 
 void TConfigIEC101SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::IEC101Settings, operation);
+  AddCatalogueParameters(list, TSectionId::IEC101Settings, operation);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "МЭК-101": the link settings of an IEC-101 channel.
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QSpinBox;

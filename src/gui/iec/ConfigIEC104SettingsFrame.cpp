@@ -7,7 +7,6 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/IECSettingsControls.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 TConfigIEC104SettingsFrame::TConfigIEC104SettingsFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {
@@ -47,5 +46,5 @@ void TConfigIEC104SettingsFrame::BindDisplayers() {
 
 void TConfigIEC104SettingsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::IEC104Settings, operation);
+  AddCatalogueParameters(list, TSectionId::IEC104Settings, operation);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "МЭК-104": the link settings of an IEC-104 channel.
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QSpinBox;

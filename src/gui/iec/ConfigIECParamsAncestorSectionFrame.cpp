@@ -11,7 +11,6 @@
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECParamTreeModel.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, int channel) {
   static std::map<std::pair<const void*, int>, std::weak_ptr<const TIECParamsDesc>> shared;
@@ -101,7 +100,7 @@ void TConfigIECParamsAncestorSectionFrame::FinishLoad() {
 
 void TConfigIECParamsAncestorSectionFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, desc_.Id, operation);
+  AddCatalogueParameters(list, desc_.Id, operation);
 }
 
 #define KONFIG_X(CLASS, SECTION, ID, FIRST, RECORDS, KIND)                                                   \

@@ -7,7 +7,7 @@
 #include "core/iec/IECParamsDesc.h"
 #include "core/iec/IECTrees.h"
 #include "core/iec/IECWireOrders.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TDataCustomIECFrame;
 

@@ -12,7 +12,7 @@
 #include "core/presentation/Presentation.h"
 #include "gui/iec/IECNumberEdit.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TIECActiveParamGrid::TIECActiveParamGrid(QWidget* parent) : TIxStringGrid(parent) {
   setObjectName(QStringLiteral("sgActiveParams"));

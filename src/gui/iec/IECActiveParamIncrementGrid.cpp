@@ -4,8 +4,8 @@
 
 #include "gui/iec/IECCommonIncrementForm.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 TIECActiveParamIncrementGrid::TIECActiveParamIncrementGrid(QWidget* parent) : TIECActiveParamGrid(parent) {
   setObjectName(QStringLiteral("TIECActiveParamIncrementGrid"));

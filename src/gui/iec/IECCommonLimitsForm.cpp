@@ -9,7 +9,7 @@
 #include "core/iec/IECEditing.h"
 #include "gui/iec/IECNumberEdit.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TIECCommonLimitsForm::TIECCommonLimitsForm(std::vector<TCustomIECParam*> active, QWidget* parent)
     : TIECCommonValuesForm(std::move(active), "TIECCommonLimitsForm", IECLimitModeCount, IECLimitModeText,

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/ix/Named.h"
-#include "gui/shell/DialogButtons.h"
+#include "gui/services/DialogButtons.h"
 
 TIECCommonValuesForm::TIECCommonValuesForm(std::vector<TCustomIECParam*> active, const char* name,
                                            int modeCount, const char* (*modeText)(uint8_t), QWidget* parent)

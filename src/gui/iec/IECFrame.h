@@ -1,7 +1,7 @@
 #pragma once
-// The page of one IEC channel: a page control with the link settings and the parameter lists of
-// that channel. The page holds the channel's description table while it lives, so its list
-// sections share one; the first tab is shown at creation.
+// The page of one IEC channel: a page control for the link settings and the parameter lists of
+// that channel (the sections map adds them). The page holds the channel's description table while
+// it lives, so its list sections share one.
 #include <memory>
 
 #include "gui/ix/IxPageControl.h"

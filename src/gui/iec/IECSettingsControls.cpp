@@ -7,7 +7,7 @@
 
 #include "core/domain/ChoiceNames.h"
 #include "gui/ix/Named.h"
-#include "gui/sections/CodeBox.h"
+#include "gui/sectionkit/CodeBox.h"
 
 QComboBox* NewIECSettingChoice(QWidget* parent, const char* name, int index, int initial) {
   auto* box = Named(new QComboBox(parent), name);

@@ -24,4 +24,13 @@ class TIxPageControl : public QTabWidget {
 
   // The first page control or frame directly on the page (or the page itself when it is one).
   static QWidget* ActivationTarget(QWidget* page);
+
+  // Adds a page that holds `content` filling it, named `pageName`, without announcing it (pages
+  // built while nobody listens announce nothing); the first page stays the current one.
+  QWidget* AddQuietPage(QWidget* content, const QString& pageName, const QString& caption);
+
+  // Every page control around `widget`, up to `within` (not included; nullptr: up to the window),
+  // shows the page that holds it, the outermost first, so each page is shown with its inner choice
+  // already made.
+  static void ShowPagesOf(QWidget* widget, const QWidget* within = nullptr);
 };

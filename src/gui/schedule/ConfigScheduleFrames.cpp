@@ -7,10 +7,8 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/SectionsMap.h"
-#include "gui/shell/Messages.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
+#include "gui/services/Messages.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ TConfigScheduleAncestorFrame::TConfigScheduleAncestorFrame(TParameters* paramete
 
 void TConfigScheduleAncestorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, id_, operation);
+  AddCatalogueParameters(list, id_, operation);
 }
 
 void TConfigScheduleAncestorFrame::SetListForm(TScheduleViewAncestorElementForm* form) {
@@ -57,7 +55,7 @@ void TConfigScheduleAncestorFrame::ShowPage(TSectionId target, TScheduleElement*
     for (TConfigAncestorSeparateFrame* member : group->Members()) {
       auto* page = dynamic_cast<TConfigScheduleAncestorFrame*>(member);
       if (page == nullptr || page->PageId() != target) continue;
-      TSectionsMap::ShowPagesOf(page);
+      TIxPageControl::ShowPagesOf(page, group);
       if (element != nullptr) page->ListForm()->SelectElement(element);
       return;
     }

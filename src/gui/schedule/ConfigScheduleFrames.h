@@ -9,7 +9,7 @@
 #include "gui/schedule/ScheduleViewSeasonsForm.h"
 #include "gui/schedule/ScheduleViewWeeksForm.h"
 #include "gui/schedule/ScheduleViewZonesForm.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 // Clears the schedule model and forgets the blocks shown (a new "Счётчик" group starts afresh).
 void ResetScheduleModel();

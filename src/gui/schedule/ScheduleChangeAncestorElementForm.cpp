@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "gui/schedule/ScheduleTexts.h"
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 TScheduleChangeAncestorElementForm::TScheduleChangeAncestorElementForm(TScheduleElement& element,
                                                                        TElementsList* referred, bool adding,

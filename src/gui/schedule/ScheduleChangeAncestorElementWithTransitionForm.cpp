@@ -6,7 +6,7 @@
 
 #include "gui/schedule/ScheduleLinkLabel.h"
 #include "gui/schedule/ScheduleViewAncestorElementForm.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/ModalSeam.h"
 
 TScheduleChangeAncestorElementWithTransitionForm::TScheduleChangeAncestorElementWithTransitionForm(
     TScheduleElement& element, TElementsList* referred, bool adding, const QString& addTitle,

@@ -16,7 +16,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
 #include "gui/schedule/ScheduleTexts.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelealarmFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"
@@ -32,13 +32,6 @@
 #include "gui/sections/system/ConfigInterfacesFrame.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
-
-void AddCatalogueParameters(const TConfigAncestorFrame& frame, TParametersList& list, TSectionId id,
-                            TSectionOperation operation) {
-  const std::vector<int> indexes =
-      SectionParameterIndexes(id, operation, frame.WriteSwitches(), frame.IECChannel() == 2 ? 2 : 1);
-  frame.AddParameters(list, indexes);
-}
 
 namespace {
 

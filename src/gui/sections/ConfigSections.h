@@ -2,28 +2,12 @@
 // The concrete section frames of the main window. Each knows its name and the parameters a read or
 // a write of it carries from the section catalogue; the controls of each section are added by the
 // section's own code. The unions create their members and place them on their tabs.
-#include "gui/sections/ConfigAncestorFrame.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
-
-// Adds the catalogue's parameters of `id` for the operation, with the section's switches and IEC
-// channel.
-void AddCatalogueParameters(const TConfigAncestorFrame& frame, TParametersList& list, TSectionId id,
-                            TSectionOperation operation);
+#include "gui/sectionkit/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 
 // Creates (and constructs) the frame of a section; `iecChannel` for the IEC sections.
 TConfigAncestorFrame* CreateSectionFrame(TSectionId id, TParameters* parameters, int iecChannel = 0,
                                          QWidget* parent = nullptr);
-
-#define KONFIG_CATALOGUED_SECTION(CLASS, BASE, ID)                                                  \
-  class CLASS : public BASE {                                                                       \
-   public:                                                                                          \
-    explicit CLASS(TParameters* parameters, QWidget* parent = nullptr) : BASE(parameters, parent) { \
-      setObjectName(QStringLiteral(#CLASS));                                                        \
-    }                                                                                               \
-    QString ClassName() const override { return QStringLiteral(#CLASS); }                           \
-    QString GetSectionName() const override;                                                        \
-    void GetParameters(TParametersList& list, TSectionOperation operation) override;                \
-  };
 
 #define KONFIG_CATALOGUED_UNION(CLASS, ID)                                \
   class CLASS : public TConfigAncestorSectionUnionFrame {                 \

@@ -1,38 +1,14 @@
 #include "gui/sections/SectionsMap.h"
 
-#include <QSignalBlocker>
 #include <QTabBar>
-#include <QVBoxLayout>
 
-#include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 #include "gui/sections/quality/ConfigQualityArchiveFrame.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
-#include "gui/shell/ProtokolFrame.h"
-
-namespace {
-
-// A page holding one widget that fills it.
-QWidget* PageWith(QWidget* content, const QString& name) {
-  auto* page = Named(new QWidget, name);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  content->setParent(page);
-  layout->addWidget(content);
-  return page;
-}
-
-// Pages built while nobody listens announce nothing.
-void AddQuietTab(QTabWidget* tabs, QWidget* page, const QString& caption) {
-  const QSignalBlocker quiet(tabs);
-  tabs->addTab(page, caption);
-  tabs->setCurrentIndex(0);
-}
-
-}  // namespace
+#include "gui/worklog/ProtokolFrame.h"
 
 TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageControl(parent) {
   setObjectName(QStringLiteral("pcMain"));
@@ -46,38 +22,34 @@ TSectionsMap::TSectionsMap(TParameters* parameters, QWidget* parent) : TIxPageCo
     if (c == 6) {
       workLog_ = new TProtokolFrame;
       content = workLog_;
-    } else if (chapter.IECChannel != 0) {
-      auto* iec = chapter.IECChannel == 1 ? static_cast<TIECFrame*>(new TIECSocket1Frame(parameters))
-                                          : static_cast<TIECFrame*>(new TIECSocket2Frame(parameters));
-      iecFrames_.push_back(iec);
-      chapterPages_[c] = iec->PageControl();
-      for (int p = 0; p < iec->PageControl()->count(); ++p) {
-        auto* section = qobject_cast<TConfigAncestorFrame*>(
-            TIxPageControl::ActivationTarget(iec->PageControl()->widget(p)));
-        chapterSections_[c].push_back(section);
-        Register(section, chapter.IECChannel);
-      }
-      content = iec;
     } else if (c == 0) {
       TConfigAncestorFrame* section = CreateSectionFrame(chapter.Pages[0].Section, parameters);
       chapterSections_[c].push_back(section);
       Register(section, 0);
       content = section;
     } else {
-      auto* pages = new TIxPageControl;
-      pages->setObjectName(QStringLiteral("pcChapter") + QString::number(c));
+      // An IEC channel's pages sit in its frame, which holds the channel's description table.
+      TIxPageControl* pages = nullptr;
+      if (chapter.IECChannel != 0) {
+        auto* iec = chapter.IECChannel == 1 ? static_cast<TIECFrame*>(new TIECSocket1Frame(parameters))
+                                            : static_cast<TIECFrame*>(new TIECSocket2Frame(parameters));
+        iecFrames_.push_back(iec);
+        pages = iec->PageControl();
+        content = iec;
+      } else {
+        pages = new TIxPageControl;
+        pages->setObjectName(QStringLiteral("pcChapter") + QString::number(c));
+        content = pages;
+      }
       chapterPages_[c] = pages;
       for (const TSectionPage& page : chapter.Pages) {
-        TConfigAncestorFrame* section = CreateSectionFrame(page.Section, parameters);
+        TConfigAncestorFrame* section = CreateSectionFrame(page.Section, parameters, chapter.IECChannel);
         chapterSections_[c].push_back(section);
-        Register(section, 0);
-        AddQuietTab(pages, PageWith(section, QStringLiteral("tab") + section->objectName()),
-                    QStr(page.Caption));
+        Register(section, chapter.IECChannel);
+        pages->AddQuietPage(section, QStringLiteral("tab") + section->objectName(), QStr(page.Caption));
       }
-      content = pages;
     }
-    AddQuietTab(this, PageWith(content, QStringLiteral("tsChapter") + QString::number(c)),
-                QStr(chapter.Caption));
+    AddQuietPage(content, QStringLiteral("tsChapter") + QString::number(c), QStr(chapter.Caption));
   }
   // Sections that listen to others register once every section exists.
   auto* inputs = qobject_cast<TConfigMeasuringEntriesFrame*>(Section(TSectionId::MeasuringEntries));
@@ -120,13 +92,9 @@ TConfigAncestorFrame* TSectionsMap::ShowSection(TSectionId id, int channel) cons
 }
 
 void TSectionsMap::ShowPagesOf(QWidget* widget) {
-  std::vector<std::pair<QTabWidget*, int>> pages;  // the innermost first
-  for (QWidget* up = widget ? widget->parentWidget() : nullptr; up && !qobject_cast<TSectionsMap*>(up);
-       up = up->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(up))
-      for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) == widget || tabs->widget(i)->isAncestorOf(widget)) pages.emplace_back(tabs, i);
-  for (auto page = pages.rbegin(); page != pages.rend(); ++page) page->first->setCurrentIndex(page->second);
+  const QWidget* map = widget;
+  while (map != nullptr && !qobject_cast<const TSectionsMap*>(map)) map = map->parentWidget();
+  TIxPageControl::ShowPagesOf(widget, map);
 }
 
 TIECFrame* TSectionsMap::IECFrame(int channel) const {

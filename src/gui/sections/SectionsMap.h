@@ -9,7 +9,7 @@
 #include "core/domain/SectionCatalogue.h"
 #include "gui/iec/IECFrame.h"
 #include "gui/ix/IxPageControl.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TProtokolFrame;
 

@@ -9,7 +9,7 @@
 
 #include "gui/ix/Named.h"
 #include "gui/selection/ChosenGroupsModel.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TDataDisplayGroupsFrame::TDataDisplayGroupsFrame(TDisplayGroups& groups, QWidget* parent)
     : TTwoTreeEditor(TParamTreeShape::Shared(DisplayGroupsTreeSpec()), groups.Groups(), parent),

@@ -11,7 +11,7 @@
 #include "gui/selection/ChosenGroupsModel.h"
 #include "gui/selection/IxItemDelegate.h"
 #include "gui/selection/ParamTreeModel.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 namespace {
 const char* const kNothingToAdd = "Выберете параметр(ы) для добавления из списка доступных параметров.";

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TKonfiguratorApplication::TKonfiguratorApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(kApplicationTitle));

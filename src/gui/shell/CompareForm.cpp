@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/ModalSeam.h"
 
 namespace {
 

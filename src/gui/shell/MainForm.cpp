@@ -47,15 +47,15 @@
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/shell/DialogButtons.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MessageForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
 #include "gui/shell/ProgramSettingsForm.h"
-#include "gui/shell/ProtokolFrame.h"
 #include "gui/shell/RefusedValuesForm.h"
 #include "gui/shell/UnsavedChanges.h"
+#include "gui/worklog/ProtokolFrame.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/settings/SharedConnectionList.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/services/Messages.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ProtokolFrame.h"
 #include "gui/shell/UnsavedChanges.h"
+#include "gui/worklog/ProtokolFrame.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/CompareForm.h"
 #include "gui/shell/GuiNotifications.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/MessageForm.h"
-#include "gui/shell/Messages.h"
 #include "gui/shell/MinimizeName.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/ProtokolFrame.h"
 #include "gui/shell/ReportPdf.h"
+#include "gui/worklog/ProtokolFrame.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "core/lum/PasswordRule.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 const TPasswordEnableLevels TPasswordPossibleLevels = {1, 2};
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "core/settings/ProgramIniFile.h"
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 TProgramSettingsForm::TProgramSettingsForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TProgramSettingsForm"));

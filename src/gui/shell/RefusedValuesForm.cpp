@@ -14,9 +14,9 @@
 #include "core/names/IndexMarkup.h"
 #include "core/params/DriverGUI.h"
 #include "gui/binding/BindingEdits.h"
-#include "gui/shell/DialogButtons.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/DialogButtons.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 namespace {
 

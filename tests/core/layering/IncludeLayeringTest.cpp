@@ -1,6 +1,8 @@
 // The core's folders form layers: every include points downward (common and params at the bottom,
 // the drivers above them, the driver manager above those, the exchange on top). A folder that
 // includes one which, directly or not, includes it back is a cycle this test names with a file.
+// The window's folders stand in a fixed order, the main window on top and the controls at the
+// bottom, and each includes only those below it.
 // Every project include is written from src/ with its layer ("core/schedule/Schedule.h"), so a
 // folder name that core and gui share is never ambiguous, and no layer includes one above it.
 #include <gtest/gtest.h>
@@ -94,11 +96,12 @@ namespace {
 // stand-in meter the core; the executables and tools what they are built from.
 const std::map<std::string, std::set<std::string>> kAllowedLayers = {
     {"core", {"core"}},
-    {"gui", {"core", "gui", "sim"}},  // sim: only the screenshots tool pictures the
-                                      // stand-in meter
+    {"gui", {"core", "gui"}},
     {"cli", {"core", "cli"}},
     {"sim", {"core", "sim"}},
     {"app", {"core", "gui", "app"}},
+    {"screenshots", {"core", "gui", "sim", "screenshots"}},  // pictures the window talking to the
+                                                             // stand-in meter
 };
 
 }  // namespace
@@ -128,4 +131,56 @@ TEST(IncludeLayering, EveryIncludeNamesItsLayerFromSrc) {
     }
   }
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+namespace {
+
+// The window's folders from the top down: the main window and its flows; the section catalogue with
+// the configuration pages by tab; the pages of their own chapters; the section framework; the
+// selection editors; the displayer bindings; the small services every page uses; the controls. A
+// folder includes only its own files and folders further down; a folder of sections/ is a part of
+// sections. A new folder takes its place here.
+const std::vector<std::set<std::string>> kGuiLayers = {
+    {"shell"},      {"sections"},  {"iec", "schedule", "connections", "worklog"},
+    {"sectionkit"}, {"selection"}, {"binding"},
+    {"services"},   {"ix"},
+};
+
+int GuiLayerOf(const std::string& folder) {
+  for (size_t i = 0; i < kGuiLayers.size(); ++i)
+    if (kGuiLayers[i].count(folder)) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+TEST(IncludeLayering, GuiFoldersIncludeOnlyDownward) {
+  const fs::path gui = fs::path(KONFIG_TEST_DATA_DIR) / ".." / ".." / "src" / "gui";
+  ASSERT_TRUE(fs::is_directory(gui)) << gui;
+  const std::regex include(R"re(#include\s+"(gui/([A-Za-z_]+)/[^"]*)")re");
+  std::string faults;
+  for (const auto& layer : kGuiLayers)
+    for (const std::string& folder : layer) EXPECT_TRUE(fs::is_directory(gui / folder)) << folder;
+  for (const auto& folder : fs::directory_iterator(gui)) {
+    if (!folder.is_directory()) continue;
+    const std::string from = folder.path().filename().string();
+    const int fromLayer = GuiLayerOf(from);
+    if (fromLayer < 0) {
+      faults += "src/gui/" + from + " stands in no layer\n";
+      continue;
+    }
+    for (const auto& file : fs::recursive_directory_iterator(folder.path())) {
+      if (!file.is_regular_file()) continue;
+      std::ifstream in(file.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string body = text.str();
+      for (std::sregex_iterator m(body.begin(), body.end(), include), end; m != end; ++m) {
+        const std::string to = (*m)[2];
+        if (to != from && GuiLayerOf(to) <= fromLayer)
+          faults += fs::relative(file.path(), gui).string() + " includes " + (*m)[1].str() + "\n";
+      }
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << "includes that do not point down the window's layers:\n" << faults;
 }

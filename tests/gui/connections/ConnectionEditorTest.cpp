@@ -12,8 +12,8 @@
 #include "gui/connections/EditCustomConModeFrame.h"
 #include "gui/connections/EditCustomDeviceFrame.h"
 #include "gui/connections/EditCustomDeviceProtocolFrame.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {

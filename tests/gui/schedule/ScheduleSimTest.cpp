@@ -22,8 +22,8 @@
 #include "gui/schedule/ScheduleLinkLabel.h"
 #include "gui/schedule/ScheduleViewZonesForm.h"
 #include "gui/sections/SectionsMap.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

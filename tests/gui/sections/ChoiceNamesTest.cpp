@@ -13,7 +13,7 @@
 #include "core/params/DriverGUI.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

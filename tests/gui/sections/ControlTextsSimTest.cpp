@@ -22,8 +22,8 @@
 #include "core/presentation/Presentation.h"
 #include "gui/binding/NotSetDate.h"
 #include "gui/ix/StringGrid.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

@@ -11,10 +11,10 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/schedule/ConfigScheduleFrames.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/ConfigSections.h"
 #include "gui/sections/SectionsMap.h"
-#include "gui/shell/ProtokolFrame.h"
+#include "gui/worklog/ProtokolFrame.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "gui/selection/ChosenGroupsModel.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
 #include "gui/selection/ParamTreeModel.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {

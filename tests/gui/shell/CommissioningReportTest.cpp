@@ -16,10 +16,10 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/report/CommissioningReport.h"
 #include "core/settings/ProgramIniFile.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/ProtokolFrame.h"
+#include "gui/worklog/ProtokolFrame.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

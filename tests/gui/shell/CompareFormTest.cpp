@@ -19,9 +19,9 @@
 #include "gui/schedule/ScheduleChangeDaysForm.h"
 #include "gui/schedule/ScheduleViewDaysForm.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/CompareForm.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "gui/ix/IxLabel.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/PasswordForm.h"
 #include "tests/gui/support/GuiTest.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "gui/ix/IxLabel.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/Application.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
 
 namespace {
 

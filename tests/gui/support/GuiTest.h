@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/ModalSeam.h"
 
 using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
 

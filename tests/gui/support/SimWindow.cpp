@@ -15,7 +15,7 @@
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/settings/ProgramIniFile.h"
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "tests/support/ProtocolWritten.h"
 

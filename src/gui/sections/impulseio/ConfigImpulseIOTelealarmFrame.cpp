@@ -21,11 +21,10 @@
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
+#include "gui/sectionkit/CodeBox.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 namespace {
 
@@ -357,5 +356,5 @@ void TConfigImpulseIOTelealarmFrame::BindDisplayers() {
 
 void TConfigImpulseIOTelealarmFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTelealarm, operation);
+  AddCatalogueParameters(list, TSectionId::ImpulseIOTelealarm, operation);
 }

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/domain/ImpulseIO.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QComboBox;

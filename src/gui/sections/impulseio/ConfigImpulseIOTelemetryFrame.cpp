@@ -9,8 +9,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
+#include "gui/sectionkit/CodeBox.h"
 
 TConfigImpulseIOTelemetryFrame::TConfigImpulseIOTelemetryFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
@@ -73,5 +72,5 @@ void TConfigImpulseIOTelemetryFrame::BindDisplayers() {
 
 void TConfigImpulseIOTelemetryFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTelemetry, operation);
+  AddCatalogueParameters(list, TSectionId::ImpulseIOTelemetry, operation);
 }

@@ -10,8 +10,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
+#include "gui/sectionkit/CodeBox.h"
 
 TConfigImpulseIOTypesFrame::TConfigImpulseIOTypesFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSeparateFrame(parameters, parent) {
@@ -66,5 +65,5 @@ void TConfigImpulseIOTypesFrame::BindDisplayers() {
 
 void TConfigImpulseIOTypesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::ImpulseIOTypes, operation);
+  AddCatalogueParameters(list, TSectionId::ImpulseIOTypes, operation);
 }

@@ -10,7 +10,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/selection/IxItemDelegate.h"
 #include "gui/selection/ParamTreeModel.h"
-#include "gui/shell/DialogButtons.h"
+#include "gui/services/DialogButtons.h"
 
 // The selection tree without ticks: containers show their caption and how many quantities lie
 // below, leaves their names.

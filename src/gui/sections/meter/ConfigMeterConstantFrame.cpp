@@ -8,8 +8,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
 
 namespace {
 const char* const kConstantCaption = "Постоянная счетчика";
@@ -70,5 +69,5 @@ void TConfigMeterConstantFrame::BindDisplayers() {
 
 void TConfigMeterConstantFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::MeterConstant, operation);
+  AddCatalogueParameters(list, TSectionId::MeterConstant, operation);
 }

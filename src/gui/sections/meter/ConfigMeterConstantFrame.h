@@ -1,6 +1,6 @@
 #pragma once
 // "Общее" of "Счётчик": the meter constant and the averaging intervals of power profiles A and B.
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QLineEdit;
 class TDataMeasuringIntervalSelectorNotMillisecFrame;

@@ -12,7 +12,6 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 namespace {
 
@@ -164,5 +163,5 @@ void TConfigPowerResetFrame::BindDisplayers() {
 
 void TConfigPowerResetFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::PowerReset, operation);
+  AddCatalogueParameters(list, TSectionId::PowerReset, operation);
 }

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/domain/MaxPower.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QMenu;
 class QAction;

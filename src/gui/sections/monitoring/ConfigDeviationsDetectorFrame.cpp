@@ -13,7 +13,6 @@
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/selection/TwoTreeEditor.h"
 
 TConfigDeviationsDetectorFrame::TConfigDeviationsDetectorFrame(TParameters* parameters, QWidget* parent)
@@ -105,5 +104,5 @@ void TConfigDeviationsDetectorFrame::BindDisplayers() {
 
 void TConfigDeviationsDetectorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::DeviationsDetector, operation);
+  AddCatalogueParameters(list, TSectionId::DeviationsDetector, operation);
 }

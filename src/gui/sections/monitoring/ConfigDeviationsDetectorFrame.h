@@ -4,7 +4,7 @@
 // A record the user leaves as read goes back byte for byte, entries past the end of the list
 // included.
 #include "core/selection/DeviationsRecord.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QGroupBox;
 class TCustomIxEdit;

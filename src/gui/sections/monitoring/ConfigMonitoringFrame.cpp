@@ -11,11 +11,10 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/sections/monitoring/MonitoringTreeModel.h"
 #include "gui/selection/IxItemDelegate.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TConfigMonitoringFrame::TConfigMonitoringFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent),
@@ -128,5 +127,5 @@ void TConfigMonitoringFrame::BindDisplayers() {
 
 void TConfigMonitoringFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Monitoring, operation);
+  AddCatalogueParameters(list, TSectionId::Monitoring, operation);
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/selection/MonitoringSelection.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QLabel;
 class QTreeView;

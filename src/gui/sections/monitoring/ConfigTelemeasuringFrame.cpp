@@ -11,8 +11,7 @@
 #include "core/lum/LumCommandsMeasuring.h"
 #include "core/names/MeasuredParams.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/selection/IxItemDelegate.h"
 
 namespace {
@@ -96,5 +95,5 @@ QString TConfigTelemeasuringFrame::GetSectionName() const {
 
 void TConfigTelemeasuringFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Telemeasuring, operation);
+  AddCatalogueParameters(list, TSectionId::Telemeasuring, operation);
 }

@@ -5,7 +5,7 @@
 // be saved. The interval shown is the one a read of the meter gives, whatever the working storage
 // holds: before any read, after one, and after a file that carried another value (the meter never
 // takes that one).
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QLabel;
 class QTreeView;

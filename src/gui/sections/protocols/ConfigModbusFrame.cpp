@@ -8,8 +8,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
+#include "gui/sectionkit/CodeBox.h"
 
 TConfigModbusFrame::TConfigModbusFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {
@@ -47,5 +46,5 @@ void TConfigModbusFrame::BindDisplayers() {
 
 void TConfigModbusFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Modbus, operation);
+  AddCatalogueParameters(list, TSectionId::Modbus, operation);
 }

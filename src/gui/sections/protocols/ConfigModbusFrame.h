@@ -1,6 +1,6 @@
 #pragma once
 // "Настройки Modbus": the meter's Modbus framing mode and its address.
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QComboBox;
 class QSpinBox;

@@ -7,7 +7,6 @@
 
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 TConfigWebFrame::TConfigWebFrame(TParameters* parameters, QWidget* parent)
     : TConfigAncestorSectionFrame(parameters, parent) {
@@ -46,5 +45,5 @@ void TConfigWebFrame::BindDisplayers() {
 
 void TConfigWebFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSectionFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Web, operation);
+  AddCatalogueParameters(list, TSectionId::Web, operation);
 }

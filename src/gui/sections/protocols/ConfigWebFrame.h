@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/params/ParameterIndexes.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QLineEdit;
 

@@ -10,10 +10,9 @@
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 namespace {
 constexpr int kHeadingWidth = 150;
@@ -122,7 +121,7 @@ void TConfigAnharmonicityFrame::BindDisplayers() {
 
 void TConfigAnharmonicityFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Anharmonicity, operation);
+  AddCatalogueParameters(list, TSectionId::Anharmonicity, operation);
 }
 
 void TConfigAnharmonicityFrame::CalculateStandard(const TStandardCalculation& c) {

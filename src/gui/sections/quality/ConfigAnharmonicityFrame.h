@@ -7,7 +7,7 @@
 
 #include "core/domain/MeasuringInputs.h"
 #include "core/domain/QualityLimits.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TConfigMeasuringEntriesFrame;
 class TIxEdit;

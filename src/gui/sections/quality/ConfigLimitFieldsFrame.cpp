@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
 
 TConfigLimitFieldsFrame::TConfigLimitFieldsFrame(TParameters* parameters, QWidget* parent, TSectionId id,
@@ -31,7 +30,7 @@ void TConfigLimitFieldsFrame::BindDisplayers() {
 
 void TConfigLimitFieldsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, id_, operation);
+  AddCatalogueParameters(list, id_, operation);
 }
 
 TIxEdit* TConfigLimitFieldsFrame::Edit(int parameter) const {

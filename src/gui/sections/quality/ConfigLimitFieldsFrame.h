@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/domain/QualityLimits.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TIxEdit;
 

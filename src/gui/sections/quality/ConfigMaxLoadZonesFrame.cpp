@@ -11,10 +11,9 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/MaxLoadZoneRangeForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 using TResult = TMaxLoadZonesDay::TResult;
 
@@ -212,5 +211,5 @@ void TConfigMaxLoadZonesFrame::BindDisplayers() {
 
 void TConfigMaxLoadZonesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::MaxLoadZones, operation);
+  AddCatalogueParameters(list, TSectionId::MaxLoadZones, operation);
 }

@@ -2,7 +2,7 @@
 // "Зоны максимальных нагрузок" of "ПКЭ" (tab "Зоны"): the zones of maximum load as a list of time
 // ranges, edited through the range dialog over the half-hour day model.
 #include "core/schedule/MaxLoadZones.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QLabel;
 class QPushButton;

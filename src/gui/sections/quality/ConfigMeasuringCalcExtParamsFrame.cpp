@@ -14,7 +14,6 @@
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 
 using namespace name_text;
 
@@ -143,5 +142,5 @@ void TConfigMeasuringCalcExtParamsFrame::BindDisplayers() {
 
 void TConfigMeasuringCalcExtParamsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::MeasuringCalcExtParams, operation);
+  AddCatalogueParameters(list, TSectionId::MeasuringCalcExtParams, operation);
 }

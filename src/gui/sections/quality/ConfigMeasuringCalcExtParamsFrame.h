@@ -4,7 +4,7 @@
 // quantity and whether marked values take part in each calculation.
 #include <vector>
 
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QButtonGroup;
 class QGroupBox;

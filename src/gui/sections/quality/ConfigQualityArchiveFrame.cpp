@@ -16,7 +16,6 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/system/ConfigMeasuringEntriesFrame.h"
 
 namespace {
@@ -226,5 +225,5 @@ void TConfigQualityArchiveFrame::BindDisplayers() {
 
 void TConfigQualityArchiveFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::QualityArchive, operation);
+  AddCatalogueParameters(list, TSectionId::QualityArchive, operation);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/domain/QualityArchiveFlags.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class TConfigMeasuringEntriesFrame;

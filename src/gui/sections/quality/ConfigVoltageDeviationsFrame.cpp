@@ -10,7 +10,6 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/quality/LimitFields.h"
 
 namespace {
@@ -90,7 +89,7 @@ void TConfigVoltageDeviationsFrame::BindDisplayers() {
 
 void TConfigVoltageDeviationsFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::VoltageDeviations, operation);
+  AddCatalogueParameters(list, TSectionId::VoltageDeviations, operation);
 }
 
 TVoltageDeviationSet TConfigVoltageDeviationsFrame::Values(int set) const {

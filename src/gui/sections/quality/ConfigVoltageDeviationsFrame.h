@@ -6,7 +6,7 @@
 #include <map>
 
 #include "core/domain/QualityLimits.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QAction;
 class QMenu;

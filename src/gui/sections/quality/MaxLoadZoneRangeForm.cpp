@@ -8,7 +8,7 @@
 
 #include "core/schedule/MaxLoadZones.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/DialogButtons.h"
+#include "gui/services/DialogButtons.h"
 
 TMaxLoadZoneRangeForm::TMaxLoadZoneRangeForm(const QString& title, int startSlot, int endSlot,
                                              QWidget* parent)

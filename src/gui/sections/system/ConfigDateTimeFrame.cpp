@@ -14,9 +14,8 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/binding/NotSetDate.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/IPAddressEdit.h"
-#include "gui/sections/WriteGroup.h"
+#include "gui/sectionkit/IPAddressEdit.h"
+#include "gui/sectionkit/WriteGroup.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
 
 namespace {
@@ -160,7 +159,7 @@ void TConfigDateTimeFrame::BindDisplayers() {
 
 void TConfigDateTimeFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::DateTime, operation);
+  AddCatalogueParameters(list, TSectionId::DateTime, operation);
 }
 
 TSectionSwitches TConfigDateTimeFrame::WriteSwitches() const { return data_->WriteSwitches(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The "Время" section of "Системные": the meter's clock and calendar settings, read all together
 // and written group by group as the "Запись ..." boxes say.
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class TDataDateTimeFrame;
 

@@ -22,7 +22,6 @@
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 
 namespace {
@@ -252,5 +251,5 @@ void TConfigDeviceInfoFrame::ShowCalibration(std::span<const uint8_t> block) {
 
 void TConfigDeviceInfoFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::DeviceInfo, operation);
+  AddCatalogueParameters(list, TSectionId::DeviceInfo, operation);
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/domain/Calibration.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QLabel;

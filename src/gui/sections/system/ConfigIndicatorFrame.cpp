@@ -12,7 +12,6 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
 
 TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* parent)
@@ -121,5 +120,5 @@ void TConfigIndicatorFrame::ContrastChanged() {
 
 void TConfigIndicatorFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Indicator, operation);
+  AddCatalogueParameters(list, TSectionId::Indicator, operation);
 }

@@ -3,7 +3,7 @@
 // the display settings; with "Проверка" ticked every change of the contrast goes to the meter at
 // once as the contrast it keeps until switched off.
 #include "core/selection/DisplayGroups.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -14,10 +14,9 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/IPAddressEdit.h"
-#include "gui/sections/WriteGroup.h"
+#include "gui/sectionkit/CodeBox.h"
+#include "gui/sectionkit/IPAddressEdit.h"
+#include "gui/sectionkit/WriteGroup.h"
 
 namespace {
 
@@ -280,7 +279,7 @@ void TConfigInterfacesFrame::BindDisplayers() {
 
 void TConfigInterfacesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::Interfaces, operation);
+  AddCatalogueParameters(list, TSectionId::Interfaces, operation);
 }
 
 TSectionSwitches TConfigInterfacesFrame::WriteSwitches() const {

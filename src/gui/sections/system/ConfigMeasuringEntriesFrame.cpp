@@ -17,9 +17,8 @@
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/shell/Messages.h"
+#include "gui/sectionkit/CodeBox.h"
+#include "gui/services/Messages.h"
 
 namespace {
 
@@ -356,5 +355,5 @@ void TConfigMeasuringEntriesFrame::BindDisplayers() {
 
 void TConfigMeasuringEntriesFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::MeasuringEntries, operation);
+  AddCatalogueParameters(list, TSectionId::MeasuringEntries, operation);
 }

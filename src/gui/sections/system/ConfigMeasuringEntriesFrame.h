@@ -4,7 +4,7 @@
 // scheme, the reference voltage for dips and swells, the current phases present), and the two
 // "Установить" buttons that ask the harmonics section for a standard's limits.
 #include "core/domain/MeasuringInputs.h"
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QCheckBox;
 class QComboBox;

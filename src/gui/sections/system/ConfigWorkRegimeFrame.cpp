@@ -13,8 +13,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/sections/ConfigSections.h"
-#include "gui/sections/WriteGroup.h"
+#include "gui/sectionkit/WriteGroup.h"
 
 namespace {
 
@@ -189,7 +188,7 @@ void TConfigWorkRegimeFrame::BindDisplayers() {
 
 void TConfigWorkRegimeFrame::GetParameters(TParametersList& list, TSectionOperation operation) {
   TConfigAncestorSeparateFrame::GetParameters(list, operation);
-  AddCatalogueParameters(*this, list, TSectionId::WorkRegime, operation);
+  AddCatalogueParameters(list, TSectionId::WorkRegime, operation);
 }
 
 TSectionSwitches TConfigWorkRegimeFrame::WriteSwitches() const {

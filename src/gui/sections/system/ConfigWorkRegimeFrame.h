@@ -3,7 +3,7 @@
 // dates of its automatic start and stop, each behind its own "Запись ..." box.
 #include <array>
 
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 class QButtonGroup;
 class QDateEdit;

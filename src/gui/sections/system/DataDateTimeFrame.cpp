@@ -21,10 +21,10 @@
 #include "core/common/Exceptions.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/Named.h"
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/IPAddressEdit.h"
-#include "gui/sections/WriteGroup.h"
-#include "gui/shell/Messages.h"
+#include "gui/sectionkit/CodeBox.h"
+#include "gui/sectionkit/IPAddressEdit.h"
+#include "gui/sectionkit/WriteGroup.h"
+#include "gui/services/Messages.h"
 
 namespace {
 

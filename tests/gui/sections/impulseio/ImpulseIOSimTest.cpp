@@ -19,8 +19,8 @@
 #include "gui/sections/impulseio/ConfigImpulseIOTelemetryFrame.h"
 #include "gui/sections/impulseio/ConfigImpulseIOTypesFrame.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

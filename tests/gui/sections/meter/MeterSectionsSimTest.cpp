@@ -11,13 +11,13 @@
 
 #include "core/lum/LumCodecs.h"
 #include "gui/ix/IxStringGrid.h"
-#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
 #include "gui/sections/meter/ConfigMeterConstantFrame.h"
 #include "gui/sections/meter/ConfigPowerResetFrame.h"
 #include "gui/sections/quality/ConfigMaxLoadZonesFrame.h"
 #include "gui/sections/quality/MaxLoadZoneRangeForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 

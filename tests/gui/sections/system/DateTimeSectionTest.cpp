@@ -22,14 +22,14 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/IxStringGrid.h"
+#include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sections/ConfigSections.h"
-#include "gui/sections/IPAddressEdit.h"
 #include "gui/sections/system/ConfigDateTimeFrame.h"
 #include "gui/sections/system/ConfigDeviceInfoFrame.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
 #include "gui/sections/system/DataDateTimeFrame.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "gui/sections/CodeBox.h"
-#include "gui/sections/IPAddressEdit.h"
+#include "gui/sectionkit/CodeBox.h"
+#include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/sections/system/ConfigInterfacesFrame.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/MainForm.h"
-#include "gui/shell/ModalSeam.h"
 #include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"

@@ -1,4 +1,4 @@
-#include "gui/shell/Utilities.h"
+#include "gui/services/DrawTextInRect.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "gui/sections/ConfigAncestorSectionUnionFrame.h"
+#include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 
 #include <QSignalBlocker>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +14,7 @@
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/ModalSeam.h"
 
 const char* const kApplicationTitle = "Конфигуратор Tarvik-8.80L(Vorn)";
 

@@ -1,4 +1,4 @@
-#include "gui/shell/ProtokolFrame.h"
+#include "gui/worklog/ProtokolFrame.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 #include "core/settings/KnownFolders.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/ix/TextCanvas.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 
 namespace {
 

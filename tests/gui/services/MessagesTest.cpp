@@ -21,10 +21,10 @@
 
 #include "core/common/Exceptions.h"
 #include "gui/ix/IxLabel.h"
+#include "gui/services/DrawTextInRect.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
 #include "gui/shell/MessageForm.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/Utilities.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -6,7 +6,7 @@
 #include "core/model/Drivers.h"
 #include "gui/binding/BindingEdits.h"
 #include "gui/ix/Named.h"
-#include "gui/sections/ReadingTabOrder.h"
+#include "gui/sectionkit/ReadingTabOrder.h"
 
 TSectionNotifications& TSectionNotifications::Instance() {
   static TSectionNotifications instance;
@@ -100,4 +100,11 @@ void TConfigAncestorFrame::AddParameters(TParametersList& list, std::span<const 
 
 void TConfigAncestorFrame::RequestExchange(TSectionOperation operation, const TParametersList& list) {
   emit TSectionNotifications::Instance().ExchangeRequested(operation, list);
+}
+
+void TConfigAncestorFrame::AddCatalogueParameters(TParametersList& list, TSectionId id,
+                                                  TSectionOperation operation) const {
+  const std::vector<int> indexes =
+      SectionParameterIndexes(id, operation, WriteSwitches(), IECChannel() == 2 ? 2 : 1);
+  AddParameters(list, indexes);
 }

@@ -1,4 +1,4 @@
-#include "gui/sections/CodeBox.h"
+#include "gui/sectionkit/CodeBox.h"
 
 #include "core/domain/ChoiceNames.h"
 #include "gui/binding/DisplayerBindings.h"

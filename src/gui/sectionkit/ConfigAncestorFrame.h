@@ -88,6 +88,9 @@ class TConfigAncestorFrame : public TIxFrame {
   void AddParameters(TParametersList& list, std::initializer_list<int> indexes) const {
     AddParameters(list, std::span<const int>(indexes.begin(), indexes.size()));
   }
+  // Adds the catalogue's parameters of `id` for the operation, with the section's switches and IEC
+  // channel.
+  void AddCatalogueParameters(TParametersList& list, TSectionId id, TSectionOperation operation) const;
   // Asks the main window to run an exchange for this list at once.
   void RequestExchange(TSectionOperation operation, const TParametersList& list);
 

@@ -1,4 +1,4 @@
-#include "gui/shell/ModalSeam.h"
+#include "gui/services/ModalSeam.h"
 
 #include <QDialog>
 #include <QFileDialog>

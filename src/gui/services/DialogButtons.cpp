@@ -1,4 +1,4 @@
-#include "gui/shell/DialogButtons.h"
+#include "gui/services/DialogButtons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

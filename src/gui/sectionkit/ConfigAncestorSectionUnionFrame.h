@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/sections/ConfigAncestorFrame.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 
 // The members of a union in registration order; the union does not own them (they are its
 // children).

@@ -11,9 +11,9 @@
 #include "core/common/Cp1251.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/StringGrid.h"
-#include "gui/shell/Messages.h"
-#include "gui/shell/ModalSeam.h"
-#include "gui/shell/ProtokolFrame.h"
+#include "gui/services/Messages.h"
+#include "gui/services/ModalSeam.h"
+#include "gui/worklog/ProtokolFrame.h"
 #include "tests/gui/support/GuiTest.h"
 
 class ProtokolFrameTest : public QObject {

@@ -1,4 +1,4 @@
-#include "gui/sections/DataMeasuringIntervalSelectorFrame.h"
+#include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "gui/sections/IPAddressEdit.h"
+#include "gui/sectionkit/IPAddressEdit.h"
 
 #include <QKeyEvent>
 
 #include "core/common/IPv4Text.h"
-#include "gui/shell/Messages.h"
+#include "gui/services/Messages.h"
 
 TIPAddressEdit::TIPAddressEdit(const QString& caption, QWidget* parent)
     : QLineEdit(parent), caption_(caption) {

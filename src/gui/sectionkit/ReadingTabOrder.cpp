@@ -1,4 +1,4 @@
-#include "gui/sections/ReadingTabOrder.h"
+#include "gui/sectionkit/ReadingTabOrder.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
