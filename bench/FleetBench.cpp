@@ -1,7 +1,8 @@
 // konfigurator-cli fleet check-link, and fleet write of one design with each meter's own values,
 // over eight stand-in meter processes, each paced like a 9600-baud line, with --jobs 1 and --jobs 4:
 // the real programs, as a commissioning script runs them. Reported: the wall time of one fleet run
-// (real time) and meters_per_s; --jobs 4 should take at most 0.35 of --jobs 1.
+// (real time) and meters_per_s; --jobs 4 should take at most 0.35 of --jobs 1. Then a write with a
+// values table of 50 000 rows: the table is read and checked in seconds, not minutes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -180,5 +182,65 @@ void BM_FleetWriteValues(benchmark::State& state) {
       static_cast<double>(kMeters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FleetWriteValues)->Arg(1)->Arg(4)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A values table of many rows (a whole region's meters) with one meter of it in the run, against a
+// stand-in meter that answers at once: what the run takes is the table's reading and checking before
+// the meter is contacted, and the meter's own run finding its row. KONFIG_BENCH_CLI names another
+// build of the program to compare with.
+struct TLargeTableSetup {
+  std::string home, cli;
+  std::vector<std::string> env;
+  std::unique_ptr<TSim> sim;
+  std::string design, values;
+
+  explicit TLargeTableSetup(int rows) {
+    char tmpl[] = "/tmp/konfig_fleet_table_bench_XXXXXX";
+    home = ::mkdtemp(tmpl);
+    env = {"XDG_CONFIG_HOME=" + home + "/config", "HOME=" + home};
+    const char* other = std::getenv("KONFIG_BENCH_CLI");
+    cli = other && *other ? other : KONFIG_CLI_EXE;
+    sim = std::make_unique<TSim>(std::vector<std::string>{"--tcp", "0"});
+    RunProgram({KONFIG_CLI_EXE, "connections", "add", "--factory-num", "880001", "--tcp", sim->Where()}, env);
+    design = home + "/design.tarvik880c";
+    values = home + "/values.csv";
+    // A whole configuration as a design: every row is checked as a write of all of it verifies it.
+    RunProgram({KONFIG_CLI_EXE, "--tcp", sim->Where(), "read", "--set", "all", "--out", design}, env);
+    std::string csv = "Зав. номер;27085;27194\n";
+    for (int i = 0; i < rows; ++i) {
+      const int number = i == rows / 2 ? 880001 : 100000 + i;
+      csv +=
+          std::to_string(number) + ";" + std::to_string(1 + i % 65535) + ";Ввод " + std::to_string(i) + "\n";
+    }
+    if (FILE* f = std::fopen(values.c_str(), "wb")) {
+      std::fwrite(csv.data(), 1, csv.size(), f);
+      std::fclose(f);
+    }
+  }
+  ~TLargeTableSetup() {
+    sim.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  }
+};
+
+void BM_FleetWriteLargeValuesTable(benchmark::State& state) {
+  TLargeTableSetup setup(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const int code = RunProgram({setup.cli, "fleet", "write", "--in", setup.design, "--values", setup.values,
+                                 "--out-dir", setup.home + "/out"},
+                                setup.env);
+    if (code != 0) {
+      state.SkipWithError("the fleet run failed");
+      break;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FleetWriteLargeValuesTable)
+    ->Arg(1000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <unordered_map>
@@ -476,12 +477,14 @@ class TCliRun {
     session_->Log(TLogLineKind::Heading, kOpeningFileText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string description;
-    const bool ok = session_->DriversManager().ReadDataFromFile(path, &list, description);
+    TUnusedFileBytes unused;
+    const bool ok = session_->DriversManager().ReadDataFromFile(path, &list, description, &unused);
     if (ok) {
       if (verify) {
         session_->DriversManager().VerifyAfterReadingAndDisplay(&list);
         session_->ProcessPending();
       }
+      if (unused.Total() > 0) session_->Log(TLogLineKind::Event, UnusedFileBytesText(unused));
       session_->Log(TLogLineKind::Event, kFileOpenedText);
     } else {
       finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
@@ -491,6 +494,11 @@ class TCliRun {
   }
 
   int Write() {
+    // Nothing is written to the meter when its report could not be kept.
+    if (std::string why; a_.Report && !NewFilePath(*a_.Report, why)) {
+      output_.Message(Format(kUnwritableText, {*a_.Report, why}));
+      return kCliUsage;
+    }
     auto connection = Connection();
     if (!connection) return kCliUsage;
     // The meter's own values are found before anything is loaded or sent.
@@ -623,12 +631,8 @@ class TCliRun {
     session_->Log(TLogLineKind::Heading, kReportHeadingText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string error;
-    bool saved = false;
-    {
-      // The report is made anew: a link planted in its place is refused, not written through.
-      const TRefuseLinksScope made;
-      saved = WriteFileReplacing(path, CommissioningReportHtml(report), &error);
-    }
+    // The report is made anew: a link planted in its place is refused, not written through.
+    const bool saved = WriteNewFile(path, CommissioningReportHtml(report), &error);
     if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (saved) return code;
@@ -679,11 +683,14 @@ class TCliRun {
     const std::string_view unit = presentation.Unit(index);
     return presentation.DisplayName(index) + (unit.empty() ? "" : ", " + std::string(unit));
   }
-  // "index<TAB>name<TAB>value" of the working storage's value, as the window shows it.
+  // "index<TAB>name<TAB>value" of the working storage's value, as the window shows it; a password
+  // is not shown.
   std::string ValueLine(int index) const {
     const TPresentation presentation = Presentation();
     return std::to_string(index) + '\t' + NameOf(presentation, index) + '\t' +
-           presentation.Present(index, Working().ElementAt(index)->Bytes(), StoredBytesOf(Working()));
+           (IsSecretParameter(index)
+                ? std::string(kSecretValueText)
+                : presentation.Present(index, Working().ElementAt(index)->Bytes(), StoredBytesOf(Working())));
   }
 
   int Show() {
@@ -816,6 +823,9 @@ class TCliRun {
       }
       std::span<uint8_t> bytes = Working().ElementAt(index)->Bytes();
       std::string error;
+      // What show prints for a password is taken back too: the password stays as it is.
+      if (IsSecretParameter(index) && std::string_view(assignment).substr(eq + 1) == kSecretValueText)
+        continue;
       if (!presentation.Parse(index, std::string_view(assignment).substr(eq + 1), bytes, error,
                               StoredBytesOf(Working()))) {
         output_.Message(error);
@@ -849,16 +859,10 @@ class TCliRun {
 
   // The file as text: on standard output, or written as every save is (whole or not at all).
   int Export() {
-    const std::string& path = a_.Files[0];
-    std::string bytes;
     TConfigurationImage image;
-    if (!ReadFileBytes(path, bytes, nullptr, kMaxConfigurationFileSize) ||
-        !ReadConfigurationImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                                image)) {
-      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
-      return kCliUsage;
-    }
-    const std::string text = Text().Write(image);
+    if (!ReadImage(a_.Files[0], image)) return kCliUsage;
+    const std::string text =
+        Text().Write(image, a_.WithSecrets ? TTextSecrets::Written : TTextSecrets::Withheld);
     if (!a_.Out) {
       *env_.Out << text << std::flush;
       return kCliDone;
@@ -866,7 +870,20 @@ class TCliRun {
     return WriteOut(text);
   }
 
-  // A text back into a configuration file; with any error in the text nothing is written.
+  // The configuration file named by `path` as its image; false (with the message kept) when it
+  // cannot be read.
+  bool ReadImage(const std::string& path, TConfigurationImage& image) {
+    std::string bytes;
+    if (ReadFileBytes(path, bytes, nullptr, kMaxConfigurationFileSize) &&
+        ReadConfigurationImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                               image))
+      return true;
+    finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+    return false;
+  }
+
+  // A text back into a configuration file; with any error in the text nothing is written. The
+  // passwords the text withholds come from --base.
   int Import() {
     const std::string& path = a_.Files[0];
     std::string text, error;
@@ -874,12 +891,22 @@ class TCliRun {
       finalMessages_.push_back(Format(kTextReadErrorText, {path, error}));
       return kCliUsage;
     }
+    TConfigurationImage base;
+    TWithheldSecrets withheld;
+    if (a_.Base) {
+      if (!ReadImage(*a_.Base, base)) return kCliUsage;
+      withheld.Base = &base;
+    }
     TConfigurationImage image;
     std::vector<TTextProblem> problems;
-    if (!Text().Read(text, image, problems)) {
+    if (!Text().Read(text, image, problems, &withheld)) {
       for (const TTextProblem& problem : problems) output_.Message(problem.Text());
-      const int count = static_cast<int>(
-          std::count_if(problems.begin(), problems.end(), [](const TTextProblem& p) { return p.Line != 0; }));
+      // The count of them all, also beyond those listed.
+      const int count =
+          !problems.empty() && problems.back().Total != 0
+              ? static_cast<int>(problems.back().Total)
+              : static_cast<int>(std::count_if(problems.begin(), problems.end(),
+                                               [](const TTextProblem& p) { return p.Line != 0; }));
       finalMessages_.push_back(Format(kTextProblemsText, {path, count}));
       return kCliErrors;
     }
@@ -894,8 +921,7 @@ class TCliRun {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;
     }
-    const TRefuseLinksScope made;
-    if (!WriteFileReplacing(out, content, &why)) {
+    if (!WriteNewFile(out, content, &why)) {
       output_.Message(Format(kUnwritableText, {out, why}));
       return kCliUsage;
     }
@@ -928,8 +954,8 @@ bool WritablePath(const std::string& path, std::string& why) {
       why = "это папка";
       return false;
     }
-    if (!MayWrite(path)) {
-      why = "нет прав на запись в файл";
+    if (int err = 0; !MayWrite(path, &err)) {
+      why = err == EROFS ? "файловая система доступна только для чтения" : "нет прав на запись в файл";
       return false;
     }
     return true;
@@ -940,8 +966,9 @@ bool WritablePath(const std::string& path, std::string& why) {
     why = "папка \"" + folder + "\" не существует";
     return false;
   }
-  if (!MayWrite(folder)) {
-    why = "нет прав на запись в папку \"" + folder + "\"";
+  if (int err = 0; !MayWrite(folder, &err)) {
+    why = err == EROFS ? "файловая система папки \"" + folder + "\" доступна только для чтения"
+                       : "нет прав на запись в папку \"" + folder + "\"";
     return false;
   }
   return true;

@@ -31,6 +31,8 @@ enum TOptionGroup : unsigned {
   ogText = 16384,  // export, import
   ogValues = 32768,
   ogReport = 65536,
+  ogExport = 131072,
+  ogImport = 262144,
 };
 
 struct TOptionDesc {
@@ -80,6 +82,8 @@ constexpr TOptionDesc kOptions[] = {
     {"--text-dir", true, ogFleet},
     {"--expected", true, ogFleet},
     {"--password-file", true, ogExchange},
+    {"--with-secrets", false, ogExport},
+    {"--base", true, ogImport},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -108,8 +112,8 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::Diff, "diff", ogDiff | ogMeter, 2},
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
-    {TCliCommand::Export, "export", ogText, 1},
-    {TCliCommand::Import, "import", ogText, 1},
+    {TCliCommand::Export, "export", ogText | ogExport, 1},
+    {TCliCommand::Import, "import", ogText | ogImport, 1},
     {TCliCommand::Connections, "connections", 0, 0},
     {TCliCommand::ConnectionsList, "connections list", 0, 0},
     {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
@@ -239,7 +243,7 @@ class TParser {
         }
         const TOptionDesc* desc = FindOption(name);
         if (desc == nullptr) {
-          ScanError(Format(kUnknownOptionText, {arg}));
+          ScanError(Format(kUnknownOptionText, {Excerpt(arg)}));
           continue;
         }
         if (desc->TakesValue && !inlineValue) {
@@ -249,7 +253,7 @@ class TParser {
           }
           value = args_[++i];
         } else if (!desc->TakesValue && inlineValue) {
-          ScanError(Format(kBadValueText, {name, value}));
+          ScanError(Format(kBadValueText, {name, Excerpt(value)}));
           continue;
         }
         if (options_.count(name) != 0) ScanError(Format(kRepeatedText, {name}));
@@ -269,7 +273,7 @@ class TParser {
           a.Command = d.Command;
           return;
         }
-      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {word});
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {Excerpt(word)});
       a.Command = TCliCommand::Connections;  // anything: the error is reported
       unknownCommand_ = true;
       return;
@@ -281,7 +285,7 @@ class TParser {
           a.FleetCommand = c;
           return;
         }
-      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"fleet " + word});
+      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"fleet " + Excerpt(word)});
       unknownCommand_ = true;
       return;
     }
@@ -291,7 +295,8 @@ class TParser {
           a.Command = d.Command;
           return;
         }
-      if (commandError_.empty()) commandError_ = Format(kUnknownCommandText, {"connections " + word});
+      if (commandError_.empty())
+        commandError_ = Format(kUnknownCommandText, {"connections " + Excerpt(word)});
       unknownCommand_ = true;
       return;
     }
@@ -317,8 +322,8 @@ class TParser {
       if ((desc->Group & command.Groups) == 0) return Error(Format(kNotForCommandText, {name, commandName}));
     }
     if (!command.MorePositionals && static_cast<int>(positionals_.size()) > command.Positionals)
-      return Error(
-          Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(command.Positionals)]}));
+      return Error(Format(kExtraArgumentText,
+                          {commandName, Excerpt(positionals_[static_cast<size_t>(command.Positionals)])}));
     if (static_cast<int>(positionals_.size()) < command.Positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
     if (!CheckConnectionOptions(command)) return false;
@@ -336,7 +341,7 @@ class TParser {
       case TCliCommand::Restart:
         if (a.RestartTarget != "device" && a.RestartTarget != "interfaces") {
           if (a.RestartTarget.empty()) return Error(Format(kMissingArgumentText, {commandName}));
-          return Error(Format(kExtraArgumentText, {commandName, a.RestartTarget}));
+          return Error(Format(kExtraArgumentText, {commandName, Excerpt(a.RestartTarget)}));
         }
         break;
       case TCliCommand::SetPassword:
@@ -345,7 +350,7 @@ class TParser {
         break;
       case TCliCommand::ConnectionsRemove:
         if (!ParseInteger(std::string_view(positionals_[0]), a.ConnectionId))
-          return Error(Format(kBadValueText, {"ID", positionals_[0]}));
+          return Error(Format(kBadValueText, {"ID", Excerpt(positionals_[0])}));
         break;
       case TCliCommand::Set:
         a.Files = {positionals_[0]};
@@ -355,7 +360,7 @@ class TParser {
           int index = 0;
           if (eq == std::string::npos ||
               !ParseInteger(std::string_view(assignment).substr(0, eq), index, 0, ParameterCount - 1))
-            return Error(Format(kBadAssignmentText, {assignment}));
+            return Error(Format(kBadAssignmentText, {Excerpt(assignment)}));
         }
         break;
       case TCliCommand::Import:
@@ -401,7 +406,8 @@ class TParser {
     const int positionals =
         a.FleetCommand == TCliCommand::Diff && Has("--expected") ? 0 : command.Positionals;
     if (static_cast<int>(positionals_.size()) > positionals)
-      return Error(Format(kExtraArgumentText, {commandName, positionals_[static_cast<size_t>(positionals)]}));
+      return Error(
+          Format(kExtraArgumentText, {commandName, Excerpt(positionals_[static_cast<size_t>(positionals)])}));
     if (static_cast<int>(positionals_.size()) < positionals)
       return Error(Format(kMissingArgumentText, {commandName}));
     if (!CheckValues()) return false;
@@ -442,17 +448,17 @@ class TParser {
     if (serial) {
       const std::string mode = Has("--mode") ? Value("--mode") : "direct";
       if (mode != "direct" && mode != "phone" && mode != "radio" && mode != "optical")
-        return Error(Format(kBadValueText, {"--mode", mode}));
+        return Error(Format(kBadValueText, {"--mode", Excerpt(mode)}));
       for (const char* name : {"--phone", "--dial", "--leased"})
-        if (Has(name) && mode != "phone") return Error(Format(kModeOnlyText, {name, mode}));
-      if (Has("--call") && mode != "radio") return Error(Format(kModeOnlyText, {"--call", mode}));
+        if (Has(name) && mode != "phone") return Error(Format(kModeOnlyText, {name, Excerpt(mode)}));
+      if (Has("--call") && mode != "radio") return Error(Format(kModeOnlyText, {"--call", Excerpt(mode)}));
       if (Has("--init") && mode != "phone" && mode != "radio")
-        return Error(Format(kModeOnlyText, {"--init", mode}));
+        return Error(Format(kModeOnlyText, {"--init", Excerpt(mode)}));
     }
     return true;
   }
 
-  bool BadValue(const char* name) { return Error(Format(kBadValueText, {name, Value(name)})); }
+  bool BadValue(const char* name) { return Error(Format(kBadValueText, {name, Excerpt(Value(name))})); }
 
   bool CheckValues() {
     TCliArguments& a = result_.Arguments;
@@ -532,13 +538,14 @@ class TParser {
     }
     a.All = Has("--all");
     if (Has("--set")) {
-      if (DataSetKindOfName(Value("--set")) < 0) return Error(Format(kUnknownSetText, {Value("--set")}));
+      if (DataSetKindOfName(Value("--set")) < 0)
+        return Error(Format(kUnknownSetText, {Excerpt(Value("--set"))}));
       a.Set = Value("--set");
     }
     if (Has("--params")) {
       std::vector<int> indexes;
       if (!ParseParameterList(Value("--params"), indexes, error))
-        return Error(Format(kBadListText, {Value("--params"), error}));
+        return Error(Format(kBadListText, {Excerpt(Value("--params")), error}));
       a.Params = indexes;
       a.ParamsText = Value("--params");
     }
@@ -552,7 +559,7 @@ class TParser {
         if (!ParseInteger(Trim(std::string_view(v).substr(
                               start, comma == std::string::npos ? std::string::npos : comma - start)),
                           id))
-          return Error(Format(kBadConnectionsText, {v}));
+          return Error(Format(kBadConnectionsText, {Excerpt(v)}));
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -574,7 +581,7 @@ class TParser {
       if (slash == std::string::npos ||
           !ParseInteger(std::string_view(v).substr(slash + 1), a.ShardCount, 1, 100000) ||
           !ParseInteger(std::string_view(v).substr(0, slash), a.ShardIndex, 1, a.ShardCount))
-        return Error(Format(kBadShardText, {v}));
+        return Error(Format(kBadShardText, {Excerpt(v)}));
     }
     for (auto [name, target] : {std::pair{"--text-dir", &a.TextDir}, std::pair{"--expected", &a.Expected}}) {
       if (!Has(name)) continue;
@@ -585,8 +592,8 @@ class TParser {
       if (Value("--report-dir").empty()) return BadValue("--report-dir");
       a.ReportDir = Value("--report-dir");
     }
-    for (auto [name, target] :
-         {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In}, std::pair{"--values", &a.Values}}) {
+    for (auto [name, target] : {std::pair{"--out", &a.Out}, std::pair{"--in", &a.In},
+                                std::pair{"--values", &a.Values}, std::pair{"--base", &a.Base}}) {
       if (!Has(name)) continue;
       if (Value(name).empty()) return BadValue(name);
       *target = Value(name);
@@ -608,6 +615,7 @@ class TParser {
     a.Partial = Has("--partial");
     a.VerifyWrite = Has("--verify");
     a.Meter = Has("--meter");
+    a.WithSecrets = Has("--with-secrets");
     return true;
   }
 
@@ -641,7 +649,7 @@ bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::s
     s = Trim(s);
     long long v;
     if (!ParseInteger(s, v)) {
-      error = Format(kNotIndexText, {std::string(s)});
+      error = Format(kNotIndexText, {Excerpt(s)});
       return false;
     }
     if (v < 0 || v >= ParameterCount) {
@@ -907,8 +915,10 @@ std::string CliHelpText(TCliCommand command) {
              "(\"индекс.1 = ...\"). Строки сгруппированы по разделам окна. Заголовок хранит набор\n"
              "данных и версии файла; байты, которых текст не передаёт, записываются шестнадцатерично.\n"
              "Один и тот же файл всегда даёт один и тот же текст; import делает из него тот же файл,\n"
-             "байт в байт.\n"
-             "  --out FILE.txt  записать текст в файл\n";
+             "байт в байт. Пароли (прибора и PPP) в текст не выводятся: вместо значения строка\n"
+             "\"индекс.withheld =\".\n"
+             "  --out FILE.txt   записать текст в файл\n"
+             "  --with-secrets   вывести и пароли\n";
     case TCliCommand::Import:
       return "Использование: konfigurator-cli import FILE.txt --out FILE.tarvik880c\n"
              "\n"
@@ -916,8 +926,10 @@ std::string CliHelpText(TCliCommand command) {
              "Комментарии, пустые строки, порядок строк и заголовков не важны. Неизвестный ключ,\n"
              "повторное значение, значение, которое не принимает окно, и ошибочная строка записи -\n"
              "ошибки: все они (до 50) выводятся со строкой, столбцом и причиной, файл не записывается,\n"
-             "код 1. Код 2 - текст не читается или файл не записывается.\n"
-             "  --out FILE      файл конфигурации (.tarvik880c); заменяется целиком только готовым\n";
+             "код 1. Код 2 - текст не читается или файл не записывается. Скрытые в тексте пароли\n"
+             "(\"индекс.withheld =\") берутся из файла --base; без него или если их там нет - ошибка.\n"
+             "  --out FILE       файл конфигурации (.tarvik880c); заменяется целиком только готовым\n"
+             "  --base FILE      файл конфигурации, из которого взять скрытые в тексте пароли\n";
     case TCliCommand::Connections:
       return "Использование: konfigurator-cli connections list | add | remove ID | export FILE.ccnn |\n"
              "                                import FILE.ccnn\n"

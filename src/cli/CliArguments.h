@@ -111,6 +111,10 @@ struct TCliArguments {
   std::optional<std::string> TextDir;
   // fleet diff: the folder of the meters' expected configurations as text, FACTORYNUM.txt
   std::optional<std::string> Expected;
+  // export: the passwords are written too (--with-secrets); import: the configuration file the
+  // passwords a text withholds come from (--base)
+  bool WithSecrets = false;
+  std::optional<std::string> Base;
 };
 
 // Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays

@@ -21,6 +21,11 @@ constexpr const char* kFileOpenToOthersText =
     "Оставьте доступ только себе: chmod 600 \"%s\"";
 constexpr const char* kFileNotFileText = "Файл паролей \"%s\" не является обычным файлом";
 constexpr const char* kFileLineText = "Файл паролей \"%s\", строка %d: %s";
+constexpr const char* kFileEmptyText =
+    "Файл паролей \"%s\" не содержит паролей: первая строка - пароль уровня 1, вторая - уровня 2";
+constexpr const char* kFileBomText =
+    "Файл паролей \"%s\" начинается с метки порядка байтов (BOM): сохраните его без неё";
+constexpr const char* kEdgeBlankText = "пробел или табуляция в начале или в конце строки";
 constexpr const char* kVariableText = "Переменная окружения %s: %s";
 // A password file is a few bytes; anything larger is not one.
 constexpr size_t kMaxPasswordFileSize = 4096;
@@ -43,6 +48,11 @@ bool ReadPasswordFile(const std::string& path, std::string lines[2], std::string
       error = Format(kFileOpenText, {path, SystemErrorText(err)});
       return false;
   }
+  // What an editor may add unseen is named as such, not as a password the meter would refuse.
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    error = Format(kFileBomText, {path});
+    return false;
+  }
   size_t pos = 0;
   for (int i = 0; i < 2 && pos < bytes.size(); ++i) {
     size_t end = bytes.find('\n', pos);
@@ -50,6 +60,16 @@ bool ReadPasswordFile(const std::string& path, std::string lines[2], std::string
     lines[i] = bytes.substr(pos, end - pos);
     if (!lines[i].empty() && lines[i].back() == '\r') lines[i].pop_back();
     pos = end + 1;
+    const std::string& line = lines[i];
+    if (!line.empty() &&
+        (line.front() == ' ' || line.front() == '\t' || line.back() == ' ' || line.back() == '\t')) {
+      error = Format(kFileLineText, {path, i + 1, kEdgeBlankText});
+      return false;
+    }
+  }
+  if (lines[0].empty() && lines[1].empty()) {
+    error = Format(kFileEmptyText, {path});
+    return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "cli/Fleet.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
@@ -143,6 +144,11 @@ std::vector<std::string> FleetTableLines(const std::vector<TFleetRow>& rows) {
 }
 
 std::string CsvField(std::string_view text) {
+  double number = 0;
+  int decimals = 0;
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+      !ValueAsNumber(std::string(text), number, decimals))
+    return CsvField("'" + std::string(text));
   const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);
@@ -152,6 +158,29 @@ std::string CsvField(std::string_view text) {
     out += c;
   }
   return out + '"';
+}
+
+bool ValueAsNumber(const std::string& text, double& number, int& decimals) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  const size_t whole = i - digits;
+  if (whole == 0 || whole > 15 || (whole > 1 && text[digits] == '0')) return false;
+  decimals = 0;
+  if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      ++i;
+      ++decimals;
+    }
+    if (decimals == 0) return false;
+  }
+  if (i != text.size()) return false;
+  std::string plain = text;
+  std::replace(plain.begin(), plain.end(), ',', '.');
+  number = std::strtod(plain.c_str(), nullptr);
+  return true;
 }
 
 std::vector<std::string> FleetReportHeader(const std::vector<int>& valueColumns) {

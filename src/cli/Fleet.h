@@ -66,7 +66,14 @@ std::vector<std::string> FleetReportCells(const TFleetRow& row);
 // The same table as CSV (UTF-8, header row, CR LF, fields quoted where they need it).
 std::string FleetReportCsv(const std::vector<TFleetRow>& rows, const std::vector<int>& valueColumns = {});
 // One CSV field: quoted when it holds a comma, a quote, a line break or edge spaces; quotes doubled.
+// A text a spreadsheet program would take for a formula (it begins with "=", "+", "-", "@", a tab
+// or a carriage return and is no plain number) gets an apostrophe in front, so that it stays text.
 std::string CsvField(std::string_view text);
+
+// A value of the meters' own values as a number when the window shows it as a plain decimal number
+// ("5", "-10,00", "57,735"), with its count of decimals; false for any other text (an IP address, a
+// name, a number with leading zeros, which a number cell would change).
+bool ValueAsNumber(const std::string& text, double& number, int& decimals);
 
 // What a meter's files are called, without the extension: factory number and ConID ("880001_3").
 std::string FleetMeterFileStem(int32_t factoryNum, int32_t conID);

@@ -55,12 +55,17 @@ constexpr const char* kNoExpectedFolderText =
     "Папка ожидаемых конфигураций \"%s\" не найдена или не читается";
 constexpr const char* kNoExpectedText = "Нет файла ожидаемой конфигурации \"%s\"";
 constexpr const char* kExpectedUnreadableText = "Файл ожидаемой конфигурации \"%s\" не читается: %s";
+constexpr const char* kExpectedEmptyText = "Файл ожидаемой конфигурации \"%s\" пуст";
+constexpr const char* kExpectedNoValuesText = "В файле ожидаемой конфигурации \"%s\" нет значений параметров";
 constexpr const char* kDriftText = "ConID %d, зав. № %d: отличий: %d";
+constexpr const char* kWithheldNotComparedText =
+    "ConID %d, зав. № %d: не сравнивались скрытые в ожидаемой конфигурации значения: %s";
 constexpr const char* kTextsSavedText = "Конфигурации приборов в тексте: папка %s, приборов: %d";
 constexpr const char* kTextNotSavedText = "ConID %d, зав. № %d: конфигурация не сохранена в тексте: %s";
 constexpr const char* kCommittedText = "Изменения внесены в git: изменено файлов: %d";
 constexpr const char* kNothingChangedText = "Конфигурации не изменились: в git ничего не внесено";
 constexpr const char* kReportIndexName = "index.html";
+constexpr const char* kValuesCopyName = "fleet-values.csv";
 
 std::string Joined(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -112,10 +117,11 @@ std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment,
 struct TMeter {
   TFleetRow Row;
   std::string Line;
-  std::string Stem;        // the folder and the file name without extension
-  std::string ReportName;  // the commissioning report's file name in --report-dir
-  std::string Expected;    // diff --expected: the meter's expected configuration, as a file
-  std::string Refused;     // why the meter is not started at all (its expected file is missing)
+  std::string Stem;           // the folder and the file name without extension
+  std::string ReportName;     // the commissioning report's file name in --report-dir
+  std::string Expected;       // diff --expected: the meter's expected configuration, as a file
+  std::string Refused;        // why the meter is not started at all (its expected file is missing)
+  std::vector<int> Withheld;  // diff --expected: the passwords its expected file withholds
   std::unique_ptr<TChildProcess> Process;  // while its run goes on
   bool Interrupted = false;
   std::chrono::steady_clock::time_point Started;
@@ -151,10 +157,19 @@ class TFleet {
     return Report(interrupted);
   }
 
-  // Per meter that drifted, the parameters that differ: index, name, expected value, the meter's.
+  // Per meter that drifted, the parameters that differ: index, name, expected value, the meter's;
+  // per meter whose expected file withholds passwords, which ones were not compared.
   void ShowDrift() {
+    const TPresentation presentation(Model().Drivers().Names());
     for (const TMeter& m : meters_) {
       if (m.Refused.size() || m.Row.Outcome == TFleetOutcome::NotStarted) continue;
+      if (!m.Withheld.empty()) {
+        std::string names;
+        for (int index : m.Withheld)
+          names +=
+              (names.empty() ? "#" : ", #") + std::to_string(index) + " " + presentation.DisplayName(index);
+        output_.Line(Format(kWithheldNotComparedText, {m.Row.ConID, m.Row.FactoryNum, names}));
+      }
       std::string differences;
       if (!ReadFileBytes(m.Stem + ".diff.txt", differences) || differences.empty()) continue;
       std::vector<std::string> lines;
@@ -170,34 +185,36 @@ class TFleet {
 
   // Every meter read writes its configuration as text, DIR/FACTORYNUM.txt, without what the meter
   // measures (the clock, the temperature, the maximum power), so that a file changes only when the
-  // configuration does; in a git work tree the files that changed go into one commit. False (with
-  // the message) when a file or the commit could not be made; the files written stay.
-  bool SaveTexts() {
+  // configuration does; in a git work tree the files that changed go into one commit. What could
+  // not be done (a file, the commit) goes to `failures`; the files written stay.
+  void SaveTexts(std::vector<std::string>& failures) {
     TParameters& model = Model();
     TDrivers& drivers = model.Drivers();
     const TConfigurationText text = Text();
     std::vector<std::string> names;
-    bool ok = true;
     for (const TMeter& m : meters_) {
       if (m.Row.Outcome != TFleetOutcome::Succeeded) continue;
       TParametersList list;
       std::string description, error;
       if (!model.DriversManager().ReadDataFromFile(m.Stem + ".tarvik880c", &list, description)) {
-        output_.Message(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum,
-                                                   FileReadFailureCause(m.Stem + ".tarvik880c")}));
-        ok = false;
+        failures.push_back(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum,
+                                                      FileReadFailureCause(m.Stem + ".tarvik880c")}));
         continue;
       }
       TParametersList kept;
       for (TIndexedParameter* p : list)
         if (!MeasuredByMeter(p->Index)) kept.Add(p);
+      // A backup is kept and shared: the passwords stay out of it.
       const std::string content =
-          text.Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), kept, description));
+          text.Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), kept, description),
+                     TTextSecrets::Withheld);
       const std::string path = Joined(*a_.TextDir, TextName(m));
+      // Made anew in a folder others may write to: a link in its place is refused, never followed
+      // (not even to compare), so that neither the write nor the commit goes through it.
       std::string old;
-      if (!(ReadFileBytes(path, old) && old == content) && !WriteFileReplacing(path, content, &error)) {
-        output_.Message(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum, error}));
-        ok = false;
+      const bool unchanged = !IsSymbolicLink(path) && ReadFileBytes(path, old) && old == content;
+      if (!unchanged && !WriteNewFile(path, content, &error)) {
+        failures.push_back(Format(kTextNotSavedText, {m.Row.ConID, m.Row.FactoryNum, error}));
         continue;
       }
       if (std::find(names.begin(), names.end(), TextName(m)) == names.end()) names.push_back(TextName(m));
@@ -207,24 +224,25 @@ class TFleet {
     tm local{};
     if (::localtime_r(&started_, &local)) ::strftime(when, sizeof when, "%d.%m.%Y %H:%M", &local);
     const int read = static_cast<int>(names.size());
-    const TGitCommitResult git = CommitChangedFiles(*a_.TextDir, names, [&](int changed) {
-      return BackupCommitMessage(when, OperatorName(), read, changed);
-    });
-    switch (git.State) {
+    TGitBackupOptions git;
+    git.Clock = env_.Clock;
+    git.Note = [this](const std::string& text) { output_.Line(text); };
+    const TGitCommitResult committed = CommitChangedFiles(
+        *a_.TextDir, names,
+        [&](int changed) { return BackupCommitMessage(when, OperatorName(), read, changed); }, git);
+    switch (committed.State) {
       case TGitCommitResult::TState::Committed:
-        output_.Line(Format(kCommittedText, {git.Changed}));
+        output_.Line(Format(kCommittedText, {committed.Changed}));
         break;
       case TGitCommitResult::TState::NothingChanged:
         output_.Line(kNothingChangedText);
         break;
       case TGitCommitResult::TState::Failed:
-        output_.Message(git.Message);
-        ok = false;
+        failures.push_back(committed.Message);
         break;
       case TGitCommitResult::TState::NotInWorkTree:
         break;
     }
-    return ok;
   }
 
  private:
@@ -339,19 +357,30 @@ class TFleet {
         m.Refused = Format(kExpectedUnreadableText, {path, error});
         continue;
       }
+      if (content.empty()) {
+        m.Refused = Format(kExpectedEmptyText, {path});
+        continue;
+      }
+      // The passwords a backup withholds cannot be compared: they are left out, and the drift
+      // listing says so.
       TConfigurationImage image;
       std::vector<TTextProblem> problems;
-      if (!text.Read(content, image, problems)) {
+      TWithheldSecrets withheld;
+      withheld.LeaveOut = true;
+      if (!text.Read(content, image, problems, &withheld)) {
         m.Refused =
             Format(kExpectedUnreadableText, {path, problems.empty() ? std::string() : problems[0].Text()});
         continue;
       }
+      if (image.Records.empty()) {
+        m.Refused = Format(kExpectedNoValuesText, {path});
+        continue;
+      }
+      m.Withheld = withheld.LeftOut;
       m.Expected = m.Stem + ".expected.tarvik880c";
       const std::vector<uint8_t> bytes = ConfigurationFileBytes(image);
-      const TRefuseLinksScope made;
-      if (!WriteFileReplacing(m.Expected,
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                              &error))
+      if (!WriteNewFile(m.Expected,
+                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
         m.Refused = error;
     }
   }
@@ -359,10 +388,20 @@ class TFleet {
   // Every meter of the run has its row, and the template with each row passes every check a write
   // makes, before any meter is contacted.
   bool CheckValues() {
-    std::string error;
-    if (!LoadFleetValues(*a_.Values, values_, error)) {
+    std::string error, bytes;
+    if (!LoadFleetValues(*a_.Values, values_, error, &bytes)) {
       output_.Message(error);
       return false;
+    }
+    // A table given through a pipe ("--values <(...)") is gone once read: the meters' runs read the
+    // very bytes checked here from a copy kept beside their files.
+    valuesPath_ = *a_.Values;
+    if (!FileExists(*a_.Values)) {
+      valuesPath_ = Joined(a_.OutDir, kValuesCopyName);
+      if (std::string why; !WriteNewFile(valuesPath_, bytes, &why)) {
+        output_.Message(why);
+        return false;
+      }
     }
     for (TMeter& m : meters_) {
       const TFleetValuesRow* row = values_.RowOf(m.Row.ConID, m.Row.FactoryNum);
@@ -370,7 +409,7 @@ class TFleet {
         output_.Message(Format(kNoValuesRowText, {*a_.Values, m.Row.ConID, m.Row.FactoryNum}));
         return false;
       }
-      m.Row.Values = row->Cells;
+      m.Row.Values = FleetValuesShownCells(values_, *row);
     }
     if (!CheckFleetValues(*a_.In, values_, a_.Params, error)) {
       output_.Message(error);
@@ -395,7 +434,7 @@ class TFleet {
         break;
       case TCliCommand::Write:
         args.insert(args.end(), {"--in", *a_.In});
-        if (a_.Values) args.insert(args.end(), {"--values", *a_.Values});
+        if (a_.Values) args.insert(args.end(), {"--values", valuesPath_});
         if (a_.VerifyWrite) args.push_back("--verify");
         if (a_.ReportDir) args.insert(args.end(), {"--report", Joined(*a_.ReportDir, m.ReportName)});
         break;
@@ -521,39 +560,51 @@ class TFleet {
     output_.Line("");
     for (const std::string& line : FleetTableLines(rows)) output_.Line(line);
     int code = kCliDone;
+    // What the run's own files could not do comes last, after the meters' outcome: the last line
+    // never says all was done when a report or a backup was not.
+    std::vector<std::string> failures;
     if (a_.Report) {
       std::string error;
-      const TRefuseLinksScope made;
-      const bool written =
-          IsXlsxReportPath(*a_.Report)
-              ? WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error)
-              : WriteFileReplacing(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+      bool written;
+      if (IsXlsxReportPath(*a_.Report)) {
+        written = WriteFleetReportXlsx(*a_.Report, rows, values_.Columns, error);
+      } else {
+        written = WriteNewFile(*a_.Report, FleetReportCsv(rows, values_.Columns), &error);
+        if (const std::string cause = LastFileWriteFailureCause(); !written && !cause.empty())
+          error = Format(kUnwritableText, {*a_.Report, cause});
+      }
       if (written) {
         output_.Line(Format(kReportSavedText, {*a_.Report}));
       } else {
-        output_.Message(error);
+        failures.push_back(error);
         code = kCliUsage;
       }
     }
-    if (a_.ReportDir && !SaveReportIndex()) code = kCliUsage;
-    if (a_.TextDir && !SaveTexts() && code == kCliDone) code = kCliErrors;
+    if (a_.ReportDir && !SaveReportIndex(failures)) code = kCliUsage;
+    if (a_.TextDir) {
+      const size_t before = failures.size();
+      SaveTexts(failures);
+      if (failures.size() > before && code == kCliDone) code = kCliErrors;
+    }
     int notDone = 0;
     for (const TFleetRow& row : rows) notDone += row.Outcome != TFleetOutcome::Succeeded;
     if (interrupted) output_.Message(kInterruptedText);
     if (notDone == 0) {
       output_.Message(Format(kAllDoneText, {static_cast<int>(rows.size())}));
-      return code;
+    } else {
+      output_.Message(Format(kNotDoneText, {notDone, static_cast<int>(rows.size())}));
+      for (const TFleetRow& row : rows)
+        if (row.Outcome != TFleetOutcome::Succeeded)
+          output_.Message(Format(
+              kNotDoneRowText, {row.ConID, row.FactoryNum, FleetOutcomeText(row.Outcome), row.FinalMessage}));
+      if (code == kCliDone) code = kCliErrors;
     }
-    output_.Message(Format(kNotDoneText, {notDone, static_cast<int>(rows.size())}));
-    for (const TFleetRow& row : rows)
-      if (row.Outcome != TFleetOutcome::Succeeded)
-        output_.Message(Format(kNotDoneRowText,
-                               {row.ConID, row.FactoryNum, FleetOutcomeText(row.Outcome), row.FinalMessage}));
-    return code == kCliDone ? kCliErrors : code;
+    for (const std::string& failure : failures) output_.Message(failure);
+    return code;
   }
 
   // index.html in --report-dir: every meter, its result and a link to its report where there is one.
-  bool SaveReportIndex() {
+  bool SaveReportIndex(std::vector<std::string>& failures) {
     std::vector<TReportIndexRow> rows;
     for (const TMeter& m : meters_) {
       TReportIndexRow row;
@@ -574,10 +625,9 @@ class TFleet {
     }
     const std::string path = Joined(*a_.ReportDir, kReportIndexName);
     std::string error;
-    const TRefuseLinksScope made;
-    if (!WriteFileReplacing(path, ReportIndexHtml(rows, ProtocolTimeText(std::chrono::system_clock::now())),
-                            &error)) {
-      output_.Message(error);
+    if (!WriteNewFile(path, ReportIndexHtml(rows, ProtocolTimeText(std::chrono::system_clock::now())),
+                      &error)) {
+      failures.push_back(error);
       return false;
     }
     output_.Line(Format(kReportsSavedText, {path}));
@@ -591,6 +641,7 @@ class TFleet {
   std::vector<std::string> environment_;
   std::vector<TMeter> meters_;
   TFleetValues values_;
+  std::string valuesPath_;  // the table the meters' runs read: --values, or its copy
   time_t started_ = 0;
   std::unique_ptr<TParameters> model_;
 };

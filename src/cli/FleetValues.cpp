@@ -1,17 +1,20 @@
 #include "cli/FleetValues.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "cli/WriteSelection.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/common/TextParsing.h"
+#include "core/domain/SectionCatalogue.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/ParameterLayout.h"
 #include "core/params/Parameters.h"
 #include "core/presentation/Presentation.h"
+#include "core/verify/CustomDriverVerifier.h"
 
 namespace {
 
@@ -30,6 +33,9 @@ constexpr const char* kRepeatedColumnText = "столбец %d: параметр
 constexpr const char* kTooManyCellsText = "строка %d: значений больше, чем столбцов (%d)";
 constexpr const char* kBadKeyText = "строка %d: \"%s\" не является %s";
 constexpr const char* kRepeatedKeyText = "строка %d: %s %d уже указан в строке %d";
+constexpr const char* kNulText = "строка %d, столбец %d: в значении символ NUL";
+constexpr const char* kLineBreakText =
+    "строка %d, столбец %d: в значении перевод строки (по строке на элемент задаются только записи)";
 constexpr const char* kCellText = "Файл значений \"%s\", строка %d, столбец %d (%d): %s";
 constexpr const char* kRowText = "Файл значений \"%s\", %s: %s";
 constexpr const char* kTemplateReadErrorText = "Ошибка при чтении файла \"%s\"";
@@ -128,9 +134,13 @@ std::string KeyName(bool byFactoryNum) { return byFactoryNum ? "зав. №" : "
 
 const TFleetValuesRow* TFleetValues::RowOf(int32_t conID, int32_t factoryNum) const {
   const int32_t key = ByFactoryNum ? factoryNum : conID;
-  for (const TFleetValuesRow& row : Rows)
-    if (row.Key == key) return &row;
-  return nullptr;
+  if (RowOfKey.size() != Rows.size()) {
+    for (const TFleetValuesRow& row : Rows)
+      if (row.Key == key) return &row;
+    return nullptr;
+  }
+  const auto found = RowOfKey.find(key);
+  return found == RowOfKey.end() ? nullptr : &Rows[found->second];
 }
 
 std::string TFleetValues::RowText(const TFleetValuesRow& row) const {
@@ -144,6 +154,7 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
   };
   values.Columns.clear();
   values.Rows.clear();
+  values.RowOfKey.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // as spreadsheet programs save it
   if (const int line = FirstNonUtf8Line(text)) return fail(Format(kNotUtf8Text, {line}));
   std::vector<TRecord> records;
@@ -154,8 +165,7 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
 
   const std::vector<std::string>& header = records[0].Fields;
   const std::string_view key = Trimmed(header[0]);
-  if (key != kConIDHeader && key != kFactoryNumHeader)
-    return fail(Format(kKeyHeaderText, {std::string(key)}));
+  if (key != kConIDHeader && key != kFactoryNumHeader) return fail(Format(kKeyHeaderText, {Excerpt(key)}));
   values.ByFactoryNum = key == kFactoryNumHeader;
   size_t columns = header.size();
   while (columns > 1 && Trimmed(header[columns - 1]).empty()) --columns;  // a trailing delimiter
@@ -164,8 +174,7 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
     const std::string_view name = Trimmed(header[c]);
     int index = 0;
     if (!ParseInteger(name, index, 0, ParameterCount - 1))
-      return fail(
-          Format(kNotParameterText, {static_cast<int>(c + 1), std::string(name), ParameterCount - 1}));
+      return fail(Format(kNotParameterText, {static_cast<int>(c + 1), Excerpt(name), ParameterCount - 1}));
     const auto seen = std::find(values.Columns.begin(), values.Columns.end(), index);
     if (seen != values.Columns.end())
       return fail(Format(kRepeatedColumnText, {static_cast<int>(c + 1), index,
@@ -173,6 +182,7 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
     values.Columns.push_back(index);
   }
 
+  const TPresentation presentation(nullptr);
   for (size_t r = 1; r < records.size(); ++r) {
     TRecord& record = records[r];
     while (record.Fields.size() > columns && Trimmed(record.Fields.back()).empty()) record.Fields.pop_back();
@@ -182,27 +192,39 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
     row.Line = record.Line;
     const std::string_view keyText = Trimmed(record.Fields[0]);
     if (!ParseInteger(keyText, row.Key))
-      return fail(Format(kBadKeyText, {record.Line, std::string(keyText),
-                                       values.ByFactoryNum ? "заводским номером" : "ConID"}));
-    for (const TFleetValuesRow& other : values.Rows)
-      if (other.Key == row.Key)
-        return fail(
-            Format(kRepeatedKeyText, {record.Line, KeyName(values.ByFactoryNum), row.Key, other.Line}));
+      return fail(Format(
+          kBadKeyText, {record.Line, Excerpt(keyText), values.ByFactoryNum ? "заводским номером" : "ConID"}));
+    // A table may hold a whole region's meters: the keys are looked up, never searched.
+    if (const auto other = values.RowOfKey.find(row.Key); other != values.RowOfKey.end())
+      return fail(Format(kRepeatedKeyText, {record.Line, KeyName(values.ByFactoryNum), row.Key,
+                                            values.Rows[other->second].Line}));
     row.Cells.assign(record.Fields.begin() + 1, record.Fields.end());
     row.Cells.resize(columns - 1);
+    // A value goes into a work-log line, a report cell and the meter: no control character may
+    // break it up, but the line breaks between a record's entries.
+    for (size_t c = 0; c < row.Cells.size(); ++c) {
+      const std::string& cell = row.Cells[c];
+      const int column = static_cast<int>(c + 2);
+      if (cell.find('\0') != std::string::npos) return fail(Format(kNulText, {record.Line, column}));
+      if (cell.find_first_of("\r\n") != std::string::npos && !presentation.IsRecord(values.Columns[c]))
+        return fail(Format(kLineBreakText, {record.Line, column}));
+    }
+    values.RowOfKey.emplace(row.Key, values.Rows.size());
     values.Rows.push_back(std::move(row));
   }
   return true;
 }
 
-bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error) {
+bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error, std::string* bytes) {
   values.Path = path;
   std::string text, why;
   if (!ReadFileBytes(path, text, &why)) {
     error = Format(kFileText, {path, why});
     return false;
   }
-  return ParseFleetValues(text, values, error);
+  const bool parsed = ParseFleetValues(text, values, error);
+  if (bytes) *bytes = std::move(text);
+  return parsed;
 }
 
 bool ApplyFleetValuesRow(const TFleetValues& values, const TFleetValuesRow& row, TParameters& parameters,
@@ -246,9 +268,18 @@ std::vector<std::string> FleetValuesRowLines(const TFleetValues& values, const T
     if (row.Cells[c].empty()) continue;
     const int index = values.Columns[c];
     lines.push_back("#" + std::to_string(index) + " " + presentation.DisplayName(index) + ": " +
-                    presentation.Present(index, working.ElementAt(index)->Bytes(), StoredBytesOf(working)));
+                    (IsSecretParameter(index) ? std::string(kSecretValueText)
+                                              : presentation.Present(index, working.ElementAt(index)->Bytes(),
+                                                                     StoredBytesOf(working))));
   }
   return lines;
+}
+
+std::vector<std::string> FleetValuesShownCells(const TFleetValues& values, const TFleetValuesRow& row) {
+  std::vector<std::string> cells = row.Cells;
+  for (size_t c = 0; c < cells.size(); ++c)
+    if (!cells[c].empty() && IsSecretParameter(values.Columns[c])) cells[c] = kSecretValueText;
+  return cells;
 }
 
 bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
@@ -265,8 +296,31 @@ bool CheckFleetValues(const std::string& templatePath, const TFleetValues& value
   if (!WriteSelection(fileList, templatePath, params, values.Columns, *parameters.Drivers().Commands(),
                       indexes, error))
     return false;
-  TParametersList written;
-  for (int i : indexes) written.Add(parameters[i]);
+  // What a write verifies, host by host in the order of the written list. Only the hosts whose
+  // groups hold a column see a row's values; every other host's verdict is the template's, taken
+  // once, so that a table of many rows is checked in the time of its columns.
+  TCustomDriverVerifier& verifier = *parameters.Drivers().Verifier();
+  auto hostOf = [&verifier](int index) -> TDriverElementVerifier* {
+    TDriverElementVerifier* element = verifier.ElementAt(index);
+    return element != nullptr ? element->TopHost() : nullptr;
+  };
+  std::unordered_set<TDriverElementVerifier*> varying;
+  for (int i : values.Columns)
+    if (TDriverElementVerifier* host = hostOf(i)) varying.insert(host);
+  std::vector<TDriverElementVerifier*> rowHosts;  // the varying hosts before a failing fixed one
+  bool fixedFailed = false;
+  std::string fixedFailure;
+  std::unordered_set<TDriverElementVerifier*> seen;
+  for (int i : indexes) {
+    TDriverElementVerifier* host = hostOf(i);
+    if (host == nullptr || !seen.insert(host).second) continue;
+    if (varying.count(host)) {
+      rowHosts.push_back(host);
+    } else if (!host->Verify(fixedFailure)) {
+      fixedFailed = true;
+      break;
+    }
+  }
   // Each row starts from the template: the columns' bytes are put back before the next one.
   TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
   std::vector<std::vector<uint8_t>> original;
@@ -280,7 +334,17 @@ bool CheckFleetValues(const std::string& templatePath, const TFleetValues& value
                 working.ElementAt(values.Columns[c])->Bytes().begin());
     if (!ApplyFleetValuesRow(values, row, parameters, error)) return false;
     std::string message;
-    if (!parameters.Drivers().Verifier()->VerifyBeforeWriting(&written, message)) {
+    bool passed = true;
+    for (TDriverElementVerifier* host : rowHosts)
+      if (!host->Verify(message)) {
+        passed = false;
+        break;
+      }
+    if (passed && fixedFailed) {
+      passed = false;
+      message = fixedFailure;
+    }
+    if (!passed) {
       error = Format(kRowText, {values.Path, values.RowText(row), message});
       return false;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TParameters;
@@ -22,6 +23,7 @@ struct TFleetValues {
   bool ByFactoryNum = false;
   std::vector<int> Columns;  // the parameter of each cell
   std::vector<TFleetValuesRow> Rows;
+  std::unordered_map<int32_t, size_t> RowOfKey;  // a row's key -> its position in Rows
 
   // The row of a meter; null when the table has none.
   const TFleetValuesRow* RowOf(int32_t conID, int32_t factoryNum) const;
@@ -31,7 +33,9 @@ struct TFleetValues {
 
 // Reads the table; false with the message (naming the line and column) when it is malformed.
 bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& error);
-bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error);
+// `bytes`, when given, receives the file's bytes as read.
+bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error,
+                     std::string* bytes = nullptr);
 
 // The row's cells into the working storage of `parameters`, which holds the template: each parsed
 // and checked as `set` does (the section's range and refusals). False with the message naming the
@@ -43,6 +47,9 @@ bool ApplyFleetValuesRow(const TFleetValues& values, const TFleetValuesRow& row,
 // read from the working storage after ApplyFleetValuesRow; empty cells are left out.
 std::vector<std::string> FleetValuesRowLines(const TFleetValues& values, const TFleetValuesRow& row,
                                              TParameters& parameters);
+
+// The row's cells as a report may carry them: a password's cell says only that it is not shown.
+std::vector<std::string> FleetValuesShownCells(const TFleetValues& values, const TFleetValuesRow& row);
 
 // The whole check before any meter is contacted: the template with every row of the table, each
 // cell as `set` checks it and every configuration as a write verifies it (what it sends: `params`,

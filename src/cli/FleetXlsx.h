@@ -13,8 +13,3 @@ bool IsXlsxReportPath(const std::string& path);
 // Writes the report, replacing the file only once it is complete; false with the message.
 bool WriteFleetReportXlsx(const std::string& path, const std::vector<TFleetRow>& rows,
                           const std::vector<int>& valueColumns, std::string& error);
-
-// A value of the meters' own values as a number when the window shows it as a plain decimal number
-// ("5", "-10,00", "57,735"), with its count of decimals; false for any other text (an IP address, a
-// name, a number with leading zeros, which a number cell would change).
-bool ValueAsNumber(const std::string& text, double& number, int& decimals);

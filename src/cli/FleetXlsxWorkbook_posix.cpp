@@ -1,9 +1,12 @@
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cli/FleetXlsx.h"
@@ -15,6 +18,7 @@ namespace {
 
 constexpr const char* kSheetName = "Приборы";
 constexpr const char* kCannotWriteText = "Файл \"%s\" не может быть записан: %s";
+constexpr const char* kBookFailedText = "книга не составлена";
 // A cell holds at most this many characters.
 constexpr size_t kMaxCellChars = 32767;
 // Widths in characters: wide enough for the header, never wider than this.
@@ -26,6 +30,37 @@ std::string CellText(const std::string& text) {
   for (size_t n = 0; n < kMaxCellChars && pos < text.size(); ++n) NextUtf8(text, pos);
   return text.substr(0, pos);
 }
+
+// A file in memory only, gone when this goes.
+struct TMemoryFile {
+  int Fd = ::memfd_create("konfigurator-report", MFD_CLOEXEC);
+  ~TMemoryFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// While one lives, the process's standard error goes nowhere; it is put back when it goes.
+class TQuietStandardError {
+ public:
+  TQuietStandardError() : saved_(::fcntl(2, F_DUPFD_CLOEXEC, 3)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~TQuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+  TQuietStandardError(const TQuietStandardError&) = delete;
+  TQuietStandardError& operator=(const TQuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 // Frees the workbook when a write goes wrong before it is closed.
 struct TWorkbook {
@@ -39,26 +74,22 @@ struct TWorkbook {
 
 bool WriteFleetReportXlsx(const std::string& path, const std::vector<TFleetRow>& rows,
                           const std::vector<int>& valueColumns, std::string& error) {
-  // The library writes a file by name: a temporary one beside the report, which then replaces the
-  // report as every file of the program is replaced.
-  const size_t slash = path.find_last_of('/');
-  std::string temporary = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                          ".konfigurator-report-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
+  // The library writes a file by name: one in memory, whose bytes then replace the report as every
+  // file of the program is replaced, so that the disk's faults are met, and told, by our own write.
+  TMemoryFile memory;
+  if (memory.Fd < 0) {
     error = Format(kCannotWriteText, {path, SystemErrorText(errno)});
     return false;
   }
-  ::close(fd);
-  struct TRemove {
-    const std::string& Path;
-    ~TRemove() { ::unlink(Path.c_str()); }
-  } remove{temporary};
+  const std::string temporary = "/proc/self/fd/" + std::to_string(memory.Fd);
+  // What the library prints on a fault (English, on standard error) stays out of the terminal.
+  const TQuietStandardError quiet;
 
   TWorkbook workbook;
+  errno = 0;
   workbook.Book = workbook_new(temporary.c_str());
   if (workbook.Book == nullptr) {
-    error = Format(kCannotWriteText, {path, "ошибка создания книги"});
+    error = Format(kCannotWriteText, {path, errno != 0 ? SystemErrorText(errno) : kBookFailedText});
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(workbook.Book, kSheetName);
@@ -118,13 +149,20 @@ bool WriteFleetReportXlsx(const std::string& path, const std::vector<TFleetRow>&
                               std::min(kMaxWidth, static_cast<double>(widths[c]) + 2), nullptr));
   worksheet_freeze_panes(sheet, 1, 0);
   keep(worksheet_autofilter(sheet, 0, 0, r - 1, static_cast<lxw_col_t>(header.size() - 1)));
+  // Closing writes the book out (its temporary files, the zip): a fault there is the system's.
+  errno = 0;
   const lxw_error closed = workbook_close(workbook.Book);
+  const int closeErrno = closed != LXW_NO_ERROR ? errno : 0;
   workbook.Book = nullptr;
   keep(closed);
   if (failed != LXW_NO_ERROR) {
-    error = Format(kCannotWriteText, {path, lxw_strerror(failed)});
+    error = Format(kCannotWriteText, {path, closeErrno != 0 ? SystemErrorText(closeErrno) : kBookFailedText});
     return false;
   }
-  std::string bytes;
-  return ReadFileBytes(temporary, bytes, &error) && WriteFileReplacing(path, bytes, &error);
+  std::string bytes, why;
+  if (!ReadFileBytes(temporary, bytes, &error)) return false;
+  if (WriteNewFile(path, bytes, &why)) return true;
+  const std::string cause = LastFileWriteFailureCause();
+  error = Format(kCannotWriteText, {path, cause.empty() ? why : cause});
+  return false;
 }

@@ -18,12 +18,27 @@ struct TGitCommitResult {
   std::string Message;
 };
 
+class IClock;
+
+struct TGitBackupOptions {
+  std::string Git = "git";  // the program to run
+  // The clock of the waits for a repository another run or another git holds; null: the system's.
+  IClock* Clock = nullptr;
+  // How long those waits last at most.
+  int LockWaitMs = 60000;
+  // Told what the backup does besides committing: that it waits, and for what; that it removed a
+  // lock a killed git left; that it signed the commit as the operator.
+  std::function<void(const std::string&)> Note;
+};
+
 // Commits the changed ones of `files` (paths inside `folder`) in one commit whose message `message`
-// makes from their count; other changes of the work tree, staged or not, are left as they are.
-// `git` is the program to run.
+// makes from their count; other changes of the work tree, staged or not, are left as they are, and
+// so are the files' index entries when the commit fails. Runs of the program on one repository take
+// turns; git's own index lock is waited for (a stale one, left by a killed git, is removed); an
+// account git knows no author for commits as the operator's login at the computer.
 TGitCommitResult CommitChangedFiles(const std::string& folder, const std::vector<std::string>& files,
                                     const std::function<std::string(int changed)>& message,
-                                    const std::string& git = "git");
+                                    const TGitBackupOptions& options = {});
 
 // The commit message of a backup run: the date and time, the operator (the user running it), how
 // many meters were read and how many of their files changed.
@@ -31,3 +46,5 @@ std::string BackupCommitMessage(const std::string& dateTime, const std::string& 
                                 int changed);
 // The user running the program: the login name of the account, else $USER.
 std::string OperatorName();
+// Whether a process of this account has the file open (a lock a live git holds).
+bool FileHeldOpen(const std::string& path);

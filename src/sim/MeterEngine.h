@@ -36,6 +36,10 @@ class TMeterEngine {
 
   TSimReply Handle(const TLumHeader& request, const uint8_t* payload, TSimSession& session);
 
+  // Who the meter is: the device address and the model it answers to.
+  uint16_t Address() const { return options_.Address; }
+  TSimModel Model() const { return options_.Model; }
+
   // What a read of the command would give now (computed blocks included); empty when the meter
   // has no such readable block.
   TDevByteArray ReadBlock(uint8_t module, uint8_t code, uint8_t interval = 1) const;

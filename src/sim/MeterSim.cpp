@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "core/channels/PollWait.h"
@@ -97,7 +98,7 @@ struct TMeterSim::TLine {
   int Fd = -1;
   int HoldFd = -1;                           // our own descriptor of a pseudo-terminal's far end
   std::unique_ptr<TTermiosSerialPort> Port;  // a serial device
-  TSimSession Session;
+  std::map<uint16_t, TSimSession> Sessions;  // by meter address
   TDevByteArray Rx;
   SteadyClock::time_point LastRx{};
   std::optional<TModemFront> Modem;
@@ -110,13 +111,30 @@ struct TMeterSim::TLine {
 };
 
 TMeterSim::TMeterSim(const TMeterSimOptions& options, IClock& clock)
-    : options_(options), clock_(clock), engine_(options, clock), log_(clock) {
+    : options_(options), clock_(clock), bus_(options.Meters.size() > 1), log_(clock) {
   faults_ = options.Faults;
-  std::string error;
-  if (!engine_.LoadState(error)) {
-    ok_ = false;
-    error_ = error;
+  for (const TMeterSimOptions& meter : SimMeterOptions(options)) {
+    engines_.push_back(std::make_unique<TMeterEngine>(meter, clock));
+    std::string error;
+    if (!engines_.back()->LoadState(error) && ok_) {
+      ok_ = false;
+      error_ = options.Meters.empty() ? error : "meter " + std::to_string(meter.Address) + ": " + error;
+    }
   }
+}
+
+TMeterEngine* TMeterSim::Meter(uint16_t address) {
+  for (auto& engine : engines_)
+    if (engine->Address() == address) return engine.get();
+  return nullptr;
+}
+
+TMeterEngine* TMeterSim::Addressed(const TLumHeader& request) {
+  for (auto& engine : engines_)
+    if (engine->Address() == request.DeviceAddress &&
+        SimDeviceTypeCode(engine->Model()) == request.DeviceTypeCode)
+      return engine.get();
+  return nullptr;
 }
 
 TMeterSim::~TMeterSim() { Stop(); }
@@ -464,7 +482,7 @@ bool TMeterSim::HandleModem(TLine& line) {
   }
   carrier_ = modem.Carrier();
   if (modem.Carrier() != wasCarrier) {
-    line.Session = {};
+    line.Sessions.clear();
     line.Answered = 0;
   }
   size_t from = 0;
@@ -483,7 +501,7 @@ bool TMeterSim::HandleOptical(TLine& line) {
   if (!rate) return false;
   line.Rx.erase(line.Rx.begin());
   line.OpticalSwitched = true;
-  line.Session = {};
+  line.Sessions.clear();
   line.Rate = options_.Baud ? rate : 0;
   if (line.Port) line.Port->Configure(rate);
   log_.Event("optical head: speed code " + std::to_string(code) + ", " + std::to_string(rate) + " baud");
@@ -492,8 +510,8 @@ bool TMeterSim::HandleOptical(TLine& line) {
 
 void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   const TLumHeader request = DecodeLumHeader(frame.data());
-  if (request.DeviceAddress != options_.Address ||
-      request.DeviceTypeCode != SimDeviceTypeCode(options_.Model)) {
+  TMeterEngine* const engine = Addressed(request);
+  if (engine == nullptr) {
     log_.Ignored(frame,
                  "for device " + std::to_string(request.DeviceAddress) + " of type " +
                      std::to_string(request.DeviceTypeCode),
@@ -544,9 +562,9 @@ void TMeterSim::HandleFrame(TLine& line, const TDevByteArray& frame) {
   } else if (ignored) {
     reply.Note = "write acknowledged, not applied (fault)";
   } else {
-    reply = engine_.Handle(request, frame.data() + kLumHeaderSize, line.Session);
+    reply = engine->Handle(request, frame.data() + kLumHeaderSize, line.Sessions[request.DeviceAddress]);
   }
-  if (const std::string saveError = engine_.SaveError(); !saveError.empty()) log_.Event(saveError);
+  if (const std::string saveError = engine->SaveError(); !saveError.empty()) log_.Event(saveError);
 
   const TLumHeader replyHeader =
       LumReplyHeader(request, reply.Status, static_cast<uint16_t>(reply.Payload.size()));
@@ -590,7 +608,7 @@ void TMeterSim::Drop(TLine& line, int frames) {
   } else if (line.Modem) {
     line.Modem->DropCall();
     carrier_ = false;
-    line.Session = {};
+    line.Sessions.clear();
     log_.Event("carrier dropped" + after);
   } else {
     line.Deaf = true;
@@ -601,7 +619,18 @@ void TMeterSim::Drop(TLine& line, int frames) {
 // Everything that goes out on a line: paced at the line's rate when it has one, the bytes of each
 // slice leaving when a real line would have finished sending them.
 bool TMeterSim::Send(TLine& line, const TDevByteArray& bytes) {
-  if (!line.Rate) return WriteAll(line, bytes.data(), bytes.size());
+  std::vector<TLine*> hearing;
+  if (bus_) {
+    std::lock_guard lock(mutex_);
+    for (auto& other : lines_)
+      if (other.get() != &line && other->Tcp && !other->Closed) hearing.push_back(other.get());
+  }
+  // The others hear what the line carries; one that cannot take it is closed by WriteAll.
+  auto write = [&](const uint8_t* data, size_t size) {
+    for (TLine* other : hearing) WriteAll(*other, data, size);
+    return WriteAll(line, data, size);
+  };
+  if (!line.Rate) return write(bytes.data(), bytes.size());
   const IClock::TimePoint start = clock_.Now();
   const size_t slice = std::max<size_t>(1, line.Rate / 10 / 50);  // about 20 ms of bytes
   size_t sent = 0;
@@ -612,7 +641,7 @@ bool TMeterSim::Send(TLine& line, const TDevByteArray& bytes) {
     const auto wait = due - clock_.Now();
     if (wait > IClock::Duration::zero() && !clock_.SleepUnless(wait, [this] { return stop_.load(); }))
       return false;
-    if (!WriteAll(line, bytes.data() + sent, n)) return false;
+    if (!write(bytes.data() + sent, n)) return false;
     sent += n;
   }
   return true;

@@ -8,9 +8,14 @@
 //   uint16_t port = sim.ListenTcp(0);   // a free loopback port
 //   std::string path = sim.OpenPty();   // the terminal the configurator opens
 //   sim.SetFaults(faults);              // at any time, from any thread
-//   sim.Engine().ReadBlock(10, 7);      // what the meter holds
+//   sim.Engine().ReadBlock(10, 7);      // what the meter holds (the first of several)
+//   sim.Meter(3)->ReadBlock(10, 7);     // what the meter at address 3 holds
 //   sim.Log().Records();                // what went over the lines
 //   sim.Stop();                         // also on destruction
+//
+// Several meters (options.Meters) share the lines as meters share an RS-485 bus: a frame is
+// answered by the meter of its address and type code, if any, and the reply goes to every
+// connection.
 //
 // Waits (latency, pacing) go through the clock given; with a fake clock nothing sleeps for real.
 // The silence that throws away an unfinished frame is measured in real time, as the kernel's poll
@@ -58,8 +63,11 @@ class TMeterSim {
   // The handshake lines as the configurator's port would see them.
   TModemLines ModemLines() const;
 
-  TMeterEngine& Engine() { return engine_; }
-  const TMeterEngine& Engine() const { return engine_; }
+  // The first meter (the only one unless several were asked for).
+  TMeterEngine& Engine() { return *engines_.front(); }
+  const TMeterEngine& Engine() const { return *engines_.front(); }
+  // The meter at `address`; null when there is none.
+  TMeterEngine* Meter(uint16_t address);
   TSimFrameLog& Log() { return log_; }
   const TSimFrameLog& Log() const { return log_; }
 
@@ -72,9 +80,13 @@ class TMeterSim {
   void ReadLine(TLine& line);
   void Process(TLine& line);
   void HandleFrame(TLine& line, const TDevByteArray& frame);
+  // The meter a request is for (its address and type code); null for another device's.
+  TMeterEngine* Addressed(const TLumHeader& request);
   bool HandleModem(TLine& line);
   bool HandleOptical(TLine& line);
   void Drop(TLine& line, int frames);
+  // Sends on `line` and, on a shared bus, on every other connection; paced at `line`'s rate. False
+  // when `line` did not take it.
   bool Send(TLine& line, const TDevByteArray& bytes);
   bool WriteAll(TLine& line, const uint8_t* data, size_t size);
   void CloseLine(TLine& line);
@@ -82,7 +94,8 @@ class TMeterSim {
 
   const TMeterSimOptions options_;
   IClock& clock_;
-  TMeterEngine engine_;
+  std::vector<std::unique_ptr<TMeterEngine>> engines_;
+  const bool bus_;
   TSimFrameLog log_;
   bool ok_ = true;
 

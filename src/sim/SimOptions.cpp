@@ -50,9 +50,32 @@ bool ParseCommandRef(const std::string& text, TSimCommandRef& ref) {
 
 }  // namespace
 
+std::vector<TMeterSimOptions> SimMeterOptions(const TMeterSimOptions& options) {
+  if (options.Meters.empty()) return {options};
+  std::vector<TMeterSimOptions> each;
+  for (const TSimMeter& meter : options.Meters) {
+    TMeterSimOptions o = options;
+    o.Meters.clear();
+    o.Address = meter.Address;
+    o.StateFile = meter.StateFile;
+    o.Model = meter.Model;
+    o.Firmware = meter.Firmware;
+    o.Content = meter.Content;
+    each.push_back(std::move(o));
+  }
+  return each;
+}
+
 TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
   TSimCommandLine result;
   TMeterSimOptions& o = result.Options;
+  // --model, --firmware and --content after a --meter are that meter's; before any, every meter's.
+  auto model = [&o]() -> TSimModel& { return o.Meters.empty() ? o.Model : o.Meters.back().Model; };
+  auto firmware = [&o]() -> TFirmwareVersion& {
+    return o.Meters.empty() ? o.Firmware : o.Meters.back().Firmware;
+  };
+  auto content = [&o]() -> TSimContent& { return o.Meters.empty() ? o.Content : o.Meters.back().Content; };
+  bool addressGiven = false;
 
   using TTaking = std::function<std::string(const std::string&)>;  // error text or empty
   auto number = [](long long max, auto& into, const char* what) {
@@ -86,29 +109,56 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
          o.SerialPath = v;
          return {};
        }},
-      {"--address", number(65535, o.Address, "--address")},
+      {"--address",
+       [&](const std::string& v) -> std::string {
+         addressGiven = true;
+         return number(65535, o.Address, "--address")(v);
+       }},
+      {"--meter",
+       [&](const std::string& v) -> std::string {
+         const size_t colon = v.find(':');
+         TSimMeter meter;
+         meter.Model = o.Model;
+         meter.Firmware = o.Firmware;
+         meter.Content = o.Content;
+         if (!ParseInteger(v.substr(0, colon), meter.Address, 0, 65535))
+           return "--meter takes ADDRESS[:STATEFILE] with ADDRESS from 0 to 65535, not \"" + v + "\"";
+         if (colon != std::string::npos) {
+           meter.StateFile = v.substr(colon + 1);
+           if (meter.StateFile.empty()) return "--meter " + v + ": the state file's name is empty";
+         }
+         for (const TSimMeter& other : o.Meters) {
+           if (other.Address == meter.Address)
+             return "--meter: address " + std::to_string(meter.Address) + " is given twice";
+           if (!meter.StateFile.empty() && other.StateFile == meter.StateFile)
+             return "--meter: meters " + std::to_string(other.Address) + " and " +
+                    std::to_string(meter.Address) + " cannot share the state file " + meter.StateFile;
+         }
+         o.Meters.push_back(meter);
+         return {};
+       }},
       {"--model",
        [&](const std::string& v) -> std::string {
          if (v == "tarvik880")
-           o.Model = TSimModel::Tarvik880;
+           model() = TSimModel::Tarvik880;
          else if (v == "vornas")
-           o.Model = TSimModel::VornAS;
+           model() = TSimModel::VornAS;
          else
            return "--model is tarvik880 or vornas, not \"" + v + "\"";
          return {};
        }},
       {"--firmware",
        [&](const std::string& v) -> std::string {
-         if (!ParseFirmwareText(v, o.Firmware))
+         if (!ParseFirmwareText(v, firmware()))
            return "--firmware takes two digits, a point and two digits (06.40), not \"" + v + "\"";
          return {};
        }},
       {"--content",
        [&](const std::string& v) -> std::string {
          if (v == "factory")
-           o.Content = TSimContent::Factory;
+           content() = TSimContent::Factory;
          else if (v == "odd")
-           o.Content = TSimContent::Odd;
+           content() = TSimContent::Odd;
          else
            return "--content is factory or odd, not \"" + v + "\"";
          return {};
@@ -249,6 +299,9 @@ TSimCommandLine ParseSimCommandLine(const std::vector<std::string>& args) {
 
   if (!o.Tcp && o.SerialPath.empty() && !o.Pty) {
     result.Error = "nothing to serve: give --tcp, --serial or --pty";
+  } else if (!o.Meters.empty() && (addressGiven || !o.StateFile.empty())) {
+    result.Error = std::string(addressGiven ? "--address" : "--state") +
+                   " and --meter exclude each other: give each meter's address and state file with --meter";
   } else if (!o.SerialPath.empty() && o.Pty) {
     result.Error = "--serial and --pty exclude each other";
   } else if (o.Modem != TSimModem::None && o.Optical) {
@@ -273,6 +326,14 @@ Where it listens (at least one):
 
 Who it is:
   --address N           device address it answers to (default 1); frames for others are ignored
+  --meter ADDRESS[:STATEFILE]
+                        one of several meters on one line (an RS-485 line behind a serial-to-
+                        Ethernet gateway), instead of --address and --state; may be repeated.
+                        Each answers only frames for its own address and model and is silent
+                        to the others; one answers at a time and every connection hears every
+                        reply, as on a shared bus. --model, --firmware and --content given
+                        after a --meter are that meter's, given before any --meter every
+                        meter's; the passwords, the line and the faults are common
   --model NAME          tarvik880 (type code 10, default) or vornas (type code 11)
   --firmware VV.VV      firmware version it reports (default 06.40); commands newer than it
                         are refused with status 21

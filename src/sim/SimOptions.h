@@ -58,6 +58,16 @@ struct TSimFaults {
   bool operator==(const TSimFaults&) const = default;
 };
 
+// One of several meters on one line.
+struct TSimMeter {
+  uint16_t Address = 1;
+  std::string StateFile;  // none: factory contents at every start
+  TSimModel Model = TSimModel::Tarvik880;
+  TFirmwareVersion Firmware{6, 40};
+  TSimContent Content = TSimContent::Factory;
+  bool operator==(const TSimMeter&) const = default;
+};
+
 struct TMeterSimOptions {
   // Where to serve (the program; tests call ListenTcp / OpenPty / OpenSerial themselves).
   bool Tcp = false;
@@ -80,6 +90,12 @@ struct TMeterSimOptions {
   // Where the configuration is kept between runs (none: factory contents at every start).
   std::string StateFile;
 
+  // Several meters on one line instead of the one above (Address, Model, Firmware, Content,
+  // StateFile): an RS-485 line behind a serial-to-Ethernet gateway. Each answers only frames for
+  // its own address and type code; one answers at a time, and every connection hears every reply,
+  // as on a shared bus. The passwords, protection, line and faults are the same for all.
+  std::vector<TSimMeter> Meters;
+
   // The line.
   uint32_t Baud = 0;  // pace replies at this rate (10 bits a byte); 0: as fast as the OS goes
   int LatencyMs = 0;  // before every reply
@@ -93,6 +109,9 @@ struct TMeterSimOptions {
 
   TSimFaults Faults;
 };
+
+// The options of each meter on the line: one per entry of Meters, or the one meter.
+std::vector<TMeterSimOptions> SimMeterOptions(const TMeterSimOptions& options);
 
 // The outcome of reading the program's arguments (without the program name).
 struct TSimCommandLine {

@@ -172,6 +172,9 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
     std::string message;
   };
   const std::string tcp = "--tcp=127.0.0.1:4001";
+  const std::string huge(4 << 20, 'x');
+  std::string cut(60, 'x');
+  cut += "…";
   const TCase cases[] = {
       {{}, "Не указана команда"},
       {{"connections"}, "Не указана команда"},
@@ -312,6 +315,19 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
       {{"fleet", "read", "--set", "all", "--report-dir", "d"},
        "Параметр --report-dir не применяется в команде fleet read"},
       {{"fleet", "write", "--in", "f", "--report-dir", ""}, "Неверное значение параметра --report-dir: \"\""},
+      {{"import", "a.txt", "--out", "b", "--with-secrets"},
+       "Параметр --with-secrets не применяется в команде import"},
+      {{"export", "a", "--base", "b"}, "Параметр --base не применяется в команде export"},
+      {{"import", "a.txt", "--out", "b", "--base", ""}, "Неверное значение параметра --base: \"\""},
+      // What is quoted of a huge input is its beginning.
+      {{"--" + huge, "check-link"}, "Неизвестный параметр командной строки: --" + huge.substr(0, 58) + "…"},
+      {{tcp, "--attempts", huge, "check-link"}, "Неверное значение параметра --attempts: \"" + cut + "\""},
+      {{tcp, "check-link", huge}, "Лишний аргумент команды check-link: " + cut},
+      {{"set", "a", huge},
+       "Неверное присваивание \"" + cut + "\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243"},
+      {{"Ж" + huge}, "Неизвестная команда: Ж" + huge.substr(0, 59) + "…"},
+      {{"fleet", "check-link", "--connections", huge},
+       "Неверное значение параметра --connections: \"" + cut + "\" (ConID через запятую или all)"},
   };
   TTempDir home;
   TCliRunner cli(home);

@@ -1,5 +1,6 @@
 // show, diff, verify and set on configuration files written by the core's file driver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,6 +149,30 @@ TEST_F(CliFiles, VerifyOfASoundFileLogsTheLoad) {
   std::string expected;
   for (const auto& l : lines) expected += Utf8ToCp1251(l) + "\r\n";
   EXPECT_EQ(saved, expected);
+}
+
+// A file another writer padded after the description and after the last record is read as its
+// fields and counted records say; the work log names the bytes not used, and the file is left as it
+// was.
+TEST_F(CliFiles, APaddedFileIsReadAndItsUnusedBytesLogged) {
+  const std::string path = std::string(KONFIG_TEST_DATA_DIR) + "/configfile/both_slack.tarvik880c";
+  std::string before, after;
+  ASSERT_TRUE(ReadFileBytes(path, before));
+  const TCliResult r = cli_.Run({"verify", path});
+  const auto lines = r.OutLines();
+  ASSERT_GE(lines.size(), 4u) << r.Out;
+  EXPECT_EQ(
+      lines[lines.size() - 3].substr(19),
+      "  Файл содержит байты, не используемые программой (после описания: 2, после последней записи: 5).");
+  EXPECT_EQ(lines[lines.size() - 2].substr(19), "  Файл открыт");
+  ASSERT_TRUE(ReadFileBytes(path, after));
+  EXPECT_EQ(after, before);
+  // The same values unpadded read and check alike, and say nothing of the kind.
+  const TCliResult plain =
+      cli_.Run({"verify", std::string(KONFIG_TEST_DATA_DIR) + "/configfile/valid.tarvik880c"});
+  EXPECT_EQ(plain.Code, r.Code);
+  EXPECT_EQ(plain.OutLines().size() + 1, lines.size());
+  EXPECT_EQ(plain.Out.find("не используемые"), std::string::npos) << plain.Out;
 }
 
 TEST_F(CliFiles, ALogFileThatCannotBeWrittenExitsTwo) {
@@ -342,3 +367,39 @@ TEST_F(CliFiles, TheLogFileIsCp1251UnlessUtf8IsAsked) {
 }  // namespace
 
 namespace {}  // namespace
+
+namespace {
+
+// A FIFO named where a file is read is never waited on (nobody may ever write to it): the password
+// file is refused as no file, a text, a table or a configuration with nobody writing is named as
+// such. Each run is the real program under a time limit: one that waited would be killed, and fail.
+TEST_F(CliFiles, AFifoWhereAFileIsReadIsNeverWaitedOn) {
+  const std::string fifo = home_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string file = SaveWith("a.tarvik880c", all_, 5), text = home_ / "a.txt";
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  ASSERT_EQ(cli_.Run({"connections", "add", "--tcp", "127.0.0.1:1"}).Code, 0);
+  const std::string noWriter = "Это канал (FIFO), в который никто не пишет",
+                    notAFile = "Это канал или устройство, а не файл.";
+  const struct {
+    std::vector<std::string> Args;
+    std::string Said;
+  } cases[] = {
+      {{"--tcp", "127.0.0.1:1", "--password-file", fifo, "check-link"},
+       "Файл паролей \"" + fifo + "\" не является обычным файлом"},
+      {{"import", fifo, "--out", home_ / "b.tarvik880c"}, noWriter},
+      {{"export", fifo}, notAFile},
+      {{"show", fifo}, notAFile},
+      {{"import", text, "--base", fifo, "--out", home_ / "b.tarvik880c"}, notAFile},
+      {{"--connection", "0", "write", "--in", file, "--values", fifo},
+       "Файл значений \"" + fifo + "\": Не удалось прочитать файл \"" + fifo + "\". " + noWriter},
+  };
+  for (const auto& c : cases) {
+    const TCliResult r = RunCliProcess(home_, c.Args, "/dev/null", {}, 20000);
+    EXPECT_FALSE(r.TimedOut) << c.Args[0] << " " << c.Args[1];
+    EXPECT_EQ(r.Code, 2) << r.Err;
+    EXPECT_NE(r.Err.find(c.Said), std::string::npos) << r.Err;
+  }
+}
+
+}  // namespace

@@ -6,10 +6,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +22,9 @@
 #include "cli/Fleet.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "sim/MeterSim.h"
 #include "tests/cli/CliTestSupport.h"
 
 extern char** environ;
@@ -436,9 +440,97 @@ TEST(CliFleet, BackupAsTextUnderGitAndTheDriftCheck) {
   r = RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", out, "--text-dir", ignoring,
                            "--connections", std::to_string(ids[2])});
   EXPECT_EQ(r.Code, 1) << r.Err;
-  EXPECT_TRUE(r.Err.rfind("Файлы записаны, но не внесены в git: ", 0) == 0) << r.Err;
+  // The last line says what failed, after the meters' outcome; nothing is left staged.
+  EXPECT_TRUE(r.Err.rfind("Выполнено на всех приборах: 1.\nФайлы записаны, но не внесены в git: ", 0) == 0)
+      << r.Err;
+  EXPECT_EQ(Lines(r.Err).size(), 2u) << r.Err;
   EXPECT_TRUE(FileExists(ignoring + "/880003.txt"));
   EXPECT_EQ(GitLog(ignoring), "");
+}
+
+// Three meters on one RS-485 line behind one gateway port, each at its own address with its own
+// contents (and one of another model): the fleet takes turns on the port, and each meter's file holds
+// that meter's values. A connection whose address no meter has fails with no answer; the others go on.
+TEST(CliFleet, MetersOnOneGatewayPortEachGiveTheirOwnConfiguration) {
+  TTempDir home;
+  TFakeClock clock;
+  std::vector<std::string> simArgs = {"--tcp", "0"};
+  for (uint8_t address : {1, 2, 3}) {
+    TMeterSimOptions o;
+    o.Address = address;
+    o.Model = address == 2 ? TSimModel::VornAS : TSimModel::Tarvik880;
+    o.StateFile = home / ("meter" + std::to_string(address) + ".state");
+    TMeterEngine engine(o, clock);
+    ASSERT_TRUE(
+        engine.SetBlock({10, 49, 0}, {static_cast<uint8_t>(address + 4), 1, static_cast<uint8_t>(address)}));
+    simArgs.insert(simArgs.end(), {"--meter", std::to_string(address) + ":" + o.StateFile});
+    if (address == 2) simArgs.insert(simArgs.end(), {"--model", "vornas", "--firmware", "06.10"});
+  }
+  TSimProcess sim(simArgs);
+  ASSERT_NE(sim.TcpPort(), 0) << sim.Where();
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int address : {1, 2, 3, 9}) {
+    std::vector<std::string> options{"--factory-num", std::to_string(880000 + address), "--tcp", Tcp(sim),
+                                     "--address",     std::to_string(address)};
+    if (address == 2) options.insert(options.end(), {"--model", "vornas"});
+    // The missing meter is asked once: the test waits one timeout for it.
+    if (address == 9) options.insert(options.end(), {"--attempts", "1"});
+    ids.push_back(AddConnection(cli, options));
+  }
+  const std::string out = home / "out";
+  const TCliResult r = RunCliProcess(
+      home, {"fleet", "read", "--params", "9-11,15", "--out-dir", out, "--jobs", "4", "--timeout", "300"});
+  EXPECT_EQ(r.Code, 1) << r.Err;
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 1 из 4:\n" +
+                       NotDone(ids[3], 880009, "Ошибка",
+                               "Выполнение команд прервано из-за ошибки. \"нет ответа от прибора\""));
+  // One at a time on the port: each began after the one before had ended.
+  const std::vector<std::string> lines = Lines(r.Out);
+  for (size_t i = 0; i + 1 < 8 && i + 1 < lines.size(); i += 2)
+    EXPECT_TRUE(lines[i].ends_with(": начато") && !lines[i + 1].ends_with(": начато")) << r.Out;
+
+  TConfigFiles files;
+  for (size_t i = 0; i < 3; ++i) {
+    const int address = static_cast<int>(i) + 1;
+    const std::string file =
+        out + "/" + std::to_string(880000 + address) + "_" + std::to_string(ids[i]) + ".tarvik880c";
+    ASSERT_FALSE(files.Load(file).empty()) << file;
+    EXPECT_EQ(files.Working().Byte(pi::DayStartHour).Value(), address + 4) << file;
+    EXPECT_EQ(files.Working().Byte(pi::MonthStartDay).Value(), address) << file;
+    EXPECT_EQ(files.Working().Chars5(pi::SoftwareVersion).Text(), address == 2 ? "06.10" : "06.40") << file;
+  }
+}
+
+// The same line in process: each of the fleet's runs reaches its own meter behind the one port.
+TEST(CliFleet, InProcessLineOfMetersAnswersEachRunWithItsOwnMeter) {
+  TMeterSimOptions options;
+  options.Meters = {{1, "", TSimModel::Tarvik880, {6, 40}, TSimContent::Factory},
+                    {2, "", TSimModel::Tarvik880, {6, 10}, TSimContent::Factory},
+                    {3, "", TSimModel::VornAS, {5, 20}, TSimContent::Factory}};
+  TMeterSim sim(options);
+  const uint16_t port = sim.ListenTcp(0);
+  ASSERT_NE(port, 0) << sim.Error();
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  std::vector<int32_t> ids;
+  for (int address : {1, 2, 3}) {
+    std::vector<std::string> connection{"--factory-num", std::to_string(address),
+                                        "--tcp",         "127.0.0.1:" + std::to_string(port),
+                                        "--address",     std::to_string(address)};
+    if (address == 3) connection.insert(connection.end(), {"--model", "vornas"});
+    ids.push_back(AddConnection(cli, connection));
+  }
+  const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const char* versions[] = {"06.40", "06.10", "05.20"};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string log =
+        WorkLog(home / ("out/" + std::to_string(i + 1) + "_" + std::to_string(ids[i]) + ".log"));
+    EXPECT_TRUE(Contains(log, std::string("Работа с ВПО v") + versions[i] + " разрешена")) << log;
+  }
+  EXPECT_EQ(sim.Log().Summary().OtherDevice, 0);
 }
 
 // --shard K/N: the N runs together serve every saved connection exactly once.
@@ -700,6 +792,306 @@ TEST(CliFleet, AnInterruptionStopsEveryRunningMeterAndNamesTheRest) {
   }
   EXPECT_FALSE(FileExists(home / ("out/3_" + std::to_string(ids[2]) + ".log")));
   EXPECT_TRUE(Contains(printed, "Не начато")) << printed;
+}
+
+// A pipe holding `bytes` whose writer is gone, as the shell's "<(command)" gives it: its path for a
+// run of the program, which inherits it. Closed by the caller.
+struct TPipeFile {
+  explicit TPipeFile(const std::string& bytes) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    const ssize_t written = ::write(fds[1], bytes.data(), bytes.size());
+    ::close(fds[1]);
+    if (written == static_cast<ssize_t>(bytes.size())) Fd = fds[0];
+  }
+  ~TPipeFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  std::string Path() const { return "/dev/fd/" + std::to_string(Fd); }
+  int Fd = -1;
+};
+
+// Every file a run makes in a folder it is given is made anew: a link planted in its place (another
+// user's, in a shared folder), dangling or not, is refused and left as it is, nothing is written
+// through it and no link goes into git.
+TEST(CliFleet, LinksPlantedInEveryFolderItWritesAreRefused) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t id = AddConnection(cli, {"--factory-num", "880001", "--tcp", Tcp(sim)});
+  const std::string design = home / "design.tarvik880c";
+  ASSERT_EQ(RunCliProcess(home, {"--tcp", Tcp(sim), "read", "--params", "9-11", "--out", design}).Code, 0);
+  const std::string victim = home / "victim", elsewhere = home / "made-elsewhere";
+  ASSERT_TRUE(WriteFileReplacing(victim, "kept"));
+  const std::string stem = FleetMeterFileStem(880001, id);
+  const TPipeFile table("Зав. номер,9\n880001,5\n");
+  const std::string refused = "на месте файла символическая ссылка";
+  const struct {
+    std::string Folder, Name, Target;
+    std::vector<std::string> Args;  // after "fleet"
+    int Code;
+    std::string Said;
+  } cases[] = {
+      {"backup",
+       "880001.txt",
+       victim,
+       {"read", "--set", "config", "--text-dir", "FOLDER"},
+       1,
+       "ConID " + std::to_string(id) +
+           ", зав. № 880001: конфигурация не сохранена в тексте: Не удалось создать "
+           "файл \"FOLDER/880001.txt\": " +
+           refused},
+      {"dangling", "880001.txt", elsewhere, {"read", "--set", "config", "--text-dir", "FOLDER"}, 1, refused},
+      {"reports",
+       "index.html",
+       victim,
+       {"write", "--in", design, "--params", "9-11", "--report-dir", "FOLDER"},
+       2,
+       "FOLDER/index.html\": " + refused},
+      {"meter-report",
+       "880001.html",
+       victim,
+       {"write", "--in", design, "--params", "9-11", "--report-dir", "FOLDER"},
+       1,
+       "Файл \"FOLDER/880001.html\" не может быть записан: " + refused},
+      {"read", stem + ".tarvik880c", victim, {"read", "--set", "config", "--out-dir", "FOLDER"}, 1, refused},
+      {"diff", stem + ".diff.txt", victim, {"diff", design, "--meter", "--out-dir", "FOLDER"}, 1, refused},
+      {"values",
+       "fleet-values.csv",
+       victim,
+       {"write", "--in", design, "--values", table.Path(), "--out-dir", "FOLDER"},
+       2,
+       "Не удалось создать файл \"FOLDER/fleet-values.csv\": " + refused},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = home / c.Folder;
+    std::filesystem::create_directories(folder);
+    InitRepository(folder);
+    const std::string planted = folder + "/" + c.Name;
+    ASSERT_EQ(::symlink(c.Target.c_str(), planted.c_str()), 0);
+    std::vector<std::string> args{"fleet"};
+    for (std::string a : c.Args) args.push_back(a == "FOLDER" ? folder : a);
+    if (std::find(args.begin(), args.end(), "--out-dir") == args.end())
+      args.insert(args.end(), {"--out-dir", home / "out"});
+    const TCliResult r = RunCliProcess(home, args);
+    std::string said = c.Said;
+    for (size_t at; (at = said.find("FOLDER")) != std::string::npos;) said.replace(at, 6, folder);
+    EXPECT_EQ(r.Code, c.Code) << c.Folder << ": " << r.Err;
+    EXPECT_TRUE(Contains(r.Err, said)) << c.Folder << ": " << r.Err;
+    EXPECT_TRUE(std::filesystem::is_symlink(planted)) << c.Folder;
+    EXPECT_EQ(GitLog(folder), "") << c.Folder;
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(victim, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+}
+
+// The PPP password a design gives every meter is a secret: it reaches the meters, but no work log,
+// report (CSV, spreadsheet, HTML), export, text backup or git object holds it, in any form; the
+// drift check leaves it out and says so.
+TEST(CliFleet, ThePppPasswordStaysOutOfEverythingItLeaves) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t id = AddConnection(cli, {"--factory-num", "880001", "--tcp", Tcp(sim)});
+  const std::string design = home / "design.tarvik880c", values = home / "values.csv";
+  ASSERT_EQ(
+      RunCliProcess(home, {"--tcp", Tcp(sim), "read", "--params", "27085,27194,27207-27212", "--out", design})
+          .Code,
+      0);
+  const std::string secret = "Qz7Wx9k";
+  ASSERT_TRUE(WriteFileReplacing(values, "Зав. номер,27085,27208\n880001,5," + secret + "\n"));
+  const std::string repo = home / "backup";
+  InitRepository(repo);
+  std::vector<TCliResult> runs;
+  for (const std::string report : {"w/r.csv", "w/r.xlsx"})
+    runs.push_back(
+        RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values, "--verify", "--out-dir",
+                             home / "w", "--report", home / report, "--report-dir", home / "w/reports"}));
+  runs.push_back(RunCliProcess(home, {"fleet", "read", "--set", "all", "--out-dir", home / "r", "--text-dir",
+                                      repo, "--report", home / "r/r.xlsx"}));
+  const std::string read = home / ("r/" + FleetMeterFileStem(880001, id) + ".tarvik880c");
+  runs.push_back(RunCliProcess(home, {"fleet", "diff", "--expected", repo, "--out-dir", home / "d"}));
+  runs.push_back(RunCliProcess(home, {"export", read, "--out", home / "exported.txt"}));
+  runs.push_back(RunCliProcess(home, {"show", read}));
+  runs.push_back(RunCliProcess(home, {"diff", design, read}));
+  for (size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].Code, 0) << i << runs[i].Err << runs[i].Out;
+  EXPECT_TRUE(Contains(runs[3].Out, "ConID " + std::to_string(id) +
+                                        ", зав. № 880001: не сравнивались скрытые в ожидаемой конфигурации "
+                                        "значения: #27208 PPP.Пароль\n"))
+      << runs[3].Out;
+  EXPECT_TRUE(Contains(runs[5].Out, "27208\tPPP.Пароль\tне показывается\n")) << runs[5].Out;
+  EXPECT_TRUE(Contains(runs[6].Out, "27208\tPPP.Пароль\tне показывается\tне показывается\n")) << runs[6].Out;
+
+  // The meter took it: the configuration read back holds it (configuration files carry it by design).
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(read, bytes));
+  ASSERT_TRUE(Contains(bytes, secret));
+
+  const std::vector<std::string> forms = {secret, "517A375778396B", "517a375778396b", "51 7A 37 57 78 39 6B"};
+  auto clean = [&forms](const std::string& where, const std::string& text) {
+    for (const std::string& form : forms) EXPECT_FALSE(Contains(text, form)) << where << ": " << form;
+  };
+  int scanned = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    const std::string path = entry.path();
+    if (!entry.is_regular_file() || path.ends_with(".tarvik880c") || path == values ||
+        Contains(path, "/backup/.git/"))
+      continue;
+    if (path.ends_with(".xlsx")) {
+      for (const auto& row : ReadXlsxCells(path))
+        for (const std::string& cell : row) clean(path, cell);
+    } else if (ReadFileBytes(path, bytes)) {
+      clean(path, path.ends_with(".log") ? Cp1251ToUtf8(bytes) : bytes);
+    }
+    ++scanned;
+  }
+  EXPECT_GT(scanned, 10);
+  for (const TCliResult& r : runs) clean("output", r.Out + r.Err);
+  // Every object git holds, whatever it packs or compresses.
+  std::string objects;
+  if (FILE* pipe = ::popen(("git -C '" + repo + "' log -p --all 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) objects.append(buffer, n);
+    ::pclose(pipe);
+  }
+  EXPECT_TRUE(Contains(objects, "27208.withheld =")) << objects.substr(0, 2000);
+  clean("git", objects);
+}
+
+// A values table given through a pipe is read once: the meters' runs read the very bytes checked,
+// from a copy beside their files, and each meter gets its own values. The report's cells that a
+// spreadsheet program would run as formulas (a comment, a value) stay text.
+TEST(CliFleet, AValuesTableThroughAPipeIsReadOnceAndHandedOn) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  const std::string comments[] = {"=1+2", "@SUM(A1:A2)"};
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ids.push_back(AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--comment",
+                                      comments[static_cast<size_t>(i)], "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string design = home / "design.tarvik880c", out = home / "out";
+  ASSERT_EQ(
+      RunCliProcess(home, {"--tcp", Tcp(*sims[0]), "read", "--params", "27072-27097,27194", "--out", design})
+          .Code,
+      0);
+  const std::string table = "Зав. номер;27085;27194\n880001;11;+7 Ввод\n880002;12;-\n";
+  const TPipeFile pipe(table);
+  const TCliResult r = RunCliProcess(home, {"fleet", "write", "--in", design, "--values", pipe.Path(),
+                                            "--out-dir", out, "--report", out + "/r.csv"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  std::string csv;
+  ASSERT_TRUE(ReadFileBytes(out + "/r.csv", csv));
+  const std::vector<std::string> rows = Lines(csv);
+  ASSERT_EQ(rows.size(), 3u) << csv;
+  EXPECT_TRUE(Contains(rows[1], ",880001,'=1+2,Успешно,") && rows[1].ends_with(",11,'+7 Ввод\r")) << rows[1];
+  EXPECT_TRUE(Contains(rows[2], ",880002,'@SUM(A1:A2),Успешно,") && rows[2].ends_with(",12,'-\r")) << rows[2];
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(MeterValues(home, ids[i], "27085"), std::vector<std::string>{kAsdu + std::to_string(11 + i)});
+  std::string copy;
+  ASSERT_TRUE(ReadFileBytes(out + "/fleet-values.csv", copy));
+  EXPECT_EQ(copy, table);
+  const std::string log = WorkLog(out + "/" + FleetMeterFileStem(880002, ids[1]) + ".log");
+  EXPECT_TRUE(Contains(log, "Файл значений: " + out + "/fleet-values.csv, строка 3 (зав. № 880002)")) << log;
+}
+
+// Two backups into one repository at once, one of them after a git killed during its commit: both
+// commit, the stale lock is removed and said so, the repository is left clean.
+TEST(CliFleet, TwoBackupsAtOnceAfterAKilledGitBothCommit) {
+  std::vector<std::unique_ptr<TSimProcess>> sims;
+  TTempDir home;
+  TCliRunner cli(home);
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 2; ++i) {
+    sims.push_back(std::make_unique<TSimProcess>(std::vector<std::string>{"--tcp", "0"}));
+    ids.push_back(
+        AddConnection(cli, {"--factory-num", std::to_string(880001 + i), "--tcp", Tcp(*sims.back())}));
+  }
+  const std::string repo = home / "backup";
+  InitRepository(repo);
+  const std::string lock = repo + "/.git/index.lock";
+  ASSERT_TRUE(WriteFileReplacing(lock, ""));
+  const timeval longAgo[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::utimes(lock.c_str(), longAgo), 0);
+  for (int pair = 0; pair < 2; ++pair) {
+    TCliResult results[2];
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < 2; ++i)
+      runs.emplace_back([&, i] {
+        results[i] = RunCliProcess(home, {"fleet", "read", "--set", pair == 0 ? "config" : "all", "--out-dir",
+                                          home / ("read" + std::to_string(i)), "--text-dir", repo,
+                                          "--connections", std::to_string(ids[i])});
+      });
+    for (std::thread& t : runs) t.join();
+    for (const TCliResult& r : results) {
+      EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
+      EXPECT_TRUE(Contains(r.Out, "Изменения внесены в git: изменено файлов: 1\n")) << r.Out;
+    }
+    if (pair == 0) {
+      EXPECT_TRUE(Contains(results[0].Out + results[1].Out,
+                           "Удалён файл блокировки git, оставшийся от прерванной работы git: "))
+          << results[0].Out << results[1].Out;
+    }
+  }
+  EXPECT_EQ(Lines(GitLog(repo)).size(), 4u);
+  EXPECT_FALSE(FileExists(lock));
+}
+
+// What the run's own files could not do is said last: a report the disk refuses (CSV or spreadsheet)
+// ends the messages, after the meters' outcome, with its cause and none of a library's own lines.
+TEST(CliFleet, AReportTheDiskRefusesIsTheLastLine) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  cli.Environment.Executable = KONFIG_CLI_EXE;
+  AddConnection(cli, {"--factory-num", "880001", "--tcp", Tcp(sim)});
+  for (const std::string name : {"r.csv", "r.xlsx"}) {
+    const std::string report = home / name;
+    // This process's standard error, where a library would print, is looked at too.
+    const std::string errPath = home / (name + ".stderr");
+    const int saved = ::dup(2), err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(err, 2);
+    SimulateFileWriteFailure(ENOSPC);
+    const TCliResult r = cli.Run({"fleet", "check-link", "--out-dir", home / "out", "--report", report});
+    SimulateFileWriteFailure(0);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(err);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "Выполнено на всех приборах: 1.\nФайл \"" + report +
+                         "\" не может быть записан: Нет места на диске\n");
+    EXPECT_FALSE(FileExists(report));
+    std::string printed;
+    ReadFileBytes(errPath, printed);
+    EXPECT_EQ(printed, "") << name;
+  }
+}
+
+// An expected file that is empty, or holds no value, is named as such, not taken for a meter with
+// nothing to compare.
+TEST(CliFleet, AnEmptyExpectedFileIsNamed) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  const int32_t a = AddConnection(cli, {"--factory-num", "880001", "--tcp", Tcp(sim)});
+  const int32_t b = AddConnection(cli, {"--factory-num", "880002", "--tcp", Tcp(sim)});
+  const std::string expected = home / "expected";
+  std::filesystem::create_directories(expected);
+  ASSERT_TRUE(WriteFileReplacing(expected + "/880001.txt", ""));
+  ASSERT_TRUE(WriteFileReplacing(expected + "/880002.txt", "# только комментарий\n[Файл]\nformat = 9\n"));
+  const TCliResult r =
+      RunCliProcess(home, {"fleet", "diff", "--expected", expected, "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(
+      r.Err,
+      "Не выполнено на приборах: 2 из 2:\n" +
+          NotDone(a, 880001, "Ошибка", "Файл ожидаемой конфигурации \"" + expected + "/880001.txt\" пуст") +
+          NotDone(b, 880002, "Ошибка",
+                  "В файле ожидаемой конфигурации \"" + expected + "/880002.txt\" нет значений параметров"));
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ class CliMeter : public ::testing::Test {
  protected:
   CliMeter() : cli_(home_) { cli_.Environment.Clock = &clock_; }
 
-  void StartMeter(TMeterSimOptions options = {}) {
+  // The meter runs on the test's clock unless given another (a real one for a meter slower than
+  // the real timeouts of the channel).
+  void StartMeter(TMeterSimOptions options = {}, IClock* clock = nullptr) {
     options.FrameGapMs = 100;
-    sim_ = std::make_unique<TMeterSim>(options, clock_);
+    sim_ = std::make_unique<TMeterSim>(options, clock ? *clock : clock_);
     port_ = sim_->ListenTcp(0);
     ASSERT_NE(port_, 0) << sim_->Error();
   }
@@ -111,14 +113,20 @@ TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
   EXPECT_EQ(r.OutLines()[1].substr(0, 19), ProtocolTimeText(clock_.WallNow()).substr(0, 19));
 }
 
-// A reply with a wrong checksum is asked for again: line noise costs one more request and nothing
-// else; a meter that always sends the same wrong checksum is served, with a warning per reply.
-TEST_F(CliMeter, AWrongChecksumIsAskedForAgainAndASteadyOneTakenWithAWarning) {
-  const std::string warning =
-      "    Внимание: контрольная сумма ответа не совпала дважды при одинаковых ответах; ответ принят.";
-  const std::vector<std::string> commands = {"read Системные данные [10, 2]",
-                                             "read Доп. инф-ия о модификации прибора [0, 1]",
+// A read reply with a wrong checksum is asked for again: line noise costs one more request and
+// nothing else. A meter that always sends a wrong checksum is served: each read is asked twice and
+// the second reply taken, a write or restart is sent once, and the run ends with one warning line
+// however many replies it took so.
+TEST_F(CliMeter, WrongChecksumsCostOneMoreReadAndOneWarningPerRun) {
+  const std::string systemData = "read Системные данные [10, 2]";
+  const std::vector<std::string> commands = {systemData, "read Доп. инф-ия о модификации прибора [0, 1]",
                                              "read Полная модификация прибора [10, 67]"};
+  auto warning = [](int replies) {
+    return A(
+        "Внимание: прибор вычисляет контрольную сумму по-своему; принято ответов с неверной "
+        "контрольной суммой: " +
+        std::to_string(replies) + ".");
+  };
   for (bool steady : {false, true}) {
     SCOPED_TRACE(steady ? "steady" : "once");
     TMeterSimOptions options;
@@ -127,21 +135,90 @@ TEST_F(CliMeter, AWrongChecksumIsAskedForAgainAndASteadyOneTakenWithAWarning) {
     else
       options.Faults.BadChecksumNext = 1;
     StartMeter(options);
-    const TCliResult r = Run({"check-link"});
+    TCliResult r = Run({"check-link"});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    auto done = [&](const std::string& line) {
-      return steady ? Lines{A(line), A(warning), E("    Выполнено.")} : Done(line);
-    };
-    EXPECT_EQ(LogLines(r), Join({kOpening,
-                                 done("Чтение: Системные данные [10, 2]"),
-                                 {kVersionCheck.begin() + 2, kVersionCheck.end()},
-                                 done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
-                                 done("Чтение: Полная модификация прибора [10, 67]"),
-                                 Closing()}));
+    Lines closing = Closing();
+    if (steady) closing.insert(closing.begin() + 1, warning(3));
+    EXPECT_EQ(LogLines(r),
+              Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
+                    Done("Чтение: Полная модификация прибора [10, 67]"), closing}));
     std::vector<std::string> asked = {commands[0], commands[0], commands[1], commands[2]};
     if (steady) asked = {commands[0], commands[0], commands[1], commands[1], commands[2], commands[2]};
     EXPECT_EQ(Requests(), asked);
+    if (!steady) continue;
+
+    // Writes and restarts are acknowledged once: the first may already have acted.
+    const std::string file = home_ / "steady.tarvik880c";
+    files_.Working().Byte(pi::DayStartHour).SetValue(3);
+    files_.Working().Byte(pi::WeekStartDay).SetValue(1);
+    files_.Working().Byte(pi::MonthStartDay).SetValue(1);
+    ASSERT_TRUE(files_.Save(file, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
+    auto since = [this](size_t from) {
+      const std::vector<std::string> all = Requests();
+      return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
+    };
+    size_t from = Requests().size();
+    r = Run({"write", "--in", file, "--params", "9-11"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(since(from), (std::vector<std::string>{systemData, systemData,
+                                                     "write Начало интервалов измерения [10, 49]"}));
+    const Lines written = LogLines(r);
+    EXPECT_EQ(std::count(written.begin(), written.end(), warning(2)), 1) << r.Out;
+    from = Requests().size();
+    r = Run({"restart", "interfaces"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(since(from), (std::vector<std::string>{
+                               systemData, systemData,
+                               "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]"}));
   }
+}
+
+// The field report: a meter that computes its own checksum, slow enough that its clock moves
+// between the two requests of each read (the meter's waits run on the test's clock). The read
+// succeeds with the second reply's values and one warning.
+TEST_F(CliMeter, ASteadyWrongChecksumOnChangingDataIsTaken) {
+  TMeterSimOptions options;
+  options.Faults.BadChecksum = true;
+  options.LatencyMs = 700;
+  StartMeter(options);
+  const std::string file = home_ / "x.tarvik880c";
+  const TCliResult r = Run({"--attempts", "1", "read", "--params", "2", "--out", file});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  const Lines lines = LogLines(r);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("контрольн") != std::string::npos; }),
+            1)
+      << r.Out;
+  // The two replies of each read differed: the clock moved by the meter's latency.
+  std::vector<TDevByteArray> clockReplies;
+  for (const TSimFrameRecord& record : sim_->Log().Records())
+    if (record.Kind == TSimLogKind::Sent && record.Text.find("[10, 50]") != std::string::npos)
+      clockReplies.push_back(record.Bytes);
+  ASSERT_EQ(clockReplies.size(), 2u);
+  EXPECT_NE(clockReplies[0], clockReplies[1]);
+  ASSERT_EQ(files_.Load(file), (std::vector<int>{pi::CurrentDateTime}));
+}
+
+// A meter slower than the timeout: the replies to requests given up on come while later ones are
+// awaited and are dropped, requests stop piling up, and the message names the cause. The meter
+// waits for real here, as slowly as the channel's timeouts are measured.
+TEST_F(CliMeter, AMeterSlowerThanTheTimeoutIsNamedAndItsLateRepliesDropped) {
+  TMeterSimOptions options;
+  options.LatencyMs = 350;
+  StartMeter(options, &DefaultClock());
+  const TCliResult r = Run({"--attempts", "4", "check-link"}, 150);
+  EXPECT_EQ(r.Code, 1);
+  const std::string cause = "прибор отвечает дольше тайм-аута (150 мс); увеличьте тайм-аут";
+  EXPECT_EQ(r.Err, "Не выполнено: Чтение: Доп. инф-ия о модификации прибора [0, 1]. Ошибка: " + cause +
+                       ".\nВыполнение команд прервано из-за ошибки. \"" + cause + "\"\n");
+  const Lines lines = LogLines(r);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      A("    Получен запоздавший ответ на прежний запрос; ответ отброшен.")),
+            lines.end())
+      << r.Out;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Err("    Не выполнено. Ошибка: " + cause + ".")),
+            lines.end());
 }
 
 TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
@@ -604,7 +681,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
   const struct {
     const char* name;
     std::map<std::string, std::string> variables;
-    std::string file;  // with its mode; empty: no --password-file
+    std::string file;  // with its mode; mode 0: no --password-file
     mode_t mode;
     std::vector<std::string> options;
     int code;
@@ -633,6 +710,37 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
        {},
        2,
        "Файл паролей \"" + file + "\", строка 2: недопустимые символы в пароле"},
+      // What an editor adds unseen, or leaves out, is named as such.
+      {"a trailing space",
+       {},
+       "User1 \n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\", строка 1: пробел или табуляция в начале или в конце строки"},
+      {"a tab before level 2",
+       {},
+       "User1\n\tAdmin2\n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\", строка 2: пробел или табуляция в начале или в конце строки"},
+      {"a byte-order mark",
+       {},
+       "\xEF\xBB\xBFUser1\n",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file + "\" начинается с метки порядка байтов (BOM): сохраните его без неё"},
+      {"an empty file",
+       {},
+       "",
+       0600,
+       {},
+       2,
+       "Файл паролей \"" + file +
+           "\" не содержит паролей: первая строка - пароль уровня 1, вторая - уровня 2"},
+      {"only line ends", {}, "\n\r\n", 0600, {}, 2, "Файл паролей \"" + file + "\" не содержит паролей"},
       {"an environment value a meter cannot take",
        {{"KONFIG_PASSWORD1", "123456789"}},
        "",
@@ -645,7 +753,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
     SCOPED_TRACE(c.name);
     variables = c.variables;
     std::vector<std::string> args = c.options;
-    if (!c.file.empty()) {
+    if (c.mode != 0) {
       passwordFile(c.file, c.mode);
       args.insert(args.end(), {"--password-file", file});
     }

@@ -51,6 +51,25 @@ TEST(CliProgram, ReadShowAndWriteOverTcp) {
   EXPECT_NE(r.Out.find("Запись: Начало интервалов измерения [10, 49]"), std::string::npos);
 }
 
+// The field report as it was run: a meter that computes its checksum its own way and answers slowly
+// enough that its clock moves between two requests. The read succeeds with one warning.
+TEST(CliProgram, AMeterWithItsOwnChecksumIsReadWithOneWarning) {
+  TSimProcess sim({"--tcp", "127.0.0.1:0", "--bad-checksum", "--latency", "700"});
+  ASSERT_NE(sim.TcpPort(), 0) << sim.Where();
+  TTempDir home;
+  const std::string file = home / "x.tarvik880c";
+  const TCliResult r = RunCliProcess(home, {"--tcp", "127.0.0.1:" + std::to_string(sim.TcpPort()),
+                                            "--attempts", "1", "read", "--params", "2", "--out", file});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  const std::vector<std::string> lines = r.OutLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Внимание") != std::string::npos; }),
+            1)
+      << r.Out;
+  EXPECT_TRUE(FileExists(file));
+}
+
 TEST(CliProgram, ABusyAStoppedMeterAndAWrongPasswordExitOne) {
   TTempDir home;
   {

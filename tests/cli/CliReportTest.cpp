@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "core/common/FileIO.h"
@@ -159,25 +160,39 @@ TEST_F(CliReport, AWriteThatBreaksOffIsReportedWhereItStopped) {
   EXPECT_TRUE(Has(RowText(html, pi::NtpPort), "не считано")) << RowText(html, pi::NtpPort);
 }
 
-// A report that cannot be saved: the message names the file and the cause, the write stands and is
-// sent once.
-TEST_F(CliReport, AReportThatCannotBeSavedLeavesTheWriteAsItIs) {
-  const std::string report = home_ / "no-such-folder/r.html";
-  const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--report", report});
-  EXPECT_EQ(r.Code, 2);
-  EXPECT_TRUE(Has(r.Err, "Отчёт о наладке не сохранён. ")) << r.Err;
-  EXPECT_TRUE(Has(r.Err, report)) << r.Err;
-  EXPECT_TRUE(r.Err.ends_with("Запись в прибор не отменяется и не повторяется.\n")) << r.Err;
-  EXPECT_EQ(WritesOf("Начало интервалов измерения [10, 49]"), 1);
-
-  // A link planted in the report's place (a shared folder) is refused, its target left alone.
+// A report whose place cannot take it (a missing folder, a link planted in a shared folder, a
+// folder) is refused before the meter is written; one the disk refuses at the end names the file
+// and the cause, and the write stands, sent once.
+TEST_F(CliReport, AReportThatCannotBeSavedIsRefusedBeforeTheWriteOrLeavesItAsItIs) {
   const std::string target = home_ / "other.txt", link = home_ / "planted.html";
   ASSERT_TRUE(WriteFileReplacing(target, "keep"));
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-  const TCliResult linked = Run({"write", "--in", file_, "--params", kParams, "--report", link});
-  EXPECT_EQ(linked.Code, 2);
-  EXPECT_TRUE(Has(linked.Err, "Отчёт о наладке не сохранён. ") && Has(linked.Err, link)) << linked.Err;
+  const struct {
+    std::string Report;
+    std::string Why;
+  } refused[] = {
+      {home_ / "no-such-folder/r.html", "папка \"" + (home_ / "no-such-folder") + "\" не существует"},
+      {link, "на месте файла символическая ссылка"},
+      {home_.Path(), "это папка"},
+  };
+  for (const auto& c : refused) {
+    const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--report", c.Report});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Err, "Файл \"" + c.Report + "\" не может быть записан: " + c.Why + "\n");
+    EXPECT_EQ(WritesOf("Начало интервалов измерения [10, 49]"), 0) << c.Report;
+  }
   EXPECT_EQ(Page(target), "keep");
+
+  const std::string report = home_ / "r.html";
+  SimulateFileWriteFailure(ENOSPC);
+  const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--report", report});
+  SimulateFileWriteFailure(0);
+  EXPECT_EQ(r.Code, 2);
+  EXPECT_TRUE(Has(r.Err, "Отчёт о наладке не сохранён. ")) << r.Err;
+  EXPECT_TRUE(Has(r.Err, report) && Has(r.Err, "Нет места на диске")) << r.Err;
+  EXPECT_TRUE(r.Err.ends_with("Запись в прибор не отменяется и не повторяется.\n")) << r.Err;
+  EXPECT_EQ(WritesOf("Начало интервалов измерения [10, 49]"), 1);
+  EXPECT_FALSE(FileExists(report));
 }
 
 // fleet write --report-dir: a report per meter named by its factory number, and an index that lists

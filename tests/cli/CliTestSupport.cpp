@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +70,8 @@ TCliResult TCliRunner::Run(const std::vector<std::string>& args) {
 }
 
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
-                         const std::string& stdinPath, const std::vector<std::string>& variables) {
+                         const std::string& stdinPath, const std::vector<std::string>& variables,
+                         int timeoutMs) {
   // Runs may be made from several threads at once.
   static std::atomic<int> runs{0};
   const int run = ++runs;
@@ -103,6 +105,14 @@ TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& a
   TCliResult result;
   pid_t pid;
   if (posix_spawn(&pid, KONFIG_CLI_EXE, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    // The run's end is waited for with a bound: a process descriptor turns readable when it ends.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{ended, POLLIN, 0};
+    if (ended >= 0 && ::poll(&p, 1, timeoutMs) == 0) {
+      result.TimedOut = true;
+      ::kill(pid, SIGKILL);
+    }
+    if (ended >= 0) ::close(ended);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -19,6 +19,7 @@
 
 struct TCliResult {
   int Code = -1;
+  bool TimedOut = false;  // the run was stopped when its time was up
   std::string Out;
   std::string Err;
   std::vector<std::string> OutLines() const;
@@ -46,10 +47,10 @@ class TCliRunner {
 
 // The real konfigurator-cli with XDG_CONFIG_HOME (and HOME) in `home`; standard input from
 // /dev/null unless `stdinPath` names a file or terminal; `variables` ("NAME=value") added to the
-// environment.
+// environment. A run that would hang is killed after `timeoutMs` (TimedOut then says so).
 TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& args,
                          const std::string& stdinPath = "/dev/null",
-                         const std::vector<std::string>& variables = {});
+                         const std::vector<std::string>& variables = {}, int timeoutMs = 600000);
 
 // Configuration files made and read with the core's own drivers.
 class TConfigFiles {

@@ -32,10 +32,10 @@ class CliTextForm : public ::testing::Test {
 
 TEST_F(CliTextForm, ExportImportGivesTheSameFileAndAnEditChangesOneValue) {
   const std::string file = Saved("a.tarvik880c", DataSetParameterIndexes(0, TSectionOperation::Read));
-  const TCliResult toStdout = cli_.Run({"export", file});
+  const TCliResult toStdout = cli_.Run({"export", file, "--with-secrets"});
   ASSERT_EQ(toStdout.Code, 0) << toStdout.Err;
   const std::string text = home_ / "a.txt";
-  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text, "--with-secrets"}).Code, 0);
   EXPECT_EQ(Bytes(text), toStdout.Out);
   EXPECT_NE(toStdout.Out.find("\n[Конфигурация / Системные / Время]\n"), std::string::npos);
 
@@ -93,6 +93,64 @@ TEST_F(CliTextForm, ErrorsInTheTextAreListedAndNothingIsWritten) {
       << r.Err;
   EXPECT_NE(r.Err.find("не преобразован в файл конфигурации: ошибок: 3."), std::string::npos) << r.Err;
   EXPECT_EQ(Bytes(out), "старое");
+}
+
+// The PPP password stays out of the text, show and diff unless asked for; an import takes it from a
+// base file or refuses naming it, and never takes a value from the withheld line itself.
+TEST_F(CliTextForm, SecretsAreWithheldUnlessAskedAndTakenFromABase) {
+  const std::string file = Saved("a.tarvik880c", {pi::PppLogin, pi::PppPassword, pi::NtpPort});
+  ASSERT_EQ(cli_.Run({"set", file, "27208=Sekr3t9"}).Code, 0);
+  const std::string other = Saved("other.tarvik880c", {pi::PppLogin, pi::PppPassword, pi::NtpPort});
+  ASSERT_EQ(cli_.Run({"set", other, "27208=Anoth3r"}).Code, 0);
+  const std::string without = Saved("without.tarvik880c", {pi::NtpPort});
+  const std::string secret = "Sekr3t9", secretHex = "53656B72337439";
+
+  const std::string text = home_ / "a.txt";
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  const std::string withheld = Bytes(text);
+  EXPECT_EQ(withheld.find(secret), std::string::npos) << withheld;
+  EXPECT_EQ(withheld.find(secretHex), std::string::npos) << withheld;
+  EXPECT_NE(withheld.find("\n27208.withheld =  # PPP.Пароль: значение скрыто\n"), std::string::npos)
+      << withheld;
+  EXPECT_NE(cli_.Run({"export", file, "--with-secrets"}).Out.find("\n27208 = Sekr3t9  # PPP.Пароль\n"),
+            std::string::npos);
+
+  const std::string back = home_ / "back.tarvik880c";
+  struct TCase {
+    std::vector<std::string> Args;
+    int Code;
+    std::string Said;  // in the messages
+  } cases[] = {
+      {{"import", text, "--out", back}, 1, "значение параметра #27208 \"PPP.Пароль\" в тексте скрыто"},
+      {{"import", text, "--out", back, "--base", without},
+       1,
+       "значение параметра #27208 \"PPP.Пароль\" в тексте скрыто, а в файле, откуда его взять, его нет"},
+      {{"import", text, "--out", back, "--base", home_ / "missing.tarvik880c"}, 2, "Файл не найден."},
+      {{"import", text, "--out", back, "--base", other}, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    ::unlink(back.c_str());
+    const TCliResult r = cli_.Run(c.Args);
+    EXPECT_EQ(r.Code, c.Code) << c.Args.back() << r.Err;
+    EXPECT_NE(r.Err.find(c.Said), std::string::npos) << r.Err;
+    EXPECT_EQ(FileExists(back), c.Code == 0) << c.Args.back();
+  }
+  // The base gave the password; everything else came from the text.
+  const TCliResult diff = cli_.Run({"diff", other, back});
+  EXPECT_EQ(diff.Code, 0) << diff.Out;
+  // A value typed on the withheld line is refused: it would be taken for nothing.
+  std::string typed = withheld;
+  typed.replace(typed.find("27208.withheld = "), 17, "27208.withheld = Sekr3t9");
+  Put(text, typed);
+  EXPECT_NE(
+      cli_.Run({"import", text, "--out", back, "--base", other}).Err.find("у скрытого значения нет текста"),
+      std::string::npos);
+
+  // show and diff say that the password is there and that it differs, never what it is.
+  const TCliResult shown = cli_.Run({"show", file, "--params", "27208"});
+  EXPECT_EQ(shown.Out, "27208\tPPP.Пароль\tне показывается\n");
+  const TCliResult differs = cli_.Run({"diff", file, other});
+  EXPECT_EQ(differs.Out, "27208\tPPP.Пароль\tне показывается\tне показывается\n");
 }
 
 TEST_F(CliTextForm, UnreadableFilesAndMissingOptionsAreUsageErrors) {

@@ -127,6 +127,18 @@ TEST(FleetReport, CsvFieldsAreQuotedWhereTheyNeedIt) {
       {" край", "\" край\""},
       {"край ", "\"край \""},
       {"a;b", "a;b"},
+      // What a spreadsheet program would run as a formula stays text; numbers stay numbers.
+      {"=1+2", "'=1+2"},
+      {"=HYPERLINK(\"http://x\";\"y\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+      {"+7 999", "'+7 999"},
+      {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"-10,00", "\"-10,00\""},
+      {"+5", "+5"},
+      {"-", "'-"},
+      {"a=b", "a=b"},
   };
   for (const auto& [text, field] : cases) EXPECT_EQ(CsvField(text), field) << text;
 }

@@ -44,6 +44,9 @@ TEST(FleetValues, CommaOrSemicolonQuotedCellsAndShortRows) {
 }
 
 TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
+  const std::string huge(4 << 20, 'x');
+  std::string cut(60, 'x');
+  cut += "…";
   struct TCase {
     std::string text;
     std::string message;
@@ -61,6 +64,19 @@ TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
       {"Зав. номер,9\n1,2\n1,3\n", "строка 3: зав. № 1 уже указан в строке 2"},
       {"ConID,9\n1,\"2\n2,3\n", "строка 2: кавычка не закрыта"},
       {"ConID,9\n1,\xC2\xE2\xEE\xE4\n", "строка 2: текст не в кодировке UTF-8"},
+      // A value that would break a work-log line or a report row; a record's entries may stand one
+      // per line (display group 33).
+      {"ConID,27194\n1,\"Ввод\n1\"\n",
+       "строка 2, столбец 2: в значении перевод строки (по строке на элемент "
+       "задаются только записи)"},
+      {"ConID,33,27194\n1,\"a\nb\",\"x\ry\"\n",
+       "строка 2, столбец 3: в значении перевод строки (по строке "
+       "на элемент задаются только записи)"},
+      {std::string("ConID,9,27194\n1,2,a\0b\n", 22), "строка 2, столбец 3: в значении символ NUL"},
+      // Of a huge cell only the beginning is quoted.
+      {huge + ",9\n", "первый столбец должен называться ConID или \"Зав. номер\", а не \"" + cut + "\""},
+      {"ConID," + huge + "\n", "столбец 2: \"" + cut + "\" не является номером параметра (0..27243)"},
+      {"ConID,9\n" + huge + ",1\n", "строка 2: \"" + cut + "\" не является ConID"},
   };
   for (const TCase& c : cases) {
     TFleetValues values;

@@ -1,12 +1,21 @@
 // Backups under version control: the changed files of a run in one commit, none when nothing
 // changed, other work of the repository left alone, and git missing or refusing said plainly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 #include "cli/GitBackup.h"
+#include "core/common/Clock.h"
 #include "core/common/FileIO.h"
+#include "core/report/ReportBuilder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -78,8 +87,10 @@ TEST(GitBackup, OutsideAWorkTreeGitMissingOrRefusing) {
   TGitCommitResult r = CommitChangedFiles(plain.Path(), {"880001.txt"}, [](int) { return "m"; });
   EXPECT_EQ(r.State, TState::NotInWorkTree) << r.Message;
 
+  TGitBackupOptions missing;
+  missing.Git = "/nonexistent/git";
   r = CommitChangedFiles(
-      plain.Path(), {"880001.txt"}, [](int) { return "m"; }, "/nonexistent/git");
+      plain.Path(), {"880001.txt"}, [](int) { return "m"; }, missing);
   EXPECT_EQ(r.State, TState::Failed);
   EXPECT_EQ(
       r.Message.rfind("Файлы записаны, но не внесены в git: программа git не найдена (/nonexistent/git: ", 0),
@@ -96,6 +107,182 @@ TEST(GitBackup, OutsideAWorkTreeGitMissingOrRefusing) {
   EXPECT_EQ(r.Message.rfind("Файлы записаны, но не внесены в git: ", 0), 0u) << r.Message;
   EXPECT_NE(r.Message.find("880001.txt"), std::string::npos) << r.Message;
   EXPECT_TRUE(FileExists(repo / "880001.txt"));
+}
+
+std::string GitDir(const TTempDir& repo) {
+  std::string dir = InRepo(repo, "rev-parse --absolute-git-dir");
+  while (!dir.empty() && dir.back() == '\n') dir.pop_back();
+  return dir;
+}
+
+// What the backup was told besides its result, in order.
+struct TNotes {
+  std::vector<std::string> Said;
+  TGitBackupOptions Options(IClock& clock, int waitMs) {
+    TGitBackupOptions options;
+    options.Clock = &clock;
+    options.LockWaitMs = waitMs;
+    options.Note = [this](const std::string& text) { Said.push_back(text); };
+    return options;
+  }
+};
+
+std::chrono::milliseconds Slept(const TFakeClock& clock) {
+  std::chrono::milliseconds total{0};
+  for (auto d : clock.Sleeps()) total += std::chrono::duration_cast<std::chrono::milliseconds>(d);
+  return total;
+}
+
+// Git's index lock: one a killed git left (ours, open in no process, not just made) is removed and
+// said so; one a live git holds is waited for, as long as allowed, then named with how to remove it,
+// and nothing is staged meanwhile.
+TEST(GitBackup, AStaleIndexLockIsRemovedALiveOneWaitedForThenNamed) {
+  TTempDir repo;
+  InitRepo(repo);
+  const std::string lock = GitDir(repo) + "/index.lock";
+  ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "a\n"));
+  ASSERT_TRUE(WriteFileReplacing(lock, ""));
+  const timeval anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimes(lock.c_str(), anHourAgo), 0);
+  TFakeClock clock;
+  TNotes notes;
+  TGitCommitResult r = CommitChangedFiles(
+      repo.Path(), {"880001.txt"}, [](int) { return "m"; }, notes.Options(clock, 5000));
+  EXPECT_EQ(r.State, TState::Committed) << r.Message;
+  EXPECT_EQ(notes.Said, std::vector<std::string>{
+                            "Удалён файл блокировки git, оставшийся от прерванной работы git: " + lock});
+  EXPECT_FALSE(FileExists(lock));
+
+  ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "b\n"));
+  ASSERT_TRUE(WriteFileReplacing(lock, ""));
+  ASSERT_EQ(::utimes(lock.c_str(), anHourAgo), 0);
+  const int held = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  notes.Said.clear();
+  r = CommitChangedFiles(
+      repo.Path(), {"880001.txt"}, [](int) { return "m"; }, notes.Options(clock, 5000));
+  ::close(held);
+  EXPECT_EQ(r.State, TState::Failed);
+  EXPECT_EQ(r.Message,
+            "Файлы записаны, но не внесены в git: файл блокировки git " + lock +
+                " остаётся дольше 5 с. Если git в этом репозитории не работает, удалите его: rm '" + lock +
+                "'");
+  EXPECT_EQ(notes.Said, std::vector<std::string>{"Репозиторий git " + GitDir(repo) +
+                                                 " занят другой программой git (файл блокировки " + lock +
+                                                 "): ожидание (не более 5 с)"});
+  EXPECT_GE(Slept(clock), std::chrono::milliseconds(5000));
+  EXPECT_TRUE(FileExists(lock));
+  ::unlink(lock.c_str());
+  EXPECT_EQ(InRepo(repo, "diff --cached --name-only"), "");
+  EXPECT_EQ(Commits(repo), 1);
+}
+
+// Runs of the program on one repository take turns: two at once both commit; one that keeps its
+// turn too long makes the other give up, saying why, after waiting as long as allowed.
+TEST(GitBackup, RunsOnOneRepositoryTakeTurns) {
+  TTempDir repo;
+  InitRepo(repo);
+  for (int round = 0; round < 3; ++round) {
+    TGitCommitResult results[2];
+    std::thread other([&] {
+      ASSERT_TRUE(WriteFileReplacing(repo / "880002.txt", std::to_string(round)));
+      results[1] = CommitChangedFiles(repo.Path(), {"880002.txt"}, [](int) { return "b"; });
+    });
+    ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", std::to_string(round)));
+    results[0] = CommitChangedFiles(repo.Path(), {"880001.txt"}, [](int) { return "a"; });
+    other.join();
+    for (const TGitCommitResult& r : results) EXPECT_EQ(r.State, TState::Committed) << r.Message;
+  }
+  EXPECT_EQ(Commits(repo), 6);
+
+  const int turn = ::open(GitDir(repo).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+  ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "late"));
+  TFakeClock clock;
+  TNotes notes;
+  const TGitCommitResult r = CommitChangedFiles(
+      repo.Path(), {"880001.txt"}, [](int) { return "a"; }, notes.Options(clock, 3000));
+  ::close(turn);
+  EXPECT_EQ(r.State, TState::Failed);
+  EXPECT_EQ(r.Message, "Файлы записаны, но не внесены в git: репозиторий git " + GitDir(repo) +
+                           " занят другим запуском программы дольше 3 с");
+  EXPECT_EQ(notes.Said,
+            std::vector<std::string>{"Репозиторий git " + GitDir(repo) +
+                                     " занят другим запуском программы: ожидание (не более 3 с)"});
+  EXPECT_GE(Slept(clock), std::chrono::milliseconds(3000));
+}
+
+// Variables of this process's environment, set or removed for a test and put back afterwards.
+class TScopedVariables {
+ public:
+  TScopedVariables(std::initializer_list<std::pair<const char*, const char*>> variables) {
+    for (const auto& [name, value] : variables) {
+      const char* was = std::getenv(name);
+      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+      if (value)
+        ::setenv(name, value, 1);
+      else
+        ::unsetenv(name);
+    }
+  }
+  ~TScopedVariables() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// An account git knows no author for: the commit is made as the operator at this computer, and
+// said so. A commit git refuses all the same (a hook) leaves nothing staged, first commit or not.
+TEST(GitBackup, NoIdentityCommitsAsTheOperatorAndARefusedCommitLeavesNothingStaged) {
+  const TScopedVariables noIdentity{{"GIT_CONFIG_GLOBAL", "/dev/null"},
+                                    {"GIT_CONFIG_NOSYSTEM", "1"},
+                                    {"GIT_AUTHOR_NAME", nullptr},
+                                    {"GIT_AUTHOR_EMAIL", nullptr},
+                                    {"GIT_COMMITTER_NAME", nullptr},
+                                    {"GIT_COMMITTER_EMAIL", nullptr},
+                                    {"EMAIL", nullptr}};
+  TTempDir repo;
+  InRepo(repo, "init -q");
+  InRepo(repo, "config user.useConfigOnly true");
+  ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "a\n"));
+  TFakeClock clock;
+  TNotes notes;
+  TGitCommitResult r = CommitChangedFiles(
+      repo.Path(), {"880001.txt"}, [](int) { return "m"; }, notes.Options(clock, 1000));
+  EXPECT_EQ(r.State, TState::Committed) << r.Message;
+  const std::string who = OperatorName() + " <" + OperatorName() + "@" + ReportComputerName() + ">";
+  EXPECT_EQ(notes.Said,
+            std::vector<std::string>{"В git не задан автор коммитов: коммит записан от имени " + who});
+  EXPECT_EQ(InRepo(repo, "log -1 --format='%an <%ae>'"), who + "\n");
+
+  // A hook that refuses every commit.
+  const std::string hook = GitDir(repo) + "/hooks/pre-commit";
+  ASSERT_TRUE(WriteFileReplacing(hook, "#!/bin/sh\necho 'отказано' >&2\nexit 1\n"));
+  ASSERT_EQ(::chmod(hook.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFileReplacing(repo / "880001.txt", "b\n"));
+  ASSERT_TRUE(WriteFileReplacing(repo / "880002.txt", "c\n"));
+  r = CommitChangedFiles(
+      repo.Path(), {"880001.txt", "880002.txt"}, [](int) { return "m"; }, notes.Options(clock, 1000));
+  EXPECT_EQ(r.State, TState::Failed);
+  EXPECT_EQ(r.Message, "Файлы записаны, но не внесены в git: отказано");
+  EXPECT_EQ(InRepo(repo, "status --porcelain"), " M 880001.txt\n?? 880002.txt\n");
+
+  TTempDir fresh;
+  InitRepo(fresh);
+  const std::string freshHook = GitDir(fresh) + "/hooks/pre-commit";
+  ASSERT_TRUE(WriteFileReplacing(freshHook, "#!/bin/sh\nexit 1\n"));
+  ASSERT_EQ(::chmod(freshHook.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFileReplacing(fresh / "880001.txt", "a\n"));
+  r = CommitChangedFiles(fresh.Path(), {"880001.txt"}, [](int) { return "m"; });
+  EXPECT_EQ(r.State, TState::Failed);
+  EXPECT_EQ(InRepo(fresh, "status --porcelain"), "?? 880001.txt\n");
 }
 
 TEST(GitBackup, TheCommitMessageNamesDateOperatorAndCounts) {

@@ -45,7 +45,8 @@ const char* const kOptions[] = {"--tcp",
                                 "--help",
                                 "--ignore-write",
                                 "--version",
-                                "--bad-checksum-next"};
+                                "--bad-checksum-next",
+                                "--meter"};
 
 TSimCommandLine Parse(std::vector<std::string> args) { return ParseSimCommandLine(args); }
 
@@ -134,6 +135,30 @@ TEST(SimCommandLine, ReadsEveryOption) {
   EXPECT_EQ(Parse({"--tcp", "0"}).Options.TcpHost, "127.0.0.1");  // loopback unless told
 }
 
+// Several meters on one line: each --meter opens one, and the identity options after it are its own;
+// those before any --meter are every meter's.
+TEST(SimCommandLine, SeveralMetersEachWithItsIdentity) {
+  const TSimCommandLine c =
+      Parse({"--tcp", "0", "--firmware", "05.00", "--meter", "1:/tmp/a", "--model", "vornas", "--meter", "2",
+             "--firmware", "06.10", "--content", "odd", "--meter", "3:/tmp/c:d"});
+  ASSERT_EQ(c.Error, "");
+  EXPECT_EQ(c.Options.Meters,
+            (std::vector<TSimMeter>{{1, "/tmp/a", TSimModel::VornAS, {5, 0}, TSimContent::Factory},
+                                    {2, "", TSimModel::Tarvik880, {6, 10}, TSimContent::Odd},
+                                    {3, "/tmp/c:d", TSimModel::Tarvik880, {5, 0}, TSimContent::Factory}}));
+  const std::vector<TMeterSimOptions> each = SimMeterOptions(c.Options);
+  ASSERT_EQ(each.size(), 3u);
+  EXPECT_EQ(each[0].Address, 1);
+  EXPECT_EQ(each[0].StateFile, "/tmp/a");
+  EXPECT_EQ(each[0].Model, TSimModel::VornAS);
+  EXPECT_EQ(each[1].Content, TSimContent::Odd);
+  EXPECT_EQ(each[2].Firmware, (TFirmwareVersion{5, 0}));
+  // One meter without --meter.
+  const TSimCommandLine one = Parse({"--tcp", "0", "--address", "4", "--state", "/tmp/s"});
+  ASSERT_EQ(SimMeterOptions(one.Options).size(), 1u);
+  EXPECT_EQ(SimMeterOptions(one.Options)[0].Address, 4);
+}
+
 TEST(SimCommandLine, RefusesBadOptionsWithAReason) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--tcp", "0", "--bogus"}, "unknown option \"--bogus\""},
@@ -158,6 +183,12 @@ TEST(SimCommandLine, RefusesBadOptionsWithAReason) {
       {{"--pty", "--modem", "phone", "--optical"}, "--modem and --optical exclude each other"},
       {{"--tcp", "0", "--modem", "phone"}, "--modem needs a serial line"},
       {{"--tcp", "0", "--optical"}, "--optical needs a serial line"},
+      {{"--tcp", "0", "--meter", "x"}, "--meter takes ADDRESS[:STATEFILE]"},
+      {{"--tcp", "0", "--meter", "1:"}, "the state file's name is empty"},
+      {{"--tcp", "0", "--meter", "1", "--meter", "1:s"}, "address 1 is given twice"},
+      {{"--tcp", "0", "--meter", "1:s", "--meter", "2:s"}, "cannot share the state file s"},
+      {{"--tcp", "0", "--address", "2", "--meter", "1"}, "--address and --meter exclude each other"},
+      {{"--tcp", "0", "--meter", "1", "--state", "s"}, "--state and --meter exclude each other"},
   };
   for (const auto& [args, message] : cases) {
     const TSimCommandLine c = Parse(args);

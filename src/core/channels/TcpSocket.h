@@ -7,6 +7,10 @@
 
 // Whether `address` is a dotted IPv4 address (four decimal parts 0..255).
 bool IsValidIPv4Address(const std::string& address);
+// Whether the system's classic address parser (inet_addr) takes the text: parts in decimal, octal
+// or hexadecimal, and never 255.255.255.255, which it cannot tell from a failure. The window's
+// address field has always been checked this way.
+bool InetAddrAccepts(const std::string& text);
 
 // Why a connect failed, for the user, from the system's error number (refused, timed out, host
 // not reachable...).

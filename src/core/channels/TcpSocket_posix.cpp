@@ -24,6 +24,8 @@ bool IsValidIPv4Address(const std::string& address) {
   return inet_pton(AF_INET, address.c_str(), &a) == 1;
 }
 
+bool InetAddrAccepts(const std::string& text) { return ::inet_addr(text.c_str()) != INADDR_NONE; }
+
 std::string ConnectFailureCause(int err) {
   switch (err) {
     case ECONNREFUSED:

@@ -45,6 +45,8 @@ int Wait(SOCKET s, bool write, int timeoutMs) {
 
 }  // namespace
 
+bool InetAddrAccepts(const std::string& text) { return ::inet_addr(text.c_str()) != INADDR_NONE; }
+
 bool IsValidIPv4Address(const std::string& address) {
   // inet_pton is not in every Windows the program runs on; the four parts are checked here.
   int parts = 0;

@@ -12,6 +12,7 @@ namespace {
 
 thread_local bool tRefuseLinks = false;
 thread_local int lastWriteError = 0;
+thread_local bool lastWriteRefusedLink = false;
 std::atomic<int> simulatedWriteError{0};
 
 }  // namespace
@@ -22,7 +23,16 @@ bool RefusingLinks() { return tRefuseLinks; }
 
 int SimulatedWriteError() { return simulatedWriteError.load(); }
 
-void ClearLastWriteError() { lastWriteError = 0; }
+void ClearLastWriteError() {
+  lastWriteError = 0;
+  lastWriteRefusedLink = false;
+}
+
+bool RefuseLink(std::string* error, const std::string& path) {
+  lastWriteRefusedLink = true;
+  if (error) *error = Format("%s \"%s\": %s", {"Не удалось создать файл", path, kSymbolicLinkInPlaceText});
+  return false;
+}
 
 bool Fail(std::string* error, const char* what, const std::string& path, int err) {
   if (error) *error = Format("%s \"%s\". %s", {what, path, SystemErrorText(err)});
@@ -42,6 +52,7 @@ std::string FileWriteErrorText(int err) {
 }
 
 std::string LastFileWriteFailureCause() {
+  if (lastWriteRefusedLink) return kSymbolicLinkInPlaceText;
   return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
 }
 
@@ -85,6 +96,11 @@ std::string SystemErrorText(int err) {
     default:
       return Format("Системная ошибка %d", {err});
   }
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
+  const TRefuseLinksScope made;
+  return WriteFileReplacing(path, bytes, error);
 }
 
 TRefuseLinksScope::TRefuseLinksScope() : previous_(tRefuseLinks) { tRefuseLinks = true; }

@@ -31,12 +31,16 @@ class TRefuseLinksScope {
  private:
   bool previous_;
 };
+// Writes a file the program makes anew in a folder it was given (a run's work logs, reports, text
+// backups): as WriteFileReplacing, but a symbolic link in its place (planted there to redirect the
+// write, or dangling to make a file elsewhere) is refused and left as it is.
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 // Whether the path names a symbolic link (not followed).
 bool IsSymbolicLink(const std::string& path);
 // The text of a refused link: "на месте файла символическая ссылка".
 extern const char* const kSymbolicLinkInPlaceText;
 // Why the last WriteFileReplacing of this thread failed, in the words the user sees ("Нет места на
-// диске", "Нет прав на запись"); empty when it succeeded.
+// диске", "Нет прав на запись", a refused link); empty when it succeeded.
 std::string LastFileWriteFailureCause();
 // The text of a system error number met while writing a file.
 std::string FileWriteErrorText(int err);
@@ -56,13 +60,14 @@ TPathKind PathKind(const std::string& path);
 // Whether nothing is at the path (it, or a folder on the way, does not exist): unlike PathKind's
 // Missing, false when something is there that cannot be looked at.
 bool NothingAt(const std::string& path);
-// Whether this user may write the file, or make files in the folder.
-bool MayWrite(const std::string& path);
+// Whether this user may write the file, or make files in the folder; when not, `err` (an errno
+// value) says why: EROFS for a file system mounted read-only.
+bool MayWrite(const std::string& path, int* err = nullptr);
 // Whether this user may read the file, or list the folder.
 bool MayRead(const std::string& path);
 // Creates the file with these bytes only when nothing is at the path yet; never overwrites. A
 // write that fails half-way removes what it made.
-bool WriteNewFile(const std::string& path, std::string_view bytes);
+bool CreateNewFile(const std::string& path, std::string_view bytes);
 // Why a file that could not be read as a configuration gave nothing, in the words the user sees:
 // it is missing, a folder, not readable, or else damaged.
 std::string FileReadFailureCause(const std::string& path);

@@ -14,5 +14,7 @@ void ClearLastWriteError();
 // LastFileWriteFailureCause.
 bool Fail(std::string* error, const char* what, const std::string& path, int err);
 bool WriteFail(std::string* error, const char* what, const std::string& path, int err);
+// Report a symbolic link refused in a file's place, kept for LastFileWriteFailureCause; false.
+bool RefuseLink(std::string* error, const std::string& path);
 
 }  // namespace fileio

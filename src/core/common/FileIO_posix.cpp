@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,25 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/common/FileIO.h"
 #include "core/common/FileIOSystem.h"
 #include "core/common/Format.h"
+
+namespace {
+
+constexpr const char* kNoWriterText = "Это канал (FIFO), в который никто не пишет";
+
+// Whether the path names a process's unnamed pipe ("/dev/fd/63" of the shell's "<(command)"), which
+// has had its writer: read empty, it is an empty text, not a FIFO waiting for one.
+bool IsPipeOfProcess(const std::string& path) {
+  char target[64];
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  return n > 0 && std::string_view(target, static_cast<size_t>(n)).starts_with("pipe:");
+}
+
+}  // namespace
 
 std::string SymlinkTarget(const std::string& path) {
   std::string current = path;
@@ -33,7 +49,8 @@ std::string SymlinkTarget(const std::string& path) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error, size_t maxSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a FIFO nobody writes to would hold a plain open for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fileio::Fail(error, "Не удалось открыть файл", path, errno);
   // A file far larger than allowed is refused before anything is read.
   struct stat st {};
@@ -41,10 +58,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* err
     ::close(fd);
     return fileio::Fail(error, "Не удалось прочитать файл", path, EFBIG);
   }
+  // A pipe (as the shell's "<(command)" gives) is read to its end; a FIFO with no writer at all
+  // is refused at once rather than waited on.
+  const bool pipe = S_ISFIFO(st.st_mode);
+  bool first = true;
   std::string data;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0 && pipe && first) {
+      // No writer: nobody has opened the FIFO for writing, or the pipe was closed unwritten.
+      if (!IsPipeOfProcess(path)) {
+        ::close(fd);
+        if (error) *error = Format("%s \"%s\". %s", {"Не удалось прочитать файл", path, kNoWriterText});
+        return false;
+      }
+    }
+    first = false;
+    if (n < 0 && errno == EAGAIN) {
+      // A writer that has not written yet: wait for its bytes (or its end).
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -117,11 +153,7 @@ bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, st
   // A link stays a link: the new content replaces the file it points to, unless links are refused.
   // A refused link found here is reported; one planted after this look is replaced by the rename,
   // which never follows a link, so the write cannot be redirected either way.
-  if (fileio::RefusingLinks() && IsSymbolicLink(shownPath)) {
-    if (error)
-      *error = Format("%s \"%s\": %s", {"Не удалось создать файл", shownPath, kSymbolicLinkInPlaceText});
-    return false;
-  }
+  if (fileio::RefusingLinks() && IsSymbolicLink(shownPath)) return fileio::RefuseLink(error, shownPath);
   const std::string path = fileio::RefusingLinks() ? shownPath : SymlinkTarget(shownPath);
   struct stat old {};
   const bool exists =
@@ -171,11 +203,12 @@ std::string FileReadFailureCause(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return "Файл не найден.";
   if (S_ISDIR(st.st_mode)) return "Это папка, а не файл.";
+  if (!S_ISREG(st.st_mode)) return "Это канал или устройство, а не файл.";
   if (::access(path.c_str(), R_OK) != 0) return "Нет прав на чтение файла.";
   return "Файл поврежден или не является файлом конфигурации.";
 }
 
-bool WriteNewFile(const std::string& path, std::string_view bytes) {
+bool CreateNewFile(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   size_t done = 0;
@@ -195,7 +228,8 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
 }
 
 TFileReader::TFileReader(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never blocks: a FIFO without a writer would hold the open for ever; it is no file anyway.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   handle_ = fd;
   struct stat st {};
@@ -237,14 +271,19 @@ bool NothingAt(const std::string& path) {
   return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool MayWrite(const std::string& path, int* err) {
+  if (::access(path.c_str(), W_OK) == 0) return true;
+  if (err) *err = errno;
+  return false;
+}
 
 bool MayRead(const std::string& path) {
   return ::access(path.c_str(), PathKind(path) == TPathKind::Folder ? R_OK | X_OK : R_OK) == 0;
 }
 
 TPrivateRead ReadPrivateFile(const std::string& path, std::string& bytes, size_t maxSize, int& err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opened without waiting, so that a FIFO is refused as no file rather than waited on for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     err = errno;
     return TPrivateRead::Failed;

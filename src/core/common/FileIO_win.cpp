@@ -128,10 +128,8 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::st
   if (path.empty()) return fileio::WriteFail(error, "Не удалось создать файл", path, ENOENT);
   const DWORD old = Attributes(path);
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
-  if (fileio::RefusingLinks() && exists && (old & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    if (error) *error = Format("%s \"%s\": %s", {"Не удалось создать файл", path, kSymbolicLinkInPlaceText});
-    return false;
-  }
+  if (fileio::RefusingLinks() && exists && (old & FILE_ATTRIBUTE_REPARSE_POINT))
+    return fileio::RefuseLink(error, path);
   // Never replace a folder or a device with a file.
   if (IsFolder(old)) return fileio::WriteFail(error, "Не удалось создать файл", path, EISDIR);
   RemoveStaleTemporaries(path);
@@ -186,7 +184,7 @@ std::string FileReadFailureCause(const std::string& path) {
   return "Файл поврежден или не является файлом конфигурации.";
 }
 
-bool WriteNewFile(const std::string& path, std::string_view bytes) {
+bool CreateNewFile(const std::string& path, std::string_view bytes) {
   THandle file(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                              nullptr));
   if (!file.Valid()) return false;
@@ -238,12 +236,17 @@ TPathKind PathKind(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TPathKind::Folder : TPathKind::File;
 }
 
-bool MayWrite(const std::string& path) {
+bool MayWrite(const std::string& path, int* err) {
   // The access lists are the system's to judge when the file is opened; a read-only file is
   // refused here already.
   const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & FILE_ATTRIBUTE_READONLY));
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (err) *err = LastErrno();
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || !(attributes & FILE_ATTRIBUTE_READONLY)) return true;
+  if (err) *err = EACCES;
+  return false;
 }
 
 TPrivateRead ReadPrivateFile(const std::string& path, std::string& bytes, size_t maxSize, int& err) {

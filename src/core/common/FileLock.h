@@ -18,6 +18,9 @@ class TFileLock {
   // it; the file stays open, so a retry only asks for the lock again. Failed: the file cannot be
   // made or opened; `err` gets the errno value.
   TResult TryLock(const std::string& path, int* err = nullptr);
+  // The same for a folder: the folder itself where the system can lock one, else a file named
+  // konfigurator.lock in it (Windows).
+  TResult TryLockFolder(const std::string& folder, int* err = nullptr);
   bool Held() const { return held_; }
   // Unlocks and closes the file.
   void Release();

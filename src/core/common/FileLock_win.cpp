@@ -27,6 +27,11 @@ TFileLock::TResult TFileLock::TryLock(const std::string& path, int* err) {
   return TResult::Locked;
 }
 
+TFileLock::TResult TFileLock::TryLockFolder(const std::string& folder, int* err) {
+  // A folder takes no byte-range lock: a file in it stands for it.
+  return TryLock(folder + "/konfigurator.lock", err);
+}
+
 void TFileLock::Release() {
   if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing releases the lock
   handle_ = -1;

@@ -463,6 +463,13 @@ std::string FloatToStr(double value) { return GeneralText(value, 15); }
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
+std::string Excerpt(std::string_view text, size_t maxChars) {
+  size_t pos = 0;
+  for (size_t n = 0; n < maxChars && pos < text.size(); ++n) NextUtf8(text, pos);
+  if (pos >= text.size()) return std::string(text);
+  return std::string(text.substr(0, pos)) + "…";
+}
+
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

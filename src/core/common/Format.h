@@ -55,6 +55,10 @@ std::string FormatFloat(std::string_view pattern, double value);
 std::string FloatToStr(double value);
 std::string IntToStr(int64_t value);
 
+// What a message quotes of a text the user gave: the text itself when short, else its first
+// `maxChars` characters and "…", so that a huge input never makes a huge message.
+std::string Excerpt(std::string_view text, size_t maxChars = 60);
+
 // Equal but for the case of Latin letters (identifiers, class and property names).
 bool SameText(std::string_view a, std::string_view b);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/common/Exceptions.h"
+#include "core/configfile/FileSections.h"
 #include "core/params/DriverStorage.h"
 
 class TDriverElementFile : public TDriverElement {
@@ -51,6 +52,8 @@ class TCustomDriverFile : public TInternalFilledDriver {
   bool ReadTitleDataOnly(const std::string& fileName, std::string& description) {
     return DoReadTitleDataOnly(fileName, description);
   }
+  // What the last ReadData that succeeded found in the file and did not use.
+  const TUnusedFileBytes& LastReadUnused() const { return lastReadUnused_; }
 
   TDriverElementFile* ReturnDriverElement(const TIndexedParameter* parameter) const {
     return static_cast<TDriverElementFile*>(ElementOf(parameter, "TCustomDriverFile"));
@@ -67,7 +70,9 @@ class TCustomDriverFile : public TInternalFilledDriver {
   virtual bool DoReadTitleDataOnly(const std::string&, std::string&) {
     throw EPseudoAbstract(std::string(ClassName()) + ".DoReadTitleDataOnly");
   }
+  void SetLastReadUnused(const TUnusedFileBytes& unused) { lastReadUnused_ = unused; }
 
  private:
   TCustomDriverStorage* storage_;
+  TUnusedFileBytes lastReadUnused_;
 };

@@ -29,6 +29,7 @@ bool TDriverFileReadWrite::DoReadData(const std::string& fileName, TParametersLi
   if (!sections->GetData()->FitsDrivers(this, &Storage())) return false;
   description = sections->GetTitle()->GetDescription();
   sections->GetData()->GetDataToDrivers(this, &Storage(), &list);
+  SetLastReadUnused(sections->Unused());
   return true;
 }
 

@@ -8,6 +8,18 @@
 
 const char* const kFormatTitle = "Конфигуратор Tarvik-8.80";
 
+std::string UnusedFileBytesText(const TUnusedFileBytes& unused) {
+  if (unused.Total() == 0) return {};
+  std::string where;
+  auto add = [&where](const char* place, size_t count) {
+    if (count == 0) return;
+    where += (where.empty() ? "" : ", ") + std::string(place) + std::to_string(count);
+  };
+  add("после описания: ", unused.AfterDescription);
+  add("после последней записи: ", unused.AfterRecords);
+  return "Файл содержит байты, не используемые программой (" + where + ").";
+}
+
 #ifndef KONFIG_VERSION_MAJOR
 #error "KONFIG_VERSION_MAJOR comes from the project version in CMake"
 #endif

@@ -55,6 +55,17 @@ struct TDataSectionStructure {
   TAllFileParameters Parameters;
 };
 
+// How many bytes of a file read the program does not use: after the description in the title
+// section, after the last record in the data section (another writer padded them).
+struct TUnusedFileBytes {
+  size_t AfterDescription = 0;
+  size_t AfterRecords = 0;
+  size_t Total() const { return AfterDescription + AfterRecords; }
+  bool operator==(const TUnusedFileBytes&) const = default;
+};
+// The work log's line on them (none when there are none).
+std::string UnusedFileBytesText(const TUnusedFileBytes& unused);
+
 // The two words of the program's version as written into files, from the project version.
 uint32_t ProgramVersionMS();
 uint32_t ProgramVersionLS();
@@ -132,9 +143,16 @@ class TFileSections : public TObject {
   virtual TDataSection* GetData() const;
   virtual TTitleSection* GetTitle() const;
 
+  // What the last read of a file found and did not use.
+  TUnusedFileBytes& Unused() { return unused_; }
+  const TUnusedFileBytes& Unused() const { return unused_; }
+
  protected:
   virtual void InitializeObjects();
   virtual void FinalizeObjects();
+
+ private:
+  TUnusedFileBytes unused_;
 };
 
 class TCustomFileSections : public TFileSections {

@@ -137,6 +137,7 @@ std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image) {
   Put32(out, image.ProgramVersionMS);
   Put32(out, image.ProgramVersionLS);
   PutString(out, image.Description);
+  out.insert(out.end(), image.TitleUnused.begin(), image.TitleUnused.end());
   Patch32(out, 4, static_cast<uint32_t>(out.size() - 8));
 
   Put32(out, kConnectionSectionID);
@@ -153,6 +154,7 @@ std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image) {
     Put32(out, static_cast<uint32_t>(p.ValueSize()));
     out.insert(out.end(), p.Value.begin(), p.Value.end());
   }
+  out.insert(out.end(), image.DataUnused.begin(), image.DataUnused.end());
   Patch32(out, lengthAt, static_cast<uint32_t>(out.size() - lengthAt - 4));
 
   Patch32(out, 8, static_cast<uint32_t>(FileCheckSum(std::span(out).subspan(kCheckSumStart))));
@@ -191,14 +193,14 @@ bool ParseImage(std::span<const uint8_t> image, bool titleOnly, TConfigurationIm
   };
   if (!CheckStructure(image.size(), header, sections)) return false;
 
-  // Title: every field within the section, and nothing after the description.
+  // Title: every field within the section; what follows the description is not used.
   TCursor title(image, sections[0].ContentStart, sections[0].End);
   int32_t storedCheckSum, version;
   uint32_t programMS, programLS;
-  std::span<const uint8_t> formatTitle, description;
+  std::span<const uint8_t> formatTitle, description, titleUnused;
   if (!title.Int(storedCheckSum) || !title.String(formatTitle) || !title.Int(version) ||
       !title.Word(programMS) || !title.Word(programLS) || !title.String(description) ||
-      title.Remaining() != 0)
+      !title.Bytes(title.Remaining(), titleUnused))
     return false;
   if (!SameBytes(formatTitle, Utf8ToCp1251(kFormatTitle))) return false;
   if (version < kOldestFormatVersion || version > kFormatVersion) return false;
@@ -207,13 +209,14 @@ bool ParseImage(std::span<const uint8_t> image, bool titleOnly, TConfigurationIm
   out.ProgramVersionMS = programMS;
   out.ProgramVersionLS = programLS;
   out.Description = Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
+  out.TitleUnused.assign(titleUnused.begin(), titleUnused.end());
   if (titleOnly) return true;
 
   // The connection section carries nothing the program uses; its content is kept as it is.
   out.Connection.assign(image.begin() + static_cast<std::ptrdiff_t>(sections[1].ContentStart),
                         image.begin() + static_cast<std::ptrdiff_t>(sections[1].End));
-  // Data: the count must fit the bytes present before anything is allocated for it, and the
-  // records must fill the section exactly.
+  // Data: the count must fit the bytes present before anything is allocated for it; what follows
+  // the counted records is not used.
   TCursor data(image, sections[2].ContentStart, sections[2].End);
   int32_t count;
   if (!data.Int(count) || count < 0 || static_cast<size_t>(count) > data.Remaining() / 12) return false;
@@ -226,7 +229,10 @@ bool ParseImage(std::span<const uint8_t> image, bool titleOnly, TConfigurationIm
       return false;
     record.Value.assign(value.begin(), value.end());
   }
-  return data.Remaining() == 0;
+  std::span<const uint8_t> dataUnused;
+  data.Bytes(data.Remaining(), dataUnused);
+  out.DataUnused.assign(dataUnused.begin(), dataUnused.end());
+  return true;
 }
 
 }  // namespace
@@ -243,6 +249,7 @@ bool TCustomFileReader::Read(std::span<const uint8_t> image, bool titleOnly) {
   if (!ParseImage(image, titleOnly, read)) return false;
   Sections().GetTitle()->SetDescription(read.Description);
   if (titleOnly) return true;
+  Sections().Unused() = {read.TitleUnused.size(), read.DataUnused.size()};
   TAllFileParameters all;
   all.Count = static_cast<int32_t>(read.Records.size());
   all.Parameters = std::move(read.Records);

@@ -6,7 +6,9 @@
 //   connection section 2, length (0: no content)
 //   data section       3, length, count, records (identifier, index, size, value bytes)
 // A section's length counts the bytes after its length field; the checksum covers every byte from
-// offset 12 to the end of the file.
+// offset 12 to the end of the file. A reader takes the title's fields and the counted records and
+// stops there: bytes another writer left after the description or after the last record are not
+// used, and kept as they are.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,6 +29,10 @@ struct TConfigurationImage {
   std::string Description;              // UTF-8
   std::vector<uint8_t> Connection;      // the connection section's content (none when written here)
   std::vector<TFileParameter> Records;  // in file order
+  // Bytes the program does not use (none when written here): after the description in the title
+  // section, after the last record in the data section.
+  std::vector<uint8_t> TitleUnused;
+  std::vector<uint8_t> DataUnused;
 };
 
 // The bytes of a file holding `image`: section lengths and the checksum made to fit.

@@ -465,3 +465,10 @@ const TParameterPlace& ParameterPlace(int index) {
   if (index < 0 || index >= ParameterCount) throw ECaseOutOfBounds("ParameterPlace");
   return places[static_cast<size_t>(index)];
 }
+
+const char* const kSecretValueText = "не показывается";
+
+bool IsSecretParameter(int index) {
+  if (index < 0 || index >= ParameterCount) return false;
+  return StorageKindOf(index) == TStorageKind::Password || index == pi::PppPassword;
+}

@@ -116,3 +116,9 @@ struct TParameterPlace {
 };
 // The place of parameter `index` (0 .. ParameterCount - 1).
 const TParameterPlace& ParameterPlace(int index);
+
+// Parameters that open the meter or its modem line: the meter's passwords and the PPP password.
+// They stay out of what the program lists or hands over (work logs, reports, `show`, differences,
+// text backups), where `kSecretValueText` stands in for the value, unless the user asks for them.
+bool IsSecretParameter(int index);
+extern const char* const kSecretValueText;

@@ -40,7 +40,11 @@ constexpr const char* kNotDoneText = "    Не выполнено. Ошибка:
 constexpr const char* kPasswordNotLiftedText = "Пароль не снят. Ошибка: %s.";
 constexpr const char* kDoneText = "    Выполнено.";
 constexpr const char* kChecksumAcceptedText =
-    "    Внимание: контрольная сумма ответа не совпала дважды при одинаковых ответах; ответ принят.";
+    "Внимание: прибор вычисляет контрольную сумму по-своему; принято ответов с неверной контрольной "
+    "суммой: %d.";
+constexpr const char* kLateReplyText = "    Получен запоздавший ответ на прежний запрос; ответ отброшен.";
+// Why an item failed when the meter's answers come after the timeout.
+constexpr const char* kSlowMeterText = "прибор отвечает дольше тайм-аута (%d мс); увеличьте тайм-аут";
 constexpr const char* kLiftingText = "Снятие пароля. Требуемый уровень доступа - %d.";
 constexpr const char* kPasswordNotEnteredText = "Пароль не снят. Причина: пароль не введён.";
 constexpr const char* kPasswordLiftedText = "Пароль снят. Получен доступ %d уровня.";
@@ -181,6 +185,8 @@ void TRequestThreadLum::Execute() {
   } catch (const std::exception& e) {
     Fail(e.what());
   }
+  // One line for the run, however many replies it took so.
+  if (checksumsAccepted_ > 0) Log(TLogLineKind::Attempt, Format(kChecksumAcceptedText, {checksumsAccepted_}));
   ReleaseChannel();
 }
 
@@ -241,10 +247,20 @@ bool TRequestThreadLum::ChannelLinkLost() const {
   return linkLost_ || (device_ && device_->Channel() && device_->Channel()->LinkLost());
 }
 
+bool TRequestThreadLum::MeterSlowerThanTimeout() const {
+  const int status = device_->SignedStatus();
+  return (status == dsNoAnswer || status == dsNoHeader) && device_->LateRepliesTotal() > 0;
+}
+
+std::string TRequestThreadLum::StatusErrorText() const {
+  if (ChannelLinkLost()) return kLinkLostText;
+  if (MeterSlowerThanTimeout()) return Format(kSlowMeterText, {device_->GetTimeout(0)});
+  return device_->GetErrorText();
+}
+
 std::string TRequestThreadLum::ItemErrorText() const {
   if (!itemError_.empty()) return itemError_;
-  if (ChannelLinkLost()) return kLinkLostText;
-  return device_->GetErrorText();
+  return StatusErrorText();
 }
 
 bool TRequestThreadLum::ReopenChannel() {
@@ -333,7 +349,7 @@ void TRequestThreadLum::RunCommandList() {
     if ((status != dsOK && status != dsCurrentPeriodData) || item.Result == crFailed) clean = false;
     if (status == dsDeviceBusy || status == dsWrongPassword || status < 0) {
       if (!StopRequested()) {
-        SetFinalMessage(Quoted(ChannelLinkLost() ? kLinkLostText : device_->GetErrorText()));
+        SetFinalMessage(Quoted(StatusErrorText()));
         Log(TLogLineKind::Heading, kInterruptedText);
       }
       return;
@@ -415,6 +431,9 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
   bool ok = ExecuteOnce(item);
   while (!StopRequested() && !ok && i < maxAttempts) {
     const int status = device_->SignedStatus();
+    // A meter known to answer after the timeout would only get one more request to queue (and a
+    // write once more to act on).
+    if (MeterSlowerThanTimeout()) break;
     if (Retried(status)) {
       // A lost link costs one attempt: the next one goes over a connection opened again.
       if (ChannelLinkLost() && (StopRequested() || !ReopenChannel())) break;
@@ -483,9 +502,8 @@ bool TRequestThreadLum::LoggedExchange(TCommandToExecute& item) {
   } else {
     ok = device_->WriteCommand(descriptor.RequestFields(), command.Data(), command.DataSize());
   }
+  NoteReply();
   if (ok) {
-    // A meter that computes the checksum otherwise is still served, but the user is told.
-    if (device_->ChecksumAccepted()) Log(TLogLineKind::Attempt, kChecksumAcceptedText);
     Log(TLogLineKind::Event, kDoneText);
     item.Result = crDone;
     if (keepSent_ && item.Mode == cmWrite) {
@@ -500,6 +518,12 @@ bool TRequestThreadLum::LoggedExchange(TCommandToExecute& item) {
   return ok;
 }
 
+void TRequestThreadLum::NoteReply() {
+  // A meter that computes the checksum otherwise is still served; the run says so once at its end.
+  if (device_->ChecksumAccepted()) ++checksumsAccepted_;
+  if (device_->LateReplies() > 0) Log(TLogLineKind::Attempt, kLateReplyText);
+}
+
 bool TRequestThreadLum::LiftPassword(uint8_t direction) {
   const int required = direction == cmRead ? 1 : 2;
   Log(TLogLineKind::Attempt, Format(kLiftingText, {required}));
@@ -512,8 +536,9 @@ bool TRequestThreadLum::LiftPassword(uint8_t direction) {
     return false;
   }
   if (StopRequested()) return false;
-  if (device_->UnlockPassword(level == 1 ? 0 : 1, Passwords().Password(level))) {
-    if (device_->ChecksumAccepted()) Log(TLogLineKind::Attempt, kChecksumAcceptedText);
+  const bool unlocked = device_->UnlockPassword(level == 1 ? 0 : 1, Passwords().Password(level));
+  NoteReply();
+  if (unlocked) {
     Log(TLogLineKind::Event, Format(kPasswordLiftedText, {level}));
     Passwords().SetAccepted(level, true);
     return true;

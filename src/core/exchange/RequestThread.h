@@ -116,8 +116,15 @@ class TRequestThreadLum : public TRequestThread {
   // again as the run's opening does; false when it cannot be opened.
   bool ReopenChannel();
   bool ChannelLinkLost() const;
-  // Why the current item failed: the reply, the lost link or the meter's status.
+  // Why the current item failed: the reply, the lost link, a meter slower than the timeout or the
+  // meter's status.
   std::string ItemErrorText() const;
+  // The same without the reply: what the device's status says.
+  std::string StatusErrorText() const;
+  // Whether nothing came in time while answers to earlier requests came late.
+  bool MeterSlowerThanTimeout() const;
+  // Notes what the device took of the last reply: a wrong checksum, late replies skipped.
+  void NoteReply();
   std::string CommandLine(const TCommandToExecute& item) const;
   // Compares what the read-back item brought with what its write sent; false on a difference.
   // Counts the values it found as written into `confirmed`.
@@ -131,6 +138,8 @@ class TRequestThreadLum : public TRequestThread {
   std::string itemError_;
   // The link was lost and could not be opened again.
   bool linkLost_ = false;
+  // Replies taken with a wrong checksum.
+  int checksumsAccepted_ = 0;
   // What each write of the run sent, kept for the read-back.
   std::map<const TCommandToExecute*, TParameterValues> sent_;
   bool keepSent_ = false;

@@ -9,7 +9,7 @@ TVorn::TVorn(const TChannelParams& params, IClock& clock) : TCustomVornDevice(pa
 TVorn::TVorn(std::unique_ptr<TPCACustom> channel) : TCustomVornDevice(std::move(channel)) {}
 
 std::string TVorn::GetErrorText() const {
-  return LumStatusText(SignedStatus(), expectedBytes_, receivedBytes_, checksumWrong_);
+  return LumStatusText(SignedStatus(), expectedBytes_, receivedBytes_);
 }
 
 std::string TVorn::GetCommandName(uint8_t module, uint8_t code, uint8_t interval) const {
@@ -57,6 +57,7 @@ void TVorn::ResetCounts() {
   receivedBytes_ = 0;
   checksumWrong_ = false;
   checksumAccepted_ = false;
+  lateReplies_ = 0;
 }
 
 bool TVorn::WriteFrame(const TDevByteArray& frame) {
@@ -80,6 +81,16 @@ bool TVorn::ReadExactly(uint8_t* into, size_t count, int timeoutMs, size_t& got)
   return true;
 }
 
+bool TVorn::TakeUnanswered(const uint8_t* received) {
+  for (auto it = unanswered_.begin(); it != unanswered_.end(); ++it) {
+    if (MatchHeader(received, it->data())) {
+      unanswered_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
 int TVorn::ReceiveHeader(const uint8_t* request, TDevByteArray& header) {
   status_ = static_cast<uint8_t>(dsReadError);
   const int timeout = GetTimeout(0);
@@ -97,6 +108,22 @@ int TVorn::ReceiveHeader(const uint8_t* request, TDevByteArray& header) {
       status_ = candidate[22];
       header.assign(candidate, candidate + kLumMinFrameSize);
       return candidate[4] | (candidate[5] << 8);
+    }
+    if (TakeUnanswered(candidate)) {
+      // A slow meter's answer to a request given up on: skipped whole (its payload could hold
+      // anything), and the wait for this request's answer begins again.
+      ++lateReplies_;
+      ++lateRepliesTotal_;
+      const size_t rest = static_cast<size_t>(candidate[4] | (candidate[5] << 8));
+      TDevByteArray skipped(rest);
+      if (rest > 0 && !ReadExactly(skipped.data(), rest, GetTimeout(1), got)) return -1;
+      window.assign(kLumMinFrameSize, 0);
+      k = 0;
+      if (!ReadExactly(window.data(), kLumMinFrameSize, timeout, got)) {
+        status_ = static_cast<uint8_t>(got == 0 ? dsNoAnswer : dsReadError);
+        return -1;
+      }
+      continue;
     }
     status_ = static_cast<uint8_t>(dsNoHeader);
     if (k >= kMaxResyncSkip || (stopRequested_ && stopRequested_())) return -1;
@@ -128,23 +155,31 @@ int TVorn::ReceiveResponse(const uint8_t* request) {
   return length;
 }
 
-int TVorn::SendRequest(const TDevByteArray& header) { return Exchange(header, header.data()); }
+int TVorn::SendRequest(const TDevByteArray& header) {
+  return Exchange(header, header.data(), TReplyUse::Data);
+}
 
-int TVorn::Exchange(const TDevByteArray& frame, const uint8_t* request) {
+int TVorn::Exchange(const TDevByteArray& frame, const uint8_t* request, TReplyUse use) {
   status_ = static_cast<uint8_t>(dsOK);
   reply_.clear();
   if (!WriteFrame(frame)) return 0;
-  const int n = ReceiveResponse(request);
+  int n = ReceiveResponse(request);
+  if (checksumWrong_ && use == TReplyUse::Data) {
+    // Most often line noise: the data is asked for once more. A meter whose firmware computes the
+    // checksum its own way gets its second reply taken, whether or not it equals the first (what
+    // it measures changes between two requests).
+    checksumWrong_ = false;
+    status_ = static_cast<uint8_t>(dsOK);
+    reply_.clear();
+    if (!WriteFrame(frame)) return 0;
+    n = ReceiveResponse(request);
+  }
+  if (SignedStatus() == dsNoAnswer || SignedStatus() == dsNoHeader) {
+    // Its answer may still come, late.
+    if (unanswered_.size() == kMaxUnanswered) unanswered_.erase(unanswered_.begin());
+    unanswered_.emplace_back(request, request + kLumMinFrameSize);
+  }
   if (!checksumWrong_) return n;
-  // A wrong checksum is most often line noise: the request goes once more. A meter whose firmware
-  // computes the checksum otherwise gives the same bytes again, and its reply is taken.
-  const TDevByteArray first = reply_;
-  checksumWrong_ = false;
-  status_ = static_cast<uint8_t>(dsOK);
-  reply_.clear();
-  if (!WriteFrame(frame)) return 0;
-  const int again = ReceiveResponse(request);
-  if (!checksumWrong_ || reply_ != first) return again;
   checksumWrong_ = false;
   checksumAccepted_ = true;
   status_ = reply_[22];
@@ -192,7 +227,7 @@ bool TVorn::WriteCommand(const TLumRequestFields& fields, const uint8_t* data, s
   TDevByteArray frame(header.begin(), header.begin() + kLumHeaderSize);
   frame.insert(frame.end(), data, data + length);
   frame.push_back(LumChecksum(frame));
-  const int n = Exchange(frame, header.data());
+  const int n = Exchange(frame, header.data(), TReplyUse::Acknowledgement);
   if (n == 0 && status_ == dsOK) return true;
   if (status_ == dsOK) {
     status_ = static_cast<uint8_t>(dsReadError);
@@ -221,7 +256,7 @@ bool TVorn::UnlockPassword(int kind, const std::string& password) {
   frame.insert(frame.end(), password.begin(), password.end());
   frame.push_back(0);
   frame.push_back(LumChecksum(frame));
-  const int n = Exchange(frame, frame.data());
+  const int n = Exchange(frame, frame.data(), TReplyUse::Acknowledgement);
   if (n == 0 && status_ == dsOK) return true;
   // A reply that carries data is no acknowledgement.
   if (status_ == dsOK) {

@@ -8,18 +8,26 @@
 //
 //   0 / 26            success (26: data of the current period)
 //   the meter's code  the reply header carried it (7 busy, 15 password needed, 17 wrong password…)
-//   -1                reply cut short, wrong length, data on a write, or wrong checksum (a reply
-//                     with a wrong checksum is asked for once more; the same bytes again are taken)
+//   -1                reply cut short, wrong length, or data on a write
 //   -2                the frame did not go out whole
 //   -3                no reply at all; -4 bytes but no reply header to this request
 //   -5 / -6           password too long / with characters other than 0-9, A-Z, a-z
 //   -7                ReadCommand called with an expected length and buffer that do not agree
+//
+// A wrong checksum is most often line noise, but some meters compute it their own way. A read whose
+// reply has a wrong checksum is asked for once more, and the second reply is taken whatever its
+// checksum; a write, password or restart is never sent twice for it (the first may have acted):
+// its reply is taken as it is. ChecksumAccepted() tells the caller, who warns the user.
+//
+// A reply that comes after its request timed out is recognised by its header: while the answer to
+// another request is awaited it is skipped whole (LateReplies()), not read as that answer.
 //
 // Waits: reading the reply header (and each byte while resynchronising) uses the phase-0 timeout,
 // the payload the phase-1 timeout; both follow the channel kind (GetTimeout) unless overridden.
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/lum/CustomDevice.h"
 #include "core/lum/FirmwareVersion.h"
@@ -29,6 +37,8 @@ class TVorn : public TCustomVornDevice {
  public:
   // The most bytes skipped while looking for a reply header.
   static constexpr size_t kMaxResyncSkip = 64 * 1024;
+  // The most requests remembered as not answered in time.
+  static constexpr size_t kMaxUnanswered = 16;
 
   explicit TVorn(const TChannelParams& params, IClock& clock = DefaultClock());
   explicit TVorn(std::unique_ptr<TPCACustom> channel);
@@ -60,11 +70,12 @@ class TVorn : public TCustomVornDevice {
   // The counts that decorate the text of Status -1 (both 0 after every reset).
   int ExpectedBytes() const { return expectedBytes_; }
   int ReceivedBytes() const { return receivedBytes_; }
-  // Whether the last reply's checksum was wrong (Status -1).
-  bool ChecksumWrong() const { return checksumWrong_; }
-  // Whether the last reply was taken with a wrong checksum: the request went twice and both
-  // replies were the same bytes.
+  // Whether the last operation took a reply whose checksum was wrong.
   bool ChecksumAccepted() const { return checksumAccepted_; }
+  // Replies to earlier requests that timed out, skipped during the last operation / since the
+  // device was made.
+  int LateReplies() const { return lateReplies_; }
+  int LateRepliesTotal() const { return lateRepliesTotal_; }
   // The last reply frame (header, payload, checksum); empty when none was read.
   const TDevByteArray& ReplyFrame() const { return reply_; }
   // The default time field, as every request carries it.
@@ -83,16 +94,22 @@ class TVorn : public TCustomVornDevice {
   void SetStopRequested(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
  private:
+  // What a reply brings: data asked for (a read), or the acknowledgement of something the meter
+  // may already have done (a write, a password, a restart).
+  enum class TReplyUse { Data, Acknowledgement };
+
   void ResetCounts();
   bool WriteFrame(const TDevByteArray& frame);
   // The payload length, the reply in reply_.
   int SendRequest(const TDevByteArray& header);
-  // Writes the frame and reads the reply to `request` (its header); a reply with a wrong checksum
-  // is asked for once more, and taken when it comes back the same.
-  int Exchange(const TDevByteArray& frame, const uint8_t* request);
+  // Writes the frame and reads the reply to `request` (its header), with the checksum rule of `use`.
+  int Exchange(const TDevByteArray& frame, const uint8_t* request, TReplyUse use);
+  // The payload length; sets checksumWrong_ when the reply read whole fails its checksum.
   int ReceiveResponse(const uint8_t* request);
   // The payload length and the matched 25 bytes, or -1.
   int ReceiveHeader(const uint8_t* request, TDevByteArray& header);
+  // Whether `received` (a header) answers a request that timed out; forgets that request.
+  bool TakeUnanswered(const uint8_t* received);
   // Reads exactly `count` bytes; false when a read delivers nothing first.
   bool ReadExactly(uint8_t* into, size_t count, int timeoutMs, size_t& got);
 
@@ -101,6 +118,10 @@ class TVorn : public TCustomVornDevice {
   int receivedBytes_ = 0;
   bool checksumWrong_ = false;
   bool checksumAccepted_ = false;
+  int lateReplies_ = 0;
+  int lateRepliesTotal_ = 0;
+  // Request headers that got no reply in time, oldest first: their replies may still come.
+  std::vector<TDevByteArray> unanswered_;
   TDevByteArray reply_;
   std::optional<std::pair<int, int>> timeoutOverride_;
   std::function<bool()> stopRequested_;

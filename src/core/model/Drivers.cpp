@@ -202,8 +202,10 @@ bool TDriversManager::WriteDataToFile(const std::string& fileName, const TParame
 }
 
 bool TDriversManager::ReadDataFromFile(const std::string& fileName, TParametersList* list,
-                                       std::string& description) {
-  return drivers_->File()->ReadData(fileName, list, description);
+                                       std::string& description, TUnusedFileBytes* unused) {
+  const bool read = drivers_->File()->ReadData(fileName, list, description);
+  if (read && unused) *unused = drivers_->File()->LastReadUnused();
+  return read;
 }
 
 bool TDriversManager::ReadFileDescription(const std::string& fileName, std::string& description) {

@@ -131,7 +131,9 @@ class TDriversManager : public TObject {
 
   bool WriteDataToFile(const std::string& fileName, const TParametersList* list,
                        const std::string& description);
-  bool ReadDataFromFile(const std::string& fileName, TParametersList* list, std::string& description);
+  // `unused`, when given, receives what the file held and the program does not use.
+  bool ReadDataFromFile(const std::string& fileName, TParametersList* list, std::string& description,
+                        TUnusedFileBytes* unused = nullptr);
   bool ReadFileDescription(const std::string& fileName, std::string& description);
 
   TDrivers& Drivers() const { return *drivers_; }

@@ -78,7 +78,7 @@ bool TArchiveFlagsFormat::ParseChanged(std::span<const std::string> entries, std
         const TArchiveCell* found = nullptr;
         for (const TArchiveCell& cell : cells)
           if (IndexMarkupToUnicode(cell.Label) == item) found = &cell;
-        if (found == nullptr) return EntryProblem(problem, i, "нет ячейки \"" + item + "\"");
+        if (found == nullptr) return EntryProblem(problem, i, "нет ячейки \"" + Excerpt(item) + "\"");
         flags.SetBit(found->Bit, true);
       }
     }
@@ -87,7 +87,7 @@ bool TArchiveFlagsFormat::ParseChanged(std::span<const std::string> entries, std
       for (const std::string& item : items) {
         long long bit = 0;
         if (!ReadInteger(item, bit) || bit < 0 || bit >= kBits || HasCell(archive_, static_cast<int>(bit)))
-          return EntryProblem(problem, i, "\"" + item + "\" не является битом без ячейки");
+          return EntryProblem(problem, i, "\"" + Excerpt(item) + "\" не является битом без ячейки");
         flags.SetBit(static_cast<int>(bit), true);
       }
     }

@@ -29,6 +29,12 @@ TComparisonRow ComparisonRow(const TValueDifference& d, const TPresentation& pre
   const std::string_view unit = presentation.Unit(d.Index);
   row.Name = presentation.DisplayName(d.Index) + (unit.empty() ? "" : ", " + std::string(unit));
   row.Measured = MeasuredByMeter(d.Index);
+  if (IsSecretParameter(d.Index)) {
+    const TDifferenceText text = DifferenceText(d, presentation, a, b);
+    row.A = {text.A};
+    row.B = {text.B};
+    return row;
+  }
   if (d.A && d.B && presentation.IsRecord(d.Index)) {
     const std::vector<std::string> ours = presentation.PresentEntries(d.Index, *d.A, a);
     const std::vector<std::string> theirs = presentation.PresentEntries(d.Index, *d.B, b);

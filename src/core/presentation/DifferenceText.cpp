@@ -1,5 +1,7 @@
 #include "core/presentation/DifferenceText.h"
 
+#include "core/domain/SectionCatalogue.h"
+
 const char* const kAbsentValueText = "-";
 
 TStoredBytesOf StoredBytesOf(const TParameterValues& values) {
@@ -11,6 +13,10 @@ TStoredBytesOf StoredBytesOf(const TParameterValues& values) {
 
 TDifferenceText DifferenceText(const TValueDifference& d, const TPresentation& presentation,
                                const TStoredBytesOf& a, const TStoredBytesOf& b) {
+  // A listing says that a password differs, never what it is.
+  if (IsSecretParameter(d.Index))
+    return {d.Index, presentation.DisplayName(d.Index), d.A ? kSecretValueText : kAbsentValueText,
+            d.B ? kSecretValueText : kAbsentValueText};
   TDifferenceText text{d.Index, presentation.DisplayName(d.Index),
                        d.A ? presentation.Present(d.Index, *d.A, a) : kAbsentValueText,
                        d.B ? presentation.Present(d.Index, *d.B, b) : kAbsentValueText};

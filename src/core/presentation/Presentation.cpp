@@ -87,7 +87,7 @@ std::string TPresentation::Message(int index, const TParseProblem& problem) cons
   switch (problem.Kind) {
     case TParseProblem::OutOfRange:
       return Format("Параметр \"%s\". Значение = %s. Допустимый диапазон: от %s до %s.",
-                    {name, problem.Value, problem.Min, problem.Max});
+                    {name, Excerpt(problem.Value), problem.Min, problem.Max});
     case TParseProblem::Refused:
       return Format("Параметр \"%s\". %s", {name, problem.Detail});
     case TParseProblem::Invalid:

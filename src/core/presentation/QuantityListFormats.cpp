@@ -121,8 +121,7 @@ bool TDisplayGroupFormat::ParseChanged(std::span<const std::string> entries, std
   TChosenGroups::TGroup group{name, {}};
   for (size_t i = 1; i < entries.size(); ++i) {
     const std::optional<TQuantityEntry> e = ListQuantity(entries[i], DisplayMeasurer);
-    if (!e)
-      return EntryProblem(problem, i, "неизвестный параметр \"" + std::string(Trimmed(entries[i])) + "\"");
+    if (!e) return EntryProblem(problem, i, "неизвестный параметр \"" + Excerpt(Trimmed(entries[i])) + "\"");
     group.Items.push_back(ChosenFromRecord(e->Measurer, e->Phase, e->Code));
   }
   TDisplayGroups::EncodeRecord(group, bytes);
@@ -146,8 +145,7 @@ bool TMonitoringListFormat::ParseChanged(std::span<const std::string> entries, s
   std::vector<uint8_t> out(bytes.size(), 0);
   for (size_t i = 0; i < entries.size(); ++i) {
     const std::optional<TQuantityEntry> e = ListQuantity(entries[i], AnyMeasurer);
-    if (!e)
-      return EntryProblem(problem, i, "неизвестный параметр \"" + std::string(Trimmed(entries[i])) + "\"");
+    if (!e) return EntryProblem(problem, i, "неизвестный параметр \"" + Excerpt(Trimmed(entries[i])) + "\"");
     PutEntry(out, 4 * i, *e);
   }
   std::copy(out.begin(), out.end(), bytes.begin());
@@ -215,8 +213,7 @@ bool TDeviationsFormat::ParseChanged(std::span<const std::string> entries, std::
         !ReadDecimal(line.substr(to + kTo.size()), upper))
       return EntryProblem(problem, i, "ожидается \"параметр: от нижний до верхний\"");
     const std::optional<TQuantityEntry> e = ListQuantity(line.substr(0, from), AnalysedMeasurer);
-    if (!e)
-      return EntryProblem(problem, i, "неизвестный параметр \"" + std::string(line.substr(0, from)) + "\"");
+    if (!e) return EntryProblem(problem, i, "неизвестный параметр \"" + Excerpt(line.substr(0, from)) + "\"");
     PutEntry(std::span<uint8_t>(entry, kSize), 0, *e);
     PutStoredFloat(static_cast<float>(upper), std::span<uint8_t>(entry + 4, 4));
     PutStoredFloat(static_cast<float>(lower), std::span<uint8_t>(entry + 8, 4));

@@ -33,7 +33,6 @@ constexpr const char* kReadBackNotDoneText = "чтение не выполнен
 constexpr const char* kWriteNotRunText = "команда записи не выполнялась";
 constexpr const char* kWriteFailedText = "прибор не принял запись";
 constexpr const char* kOtherSectionText = "Прочие параметры";
-constexpr const char* kHiddenText = "не показывается";
 
 std::string CommandText(const TCommandToExecute& item) {
   std::string text = item.Mode == cmWrite ? "Запись: " : "Чтение: ";
@@ -68,7 +67,7 @@ std::string ReportParameterName(const TPresentation& presentation, int index) {
 std::string ReportValueText(const TPresentation& presentation, int index, std::span<const uint8_t> bytes,
                             const TStoredBytesOf& others) {
   // A report is handed over: the passwords that open the meter and its modem line stay out of it.
-  if (index == pi::Password1 || index == pi::Password2 || index == pi::PppPassword) return kHiddenText;
+  if (IsSecretParameter(index)) return kSecretValueText;
   std::string text;
   for (const std::string& entry : presentation.PresentEntries(index, bytes, others)) {
     if (!text.empty()) text += '\n';

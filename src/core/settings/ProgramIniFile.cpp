@@ -28,7 +28,7 @@ const std::string kPreviousName = "Конфигуратор Tarvik-8.80(Vorn)";
 // Copies a file to a path where no file exists yet; never overwrites.
 void CopyWithoutOverwriting(const std::string& from, const std::string& to) {
   std::string bytes;
-  if (ReadFileBytes(from, bytes)) WriteNewFile(to, bytes);
+  if (ReadFileBytes(from, bytes)) CreateNewFile(to, bytes);
 }
 
 }  // namespace

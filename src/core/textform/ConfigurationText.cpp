@@ -40,9 +40,20 @@ constexpr const char* kOrderItemText = "в порядке записей: \"%s\"
 constexpr const char* kOrderTwiceText = "в порядке записей \"%s\" указано дважды";
 constexpr const char* kOrderMissingText = "в порядке записей не указан параметр #%d";
 constexpr const char* kOrderMissingRawText = "в порядке записей не указана запись raw.%d";
-constexpr const char* kMoreProblemsText = "Ошибок больше %d: показаны первые %d";
+constexpr const char* kMoreProblemsText = "Ошибок больше %d: всего %d, показаны первые %d";
+constexpr const char* kWithheldText =
+    "значение параметра #%d \"%s\" в тексте скрыто: задайте его строкой \"%d = ...\" или возьмите из "
+    "файла конфигурации, где оно есть";
+constexpr const char* kWithheldNotInBaseText =
+    "значение параметра #%d \"%s\" в тексте скрыто, а в файле, откуда его взять, его нет";
+constexpr const char* kWithheldValueText =
+    "у скрытого значения нет текста: чтобы задать значение, напишите \"%d = ...\"";
+constexpr const char* kNotSecretText =
+    "параметр #%d не скрывается: его значение задаётся строкой \"%d = ...\"";
+constexpr const char* kWithheldComment = ": значение скрыто";
 
 constexpr std::string_view kBytesSuffix = ".bytes";
+constexpr std::string_view kWithheldSuffix = ".withheld";
 constexpr std::string_view kRawPrefix = "raw.";
 
 // --- lines --------------------------------------------------------------------------------------
@@ -327,8 +338,9 @@ class TProblems {
     });
     if (count_ > kMaxTextProblems)
       out_.push_back({0, 0,
-                      Format(kMoreProblemsText,
-                             {static_cast<int>(kMaxTextProblems), static_cast<int>(kMaxTextProblems)})});
+                      Format(kMoreProblemsText, {static_cast<int>(kMaxTextProblems), static_cast<int>(count_),
+                                                 static_cast<int>(kMaxTextProblems)}),
+                      count_});
   }
 
  private:
@@ -361,6 +373,17 @@ struct TConfigurationText::TData {
   std::vector<size_t> SizeOf;      // index -> value size
 };
 
+// The value a file holds for a parameter: its last record of the parameter's identifier that fits,
+// as opening the file takes it; null when it holds none.
+const std::vector<uint8_t>* TConfigurationText::BaseValue(const TConfigurationImage& base, int index) const {
+  const std::vector<uint8_t>* found = nullptr;
+  for (const TFileParameter& record : base.Records)
+    if (record.ParameterID == data_->IdOf[static_cast<size_t>(index)] &&
+        record.Value.size() == data_->SizeOf[static_cast<size_t>(index)])
+      found = &record.Value;
+  return found;
+}
+
 TConfigurationText::TConfigurationText(const TCustomDriverFile& file, const TCustomDriverNames* names)
     : data_(std::make_unique<TData>()) {
   data_->Presentation = TPresentation(names);
@@ -380,7 +403,7 @@ TConfigurationText::~TConfigurationText() = default;
 
 // --- writing --------------------------------------------------------------------------------------
 
-std::string TConfigurationText::Write(const TConfigurationImage& image) const {
+std::string TConfigurationText::Write(const TConfigurationImage& image, TTextSecrets secrets) const {
   const TPresentation& presentation = data_->Presentation;
   const TCatalogue& catalogue = Catalogue();
   const auto& factory = FactoryValues();
@@ -477,6 +500,11 @@ std::string TConfigurationText::Write(const TConfigurationImage& image) const {
          Hex(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) + "  # набор данных");
   }
   if (!image.Connection.empty()) line("connection = " + Hex(image.Connection) + "  # раздел подключения");
+  if (!image.TitleUnused.empty())
+    line("title.unused = " + Hex(image.TitleUnused) + "  # байты после описания, не используемые программой");
+  if (!image.DataUnused.empty())
+    line("data.unused = " + Hex(image.DataUnused) +
+         "  # байты после последней записи, не используемые программой");
 
   // The order of the records, where it is not the catalogue's.
   std::vector<std::string> order;
@@ -539,6 +567,11 @@ std::string TConfigurationText::Write(const TConfigurationImage& image) const {
       const std::string comment =
           "  # " + OneLine(presentation.DisplayName(index) + (unit.empty() ? "" : ", " + std::string(unit)));
       const std::string key = std::to_string(index);
+      // A withheld secret says only that it is there; no line gives its value or its bytes.
+      if (secrets == TTextSecrets::Withheld && IsSecretParameter(index)) {
+        line(key + std::string(kWithheldSuffix) + " =" + comment + kWithheldComment);
+        continue;
+      }
       if (based[static_cast<size_t>(p)])
         line(key + std::string(kBytesSuffix) + " = " + Hex(input.Base) + (input.HasText ? "" : comment));
       if (!input.HasText) continue;
@@ -568,8 +601,9 @@ std::string TConfigurationText::Write(const TConfigurationImage& image) const {
 // --- reading --------------------------------------------------------------------------------------
 
 bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
-                              std::vector<TTextProblem>& problems) const {
+                              std::vector<TTextProblem>& problems, TWithheldSecrets* withheld) const {
   problems.clear();
+  std::vector<int> leftOut;
   TProblems report(problems);
   const TPresentation& presentation = data_->Presentation;
 
@@ -577,6 +611,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     std::optional<TGiven> One;
     std::map<int, TGiven> Entries;
     std::optional<TGiven> Bytes;
+    std::optional<TGiven> Withheld;
     int FirstLine = 0;
   };
   std::map<std::string, TGiven> header;
@@ -600,8 +635,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     if (line.Kind != TLine::Assignment) continue;
     const TGiven given{std::string(line.Value), {lineNumber, line.KeyColumn}, {lineNumber, line.ValueColumn}};
     auto repeated = [&](const TGiven& before) {
-      report.Add(lineNumber, line.KeyColumn,
-                 Format(kRepeatedKeyText, {std::string(line.Key), before.Key.Line}));
+      report.Add(lineNumber, line.KeyColumn, Format(kRepeatedKeyText, {Excerpt(line.Key), before.Key.Line}));
     };
     auto store = [&](std::optional<TGiven>& slot) {
       if (slot)
@@ -611,7 +645,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     };
     const std::string_view key = line.Key;
     if (key == "format" || key == "program" || key == "description" || key == "description.bytes" ||
-        key == "connection" || key == "records") {
+        key == "connection" || key == "title.unused" || key == "data.unused" || key == "records") {
       const std::string name = key == "description.bytes" ? "description" : std::string(key);
       if (auto it = header.find(name); it != header.end())
         repeated(it->second);
@@ -623,7 +657,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     if (key.starts_with(kRawPrefix)) {
       int number = 0;
       if (!ParseInteger(key.substr(kRawPrefix.size()), number, 1, 1 << 30)) {
-        report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {std::string(key)}));
+        report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {Excerpt(key)}));
       } else if (auto it = raws.find(number); it != raws.end()) {
         repeated(it->second);
       } else {
@@ -634,7 +668,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     const size_t dot = key.find('.');
     int index = 0;
     if (!ParameterNumber(key.substr(0, dot), index)) {
-      report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {std::string(key)}));
+      report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {Excerpt(key)}));
       continue;
     }
     TParameterText& value = values[index];
@@ -652,9 +686,18 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
       store(value.Bytes);
       continue;
     }
+    if (suffix == kWithheldSuffix) {
+      if (!IsSecretParameter(index))
+        report.Add(lineNumber, line.KeyColumn, Format(kNotSecretText, {index, index}));
+      else if (!line.Value.empty())
+        report.Add(lineNumber, line.ValueColumn, Format(kWithheldValueText, {index}));
+      else
+        store(value.Withheld);
+      continue;
+    }
     int entry = 0;
     if (!ParseInteger(suffix.substr(1), entry, 1, 1 << 20)) {
-      report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {std::string(key)}));
+      report.Add(lineNumber, line.KeyColumn, Format(kUnknownKeyText, {Excerpt(key)}));
       continue;
     }
     if (!presentation.IsRecord(index)) {
@@ -692,9 +735,12 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   } else if (auto d = header.find("description"); d != header.end()) {
     made.Description = d->second.Text;
   }
-  if (auto it = header.find("connection");
-      it != header.end() && !ReadHexBytes(it->second.Text, made.Connection))
-    report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
+  for (const auto& [key, bytes] :
+       {std::pair{"connection", &made.Connection}, std::pair{"title.unused", &made.TitleUnused},
+        std::pair{"data.unused", &made.DataUnused}}) {
+    if (auto it = header.find(key); it != header.end() && !ReadHexBytes(it->second.Text, *bytes))
+      report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
+  }
 
   // The values.
   const auto& factory = FactoryValues();
@@ -704,6 +750,32 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     TValueInput input;
     input.Index = index;
     input.Base = factory[static_cast<size_t>(index)];
+    if (given.Withheld) {
+      const TGiven& at = *given.Withheld;
+      const TGiven* other = given.One               ? &*given.One
+                            : given.Bytes           ? &*given.Bytes
+                            : given.Entries.empty() ? nullptr
+                                                    : &given.Entries.begin()->second;
+      if (other != nullptr) {
+        const bool otherFirst = other->Key.Line < at.Key.Line;
+        const TGiven& later = otherFirst ? at : *other;
+        report.Add(later.Key.Line, later.Key.Column,
+                   Format(kBothFormsText, {index, (otherFirst ? *other : at).Key.Line}));
+      } else if (const std::vector<uint8_t>* bytes =
+                     withheld && withheld->Base ? BaseValue(*withheld->Base, index) : nullptr) {
+        input.Base = *bytes;
+        inputs.push_back(std::move(input));
+        givenOf.push_back(&given);
+      } else if (withheld && withheld->LeaveOut) {
+        leftOut.push_back(index);
+      } else {
+        report.Add(at.Key.Line, at.Key.Column,
+                   withheld && withheld->Base
+                       ? Format(kWithheldNotInBaseText, {index, presentation.DisplayName(index)})
+                       : Format(kWithheldText, {index, presentation.DisplayName(index), index}));
+      }
+      continue;
+    }
     bool sound = true;
     if (given.Bytes) {
       std::vector<uint8_t> bytes;
@@ -792,7 +864,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
       const std::string_view item = Trim(rest.substr(0, comma));
       rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
       auto bad = [&](const char* reason) {
-        report.Add(given.Value.Line, given.Value.Column, Format(reason, {std::string(item)}));
+        report.Add(given.Value.Line, given.Value.Column, Format(reason, {Excerpt(item)}));
       };
       int number = 0, first = 0, last = 0;
       int32_t indexField = 0;
@@ -842,6 +914,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   report.Finish();
   if (report.Any()) return false;
   image = std::move(made);
+  if (withheld) withheld->LeftOut = std::move(leftOut);
   return true;
 }
 

@@ -7,11 +7,15 @@
 //                                              only; import ignores them)
 //   format = 9                                 the file's title: format version, writing program,
 //   program = 1.0.0.0                          data-set description; "connection" holds the bytes of
-//   description = Все параметры                a connection section that has any
+//   description = Все параметры                a connection section that has any, "title.unused"
+//                                              and "data.unused" the bytes another writer left
+//                                              after the description and after the last record
 //   324 = да  # Name, unit                     one value, as the window shows it
 //   41.1 = entry                               a record, one entry per line (entries 1, 2, ...)
 //   41.bytes = 0A0B                            the stored bytes the value line is read over, where
 //                                              the text alone does not give every byte back
+//   27208.withheld =                           a secret (a password) the text does not give: its
+//                                              bytes come from another file when read back
 //   raw.1 = 27300 27300 0A0B                   a record the program does not know: identifier,
 //                                              index and bytes as the file has them
 //   records = 5-9, 2, raw.1                    the file's order of records, where it is not the
@@ -39,12 +43,26 @@ struct TTextProblem {
   int Line = 0;  // from 1; 0 for a problem of the whole text
   int Column = 0;
   std::string Reason;
+  // The entry after the first kMaxTextProblems: how many problems there were in all.
+  size_t Total = 0;
   // "Строка 12, столбец 7: ..."
   std::string Text() const;
 };
 
 // At most this many problems are listed; one more entry then says that there were more.
 constexpr size_t kMaxTextProblems = 50;
+
+// Whether a text holds the secrets (IsSecretParameter) or withholds them.
+enum class TTextSecrets { Written, Withheld };
+
+// What reading does with a secret the text withholds: its bytes come from `Base` (the image of a
+// configuration file) when that holds it; with `LeaveOut` it stays out of the file made and is
+// listed in `LeftOut`; otherwise it is a problem that names the parameter.
+struct TWithheldSecrets {
+  const TConfigurationImage* Base = nullptr;
+  bool LeaveOut = false;
+  std::vector<int> LeftOut;
+};
 
 class TConfigurationText {
  public:
@@ -55,11 +73,14 @@ class TConfigurationText {
   TConfigurationText& operator=(const TConfigurationText&) = delete;
 
   // UTF-8 with LF line ends.
-  std::string Write(const TConfigurationImage& image) const;
+  std::string Write(const TConfigurationImage& image, TTextSecrets secrets = TTextSecrets::Written) const;
   // False with the problems (the image untouched) when the text does not make a file.
-  bool Read(std::string_view text, TConfigurationImage& image, std::vector<TTextProblem>& problems) const;
+  bool Read(std::string_view text, TConfigurationImage& image, std::vector<TTextProblem>& problems,
+            TWithheldSecrets* withheld = nullptr) const;
 
  private:
+  const std::vector<uint8_t>* BaseValue(const TConfigurationImage& base, int index) const;
+
   struct TData;
   std::unique_ptr<TData> data_;
 };

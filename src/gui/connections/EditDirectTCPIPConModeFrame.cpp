@@ -1,7 +1,5 @@
 #include "gui/connections/EditDirectTCPIPConModeFrame.h"
 
-#include <QByteArray>
-
 #include "core/channels/TcpSocket.h"
 #include "gui/ix/TextCanvas.h"
 
@@ -27,8 +25,7 @@ void TccnEditDirectTCPIPConModeFrame::Apply() {
 }
 
 bool IsDottedIpAddress(const QString& text) {
-  // The channel's own test, so that the window accepts exactly what a connect can use.
-  return IsValidIPv4Address(text.toStdString());
+  return InetAddrAccepts(text.toStdString()) && text.count(QLatin1Char('.')) == 3;
 }
 
 bool TccnEditDirectTCPIPConModeFrame::Validate() {

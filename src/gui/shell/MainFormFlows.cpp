@@ -444,9 +444,10 @@ bool TMainForm::LoadFile(const QString& path) {
   log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
   TParametersList list;
   std::string description;
+  TUnusedFileBytes unused;
   bool loaded = false;
   if (!IsTextPath(path)) {
-    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description);
+    loaded = parameters_.DriversManager().ReadDataFromFile(path.toStdString(), &list, description, &unused);
   } else if (TConfigurationImage image; ReadTextFile(path, image)) {
     TDrivers& drivers = parameters_.Drivers();
     loaded = LoadImageIntoStorage(image, *drivers.File(), *drivers.WorkingStorage(), list, description);
@@ -460,6 +461,7 @@ bool TMainForm::LoadFile(const QString& path) {
     RefreshTitle();
     unverified_.clear();
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
+    if (unused.Total() > 0) log->AddLine(static_cast<int>(TLogLineKind::Event), UnusedFileBytesText(unused));
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
   } else if (!IsTextPath(path)) {

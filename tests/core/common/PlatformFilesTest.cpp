@@ -59,12 +59,12 @@ TEST_F(PlatformFiles, AReaderReadsAtAnyPositionAndSeesTheEnd) {
 
 TEST_F(PlatformFiles, ANewFileIsMadeOnlyWhereNothingIs) {
   const std::string path = folder_ + "/старое имя.ini";
-  EXPECT_TRUE(WriteNewFile(path, "первый"));
-  EXPECT_FALSE(WriteNewFile(path, "второй"));
+  EXPECT_TRUE(CreateNewFile(path, "первый"));
+  EXPECT_FALSE(CreateNewFile(path, "второй"));
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(path, bytes));
   EXPECT_EQ(bytes, "первый");
-  EXPECT_FALSE(WriteNewFile(folder_, "x"));
+  EXPECT_FALSE(CreateNewFile(folder_, "x"));
 }
 
 TEST_F(PlatformFiles, WhatLiesAtAPathAndWhetherItMayBeWritten) {
@@ -83,7 +83,7 @@ TEST_F(PlatformFiles, WhatLiesAtAPathAndWhetherItMayBeWritten) {
 
 TEST_F(PlatformFiles, PrivateFilesAreReadWholeAndBounded) {
   const std::string path = folder_ + "/пароли.txt";
-  ASSERT_TRUE(WriteNewFile(path, "111111\r\n222222\r\n"));
+  ASSERT_TRUE(CreateNewFile(path, "111111\r\n222222\r\n"));
   std::filesystem::permissions(Utf8Path(path),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::string bytes;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/configfile/FileWorker.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "tests/core/configfile/ConfigFileFixture.h"
@@ -20,14 +21,32 @@ class FixtureFilesTest : public ConfigFileTest {
 };
 
 TEST_F(FixtureFilesTest, SoundFilesAreRead) {
-  // Format version 5, a connection section with content, and records of identifiers that no
-  // parameter has are all read; the program version words are not looked at.
-  for (const char* name : {"valid", "version5", "connection_content", "unknown_ids"}) {
+  // Format version 5, a connection section with content, records of identifiers that no parameter
+  // has, and bytes another writer left after the description or after the last record are all
+  // read; the program version words are not looked at. The bytes not used are counted, and the
+  // file stays as it was.
+  const struct {
+    const char* name;
+    TUnusedFileBytes unused;
+  } cases[] = {{"valid", {}},         {"version5", {}},        {"connection_content", {}},
+               {"unknown_ids", {}},   {"title_slack", {5, 0}}, {"data_slack", {0, 4}},
+               {"both_slack", {2, 5}}};
+  for (const auto& [name, unused] : cases) {
     SCOPED_TRACE(name);
     FillStorage(5);
     TParametersList read;
     std::string description;
-    ASSERT_TRUE(manager().ReadDataFromFile(Fixture(name), &read, description));
+    const std::vector<uint8_t> bytes = ReadBytes(Fixture(name));
+    TUnusedFileBytes found{99, 99};
+    ASSERT_TRUE(manager().ReadDataFromFile(Fixture(name), &read, description, &found));
+    EXPECT_EQ(found, unused);
+    EXPECT_EQ(ReadBytes(Fixture(name)), bytes);
+    // Its image gives the file back byte for byte, the bytes not used included.
+    TConfigurationImage image;
+    ASSERT_TRUE(ReadConfigurationImage(bytes, image));
+    EXPECT_EQ(image.TitleUnused.size(), unused.AfterDescription);
+    EXPECT_EQ(image.DataUnused.size(), unused.AfterRecords);
+    EXPECT_EQ(ConfigurationFileBytes(image), bytes);
     EXPECT_EQ(description, "Все параметры");
     EXPECT_EQ(Indexes(read),
               (std::vector<int>{pi::NominalFrequency, pi::DeviceDesign, pi::TimeZone, pi::Password1}));
@@ -60,7 +79,6 @@ TEST_F(FixtureFilesTest, BrokenFilesChangeNothing) {
       {"negative_count", true},
       {"negative_record_size", true},
       {"huge_description_length", false},
-      {"data_slack", true},
   };
   FillStorage(9);
   const std::vector<uint8_t> before = Snapshot();

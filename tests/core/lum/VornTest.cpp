@@ -228,55 +228,127 @@ TEST_F(VornOverTcp, PeerClosingMidFrameIsAReadError) {
   }
 }
 
-// A reply with a wrong checksum is asked for once more: a good second reply is taken; the same
-// bytes twice are taken as well (a meter that computes the checksum otherwise), and said so; two
-// different wrong replies are a read error that says why.
-TEST_F(VornOverTcp, WrongChecksumIsAskedForAgain) {
-  enum class TSpoil { First, Always, EachOtherwise };
+// The checksum rules. A read whose reply has a wrong checksum is asked for once more: a good second
+// reply is taken as it is; a second wrong one is taken too, whether or not it equals the first (a
+// meter that computes the checksum its own way, over data that changes between requests). A write,
+// password or restart reply is never asked for again: the first request may already have acted.
+TEST_F(VornOverTcp, WrongChecksumRules) {
+  enum class TSpoil { First, Always };
+  enum class TOp { Read, Write, Password };
   const struct {
+    const char* what;
+    TOp op;
     TSpoil spoil;
-    bool write;
-    bool ok, accepted;
+    bool changing;  // each reply carries other data
+    size_t requests;
+    bool accepted;
   } cases[] = {
-      {TSpoil::First, false, true, false},          {TSpoil::Always, false, true, true},
-      {TSpoil::EachOtherwise, false, false, false}, {TSpoil::First, true, true, false},
-      {TSpoil::Always, true, true, true},           {TSpoil::EachOtherwise, true, false, false},
+      {"one-off on a read is recovered", TOp::Read, TSpoil::First, false, 2, false},
+      {"steady on a read, same data", TOp::Read, TSpoil::Always, false, 2, true},
+      {"steady on a read, changing data", TOp::Read, TSpoil::Always, true, 2, true},
+      {"one-off on a write", TOp::Write, TSpoil::First, false, 1, true},
+      {"steady on a write", TOp::Write, TSpoil::Always, false, 1, true},
+      {"on a password", TOp::Password, TSpoil::Always, false, 1, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.spoil) << (c.write ? " write" : " read"));
+    SCOPED_TRACE(c.what);
     int calls = 0;
     Start([&calls, &c](const TDevByteArray& r) {
-      TDevByteArray reply = c.write ? LumReplyTo(r, 0) : LumReplyTo(r, 0, Payload(12));
       ++calls;
-      if (c.spoil == TSpoil::Always || (c.spoil == TSpoil::First && calls == 1)) reply.back() ^= 0x01;
-      if (c.spoil == TSpoil::EachOtherwise) reply.back() ^= static_cast<uint8_t>(calls);
+      TDevByteArray reply = c.op == TOp::Read
+                                ? LumReplyTo(r, 0, Payload(12, static_cast<uint8_t>(c.changing ? calls : 1)))
+                                : LumReplyTo(r, 0);
+      if (c.spoil == TSpoil::Always || calls == 1) reply.back() ^= 0x01;
       return TPeerAnswer{reply};
     });
-    bool ok;
     int length = 0;
     TDevByteArray buffer;
-    if (c.write) {
-      TLumRequestFields fields;
-      fields.Command = 9;
-      ok = device_->WriteCommand(fields, nullptr, 0);
-    } else {
-      ok = ReadFixed(12, length, buffer);
+    TLumRequestFields fields;
+    fields.Command = 9;
+    bool ok = false;
+    switch (c.op) {
+      case TOp::Read:
+        ok = ReadFixed(12, length, buffer);
+        break;
+      case TOp::Write:
+        ok = device_->WriteCommand(fields, nullptr, 0);
+        break;
+      case TOp::Password:
+        ok = device_->UnlockPassword(0, "Ab3");
+        break;
     }
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(ok, c.ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(device_->SignedStatus(), dsOK);
     EXPECT_EQ(device_->ChecksumAccepted(), c.accepted);
-    if (ok) {
-      EXPECT_EQ(device_->SignedStatus(), dsOK);
-      EXPECT_FALSE(device_->ChecksumWrong());
-      if (!c.write) {
-        EXPECT_EQ(buffer, Payload(12));
-      }
-    } else {
-      EXPECT_EQ(device_->SignedStatus(), dsReadError);
-      EXPECT_TRUE(device_->ChecksumWrong());
-      EXPECT_EQ(device_->GetErrorText(), kReadErrorText + ". Неверная контрольная сумма ответа");
+    // Any request sent again went out before the reply that was taken.
+    EXPECT_EQ(peer_->Requests().size(), c.requests);
+    // The data is that of the reply taken: the second one.
+    if (c.op == TOp::Read) {
+      EXPECT_EQ(buffer, Payload(12, static_cast<uint8_t>(c.changing ? 2 : 1)));
     }
   }
+}
+
+// A slow meter's reply to a request that timed out arrives while the next request's answer is
+// awaited: it is recognised by its header and skipped whole, not read as that answer, even when its
+// payload holds bytes that look like the awaited header.
+TEST_F(VornOverTcp, ALateReplyToATimedOutRequestIsSkippedWhole) {
+  TDevByteArray late;
+  Start([&late](const TDevByteArray& r) {
+    const TLumHeader request = DecodeLumHeader(r.data());
+    if (request.Command == 2) {
+      // No answer in time; it comes with the next request's, and its payload carries what looks
+      // like the header of a reply to command 3 with other data.
+      TLumHeader decoy = LumReplyHeader(request, 0, 12);
+      decoy.Command = 3;
+      const TDevByteArray decoyFrame = BuildLumFrame(decoy, Payload(12, 0x70));
+      late = LumReplyTo(r, 0, TDevByteArray(decoyFrame.begin(), decoyFrame.begin() + 30));
+      return TPeerAnswer{};
+    }
+    return TPeerAnswer{Concat(late, LumReplyTo(r, 0, Payload(12)))};
+  });
+  int length = 0;
+  TDevByteArray buffer;
+  EXPECT_FALSE(ReadFixed(30, length, buffer));
+  EXPECT_EQ(device_->SignedStatus(), dsNoAnswer);
+  EXPECT_EQ(device_->LateReplies(), 0);
+
+  length = 12;
+  buffer.assign(12, 0);
+  ASSERT_TRUE(Read(3, length, buffer));
+  EXPECT_EQ(buffer, Payload(12));
+  EXPECT_EQ(device_->LateReplies(), 1);
+  EXPECT_EQ(device_->LateRepliesTotal(), 1);
+  EXPECT_EQ(peer_->Requests().size(), 2u);
+}
+
+// Without a request that timed out, a reply to another request is noise as ever; a late reply
+// alone, with nothing after it, leaves the awaited answer missing.
+TEST_F(VornOverTcp, OnlyRequestsThatTimedOutMakeAReplyLate) {
+  int calls = 0;
+  Start([&calls](const TDevByteArray& r) {
+    ++calls;
+    TLumHeader other = DecodeLumHeader(r.data());
+    other.Command = 2;
+    if (calls == 1) return TPeerAnswer{};
+    if (calls == 2) return TPeerAnswer{BuildLumFrame(LumReplyHeader(other, 0, 0))};
+    return TPeerAnswer{Concat(BuildLumFrame(LumReplyHeader(other, 0, 0)), LumReplyTo(r, 0, Payload(4)))};
+  });
+  int length = 0;
+  TDevByteArray buffer;
+  EXPECT_FALSE(ReadFixed(4, length, buffer));  // command 2: no answer
+  auto readCommand3 = [&] {
+    length = 4;
+    buffer.assign(4, 0);
+    return Read(3, length, buffer);
+  };
+  EXPECT_FALSE(readCommand3());  // command 2's late reply, then nothing
+  EXPECT_EQ(device_->SignedStatus(), dsNoAnswer);
+  EXPECT_EQ(device_->LateReplies(), 1);
+  EXPECT_TRUE(readCommand3());  // another reply to command 2, no longer awaited: noise
+  EXPECT_EQ(buffer, Payload(4));
+  EXPECT_EQ(device_->LateReplies(), 0);
+  EXPECT_EQ(device_->LateRepliesTotal(), 1);
 }
 
 TEST_F(VornOverTcp, ResynchronisationGivesUpAfter64KiBOfNoise) {

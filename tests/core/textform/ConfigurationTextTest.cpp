@@ -2,6 +2,7 @@
 // changed line for one changed value, and the reader's refusals with their places and reasons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -112,13 +113,17 @@ TEST_F(ConfigurationTextTest, FactoryConfigurationAndPartialFilesComeBackByteFor
 
 TEST_F(ConfigurationTextTest, FilesOfEveryKindTheReaderTakesComeBackByteForByte) {
   // Other format versions, a connection section with content, records of unknown identifiers.
+  // Files padded by another writer after the description or the last record keep their padding.
   for (const char* name : {"valid.tarvik880c", "version5.tarvik880c", "connection_content.tarvik880c",
-                           "unknown_ids.tarvik880c", "empty.tarvik880c", "wrong_size_record.tarvik880c"}) {
+                           "unknown_ids.tarvik880c", "empty.tarvik880c", "wrong_size_record.tarvik880c",
+                           "title_slack.tarvik880c", "data_slack.tarvik880c", "both_slack.tarvik880c"}) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = FixtureBytes(name);
     TConfigurationImage image;
     if (!ReadConfigurationImage(bytes, image)) continue;  // not a file the program reads
-    RoundTrip(bytes);
+    const std::string written = RoundTrip(bytes);
+    EXPECT_EQ(written.find("title.unused = ") != std::string::npos, !image.TitleUnused.empty());
+    EXPECT_EQ(written.find("data.unused = ") != std::string::npos, !image.DataUnused.empty());
   }
   // Every byte of every value different from the factory's, the same identifier twice, an index
   // field of another program, records of no parameter.
@@ -317,6 +322,56 @@ TEST_F(ConfigurationTextTest, BadLinesAreNamedWithTheirPlaceAndReason) {
       << problems[0].Reason;
 }
 
+// A secret withheld from the text: neither its value nor its bytes are written; reading it back
+// takes it from a base file, leaves it out when asked, or names it; the file's order of records
+// holds it all the same.
+TEST_F(ConfigurationTextTest, SecretsAreWithheldAndComeBackFromABase) {
+  FillFactoryConfiguration(Working());
+  auto& typed = static_cast<TDriverStorageWithTypedElements&>(Working()).Typed();
+  typed.Chars9(pi::PppPassword).SetText("pa#ss  9");
+  // Out of catalogue order, so that the text keeps a "records" line naming the secret too.
+  const std::vector<uint8_t> file = Saved({pi::NtpPort, pi::PppPassword, pi::PppLogin}, "Все параметры");
+  TConfigurationImage image;
+  ASSERT_TRUE(ReadConfigurationImage(file, image));
+  const std::string withheld = text->Write(image, TTextSecrets::Withheld);
+  EXPECT_EQ(withheld.find("pa#ss"), std::string::npos) << withheld;
+  EXPECT_EQ(withheld.find("7061237373"), std::string::npos) << withheld;
+  const std::string key = std::to_string(pi::PppPassword);
+  EXPECT_NE(withheld.find("\n" + key + ".withheld =  # PPP.Пароль: значение скрыто\n"), std::string::npos)
+      << withheld;
+  EXPECT_NE(withheld.find("records = "), std::string::npos) << withheld;
+  // Written in full it holds the value.
+  EXPECT_NE(text->Write(image).find("\n" + key + " = pa#ss  9  # PPP.Пароль\n"), std::string::npos);
+
+  TConfigurationImage back;
+  std::vector<TTextProblem> problems;
+  TWithheldSecrets fromBase;
+  fromBase.Base = &image;
+  ASSERT_TRUE(text->Read(withheld, back, problems, &fromBase)) << problems[0].Text();
+  EXPECT_EQ(ConfigurationFileBytes(back), file);
+
+  TWithheldSecrets leftOut;
+  leftOut.LeaveOut = true;
+  ASSERT_TRUE(text->Read(withheld, back, problems, &leftOut)) << problems[0].Text();
+  EXPECT_EQ(leftOut.LeftOut, std::vector<int>{pi::PppPassword});
+  EXPECT_EQ(back.Records.size(), 2u);
+
+  problems = Problems(withheld);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Reason,
+            "значение параметра #27208 \"PPP.Пароль\" в тексте скрыто: задайте его строкой "
+            "\"27208 = ...\" или возьмите из файла конфигурации, где оно есть");
+  // A withheld line beside a value, or for what is no secret, is a mistake in the text.
+  for (const std::string& extra :
+       {key + " = x", key + ".bytes = 000000000000000000", std::string("27241.withheld =")}) {
+    problems = Problems(withheld + extra + "\n");
+    const int line = static_cast<int>(Lines(withheld).size()) + 1;
+    EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [line](const TTextProblem& p) {
+      return p.Line == line;
+    })) << extra;
+  }
+}
+
 TEST_F(ConfigurationTextTest, EveryProblemIsListedUpToFifty) {
   std::string many;
   for (int k = 0; k < 3; ++k) many += "what " + std::to_string(k) + "\n";
@@ -328,7 +383,13 @@ TEST_F(ConfigurationTextTest, EveryProblemIsListedUpToFifty) {
   ASSERT_EQ(problems.size(), kMaxTextProblems + 1);
   EXPECT_EQ(problems[49].Line, 50);
   EXPECT_EQ(problems.back().Line, 0);
-  EXPECT_EQ(problems.back().Text(), "Ошибок больше 50: показаны первые 50");
+  EXPECT_EQ(problems.back().Text(), "Ошибок больше 50: всего 70, показаны первые 50");
+  EXPECT_EQ(problems.back().Total, 70u);
+  // A huge key is quoted by its beginning only.
+  const std::string huge(4 << 20, 'y');
+  problems = Problems(huge + " = 1\n");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Reason, "неизвестный ключ \"" + huge.substr(0, 60) + "…\"");
 }
 
 }  // namespace

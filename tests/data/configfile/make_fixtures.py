@@ -48,10 +48,10 @@ def record(ident, index, value, size=None):
 
 def build(records=RECORDS, version=9, title=TITLE, description="Все параметры".encode("cp1251"),
           count=None, data_extra=b"", connection=b"", after=b"", description_length=None,
-          fix_checksum=True):
+          fix_checksum=True, title_extra=b""):
     title_body = (string(title) + i32(version) + i32(0x00020003) + i32(0x00040005)
                          + (string(description) if description_length is None
-                            else i32(description_length) + description))
+                            else i32(description_length) + description) + title_extra)
     title_section = i32(1) + i32(4 + len(title_body)) + i32(0) + title_body
     body = b"".join(r if isinstance(r, bytes) else record(*r) for r in records)
     data = i32(len(records) if count is None else count) + body + data_extra
@@ -105,5 +105,9 @@ write("huge_count", build(count=0x7FFFFFFF))
 write("negative_count", build(count=-1))
 write("negative_record_size", build(records=RECORDS[:3] + [record(28, 30, b"", size=-8)]))
 write("huge_description_length", build(description_length=0x7FFFFFF0))
+# Padded by another writer inside a section: after the description, after the last record. Read
+# as the counted fields and records; the rest is not used.
 write("data_slack", build(data_extra=b"\0\0\0\0"))
+write("title_slack", build(title_extra=b"\0\0\x20\x20\0"))
+write("both_slack", build(title_extra=b"\x01\x02", data_extra=i32(0x1234) + b"\xff"))
 write("empty", b"")

@@ -336,6 +336,27 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Прервано"));
   }
 
+  // A meter that answers after the timeout: its late replies are dropped, and the message says
+  // why the run failed and what to do.
+  void aMeterSlowerThanTheTimeoutIsNamed() {
+    TSimWindowSetup setup;
+    setup.Meter.LatencyMs = 350;
+    setup.TimeoutMs = 150;
+    setup.Attempts = 4;
+    TSimWindow stand(setup);
+    TMainForm* window = &stand.Window();
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    window->CheckLink();
+    QVERIFY(stand.WaitForExchangeEnd());
+    const QString cause = QStringLiteral("прибор отвечает дольше тайм-аута (150 мс); увеличьте тайм-аут");
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("Выполнение команд прервано из-за ошибки. \"%1\"").arg(cause)});
+    const QStringList log = LogTexts(window->WorkLog());
+    QVERIFY(log.contains(QStringLiteral("    Получен запоздавший ответ на прежний запрос; ответ отброшен.")));
+    QVERIFY(log.contains(QStringLiteral("    Не выполнено. Ошибка: %1.").arg(cause)));
+  }
+
   void aStopThatTimesOutLeavesNothingWaiting() {
     TSimWindow stand(SilentMeter(1, 600));
     TMainForm* window = &stand.Window();
@@ -505,6 +526,21 @@ class MainFormTest : public QObject {
     QCOMPARE(errors,
              QStringList{QStringLiteral("Ошибка при чтении файла \"%1\"\r\nФайл не найден.").arg(missing)});
     QCOMPARE(window->FileName(), path);
+  }
+
+  // A file another writer padded inside its sections opens; the work log says it held bytes the
+  // program does not use.
+  void aPaddedFileOpensAndItsUnusedBytesAreLogged() {
+    TSimWindow stand(NoProfile(false));
+    TMainForm* window = &stand.Window();
+    const QString path = QStringLiteral(KONFIG_TEST_DATA_DIR "/configfile/title_slack.tarvik880c");
+    QVERIFY(window->LoadFile(path));
+    QCOMPARE(window->FileName(), path);
+    const QStringList log = LogTexts(window->WorkLog());
+    const qsizetype note =
+        log.indexOf(QStringLiteral("Файл содержит байты, не используемые программой (после описания: 5)."));
+    QVERIFY(note > 0);
+    QCOMPARE(log.value(note + 1), QStringLiteral("Файл открыт"));
   }
 
   void theTextFormIsExportedAndOpened() {
