@@ -20,9 +20,8 @@
 #include "core/domain/SectionCatalogue.h"
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
-#include "core/exchange/RequestThread.h"
-#include "core/lum/LumProtocolCommand.h"
-#include "core/lum/LumStatus.h"
+#include "core/job/JobTexts.h"
+#include "core/job/MeterJob.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/DifferenceText.h"
@@ -37,9 +36,6 @@
 namespace {
 
 // The main window's texts.
-constexpr const char* kNothingToExchangeText =
-    "Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.";
-constexpr const char* kProtocolNotSupportedText = "Выбранный протокол обмена не поддерживается";
 constexpr const char* kSavingFileText = "Сохранение файла";
 constexpr const char* kOpeningFileText = "Открытие файла";
 constexpr const char* kFileText = "Файл: %s";
@@ -73,11 +69,8 @@ constexpr const char* kCommandFailedText = "Не выполнено: %s: %s. О�
 constexpr const char* kFileNotWrittenText = "Файл \"%s\" не записан.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
-constexpr const char* kReportHeadingText = "Сохранение отчёта о наладке";
-constexpr const char* kReportSavedText = "Отчёт о наладке сохранен";
-constexpr const char* kReportNotSavedText =
-    "Отчёт о наладке не сохранён. %s. Запись в прибор не отменяется и не повторяется.";
-constexpr const char* kWriteNotStartedText = "запись не начата";
+// Said after the report's own message: the write stands.
+constexpr const char* kWriteStandsText = " Запись в прибор не отменяется и не повторяется.";
 
 // How long a change of the saved list waits for another program's save.
 constexpr int kSettingsLockWaitMs = 5000;
@@ -324,60 +317,53 @@ class TCliRun {
     return true;
   }
 
-  // The outcome of an exchange: 0, or 1 with the final message kept for the end.
-  int Outcome(const TCliSession::TExchangeResult& result) {
+  // The outcome of a job: 0, or 1 with the final message kept for the end. The counts of a write
+  // checked by reading back are said last, as the work log and the report say them.
+  int Outcome(const TJobResult& result) {
+    const bool told = !session_->Messages().empty();
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();
+    if (!result.Started() && !told && !result.Refusal.empty()) finalMessages_.push_back(result.Refusal);
     if (result.FinalMessage) {
       // Which commands failed and why, as the work log says each; the final message stays last.
-      const TExecuteCommandsList& list = Commands().ExecuteList();
-      for (int n = 0; n < list.Count(); ++n) {
-        const TCommandToExecute& item = list.Items(n);
-        const auto* command = dynamic_cast<const TLumProtocolCommand*>(item.Command);
-        if (item.Result != crFailed || command == nullptr) continue;
-        TLumCommandDescriptor d;
-        command->FillRequestDescriptor(d);
+      for (const TFailedCommand& c : result.FailedCommands)
         finalMessages_.push_back(
-            Format(kCommandFailedText, {item.Mode == cmWrite ? "Запись" : "Чтение",
-                                        LumCommandName(d.Module, d.Command, d.Interval), item.ErrorText}));
-      }
+            Format(kCommandFailedText, {c.Write ? "Запись" : "Чтение", c.Name, c.Error}));
       finalMessages_.push_back(*result.FinalMessage);
     }
-    if (!result.Started || result.Stopped || result.FinalMessage || !finalMessages_.empty() ||
-        session_->VerificationFailed())
-      return kCliErrors;
-    return kCliDone;
+    const bool failed =
+        result.Outcome != TJobOutcome::Succeeded || !finalMessages_.empty() || session_->VerificationFailed();
+    if (const std::string counts = result.CountsText(); !counts.empty()) {
+      if (failed)
+        finalMessages_.push_back(counts);
+      else
+        doneMessage_ = counts;
+    }
+    return failed ? kCliErrors : kCliDone;
   }
 
-  int Exchange(const std::vector<int>& indexes, uint8_t direction, const TccnConnection& connection,
-               TExchangeMode mode = {}) {
+  // A job on the meter run to its end.
+  std::shared_ptr<const TJobResult> RunJob(const std::function<bool(TMeterJob&)>& start) {
+    return session_->RunJob(start);
+  }
+
+  int Exchange(const std::vector<int>& indexes,
+               const std::function<bool(TMeterJob&, const TParametersList&)>& start) {
     if (indexes.empty()) {
       output_.Message(kNothingToExchangeText);
       return kCliUsage;
     }
-    TParametersList list = ListOf(indexes);
-    return Outcome(session_->RunExchange(connection, direction, &list, mode));
-  }
-
-  static bool ExchangeFailed(const TCliSession::TExchangeResult& result) {
-    return !result.Started || result.Stopped || result.FinalMessage.has_value();
-  }
-
-  // The parameters that the completed reads of the last run brought.
-  TParametersList Brought() {
-    TParametersList brought;
-    TDriversManager::CompletedReads(Commands().ExecuteList(), brought);
-    return brought;
+    const TParametersList list = ListOf(indexes);
+    return Outcome(*RunJob([&](TMeterJob& job) { return start(job, list); }));
   }
 
   int CheckLink() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    std::vector<int> indexes(LinkCheckParameters().begin(), LinkCheckParameters().end());
-    CarriedOnly(indexes, cmRead, false);
-    const int code = Exchange(indexes, cmRead, *connection);
-    if (code == kCliDone)
-      doneMessage_ = LinkCheckSummary(*session_->Parameters().Drivers().WorkingStorage(), *connection);
+    const std::shared_ptr<const TJobResult> result =
+        RunJob([&](TMeterJob& job) { return job.CheckLink(*connection); });
+    const int code = Outcome(*result);
+    if (code == kCliDone) doneMessage_ = result->LinkSummary;
     return code;
   }
 
@@ -402,10 +388,11 @@ class TCliRun {
       output_.Message(kNothingToExchangeText);
       return kCliUsage;
     }
-    TParametersList list = ListOf(indexes);
-    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list);
-    const bool failed = ExchangeFailed(result);
-    const int code = Outcome(result);
+    const TParametersList list = ListOf(indexes);
+    const std::shared_ptr<const TJobResult> result =
+        RunJob([&](TMeterJob& job) { return job.Read(*connection, list); });
+    const bool failed = result->Outcome != TJobOutcome::Succeeded;
+    const int code = Outcome(*result);
     // A read is a backup of the meter: what it brought is saved even when it fails the checks; a
     // read that broke off saves nothing unless asked to.
     if (failed && !a_.Partial) {
@@ -413,8 +400,7 @@ class TCliRun {
       return code;
     }
 
-    std::unordered_set<int> brought;
-    for (const TIndexedParameter* p : Brought()) brought.insert(p->Index);
+    const std::unordered_set<int> brought(result->Brought.begin(), result->Brought.end());
     std::vector<int> saved;
     for (int i : indexes)
       if (brought.count(i)) saved.push_back(i);
@@ -423,7 +409,9 @@ class TCliRun {
         finalMessages_.insert(finalMessages_.begin(), kPartialSavedText);
       } else if (session_->VerificationFailed()) {
         std::vector<std::string> unverified{kKeptUnverifiedText};
-        for (int i : session_->NotShown(saved)) unverified.push_back(ValueLine(i));
+        const std::unordered_set<int> refused(result->Refused.begin(), result->Refused.end());
+        for (int i : saved)
+          if (refused.count(i)) unverified.push_back(ValueLine(i));
         finalMessages_.insert(finalMessages_.begin(), unverified.begin(), unverified.end());
       }
     }
@@ -536,89 +524,23 @@ class TCliRun {
         session_->Log(TLogLineKind::Event, line);
       session_->Log(TLogLineKind::Heading, "");
     }
-    TExchangeMode mode;
-    mode.ReadBack = a_.VerifyWrite;
-    if (!a_.Report || indexes.empty()) return Exchange(indexes, cmWrite, *connection, mode);
-    return WriteWithReport(indexes, *connection, mode);
+    TMeterJob::TWriteOptions options;
+    options.ReadBack = a_.VerifyWrite;
+    // The report says what the meter held before the write: it is read first.
+    options.ReadBefore = a_.Report.has_value();
+    if (!a_.Report || indexes.empty())
+      return Exchange(indexes, [&](TMeterJob& job, const TParametersList& list) {
+        return job.Write(*connection, list, options);
+      });
+    const TParametersList list = ListOf(indexes);
+    const std::shared_ptr<const TJobResult> result =
+        RunJob([&](TMeterJob& job) { return job.Write(*connection, list, options); });
+    return SaveReport(*result, Outcome(*result));
   }
 
-  // A write that leaves its commissioning report: the written blocks, the meter's identity and its
-  // clock are read first (into the exchange storage only), then the write runs as without a report.
-  int WriteWithReport(const std::vector<int>& indexes, const TccnConnection& connection, TExchangeMode mode) {
-    IClock& clock = env_.Clock ? *env_.Clock : DefaultClock();
-    TDrivers& drivers = session_->Parameters().Drivers();
-    const TPresentation presentation = Presentation();
-
-    // The clock goes last, so that its offset is taken as close to its reading as can be.
-    std::vector<int> toRead(LinkCheckParameters().begin(), LinkCheckParameters().end());
-    for (int i : indexes)
-      if (i != pi::CurrentDateTime && i != pi::TimeZone) toRead.push_back(i);
-    toRead.push_back(pi::TimeZone);
-    toRead.push_back(pi::CurrentDateTime);
-    std::unordered_set<int> seen;
-    std::erase_if(toRead, [&seen](int i) { return !seen.insert(i).second; });
-    CarriedOnly(toRead, cmRead, false);
-    session_->Log(TLogLineKind::Heading, kReadBeforeReportText);
-    TParametersList readList = ListOf(toRead);
-    TExchangeMode readMode;
-    readMode.KeepReadResults = true;
-    const TCliSession::TExchangeResult read = session_->RunExchange(connection, cmRead, &readList, readMode);
-    const IClock::WallTime readAt = clock.WallNow();
-    const TParameterValues before = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
-    session_->ClearMessages();
-    std::optional<int64_t> offset;
-    if (const std::vector<uint8_t>* now = before.Find(pi::CurrentDateTime))
-      offset = MeterClockOffset(*now, readAt);
-
-    TCommissioningReport report;
-    report.Meter = ReportMeterFacts(connection, before, presentation, offset);
-    report.BeforeNote = BeforeValuesNote(
-        true, read.Started && !before.Empty(),
-        read.Started ? read.FinalMessage
-                     : std::optional<std::string>(read.FinalMessage.value_or(kWriteNotStartedText)));
-
-    int code;
-    std::vector<TReportParameter> rows;
-    if (read.Stopped) {
-      // The user stopped the run before anything was written.
-      code = Outcome(read);
-    } else {
-      TParametersList list = ListOf(indexes);
-      const TCliSession::TExchangeResult result = session_->RunExchange(connection, cmWrite, &list, mode);
-      code = Outcome(result);
-      if (result.Started) {
-        const TExecuteCommandsList& executed = Commands().ExecuteList();
-        rows = WrittenParameterRows(executed, Working(), *drivers.ExchangeStorage(), before, presentation,
-                                    mode.ReadBack);
-        if (ExchangeFailed(result)) report.StoppedAt = WriteStopPoint(executed);
-      }
-    }
-    if (rows.empty()) {
-      // Nothing was sent: every parameter is listed as not written, with the reason.
-      const std::string reason = finalMessages_.empty() ? kWriteNotStartedText : finalMessages_.back();
-      for (int i : indexes) {
-        TReportParameter row;
-        row.Index = i;
-        row.Name = ReportParameterName(presentation, i);
-        row.Written =
-            ReportValueText(presentation, i, Working().ElementAt(i)->Bytes(), StoredBytesOf(Working()));
-        if (const std::vector<uint8_t>* value = before.Find(i)) {
-          row.HasBefore = true;
-          row.Before = ReportValueText(presentation, i, *value, StoredBytesOf(before));
-        }
-        row.Check = TReportCheck::NotWritten;
-        row.Detail = kWriteNotStartedText;
-        rows.push_back(std::move(row));
-      }
-      report.StoppedAt = std::string(kWriteNotStartedText) + ": " + reason;
-    }
-    report.Sections = GroupBySections(std::move(rows));
-    for (const std::string& m : finalMessages_)
-      report.FinalMessage += (report.FinalMessage.empty() ? "" : "\n") + m;
-    report.DateTime = ProtocolTimeText(clock.WallNow());
-    report.Operator = ReportOperatorName();
-    report.Computer = ReportComputerName();
-    report.ProgramVersion = ReportProgramText();
+  // The commissioning report of the write, made of its result; `code` is the write's outcome.
+  int SaveReport(const TJobResult& result, int code) {
+    TCommissioningReport report = CommissioningReportOf(result);
     report.ConfigurationFile = *a_.In;
     std::string bytes;
     if (ReadFileBytes(*a_.In, bytes)) report.ConfigurationSha256 = Sha256Hex(bytes);
@@ -628,7 +550,7 @@ class TCliRun {
     }
 
     const std::string& path = *a_.Report;
-    session_->Log(TLogLineKind::Heading, kReportHeadingText);
+    session_->Log(TLogLineKind::Heading, kReportSavingText);
     session_->Log(TLogLineKind::Event, Format(kFileText, {path}));
     std::string error;
     // The report is made anew: a link planted in its place is refused, not written through.
@@ -636,32 +558,25 @@ class TCliRun {
     if (saved) session_->Log(TLogLineKind::Event, kReportSavedText);
     session_->Log(TLogLineKind::Heading, "");
     if (saved) return code;
-    finalMessages_.push_back(Format(kReportNotSavedText, {error}));
+    finalMessages_.push_back(Format(kReportNotSavedText, {error}) + kWriteStandsText);
     return code == kCliDone ? kCliUsage : code;
   }
 
   int Restart() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    const bool device = a_.RestartTarget == "device";
-    PrepareRestart(Commands(), session_->Parameters(),
-                   device ? TRestartTarget::Device : TRestartTarget::Interfaces);
-    if (device)
-      static_cast<TccnOrbisProtocol&>(*connection->CustomDeviceProtocol).MaxAttemptCount =
-          kDeviceRestartAttempts;
-    return Outcome(session_->RunExchange(*connection, cmWrite, nullptr));
+    const TRestartTarget target =
+        a_.RestartTarget == "device" ? TRestartTarget::Device : TRestartTarget::Interfaces;
+    return Outcome(*RunJob([&](TMeterJob& job) { return job.Restart(*connection, target); }));
   }
 
   int SetPassword() {
     auto connection = Connection();
     if (!connection) return kCliUsage;
-    const int index = a_.Level == 1 ? pi::Password1 : pi::Password2;
-    std::vector<int> indexes{index};
+    std::vector<int> indexes{a_.Level == 1 ? pi::Password1 : pi::Password2};
     if (!CarriedOnly(indexes, cmWrite, true)) return kCliUsage;
-    auto& storage =
-        static_cast<TDriverStorageWithTypedElements&>(*session_->Parameters().Drivers().WorkingStorage());
-    storage.Typed().Password(index).SetText(*a_.NewPassword);
-    return Exchange(indexes, cmWrite, *connection);
+    return Outcome(*RunJob(
+        [&](TMeterJob& job) { return job.WritePassword(*connection, a_.Level, *a_.NewPassword, {}); }));
   }
 
   // --- files ----------------------------------------------------------------------------------
@@ -767,23 +682,22 @@ class TCliRun {
       output_.Message(kNothingToExchangeText);
       return kCliUsage;
     }
-    TParametersList list = ListOf(indexes);
-    TDrivers& drivers = session_->Parameters().Drivers();
-    const TParameterValues fileValues = TParameterValues::Of(*drivers.WorkingStorage(), list);
-    TExchangeMode mode;
-    mode.KeepReadResults = true;
-    const TCliSession::TExchangeResult result = session_->RunExchange(*connection, cmRead, &list, mode);
-    if (ExchangeFailed(result)) {
-      Outcome(result);
+    const TParametersList list = ListOf(indexes);
+    const TParameterValues fileValues =
+        TParameterValues::Of(*session_->Parameters().Drivers().WorkingStorage(), list);
+    const std::shared_ptr<const TJobResult> result =
+        RunJob([&](TMeterJob& job) { return job.Compare(*connection, list); });
+    if (result->Outcome != TJobOutcome::Succeeded) {
+      Outcome(*result);
       finalMessages_.push_back(kMeterNotComparedText);
       return kCliErrors;
     }
-    const TParameterValues meterValues = TParameterValues::Of(*drivers.ExchangeStorage(), Brought());
+    const TParameterValues& meterValues = result->MeterValues;
     const std::vector<TValueDifference> differences =
         Shown(a_.All ? CompareParameterValues(fileValues, meterValues)
                      : CompareWithMeterValues(fileValues, meterValues));
     PrintDifferences(differences, fileValues, meterValues);
-    const int code = Outcome(result);
+    const int code = Outcome(*result);
     if (differences.empty()) return code;
     finalMessages_.push_back(Format(kMeterDiffersText, {static_cast<int>(differences.size())}));
     return kCliErrors;
@@ -835,7 +749,9 @@ class TCliRun {
     }
     if (!session_->DriversManager().TakeAndVerifyBeforeWriting(&changed)) {
       session_->ProcessPending();
-      return Outcome({true, false, std::nullopt});
+      for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
+      session_->ClearMessages();
+      return kCliErrors;
     }
     std::string why;
     if (!WritablePath(path, why)) {

@@ -2,15 +2,13 @@
 
 #include "core/common/Exceptions.h"
 #include "core/common/FileIO.h"
-#include "core/lum/LumCommandsSystem.h"
-#include "core/lum/LumStatus.h"
+#include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 
 namespace {
 
 // The main window's texts.
-constexpr const char* kVerificationFailedPrefix = "Не пройдена верификация: ";
 constexpr const char* kPasswordCaption = "Введите пароль";
 constexpr const char* kLevelNames[] = {"Первый уровень", "Второй уровень"};
 
@@ -74,6 +72,12 @@ void TCliNotifications::ExchangeProgress(const TExchangeProgress& progress) {
   Push(std::move(e));
 }
 
+void TCliNotifications::JobEnded(std::shared_ptr<const TJobResult> result) {
+  TEvent e(TEvent::TKind::JobEnd);
+  e.Result = std::move(result);
+  Push(std::move(e));
+}
+
 std::deque<TCliNotifications::TEvent> TCliNotifications::Take(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   queued_.wait_for(lock, timeout, [this] { return !events_.empty(); });
@@ -120,20 +124,17 @@ TCliSession::~TCliSession() {
 }
 
 void TCliSession::ProcessPending() {
-  bool idle = false;
-  std::optional<std::string> finalMessage;
-  for (TCliNotifications::TEvent& e : notifications_.Take(std::chrono::milliseconds(0)))
-    Handle(e, idle, finalMessage);
+  std::shared_ptr<const TJobResult> ended;
+  for (TCliNotifications::TEvent& e : notifications_.Take(std::chrono::milliseconds(0))) Handle(e, ended);
 }
 
-void TCliSession::Handle(TCliNotifications::TEvent& e, bool& idle, std::optional<std::string>& finalMessage) {
+void TCliSession::Handle(TCliNotifications::TEvent& e, std::shared_ptr<const TJobResult>& ended) {
   using TKind = TCliNotifications::TEvent::TKind;
   switch (e.Kind) {
     case TKind::State:
-      if (e.State == TExchangeState::Idle) {
-        idle = true;
-        finalMessage = e.FinalMessage;
-      }
+      break;
+    case TKind::JobEnd:
+      ended = std::move(e.Result);
       break;
     case TKind::Line:
       log_.AddLine(e.LineKind, e.Text);
@@ -146,9 +147,7 @@ void TCliSession::Handle(TCliNotifications::TEvent& e, bool& idle, std::optional
       e.Answer.reset();
       break;
     case TKind::Show:
-      // No controls to put the values into; what passed the checks is remembered.
-      if (e.List)
-        for (const TIndexedParameter* p : *e.List) shown_.insert(p->Index);
+      // No controls to put the values into; the job tells what the checks refused.
       break;
     case TKind::Verification:
       if (e.VerificationKind == TVerificationTextKind::FailedGroupAfterRead) {
@@ -183,58 +182,33 @@ int TCliSession::AnswerPassword(int level) {
   return level;
 }
 
-TCliSession::TExchangeResult TCliSession::RunExchange(const TccnConnection& connection, uint8_t direction,
-                                                      const TParametersList* list, TExchangeMode mode) {
-  TExchangeResult result;
-  commons_->DevSoftVersionInfo().RememberConnection(connection);
-  if (list) {
-    // As the start of an exchange prepares it; done here so that a failed check before a write is
-    // handled like the other messages.
-    TDriversManager& drivers = DriversManager();
-    if (direction == cmWrite) {
-      if (!drivers.PrepareWriting(list, mode.ReadBack, mode.ReadBefore)) {
-        ProcessPending();
-        return result;
-      }
-    } else {
-      drivers.PrepareReading(list);
-    }
-  }
+std::shared_ptr<const TJobResult> TCliSession::RunJob(const std::function<bool(TMeterJob&)>& start) {
   IClock& clock = environment_.Clock ? *environment_.Clock : DefaultClock();
-  const IClock::TimePoint start = clock.Now();
+  const IClock::TimePoint begin = clock.Now();
   progress_ = {};
-  shown_.clear();
-  result.Started = commons_->StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction,
-                                           nullptr, mode);
-  if (!result.Started) {
+  TMeterJob job(*commons_, &notifications_);
+  if (!start(job)) {
     ProcessPending();
-    return result;
+    return job.Result();
   }
-  TThreadManager& manager = commons_->ThreadManager();
-  bool idle = false;
-  while (!idle) {
+  std::shared_ptr<const TJobResult> ended;
+  bool stopped = false;
+  while (!ended) {
     for (TCliNotifications::TEvent& e : notifications_.Take(std::chrono::milliseconds(environment_.PollMs)))
-      Handle(e, idle, result.FinalMessage);
-    if (!idle && !result.Stopped && environment_.Interrupted && environment_.Interrupted->load()) {
-      manager.RequestStop();
-      result.Stopped = true;
+      Handle(e, ended);
+    if (!ended && !stopped && environment_.Interrupted && environment_.Interrupted->load()) {
+      job.Stop();
+      stopped = true;
     }
-    if (!idle && output_.ProgressEnabled())
+    if (!ended && output_.ProgressEnabled())
       output_.Progress(ExchangeProgressText(
-          progress_, std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - start).count()));
+          progress_, std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now() - begin).count()));
   }
-  manager.WaitForThread();
-  // What the thread posted after its state became idle (nothing, as it stands) is still handled.
+  commons_->ThreadManager().WaitForThread();
+  // What the thread posted after its end (nothing, as it stands) is still handled.
   ProcessPending();
   output_.ClearProgress();
-  return result;
-}
-
-std::vector<int> TCliSession::NotShown(const std::vector<int>& indexes) const {
-  std::vector<int> out;
-  for (int i : indexes)
-    if (!shown_.count(i)) out.push_back(i);
-  return out;
+  return ended;
 }
 
 bool TCliSession::FinishLog() {

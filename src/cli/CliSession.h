@@ -5,26 +5,27 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "cli/Cli.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
 #include "core/exchange/Commons.h"
+#include "core/job/MeterJob.h"
 #include "core/worklog/Protocol.h"
 
 // The window's side of the notifications: everything is queued for the CLI's thread. A password
 // request waits for the CLI's thread to answer it.
-class TCliNotifications : public INotifications {
+class TCliNotifications : public INotifications, public IJobObserver {
  public:
   struct TEvent {
-    enum class TKind { State, Line, Password, Show, Verification, Progress };
+    enum class TKind { State, Line, Password, Show, Verification, Progress, JobEnd };
     explicit TEvent(TKind kind) : Kind(kind) {}
     TKind Kind;
     TExchangeState State = TExchangeState::Idle;
@@ -36,6 +37,7 @@ class TCliNotifications : public INotifications {
     std::shared_ptr<std::promise<int>> Answer;
     std::unique_ptr<TParametersList> List;
     TExchangeProgress Progress;
+    std::shared_ptr<const TJobResult> Result;
   };
 
   void ExchangeState(TExchangeState state, std::optional<std::string> finalMessage) override;
@@ -44,6 +46,7 @@ class TCliNotifications : public INotifications {
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
   void ExchangeProgress(const TExchangeProgress& progress) override;
+  void JobEnded(std::shared_ptr<const TJobResult> result) override;
 
   // The events queued so far; waits up to `timeout` for the first one.
   std::deque<TEvent> Take(std::chrono::milliseconds timeout);
@@ -73,16 +76,10 @@ class TCliSession {
   // Handles what the core has posted so far (file loads and verifications post synchronously).
   void ProcessPending();
 
-  struct TExchangeResult {
-    bool Started = false;
-    bool Stopped = false;
-    std::optional<std::string> FinalMessage;
-  };
-  // Prepares the list for the direction (a write is verified first; a failed verification starts
-  // nothing and leaves its message) or, without a list, runs the execute list as it stands; then runs
-  // the exchange to its end. A user interruption stops it as the window's stop does.
-  TExchangeResult RunExchange(const TccnConnection& connection, uint8_t direction,
-                              const TParametersList* list, TExchangeMode mode = {});
+  // Starts a job with `start` (which calls one of its starts) and runs it to its end, handling what it
+  // posts on this thread; a user interruption stops it as the window's stop does. A job that did not
+  // start leaves what it posted (a failed check before a write) handled too. Its result.
+  std::shared_ptr<const TJobResult> RunJob(const std::function<bool(TMeterJob&)>& start);
   // The last progress the exchange reported.
   const TExchangeProgress& LastProgress() const { return progress_; }
 
@@ -91,15 +88,12 @@ class TCliSession {
   void ClearMessages() { messages_.clear(); }
   // Whether a verification after a read or a load failed (FailedGroupAfterRead texts were logged).
   bool VerificationFailed() const { return verificationFailed_; }
-  // Those of `indexes` that the last exchange's checks did not pass for display, in their order.
-  std::vector<int> NotShown(const std::vector<int>& indexes) const;
-
   // Prints the row held back and saves the work log when --log asked for it; false (with the
   // message printed) when the log file cannot be written.
   bool FinishLog();
 
  private:
-  void Handle(TCliNotifications::TEvent& event, bool& idle, std::optional<std::string>& finalMessage);
+  void Handle(TCliNotifications::TEvent& event, std::shared_ptr<const TJobResult>& ended);
   int AnswerPassword(int level);
 
   const TCliEnvironment& environment_;
@@ -111,7 +105,6 @@ class TCliSession {
   TExchangeProgress progress_;
   std::vector<std::string> messages_;
   bool verificationFailed_ = false;
-  std::unordered_set<int> shown_;
   // Last: a running exchange is stopped and joined before the rest goes.
   std::unique_ptr<TCommons> commons_;
 };

@@ -21,6 +21,7 @@
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/common/Utf8Path.h"
+#include "core/exchange/RequestThread.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/Parameters.h"
@@ -42,7 +43,6 @@ constexpr const char* kEndedText = "ConID %d, зав. № %d: %s (%.1f с)";
 constexpr const char* kCannotStartText = "Не удалось запустить процесс: %s";
 constexpr const char* kExitCodeText = "Код завершения %d";
 constexpr const char* kSignalText = "Процесс завершён сигналом %d";
-constexpr const char* kStoppedText = "Процесс обмена данными прекращён пользователем.";
 constexpr const char* kNotStartedText = "Обмен не начат: работа прервана пользователем.";
 constexpr const char* kAllDoneText = "Выполнено на всех приборах: %d.";
 constexpr const char* kInterruptedText = "Работа прервана пользователем.";
@@ -518,7 +518,7 @@ class TFleet {
     } else {
       m.Row.Outcome = m.Interrupted ? TFleetOutcome::Interrupted : TFleetOutcome::Failed;
       if (m.Row.FinalMessage.empty())
-        m.Row.FinalMessage = m.Interrupted ? std::string(kStoppedText)
+        m.Row.FinalMessage = m.Interrupted ? std::string(kExchangeStoppedText)
                              : end.Exited  ? Format(kExitCodeText, {end.Code})
                                            : Format(kSignalText, {end.Signal});
     }

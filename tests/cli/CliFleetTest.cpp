@@ -268,9 +268,11 @@ TEST(CliFleet, WriteGivesEveryMeterItsOwnValues) {
   const std::vector<std::string> rows = Lines(csv);
   ASSERT_EQ(rows.size(), 4u) << csv;
   EXPECT_EQ(rows[0], "ConID,Зав. номер,Комментарий,Результат,\"Время, с\",Итоговое сообщение,27085,27194\r");
-  EXPECT_TRUE(rows[1].ends_with(",,10,Ввод 1\r")) << rows[1];
-  EXPECT_TRUE(rows[2].ends_with(",,20,\r")) << rows[2];
-  EXPECT_TRUE(rows[3].ends_with(",,30,Ввод 3; резерв\r")) << rows[3];
+  // Each meter's final message gives the counts of its write checked by reading back.
+  const std::string counts = ",\"Записано параметров: 32, подтверждено: 32, не подтверждено: 0\",";
+  EXPECT_TRUE(rows[1].ends_with(counts + "10,Ввод 1\r")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(counts + "20,\r")) << rows[2];
+  EXPECT_TRUE(rows[3].ends_with(counts + "30,Ввод 3; резерв\r")) << rows[3];
 }
 
 // Every cell and every meter's whole configuration is checked before the first meter is contacted:

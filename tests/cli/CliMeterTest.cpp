@@ -18,7 +18,7 @@
 #include "core/params/ParameterIndexes.h"
 #include "core/worklog/Protocol.h"
 #include "sim/MeterSim.h"
-#include "tests/cli/CliTestSupport.h"
+#include "tests/cli/CliStand.h"
 
 namespace {
 
@@ -57,24 +57,15 @@ const std::vector<int> kEdited = {pi::DayStartHour,         pi::WeekStartDay,   
 
 class CliMeter : public ::testing::Test {
  protected:
-  CliMeter() : cli_(home_) { cli_.Environment.Clock = &clock_; }
-
   // The meter runs on the test's clock unless given another (a real one for a meter slower than
   // the real timeouts of the channel).
   void StartMeter(TMeterSimOptions options = {}, IClock* clock = nullptr) {
-    options.FrameGapMs = 100;
-    sim_ = std::make_unique<TMeterSim>(options, clock ? *clock : clock_);
-    port_ = sim_->ListenTcp(0);
-    ASSERT_NE(port_, 0) << sim_->Error();
+    stand_.StartMeter(options, clock);
+    ASSERT_NE(stand_.Port(), 0) << stand_.Sim().Error();
   }
 
   // A command to the meter: the connection options first.
-  TCliResult Run(std::vector<std::string> args, int timeoutMs = 2000) {
-    std::vector<std::string> all = {"--tcp", "127.0.0.1:" + std::to_string(port_), "--timeout",
-                                    std::to_string(timeoutMs)};
-    all.insert(all.end(), args.begin(), args.end());
-    return cli_.Run(all);
-  }
+  TCliResult Run(std::vector<std::string> args, int timeoutMs = 2000) { return stand_.Run(args, timeoutMs); }
 
   static Lines LogLines(const TCliResult& r) {
     Lines lines;
@@ -86,17 +77,16 @@ class CliMeter : public ::testing::Test {
   // The requests the meter got, as its log names them ("read Системные данные [10, 2]").
   std::vector<std::string> Requests() const {
     std::vector<std::string> out;
-    for (const TSimFrameRecord& r : sim_->Log().Records())
+    for (const TSimFrameRecord& r : stand_.Sim().Log().Records())
       if (r.Kind == TSimLogKind::Received)
         out.push_back(r.Text.substr(3, r.Text.find(',', r.Text.find(']')) - 3));
     return out;
   }
 
-  TFakeClock clock_;
-  TTempDir home_;
-  TCliRunner cli_;
-  std::unique_ptr<TMeterSim> sim_;
-  uint16_t port_ = 0;
+  TCliStand stand_;
+  TFakeClock& clock_ = stand_.Clock;
+  TTempDir& home_ = stand_.Home;
+  TCliRunner& cli_ = stand_.Cli;
   TConfigFiles files_;
 };
 
@@ -192,7 +182,7 @@ TEST_F(CliMeter, ASteadyWrongChecksumOnChangingDataIsTaken) {
       << r.Out;
   // The two replies of each read differed: the clock moved by the meter's latency.
   std::vector<TDevByteArray> clockReplies;
-  for (const TSimFrameRecord& record : sim_->Log().Records())
+  for (const TSimFrameRecord& record : stand_.Sim().Log().Records())
     if (record.Kind == TSimLogKind::Sent && record.Text.find("[10, 50]") != std::string::npos)
       clockReplies.push_back(record.Bytes);
   ASSERT_EQ(clockReplies.size(), 2u);
@@ -256,7 +246,7 @@ TEST_F(CliMeter, ReadSavesTheFileThatShowPrints) {
 // reports it.
 TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
   StartMeter();
-  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
+  ASSERT_TRUE(stand_.Sim().Engine().SetBlock({10, 49, 0}, {30, 1, 1}));
   const std::string file = home_ / "bad.tarvik880c";
   TCliResult r = Run({"read", "--params", "9-11", "--out", file});
   EXPECT_EQ(r.Code, 1);
@@ -281,7 +271,7 @@ TEST_F(CliMeter, ReadSavesValuesThatFailTheirChecks) {
   EXPECT_EQ(files_.Working().Byte(pi::DayStartHour).Value(), 30);
   EXPECT_EQ(files_.Working().Byte(pi::MonthStartDay).Value(), 1);
 
-  ASSERT_TRUE(sim_->Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
+  ASSERT_TRUE(stand_.Sim().Engine().SetBlock({10, 49, 0}, {3, 1, 1}));
   // A file that could not be written is refused before the meter is asked.
   r = Run({"read", "--params", "9-11", "--out", home_ / "missing-folder/x.tarvik880c"});
   EXPECT_EQ(r.Code, 2);
@@ -296,7 +286,7 @@ TEST_F(CliMeter, AReadThatBreaksOffSavesOnlyWithPartial) {
   StartMeter();
   TSimFaults faults;
   faults.CommandStatus = {{10, 60, 7}};  // NTP: busy, which ends the run
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   const std::string file = home_ / "part.tarvik880c";
   const std::string params = "9-11," + std::string(kNtpRange);
   TCliResult r = Run({"--attempts", "1", "read", "--params", params, "--out", file});
@@ -345,7 +335,7 @@ TEST_F(CliMeter, DiffWithTheMeterListsWhatDiffers) {
 
   TSimFaults silent;
   silent.Silent = true;
-  sim_->SetFaults(silent);
+  stand_.Sim().SetFaults(silent);
   r = Run({"--attempts", "1", "diff", edited, "--meter"}, 300);
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Out, "");
@@ -372,9 +362,9 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
                           E("    Выполнено.")};
   Lines lines = LogLines(r);
   EXPECT_NE(std::search(lines.begin(), lines.end(), readBack.begin(), readBack.end()), lines.end());
-  // Everything matched: one line says how many values the meter confirmed.
+  // Everything matched: one line says how many values were written and how many the meter confirmed.
   EXPECT_NE(
-      std::find(lines.begin(), lines.end(), E("    Запись подтверждена чтением из прибора: значений 7.")),
+      std::find(lines.begin(), lines.end(), E("Записано параметров: 7, подтверждено: 7, не подтверждено: 0")),
       lines.end())
       << r.Out;
 
@@ -382,7 +372,7 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   ASSERT_TRUE(files_.Save(edited, kEdited));
   TSimFaults faults;
   faults.IgnoredWrites = {{10, 49}};
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   r = Run({"write", "--in", edited, "--params", params, "--verify"});
   EXPECT_EQ(r.Code, 1);
   const std::string name = files_.Parameters().Drivers().Names()->Name(pi::DayStartHour);
@@ -390,7 +380,9 @@ TEST_F(CliMeter, WriteVerifyReportsWhatTheMeterDidNotTake) {
   for (const std::string& line : LogLines(r))
     if (line.rfind(" ! ", 0) == 0) errors.push_back(line);
   EXPECT_EQ(errors, (Lines{Err("    Запись не подтверждена: \"" + name + "\": записано 7, в приборе 6.")}));
-  EXPECT_EQ(r.Err, "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора.\n");
+  EXPECT_EQ(r.Err,
+            "Процесс обмена данными завершён. Запись не подтверждена чтением из прибора.\n"
+            "Записано параметров: 7, подтверждено: 6, не подтверждено: 1\n");
 }
 
 // A serial port that is not there: the work log and the final message say so and name the ports
@@ -528,10 +520,10 @@ TEST_F(CliMeter, TheDeviceRestartTriesTwiceOnly) {
   StartMeter();
   TSimFaults faults;
   faults.Busy = 2;
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   TCliResult r = Run({"restart", "interfaces"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   r = Run({"restart", "device"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Err,
@@ -548,7 +540,7 @@ TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
   StartMeter();
   TSimFaults faults;
   faults.Busy = 1;
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   const TCliResult r = Run({"--attempts", "1", "check-link"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(LogLines(r),
@@ -563,9 +555,8 @@ TEST_F(CliMeter, ABusyMeterEndsTheRunWithTheFinalMessage) {
 
 TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   StartMeter();
-  const uint16_t port = port_;
-  sim_.reset();
-  port_ = port;
+  const uint16_t port = stand_.Port();
+  stand_.StopMeter();
   TCliResult r = Run({"check-link"});
   EXPECT_EQ(r.Code, 1);
   // The program's text, then where and why.
@@ -578,7 +569,7 @@ TEST_F(CliMeter, AStoppedOrSilentMeterEndsWithTheFinalMessage) {
   StartMeter();
   TSimFaults silent;
   silent.Silent = true;
-  sim_->SetFaults(silent);
+  stand_.Sim().SetFaults(silent);
   r = Run({"--attempts", "1", "check-link"}, 50);
   EXPECT_EQ(r.Code, 1);
   // A read that fails says first that its file was not written.
@@ -758,7 +749,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
       args.insert(args.end(), {"--password-file", file});
     }
     args.push_back("check-link");
-    const size_t requests = sim_->Log().Records().size();
+    const size_t requests = stand_.Sim().Log().Records().size();
     const TCliResult r = Run(args);
     EXPECT_EQ(r.Code, c.code) << r.Err;
     EXPECT_NE(r.Err.find(c.err), std::string::npos) << r.Err;
@@ -767,7 +758,7 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
         std::find(c.options.begin(), c.options.end(), "--password1") != c.options.end();
     EXPECT_EQ(r.Err.find("Внимание"), onCommandLine ? 0u : std::string::npos) << r.Err;
     if (c.code == 2) {
-      EXPECT_EQ(sim_->Log().Records().size(), requests) << "the meter was asked";
+      EXPECT_EQ(stand_.Sim().Log().Records().size(), requests) << "the meter was asked";
     }
   }
   // A missing file is named.
@@ -790,7 +781,7 @@ TEST_F(CliMeter, NoPasswordReachesAFile) {
     if (name == "KONFIG_PASSWORD2") return "Zu9Wm4";
     return std::nullopt;
   };
-  ASSERT_EQ(cli_.Run({"connections", "add", "--tcp", "127.0.0.1:" + std::to_string(port_)}).Code, 0);
+  ASSERT_EQ(cli_.Run({"connections", "add", "--tcp", stand_.Address()}).Code, 0);
   const std::string out = home_ / "read.tarvik880c", log = home_ / "read.log";
   const TCliResult r = cli_.Run({"--connection", "0", "--log", log, "read", "--set", "config", "--out", out});
   EXPECT_EQ(r.Code, 0) << r.Err;
@@ -811,15 +802,15 @@ TEST_F(CliMeter, SetPasswordWritesTheNewPasswordOfTheLevel) {
   StartMeter(options);
   TCliResult r = Run({"--password2", "Admin2", "set-password", "--level", "1", "--new", "Fresh1"});
   EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
-  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
-  EXPECT_EQ(sim_->Engine().Password(2), "Admin2");
+  EXPECT_EQ(stand_.Sim().Engine().Password(1), "Fresh1");
+  EXPECT_EQ(stand_.Sim().Engine().Password(2), "Admin2");
   r = Run({"--password2", "Admin2", "set-password", "--level", "2", "--new", "Next2"});
   EXPECT_EQ(r.Code, 0) << r.Err << r.Out;
-  EXPECT_EQ(sim_->Engine().Password(2), "Next2");
+  EXPECT_EQ(stand_.Sim().Engine().Password(2), "Next2");
   // Without the second-level password nobody can be asked: cancelled.
   r = Run({"set-password", "--level", "1", "--new", "Other1"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(sim_->Engine().Password(1), "Fresh1");
+  EXPECT_EQ(stand_.Sim().Engine().Password(1), "Fresh1");
 }
 
 // Ctrl+C stops the exchange the way the window's stop does.
@@ -827,11 +818,11 @@ TEST_F(CliMeter, AnInterruptionStopsTheExchange) {
   StartMeter();
   TSimFaults silent;
   silent.Silent = true;
-  sim_->SetFaults(silent);
+  stand_.Sim().SetFaults(silent);
   std::atomic<bool> interrupted{false};
   cli_.Environment.Interrupted = &interrupted;
   std::thread user([&] {
-    sim_->Log().WaitFor([](const std::vector<TSimFrameRecord>& records) {
+    stand_.Sim().Log().WaitFor([](const std::vector<TSimFrameRecord>& records) {
       return std::any_of(records.begin(), records.end(),
                          [](const TSimFrameRecord& r) { return r.Kind == TSimLogKind::Received; });
     });
@@ -853,7 +844,7 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   StartMeter();
   TSimFaults silent;
   silent.Silent = true;
-  sim_->SetFaults(silent);
+  stand_.Sim().SetFaults(silent);
   cli_.Environment.StderrIsTerminal = true;
   const TCliResult r = Run({"--attempts", "1", "check-link"}, 300);
   EXPECT_EQ(r.Code, 1);
@@ -868,7 +859,7 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   EXPECT_EQ(r.Out.find('\x1b'), std::string::npos);
 
   cli_.Environment.StderrIsTerminal = false;
-  sim_->SetFaults({});
+  stand_.Sim().SetFaults({});
   const TCliResult plain = Run({"check-link"});
   EXPECT_TRUE(plain.Err.starts_with("Ответил прибор: ")) << plain.Err;
 }

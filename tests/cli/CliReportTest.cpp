@@ -15,7 +15,7 @@
 #include "core/presentation/Presentation.h"
 #include "core/report/Sha256.h"
 #include "sim/MeterSim.h"
-#include "tests/cli/CliTestSupport.h"
+#include "tests/cli/CliStand.h"
 #include "tests/support/HtmlCheck.h"
 
 namespace {
@@ -51,18 +51,11 @@ void ExpectPythonParses(const std::string& path) {
 
 class CliReport : public ::testing::Test {
  protected:
-  CliReport() : cli_(home_) { cli_.Environment.Clock = &clock_; }
-
   void SetUp() override {
-    TMeterSimOptions options;
-    options.FrameGapMs = 100;
-    sim_ = std::make_unique<TMeterSim>(options, clock_);
-    port_ = sim_->ListenTcp(0);
-    ASSERT_NE(port_, 0) << sim_->Error();
-    const TCliResult added = cli_.Run({"connections", "add", "--factory-num", "880123", "--comment", "Ввод 1",
-                                       "--tcp", "127.0.0.1:" + std::to_string(port_)});
-    ASSERT_EQ(added.Code, 0) << added.Err;
-    conId_ = added.Out.substr(0, added.Out.find('\n'));
+    stand_.StartMeter();
+    ASSERT_NE(stand_.Port(), 0) << stand_.Sim().Error();
+    conId_ = stand_.AddConnection({"--factory-num", "880123", "--comment", "Ввод 1"});
+    ASSERT_FALSE(conId_.empty());
     // The meter's settings, read, with the day start moved to 6.
     ASSERT_EQ(Run({"read", "--params", kParams, "--out", file_}).Code, 0);
     files_.Load(file_);
@@ -70,11 +63,7 @@ class CliReport : public ::testing::Test {
     ASSERT_TRUE(files_.Save(file_, kWritten));
   }
 
-  TCliResult Run(std::vector<std::string> args) {
-    std::vector<std::string> all = {"--connection", conId_, "--timeout", "2000"};
-    all.insert(all.end(), args.begin(), args.end());
-    return cli_.Run(all);
-  }
+  TCliResult Run(const std::vector<std::string>& args) { return stand_.RunSaved(conId_, args); }
 
   std::string NameOf(int index) {
     const TPresentation presentation(files_.Parameters().Drivers().Names());
@@ -84,16 +73,14 @@ class CliReport : public ::testing::Test {
 
   int WritesOf(const std::string& block) const {
     int n = 0;
-    for (const TSimFrameRecord& r : sim_->Log().Records())
+    for (const TSimFrameRecord& r : stand_.Sim().Log().Records())
       n += r.Kind == TSimLogKind::Received && r.Text.find("write " + block) != std::string::npos;
     return n;
   }
 
-  TFakeClock clock_;
-  TTempDir home_;
-  TCliRunner cli_;
-  std::unique_ptr<TMeterSim> sim_;
-  uint16_t port_ = 0;
+  TCliStand stand_;
+  TTempDir& home_ = stand_.Home;
+  TCliRunner& cli_ = stand_.Cli;
   std::string conId_;
   TConfigFiles files_;
   const std::string file_ = home_ / "site.tarvik880c";
@@ -105,7 +92,7 @@ class CliReport : public ::testing::Test {
 TEST_F(CliReport, WriteVerifyReportShowsWhatTheMeterRefused) {
   TSimFaults faults;
   faults.IgnoredWrites = {{10, 49}};
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   const std::string report = home_ / "880123.html";
   const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--verify", "--report", report});
   EXPECT_EQ(r.Code, 1) << r.Err;
@@ -131,17 +118,34 @@ TEST_F(CliReport, WriteVerifyReportShowsWhatTheMeterRefused) {
   EXPECT_FALSE(Has(text, "Запись не завершена"));
 }
 
+// One write checked by reading back: the work log, the final message and the report give the same
+// counts. The archiving flags of 1 s - 2 h, which two blocks carry, count once; the meter's clock,
+// which goes on after the write, is written but not checked.
+TEST_F(CliReport, TheWorkLogTheFinalMessageAndTheReportGiveTheSameCounts) {
+  const std::string params =
+      "9-11," + std::to_string(pi::ArchivingSeconds) + "," + std::to_string(pi::CurrentDateTime);
+  const std::string file = home_ / "counts.tarvik880c", report = home_ / "counts.html";
+  ASSERT_EQ(Run({"read", "--params", params, "--out", file}).Code, 0);
+  const TCliResult r = Run({"write", "--in", file, "--params", params, "--verify", "--report", report});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const std::string counts = "Записано параметров: 5, подтверждено: 4, не подтверждено: 0, не проверялось: 1";
+  int said = 0;
+  for (const std::string& line : r.OutLines())
+    said += line.size() >= counts.size() && line.ends_with("  " + counts);
+  EXPECT_EQ(said, 1) << r.Out;
+  EXPECT_EQ(r.Err, counts + "\n");
+  EXPECT_TRUE(Has(HtmlText(Page(report)), counts)) << HtmlText(Page(report));
+}
+
 // A write that breaks off still gets its report: it says where, and which parameters were not
 // written; what was written but never read back is marked as not checked.
 TEST_F(CliReport, AWriteThatBreaksOffIsReportedWhereItStopped) {
   TSimFaults faults;
   faults.CommandStatus = {{10, 60, 7}};  // NTP: busy, which ends the run
-  sim_->SetFaults(faults);
+  stand_.Sim().SetFaults(faults);
   // The same meter, asked once for each command.
-  const TCliResult added = cli_.Run({"connections", "add", "--factory-num", "880123", "--attempts", "1",
-                                     "--tcp", "127.0.0.1:" + std::to_string(port_)});
-  ASSERT_EQ(added.Code, 0) << added.Err;
-  conId_ = added.Out.substr(0, added.Out.find('\n'));
+  conId_ = stand_.AddConnection({"--factory-num", "880123", "--attempts", "1"});
+  ASSERT_FALSE(conId_.empty());
   const std::string report = home_ / "stopped.html";
   const TCliResult r = Run({"write", "--in", file_, "--params", kParams, "--verify", "--report", report});
   EXPECT_EQ(r.Code, 1);

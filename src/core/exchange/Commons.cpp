@@ -63,11 +63,17 @@ void TCommons::SetExchangeOptions(const TExchangeOptions& options) {
   options_ = options;
 }
 
+bool TCommons::ExchangeIdle() const {
+  const TThreadManager& manager = ThreadManager();
+  return !manager.HasThread() && manager.State() == TExchangeState::Idle;
+}
+
 bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                             uint8_t direction, const TParametersList* list, TExchangeMode mode) {
+                             uint8_t direction, const TParametersList* list, TExchangeMode mode,
+                             TRunCallbacks callbacks) {
   ConnectionSettings().SetCurrentConnection(connection);
   TThreadManager& manager = ThreadManager();
-  if (manager.HasThread() || manager.State() != TExchangeState::Idle) return false;
+  if (!ExchangeIdle()) return false;
   if (list) {
     TDriversManager& drivers = Parameters().DriversManager();
     if (direction == cmWrite) {
@@ -80,7 +86,7 @@ bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThr
     std::lock_guard lock(mutex_);
     mode_ = mode;
   }
-  return manager.StartThread(threadClass(*this));
+  return manager.StartThread(threadClass(*this), std::move(callbacks));
 }
 
 TExchangeMode TCommons::ExchangeMode() const {

@@ -54,9 +54,14 @@ class TCommons : public TSingletonObject<TCommons> {
   // Copies `connection` into the current connection; then, only while no exchange runs: with a
   // list, prepares the execute list (a write first takes the values from the controls and verifies
   // them, and goes no further when that fails); then starts a thread of `threadClass`. Without a
-  // list the execute list is run as it stands. True when the exchange started.
+  // list the execute list is run as it stands. `callbacks.Finished`, when given, takes the place of
+  // the after-exchange step (the results of the reads go nowhere unless it sends them). True when
+  // the exchange started.
   bool StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                     uint8_t direction, const TParametersList* list, TExchangeMode mode = {});
+                     uint8_t direction, const TParametersList* list, TExchangeMode mode = {},
+                     TRunCallbacks callbacks = {});
+  // No exchange runs, and none is ending: one may be prepared and started.
+  bool ExchangeIdle() const;
   // The mode of the exchange started last.
   TExchangeMode ExchangeMode() const;
 

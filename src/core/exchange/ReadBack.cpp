@@ -95,7 +95,3 @@ std::string ReadBackDifferenceLine(const TDifferenceText& d) {
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason) {
   return Format(kLeftOutText, {name, reason});
 }
-
-std::string ReadBackConfirmedLine(int confirmed) {
-  return Format("    Запись подтверждена чтением из прибора: значений %d.", {confirmed});
-}

@@ -42,8 +42,6 @@ TReadBackOutcome CompareReadBack(const TParameterValues& sent, const TParameterV
 // left out, each naming the parameter by its display name in plain text.
 std::string ReadBackDifferenceLine(const TDifferenceText& difference);
 std::string ReadBackLeftOutLine(const std::string& name, const char* reason);
-// The work-log line of a check by reading back that found every compared value as written.
-std::string ReadBackConfirmedLine(int confirmed);
 
 extern const char* const kReadBackHeading;
 extern const char* const kReadBackFailedText;

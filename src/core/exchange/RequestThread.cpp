@@ -16,6 +16,7 @@
 #include "core/names/CustomDriverNames.h"
 
 const char* const kReadBeforeReportText = "Считывание значений до записи для отчёта о наладке";
+const char* const kExchangeStoppedText = "Процесс обмена данными прекращён пользователем.";
 
 namespace {
 
@@ -49,7 +50,6 @@ constexpr const char* kLiftingText = "Снятие пароля. Требуем�
 constexpr const char* kPasswordNotEnteredText = "Пароль не снят. Причина: пароль не введён.";
 constexpr const char* kPasswordLiftedText = "Пароль снят. Получен доступ %d уровня.";
 constexpr const char* kChannelReleasedText = "Канал доступа %s освобожден.";
-constexpr const char* kStoppedText = "Процесс обмена данными прекращён пользователем.";
 constexpr const char* kFinishedText = "Процесс обмена данными завершён.";
 constexpr const char* kWrongThreadText = "Поток %s не предназначен для работы по протоколу %s";
 constexpr const char* kNoDeviceText = "Измеритель не указан";
@@ -155,7 +155,7 @@ void TRequestThread::Run() {
   } catch (const std::exception& e) {
     Fail(e.what());
   }
-  LogAlways(TLogLineKind::Heading, StopRequested() ? kStoppedText : kFinishedText);
+  LogAlways(TLogLineKind::Heading, StopRequested() ? kExchangeStoppedText : kFinishedText);
   // The results are taken over before the state returns to idle, so that nothing can edit the
   // working storage or start another exchange meanwhile.
   try {
@@ -312,7 +312,6 @@ void TRequestThreadLum::RunCommandList() {
   bool clean = true;
   bool readBackStarted = false;
   int readBackDifferences = 0;
-  int readBackConfirmed = 0;
   for (int n = 0; n < list.Count(); ++n) {
     if (StopRequested()) break;
     if (n > 0) Report(list, n);
@@ -343,8 +342,7 @@ void TRequestThreadLum::RunCommandList() {
 
     ExecuteWithRetries(item);
     Commons().Parameters().DriversManager().NoteReadBeforeWrite(item, Clock().WallNow());
-    if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item, readBackConfirmed))
-      ++readBackDifferences;
+    if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item)) ++readBackDifferences;
     const int status = device_->SignedStatus();
     if ((status != dsOK && status != dsCurrentPeriodData) || item.Result == crFailed) clean = false;
     if (status == dsDeviceBusy || status == dsWrongPassword || status < 0) {
@@ -382,8 +380,8 @@ void TRequestThreadLum::RunCommandList() {
   }
   if (StopRequested()) return;
   Report(list, list.Count());
+  // How many values the read-back confirmed is the job's to say, counted once for its report.
   if (clean && readBackDifferences == 0) {
-    if (readBackStarted) Log(TLogLineKind::Event, ReadBackConfirmedLine(readBackConfirmed));
     Log(TLogLineKind::Heading, Format(kEndOfListText, {""}));
   } else if (clean) {
     SetFinalMessage(kReadBackFailedText);
@@ -407,7 +405,7 @@ void TRequestThreadLum::Report(const TExecuteCommandsList& list, int done) {
   ReportProgress(p);
 }
 
-bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item, int& confirmed) {
+bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item) {
   const auto sent = sent_.find(item.ReadBackOf);
   if (sent == sent_.end()) return true;
   TParametersList carried;
@@ -420,7 +418,6 @@ bool TRequestThreadLum::CheckReadBack(const TCommandToExecute& item, int& confir
   for (const TValueDifference& d : outcome.Differences)
     Log(TLogLineKind::Error, ReadBackDifferenceLine(DifferenceText(
                                  d, presentation, StoredBytesOf(sent->second), StoredBytesOf(read))));
-  confirmed += outcome.Compared - static_cast<int>(outcome.Differences.size());
   return outcome.Differences.empty();
 }
 

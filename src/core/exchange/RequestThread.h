@@ -127,8 +127,7 @@ class TRequestThreadLum : public TRequestThread {
   void NoteReply();
   std::string CommandLine(const TCommandToExecute& item) const;
   // Compares what the read-back item brought with what its write sent; false on a difference.
-  // Counts the values it found as written into `confirmed`.
-  bool CheckReadBack(const TCommandToExecute& item, int& confirmed);
+  bool CheckReadBack(const TCommandToExecute& item);
   void Report(const TExecuteCommandsList& list, int done);
 
   std::unique_ptr<TccnOrbisProtocol> orbis_;
@@ -156,3 +155,5 @@ TRequestThreadClass RequestThreadClassOf() {
 
 // The work log's line on the reads a write does first, for its commissioning report.
 extern const char* const kReadBeforeReportText;
+// The closing line of a run the user stopped; a job that ends so says the same.
+extern const char* const kExchangeStoppedText;

@@ -52,19 +52,26 @@ void TThreadManager::SetStateLocked(TExchangeState state, std::optional<std::str
   if (events_) events_->Signal(TStopWaitEvents::evStateChanged);
 }
 
-bool TThreadManager::StartThread(std::unique_ptr<TRequestThread> thread) {
+bool TThreadManager::StartThread(std::unique_ptr<TRequestThread> thread, TRunCallbacks callbacks) {
   if (!thread || HasThread()) return false;
   WaitForThread();  // the thread of a finished run is joined before the next one starts
   std::function<void()> finished;
+  TRequestThread* t = thread.get();
   {
     std::lock_guard lock(mutex_);
     if (running_ || State() != TExchangeState::Idle) return false;
     running_ = true;
     thread_ = std::move(thread);
-    finished = finished_;
+    if (callbacks.Finished)
+      finished = [this, t, done = std::move(callbacks.Finished)] {
+        done({t->FinalMessage(), State() == TExchangeState::StopRequested,
+              [this](TLogLineKind kind, const std::string& text) { PostLine(kind, text); }});
+      };
+    else
+      finished = finished_;
+    idle_ = std::move(callbacks.Idle);
     SetStateLocked(TExchangeState::Running);
   }
-  TRequestThread* t = thread_.get();
   t->SetCallbacks([this] { return State() == TExchangeState::StopRequested; }, std::move(finished),
                   [this](TLogLineKind kind, const std::string& text) { PostLine(kind, text); });
   t->SetProgressCallback([this](const TExchangeProgress& progress) {
@@ -110,6 +117,11 @@ void TThreadManager::ThreadDone(TRequestThread* thread) {
   running_ = false;
   SetStateLocked(TExchangeState::Idle,
                  finalMessage.empty() ? std::nullopt : std::optional<std::string>(finalMessage));
+  // Before a waiting stop hears of the end, so that what the run's owner posts is there by then.
+  if (std::function<void()> idle = std::move(idle_)) {
+    idle_ = nullptr;
+    idle();
+  }
   if (events_) {
     events_->Signal(TStopWaitEvents::evFinished);
     events_.reset();

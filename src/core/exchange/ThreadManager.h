@@ -34,6 +34,22 @@ class TStopWaitEvents {
   uint8_t events_ = 0;
 };
 
+// How a run ended, told to the callback of its start.
+struct TRunEnd {
+  std::string FinalMessage;  // empty: nothing to say
+  bool StopRequested = false;
+  // Writes a line to the work log after the thread's own.
+  std::function<void(TLogLineKind, const std::string&)> Log;
+};
+
+// What a start adds to its run, both on the exchange thread: `Finished` once the run has ended and
+// before the state returns to idle, in place of the manager's finished callback; `Idle` right after
+// the state became idle (nothing of the manager may be called from it).
+struct TRunCallbacks {
+  std::function<void(const TRunEnd&)> Finished;
+  std::function<void()> Idle;
+};
+
 class TThreadManager : public TObject {
   K_CLASS(TThreadManager, TObject)
  public:
@@ -53,7 +69,7 @@ class TThreadManager : public TObject {
   bool HasThread() const;
 
   // Only while idle and without a thread: state running, then the thread runs. False otherwise.
-  bool StartThread(std::unique_ptr<TRequestThread> thread);
+  bool StartThread(std::unique_ptr<TRequestThread> thread, TRunCallbacks callbacks = {});
   // Without a running exchange the finished event is signalled at once; otherwise the events are
   // kept for the thread and the state becomes stop requested.
   void RequestStop(std::shared_ptr<TStopWaitEvents> events = nullptr);
@@ -74,4 +90,5 @@ class TThreadManager : public TObject {
   std::thread worker_;
   std::shared_ptr<TStopWaitEvents> events_;
   std::function<void()> finished_;
+  std::function<void()> idle_;
 };

@@ -325,6 +325,24 @@ void TCustomDriverCommands::AddReadsBefore(int clock) {
   }
 }
 
+void TCustomDriverCommands::AddReadsFirst(std::span<const int> parameters) {
+  int at = 0;
+  auto readInList = [this](const TProtocolCommand* c) {
+    for (int i = 0; i < executeList_.Count(); ++i)
+      if (executeList_.Items(i).Command == c && executeList_.Items(i).Mode == cmRead) return true;
+    return false;
+  };
+  for (int index : parameters) {
+    const TDriverElementCommands* element = ElementAt(index);
+    if (element == nullptr) continue;
+    for (TProtocolCommand* c : element->ReadCommands()) {
+      if (!c->Readable()) continue;
+      if (!readInList(c)) executeList_.Move(executeList_.Add(c, cmRead), at++);
+      break;
+    }
+  }
+}
+
 void TCustomDriverCommands::PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode) {
   ClearPreparation();
   executeList_.Add(AdoptOneRunCommand(std::move(command)), mode);

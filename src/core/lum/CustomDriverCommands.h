@@ -273,6 +273,9 @@ class TCustomDriverCommands : public TInternalFilledDriver {
   // before its write, and a read of the block carrying `clock` first, so that what the meter held
   // before the write is known. Unlike a read the write needs, these do not hold the write back.
   void AddReadsBefore(int clock);
+  // Reads of the blocks that carry `parameters` first, in their order, each block once and only
+  // when the list does not read it yet (what the meter is, for a commissioning report).
+  void AddReadsFirst(std::span<const int> parameters);
   // Keeps a command made for the current run until the next preparation; returns it.
   TProtocolCommand* AdoptOneRunCommand(std::unique_ptr<TProtocolCommand> command);
 

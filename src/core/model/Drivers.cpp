@@ -79,15 +79,18 @@ bool TDriversManager::TakeAndVerifyBeforeWriting(const TParametersList* list) {
   return VerifyBeforeWriting(list);
 }
 
-bool TDriversManager::VerifyBeforeWriting(const TParametersList* list) {
+bool TDriversManager::VerifyBeforeWriting(const TParametersList* list, std::string* refusal) {
   if (!drivers_->Verifier()) return true;
   std::string message;
   bool ok = drivers_->Verifier()->VerifyBeforeWriting(list, message);
-  if (!ok) Post(TVerificationTextKind::WriteStopped, message);
+  if (!ok) {
+    Post(TVerificationTextKind::WriteStopped, message);
+    if (refusal) *refusal = message;
+  }
   return ok;
 }
 
-bool TDriversManager::VerifyAfterReadingAndDisplay(const TParametersList* list) {
+bool TDriversManager::VerifyAfterReadingAndDisplay(const TParametersList* list, std::vector<int>* refused) {
   auto display = std::make_unique<TParametersList>();
   std::vector<std::string> texts;
   bool ok = true;
@@ -100,6 +103,9 @@ bool TDriversManager::VerifyAfterReadingAndDisplay(const TParametersList* list) 
     for (const std::string& text : texts) Post(TVerificationTextKind::FailedGroupAfterRead, text);
     Post(TVerificationTextKind::ReadSummary, kVerificationFailedAfterReading);
   }
+  if (refused && list)
+    for (TIndexedParameter* p : *list)
+      if (!display->Contains(p)) refused->push_back(p->Index);
   if (window_) window_->ShowParameters(std::move(display));
   return true;
 }
@@ -110,11 +116,12 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
 }
 
 bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore,
-                                     const std::set<int>& sentAsRead) {
+                                     const std::set<int>& sentAsRead, std::string* refusal) {
   beforeWrite_ = {};
   bool ok;
   if (list == nullptr || sentAsRead.empty()) {
-    ok = TakeAndVerifyBeforeWriting(list);
+    if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
+    ok = VerifyBeforeWriting(list, refusal);
   } else {
     // Every control is taken, so that an edit counts; a value its control left as the read brought
     // it goes unchecked.
@@ -131,7 +138,7 @@ bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack,
       if (!sentAsRead.count(p->Index) || before == nullptr || after == nullptr || *before != *after)
         checked.Add(p);
     }
-    ok = VerifyBeforeWriting(&checked);
+    ok = VerifyBeforeWriting(&checked, refusal);
   }
   if (ok) {
     drivers_->Commands()->PrepareWrite(list);
@@ -184,16 +191,16 @@ void TDriversManager::CompletedReads(const TExecuteCommandsList& executed, TPara
   }
 }
 
-void TDriversManager::ProcessReadResults(const TExecuteCommandsList& executed) {
+void TDriversManager::ProcessReadResults(const TExecuteCommandsList& executed, std::vector<int>* refused) {
   TParametersList read;
   CompletedReads(executed, read);
-  ProcessReadResults(&read);
+  ProcessReadResults(&read, refused);
 }
 
-void TDriversManager::ProcessReadResults(const TParametersList* read) {
+void TDriversManager::ProcessReadResults(const TParametersList* read, std::vector<int>* refused) {
   if (read == nullptr || read->Count() == 0) return;
   drivers_->WorkingStorage()->GetValuesFromStorage(read, drivers_->ExchangeStorage());
-  VerifyAfterReadingAndDisplay(read);
+  VerifyAfterReadingAndDisplay(read, refused);
 }
 
 bool TDriversManager::WriteDataToFile(const std::string& fileName, const TParametersList* list,

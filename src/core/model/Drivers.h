@@ -89,16 +89,18 @@ class TDriversManager : public TObject {
   // Controls -> working storage, then the checks before a write; a failure is posted (WriteStopped).
   bool TakeAndVerifyBeforeWriting(const TParametersList* list);
   // Checks after a read or load; failures posted (FailedGroupAfterRead each, then the ReadSummary),
-  // the parameters that passed posted for display. Always true.
-  bool VerifyAfterReadingAndDisplay(const TParametersList* list);
+  // the parameters that passed posted for display; those that did not go into `refused`, in list
+  // order. Always true.
+  bool VerifyAfterReadingAndDisplay(const TParametersList* list, std::vector<int>* refused = nullptr);
 
   bool PrepareReading(const TParametersList* list);
   // With `readBack` every written block is read back at the end of the run; with `readBefore` every
   // written block, and the meter's clock, is read first (what the meter held, for a report). The
   // parameters in `sentAsRead` go as the working storage holds them, neither taken from the
-  // controls nor checked: what the last read brought but could not show.
+  // controls nor checked: what the last read brought but could not show. A failed check leaves its
+  // message in `refusal` too.
   bool PrepareWriting(const TParametersList* list, bool readBack = false, bool readBefore = false,
-                      const std::set<int>& sentAsRead = {});
+                      const std::set<int>& sentAsRead = {}, std::string* refusal = nullptr);
 
   // What the meter held before the last write that read first: the written parameters as the reads
   // before their writes brought them, and the meter's clock with the moment it was read.
@@ -122,12 +124,13 @@ class TDriversManager : public TObject {
   // in the write state.
   void CopyWrittenValuesToExchangeStorage(const TCommandToExecute& item);
   // After a read run: the parameters that completed reads brought, exchange storage -> working
-  // storage, then verified and displayed. Nothing happens for an empty list.
-  void ProcessReadResults(const TParametersList* read);
+  // storage, then verified and displayed; those the checks refused go into `refused`. Nothing
+  // happens for an empty list.
+  void ProcessReadResults(const TParametersList* read, std::vector<int>* refused = nullptr);
   // The after-exchange step: over the items that completed, in list order, the parameters of each
   // command whose element is in the read state (each once) go through ProcessReadResults. A failed
   // item brings nothing; after a write run no element is in the read state.
-  void ProcessReadResults(const TExecuteCommandsList& executed);
+  void ProcessReadResults(const TExecuteCommandsList& executed, std::vector<int>* refused = nullptr);
 
   bool WriteDataToFile(const std::string& fileName, const TParametersList* list,
                        const std::string& description);
@@ -140,7 +143,7 @@ class TDriversManager : public TObject {
 
  private:
   void Post(TVerificationTextKind kind, const std::string& text);
-  bool VerifyBeforeWriting(const TParametersList* list);
+  bool VerifyBeforeWriting(const TParametersList* list, std::string* refusal = nullptr);
   TDrivers* drivers_;
   INotifications* window_ = nullptr;
   TBeforeWrite beforeWrite_;

@@ -6,6 +6,9 @@ const char* const kReportCleanFinalText = "Запись выполнена бе�
 const char* const kReportFromWindowText = "из окна программы";
 const char* const kReportNotReadText = "не считано";
 const char* const kReportEmptyValueText = "—";
+const char* const kReportSavingText = "Сохранение отчёта о наладке";
+const char* const kReportSavedText = "Отчёт о наладке сохранен";
+const char* const kReportNotSavedText = "Отчёт о наладке не сохранён. %s.";
 
 namespace {
 
@@ -105,21 +108,36 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
+namespace {
+
+void Count(TReportCounts& counts, const TReportParameter& p) {
+  counts.Written += p.Check != TReportCheck::NotWritten;
+  counts.Confirmed += p.Check == TReportCheck::Confirmed;
+  counts.NotConfirmed += p.Check == TReportCheck::NotConfirmed;
+  counts.NotChecked += p.Check == TReportCheck::NotChecked;
+  counts.NotWritten += p.Check == TReportCheck::NotWritten;
+}
+
+}  // namespace
+
 TReportCounts CountReport(const TCommissioningReport& report) {
   TReportCounts counts;
   for (const TReportSection& section : report.Sections)
-    for (const TReportParameter& p : section.Parameters) {
-      counts.Written += p.Check != TReportCheck::NotWritten;
-      counts.Confirmed += p.Check == TReportCheck::Confirmed;
-      counts.NotConfirmed += p.Check == TReportCheck::NotConfirmed;
-      counts.NotChecked += p.Check == TReportCheck::NotChecked;
-      counts.NotWritten += p.Check == TReportCheck::NotWritten;
-    }
+    for (const TReportParameter& p : section.Parameters) Count(counts, p);
+  return counts;
+}
+
+TReportCounts CountRows(const std::vector<TReportParameter>& rows) {
+  TReportCounts counts;
+  for (const TReportParameter& p : rows) Count(counts, p);
   return counts;
 }
 
 std::string ReportSummaryText(const TCommissioningReport& report) {
-  const TReportCounts c = CountReport(report);
+  return ReportSummaryText(CountReport(report));
+}
+
+std::string ReportSummaryText(const TReportCounts& c) {
   std::string text = Format(kSummaryText, {c.Written, c.Confirmed, c.NotConfirmed});
   if (c.NotChecked > 0) text += Format(kNotCheckedCountText, {c.NotChecked});
   if (c.NotWritten > 0) text += Format(kNotWrittenCountText, {c.NotWritten});

@@ -65,11 +65,15 @@ struct TReportCounts {
   int NotConfirmed = 0;
   int NotChecked = 0;
   int NotWritten = 0;
+  bool operator==(const TReportCounts&) const = default;
 };
 TReportCounts CountReport(const TCommissioningReport& report);
+TReportCounts CountRows(const std::vector<TReportParameter>& rows);
 
 // "Записано параметров: 12, подтверждено: 10, не подтверждено: 1, не проверялось: 1"; those not
-// written are added when there are any.
+// written are added when there are any. The report, the work log and the final message of a write
+// say its counts in these words.
+std::string ReportSummaryText(const TReportCounts& counts);
 std::string ReportSummaryText(const TCommissioningReport& report);
 // The read-back column's text: "подтверждено", "не подтверждено: в приборе …", "не проверялось: …".
 std::string ReportCheckText(const TReportParameter& parameter);
@@ -78,6 +82,10 @@ extern const char* const kReportCleanFinalText;
 extern const char* const kReportFromWindowText;
 extern const char* const kReportNotReadText;
 extern const char* const kReportEmptyValueText;
+// The work log's lines on saving a report, and the message when it cannot be saved (%s: why).
+extern const char* const kReportSavingText;
+extern const char* const kReportSavedText;
+extern const char* const kReportNotSavedText;
 
 // The report as a page of well-formed HTML (it parses as XML too), UTF-8.
 std::string CommissioningReportHtml(const TCommissioningReport& report);

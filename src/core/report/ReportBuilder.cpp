@@ -4,7 +4,6 @@
 #include <ctime>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/common/Format.h"
 #include "core/common/SystemNames.h"
@@ -76,6 +75,25 @@ std::string ReportValueText(const TPresentation& presentation, int index, std::s
   return text;
 }
 
+namespace {
+
+// How bad a check's outcome is: of two for one parameter, the worse stands.
+int Severity(TReportCheck check) {
+  switch (check) {
+    case TReportCheck::Confirmed:
+      return 0;
+    case TReportCheck::NotChecked:
+      return 1;
+    case TReportCheck::NotConfirmed:
+      return 2;
+    case TReportCheck::NotWritten:
+      return 3;
+  }
+  return 3;
+}
+
+}  // namespace
+
 std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& executed,
                                                    const TCustomDriverStorage& working,
                                                    const TCustomDriverStorage& exchange,
@@ -85,8 +103,10 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
   const TStoredBytesOf exchangeBytes = StoredBytesOf(exchange);
   const TStoredBytesOf beforeBytes = StoredBytesOf(before);
   std::vector<TReportParameter> rows;
-  // A parameter that two commands carry is reported once, by the first write that sent it.
-  std::unordered_set<int> listed;
+  // A parameter that two commands carry (a value spread over two blocks) is one row, placed by the
+  // first write that sent it: it is confirmed only when every block confirms it, and the worst
+  // outcome of its blocks stands.
+  std::unordered_map<int, size_t> rowOf;
   TParametersList carried;
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
@@ -99,12 +119,6 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
     for (int index : sent.Indexes()) {
       TReportParameter row;
       row.Index = index;
-      row.Name = ReportParameterName(presentation, index);
-      row.Written = ReportValueText(presentation, index, *sent.Find(index), workingBytes);
-      if (const std::vector<uint8_t>* value = before.Find(index)) {
-        row.HasBefore = true;
-        row.Before = ReportValueText(presentation, index, *value, beforeBytes);
-      }
       if (item.Result != crDone) {
         row.Check = TReportCheck::NotWritten;
         row.Detail = item.Result == crNotRun ? kWriteNotRunText
@@ -140,17 +154,48 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
       }
     }
     if (rows.capacity() < rows.size() + ofItem.size()) rows.reserve(2 * (rows.size() + ofItem.size()));
-    for (TReportParameter& row : ofItem)
-      if (listed.insert(row.Index).second) rows.push_back(std::move(row));
+    for (TReportParameter& row : ofItem) {
+      const auto [at, added] = rowOf.emplace(row.Index, rows.size());
+      if (!added) {
+        TReportParameter& kept = rows[at->second];
+        if (Severity(row.Check) > Severity(kept.Check)) {
+          kept.Check = row.Check;
+          kept.Detail = std::move(row.Detail);
+        }
+        continue;
+      }
+      // The texts are made once per parameter: a full write has tens of thousands.
+      row.Name = ReportParameterName(presentation, row.Index);
+      row.Written = ReportValueText(presentation, row.Index, *sent.Find(row.Index), workingBytes);
+      if (const std::vector<uint8_t>* value = before.Find(row.Index)) {
+        row.HasBefore = true;
+        row.Before = ReportValueText(presentation, row.Index, *value, beforeBytes);
+      }
+      rows.push_back(std::move(row));
+    }
   }
   return rows;
 }
 
+namespace {
+
+// A read that some write of the run waits for (the block's other values), as opposed to one made
+// only to know what the meter held before, for the report.
+bool NeededByAWrite(const TExecuteCommandsList& executed, const TCommandToExecute& read) {
+  for (int i = 0; i < executed.Count(); ++i)
+    if (executed.Items(i).ReadBefore == &read) return true;
+  return false;
+}
+
+}  // namespace
+
 std::string WriteStopPoint(const TExecuteCommandsList& executed) {
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
-    if (item.Result == crFailed)
-      return CommandText(item) + ": " + (item.ErrorText.empty() ? "не выполнено" : item.ErrorText);
+    if (item.Result != crFailed) continue;
+    // A read for the report holds no write back: where the write stopped is told by its writes.
+    if (item.Mode == cmRead && item.ReadBackOf == nullptr && !NeededByAWrite(executed, item)) continue;
+    return CommandText(item) + ": " + (item.ErrorText.empty() ? "не выполнено" : item.ErrorText);
   }
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
@@ -269,9 +314,13 @@ std::string BeforeValuesNote(bool asked, bool anyRead, const std::optional<std::
 }
 
 bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed) {
+  TParametersList written;
   for (int i = 0; i < executed.Count(); ++i) {
     const TCommandToExecute& item = executed.Items(i);
-    if (item.Mode == cmRead && item.ReadBackOf == nullptr && item.Result != crDone) return false;
+    if (item.Mode != cmRead || item.ReadBackOf != nullptr || item.Result == crDone || !item.Command) continue;
+    // Only the reads that bring written values count: what the meter is and its clock are told apart.
+    item.Command->Registrar().ReturnWrittenParams(&written, {cesWrite});
+    if (written.Count() > 0) return false;
   }
   return true;
 }

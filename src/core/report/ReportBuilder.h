@@ -17,18 +17,20 @@ class TCustomDriverStorage;
 class TPresentation;
 class TccnConnection;
 
-// The parameters the run's writes carried, in run order: the value before (from `before`, when it
-// holds one), the value written (the working storage's, which each write sent), and the read-back
-// (the exchange storage's value after the read-back item of its write) compared as the run's check
-// compares it. Call right after the run, before anything else uses the exchange storage.
+// The parameters the run's writes carried, each once, in run order: the value before (from `before`,
+// when it holds one), the value written (the working storage's, which each write sent), and the
+// read-back (the exchange storage's value after the read-back item of its write) compared as the
+// run's check compares it; a parameter two blocks carry takes the worse outcome of the two. Call
+// right after the run, before anything else uses the exchange storage.
 std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& executed,
                                                    const TCustomDriverStorage& working,
                                                    const TCustomDriverStorage& exchange,
                                                    const TParameterValues& before,
                                                    const TPresentation& presentation, bool readBackAsked);
 
-// Where the run stopped: the first command that failed ("Запись: <команда>: <причина>"), else the
-// first write that never ran; empty when every command ran.
+// Where the run stopped: the first command that failed ("Запись: <команда>: <причина>"; a read made
+// only for the report does not count, as it holds no write back), else the first write that never
+// ran; empty when every command ran.
 std::string WriteStopPoint(const TExecuteCommandsList& executed);
 
 // The rows grouped by the configuration sections in catalogue order (chapters, pages, tabs), each
@@ -48,7 +50,8 @@ std::optional<int64_t> MeterClockOffset(std::span<const uint8_t> meterDateTime,
 // The report's line on the values before the write: read, read in part or not at all (`failure` says
 // why: the read's final message), or not asked for (the window's setting is off).
 std::string BeforeValuesNote(bool asked, bool anyRead, const std::optional<std::string>& failure);
-// Whether every read of a write run that came before its writes (not a read back) completed.
+// Whether every read of a write run that brings the values before its writes (not a read back, not
+// the meter's identity or clock) completed.
 bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed);
 // "спешит на 1 мин 05 с", "отстаёт на 3 с", "нет (менее 1 с)".
 std::string ClockOffsetText(int64_t seconds);

@@ -35,6 +35,11 @@ void TGuiNotifications::ExchangeProgress(const TExchangeProgress& progress) {
       this, [this, progress] { emit ProgressArrived(progress); }, Qt::QueuedConnection);
 }
 
+void TGuiNotifications::JobEnded(std::shared_ptr<const TJobResult> result) {
+  QMetaObject::invokeMethod(
+      this, [this, result] { emit JobEndArrived(result); }, Qt::QueuedConnection);
+}
+
 void TGuiNotifications::VerificationText(TVerificationTextKind kind, std::string text) {
   const QString message = QString::fromStdString(text);
   QMetaObject::invokeMethod(

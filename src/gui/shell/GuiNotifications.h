@@ -11,9 +11,10 @@
 #include <optional>
 
 #include "core/common/Notifications.h"
+#include "core/job/MeterJob.h"
 #include "core/params/Parameters.h"
 
-class TGuiNotifications : public QObject, public INotifications {
+class TGuiNotifications : public QObject, public INotifications, public IJobObserver {
   Q_OBJECT
 
  public:
@@ -29,6 +30,7 @@ class TGuiNotifications : public QObject, public INotifications {
   void ShowParameters(std::unique_ptr<TParametersList> list) override;
   void VerificationText(TVerificationTextKind kind, std::string text) override;
   void ExchangeProgress(const TExchangeProgress& progress) override;
+  void JobEnded(std::shared_ptr<const TJobResult> result) override;
 
   // Asks the user, in the main thread, for a password of `level`: the level entered or 0.
   void SetPasswordHandler(std::function<int(int level)> handler);
@@ -46,6 +48,7 @@ class TGuiNotifications : public QObject, public INotifications {
   void ParametersToShow(const TParametersList& list);
   void VerificationTextArrived(TVerificationTextKind kind, const QString& text);
   void ProgressArrived(const TExchangeProgress& progress);
+  void JobEndArrived(std::shared_ptr<const TJobResult> result);
 
  private:
   void Answer(uint64_t id, int level);

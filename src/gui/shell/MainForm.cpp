@@ -32,7 +32,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/exchange/Commons.h"
-#include "core/exchange/MeterActions.h"
+#include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
@@ -188,11 +188,12 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
 
 TMainForm::~TMainForm() {
   // Nothing goes while an exchange still uses it: the thread is stopped and joined first.
-  if (ExchangeRunning()) {
+  if (job_) {
     notifications_->Stop();
-    commons_.ThreadManager().RequestStop();
+    job_->Stop();
   }
   commons_.ThreadManager().WaitForThread();
+  job_.reset();
   commons_.SetMainWindow(nullptr);
   if (!settingsSaved_) {
     try {
@@ -438,9 +439,9 @@ void TMainForm::CreateStatusBar() {
 
 void TMainForm::ConnectNotifications() {
   connect(notifications_, &TGuiNotifications::ExchangeStateChanged, this,
-          [this](TExchangeState state, const std::optional<QString>& message) {
-            ExchangeStateChanged(state, message);
-          });
+          [this](TExchangeState state, const std::optional<QString>&) { ExchangeStateChanged(state); });
+  connect(notifications_, &TGuiNotifications::JobEndArrived, this,
+          [this](const std::shared_ptr<const TJobResult>& result) { JobEnded(result); });
   connect(notifications_, &TGuiNotifications::WorkLogLineArrived, this,
           [this](TLogLineKind kind, const QString& text) { WorkLogLine(kind, text); });
   connect(notifications_, &TGuiNotifications::ParametersToShow, this,
@@ -537,7 +538,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // Notifications ----------------------------------------------------------------------------------
 
-void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<QString>& finalMessage) {
+void TMainForm::ExchangeStateChanged(TExchangeState state) {
   RefreshActions();
   switch (state) {
     case TExchangeState::Running:
@@ -555,75 +556,67 @@ void TMainForm::ExchangeStateChanged(TExchangeState state, const std::optional<Q
     case TExchangeState::StopRequested:
       break;
     case TExchangeState::Idle:
-      exchangeInFlight_ = false;
-      // A read into a configuration without edits leaves it without edits (what a read brought
-      // stays unsaved all the same).
-      if (pendingClean_) {
-        pendingClean_ = false;
-        changes_->MarkClean();
-        RefreshTitle();
-      }
       progressTimer_->stop();
       progressPanel_->hide();
       panels_[1]->show();
       panels_[2]->show();
-      if (readRunning_) {
-        // What the read brought but its checks did not pass: kept for a save as the meter gave it.
-        readRunning_ = false;
-        TParametersList brought;
-        TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
-        unverified_.clear();
-        for (const TIndexedParameter* p : brought)
-          if (!shown_.count(p->Index)) unverified_.insert(p->Index);
-        // A read is a backup of the meter until a save takes it.
-        if (scopeRead_ && brought.Count() > 0) {
-          for (const TIndexedParameter* p : brought) readUnsaved_.insert(p->Index);
-          const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
-          const int32_t number =
-              connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
-          meterTitle_ = QStringLiteral("Прибор №%1, прочитан %2")
-                            .arg(number)
-                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
-          RefreshTitle();
-        }
-      }
-      if (writeRunning_) {
-        writeRunning_ = false;
-        MakeCommissioningReport(finalMessage);
-        RefreshActions();
-      }
-      scopeRead_ = false;
-      if (comparison_) {
-        const bool failed = finalMessage.has_value() || notifications_->Stopped();
-        QTimer::singleShot(0, this, [this, failed] { FinishComparison(failed); });
-      }
-      if (finalMessage) {
-        SetResult(QStringLiteral("Ошибки"), kRed);
-      } else if (lblResult_->text() == QStringLiteral("Выполнение...")) {
-        SetResult(QStringLiteral("Успешно"), kGreen);
-        const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
-        if (linkCheck_ && connection) {
-          const std::string summary = LinkCheckSummary(*parameters_.Drivers().WorkingStorage(), *connection);
-          WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), summary);
-          // The result names the meter's number and firmware where it is looked for; the whole
-          // answer (the model's long description too) is its hint and the work log's line.
-          const int32_t number = connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
-          const QString version = Q(
-              CharsToString(parameters_.Drivers().WorkingStorage()->ElementAt(pi::SoftwareVersion)->Bytes()));
-          SetResult((number > 0 ? QStringLiteral("Успешно: №%1, v%2").arg(number).arg(version)
-                                : QStringLiteral("Успешно: v%1").arg(version)),
-                    kGreen);
-          lblResult_->setToolTip(Q(summary));
-        }
-      }
-      linkCheck_ = false;
-      if (!stopping_ && notifications_->Stopped()) notifications_->Restart();
-      if (finalMessage) ShowError(*finalMessage);
       break;
     default:
       SetResult(QStringLiteral("Неизвестно"), Qt::black);
       break;
   }
+}
+
+void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
+  // The job goes once the window has taken in its end; it is done with the exchange by now.
+  const std::unique_ptr<TMeterJob> job = std::move(job_);
+  const TJobResult& result = *ended;
+  const bool intoProgram = result.Kind == TJobKind::Read || result.Kind == TJobKind::LinkCheck;
+  if (intoProgram) {
+    // A read into a configuration without edits leaves it without edits (what a read brought
+    // stays unsaved all the same).
+    if (!changes_->Modified()) {
+      changes_->MarkClean();
+      RefreshTitle();
+    }
+    // What the read brought but its checks did not pass: kept for a save as the meter gave it.
+    unverified_ = std::unordered_set<int>(result.Refused.begin(), result.Refused.end());
+  }
+  // A read is a backup of the meter until a save takes it.
+  if (result.Kind == TJobKind::Read && !result.Brought.empty()) {
+    readUnsaved_.insert(result.Brought.begin(), result.Brought.end());
+    const TccnConnection* connection = result.Connection.get();
+    const int32_t number = connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+    meterTitle_ = QStringLiteral("Прибор №%1, прочитан %2")
+                      .arg(number)
+                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    RefreshTitle();
+  }
+  if (result.HasReport() && result.Started())
+    lastReport_ = std::make_unique<TCommissioningReport>(CommissioningReportOf(result));
+  if (result.Kind == TJobKind::Compare && comparison_)
+    QTimer::singleShot(0, this, [this, ended] { FinishComparison(*ended); });
+
+  const QColor color = result.Outcome == TJobOutcome::Succeeded ? kGreen : kRed;
+  SetResult(Q(result.OutcomeText()), color);
+  const QString counts = Q(result.CountsText());
+  lblResult_->setToolTip(counts);
+  if (result.Kind == TJobKind::LinkCheck && result.Outcome == TJobOutcome::Succeeded) {
+    WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), result.LinkSummary);
+    // The result names the meter's number and firmware where it is looked for; the whole answer
+    // (the model's long description too) is its hint and the work log's line.
+    const TccnConnection* connection = result.Connection.get();
+    const int32_t number = connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+    const QString version = Q(result.Firmware);
+    SetResult((number > 0 ? QStringLiteral("Успешно: №%1, v%2").arg(number).arg(version)
+                          : QStringLiteral("Успешно: v%1").arg(version)),
+              kGreen);
+    lblResult_->setToolTip(Q(result.LinkSummary));
+  }
+  if (notifications_->Stopped()) notifications_->Restart();
+  RefreshActions();
+  if (result.FinalMessage)
+    ShowError(Q(*result.FinalMessage) + (counts.isEmpty() ? QString() : QStringLiteral("\r\n") + counts));
 }
 
 void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {
@@ -668,18 +661,13 @@ int TMainForm::PasswordRequested(int level) {
 }
 
 void TMainForm::DisplayParameters(const TParametersList& list) {
-  const bool keepClean = pendingClean_ || !changes_->Modified();
-  for (const TIndexedParameter* p : list) shown_.insert(p->Index);
+  const bool keepClean = !changes_->Modified();
   parameters_.DriversManager().DisplayParameters(std::make_unique<TParametersList>(list));
   // Values read from the meter just now: its clock against the computer's.
-  if (exchangeInFlight_ && list.Contains(parameters_.Param(pi::CurrentDateTime)))
+  if (job_ && list.Contains(parameters_.Param(pi::CurrentDateTime)))
     static_cast<TConfigDateTimeFrame*>(map_->Section(TSectionId::DateTime))->DataFrame()->ShowClockOffset();
-  if (!keepClean) return;
-  // While the exchange still runs the storage is not looked at; its end marks the values clean.
-  if (exchangeInFlight_)
-    pendingClean_ = true;
-  else
-    MarkClean();
+  // While a job runs the storage is not looked at; its end marks the values clean.
+  if (keepClean && !job_) MarkClean();
 }
 
 void TMainForm::ShowProgress(const TExchangeProgress& progress) {
@@ -760,7 +748,7 @@ bool TMainForm::GoToParameter(int index) {
 
 // Actions ----------------------------------------------------------------------------------------
 
-bool TMainForm::ExchangeRunning() const { return commons_.ThreadManager().State() != TExchangeState::Idle; }
+bool TMainForm::ExchangeRunning() const { return job_ != nullptr; }
 
 void TMainForm::RefreshActions() {
   const bool running = ExchangeRunning();

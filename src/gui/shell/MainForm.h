@@ -5,8 +5,9 @@
 // writing at the scope of the current tab, the current section or the whole program section,
 // checking the link, restarting the meter or its interfaces, writing a new password, stopping an
 // exchange, opening a configuration file and saving it in five variants. The window never talks
-// to the meter: it builds parameter lists, has TCommons start the exchange, and reacts to the
-// notifications of the exchange thread, the drivers manager and the section frames.
+// to the meter: it builds parameter lists, starts a meter job with them (TMeterJob) and shows the
+// job's state and result, and reacts to the notifications of the exchange thread, the drivers
+// manager and the section frames.
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "core/common/Notifications.h"
 #include "core/connections/ConnectionListUIOptions.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/job/MeterJob.h"
 #include "core/params/ValueComparison.h"
 #include "core/settings/ProgramIniFile.h"
 #include "gui/shell/PasswordForm.h"
@@ -90,13 +92,14 @@ class TMainForm : public QMainWindow {
   void SaveCommissioningReport();
   // The report of the last write (its values as the write left them); null before any write.
   const TCommissioningReport* LastReport() const { return lastReport_.get(); }
-  // Starts an exchange of the connection chosen in the connection section. Without a list the
-  // commands driver's execute list runs as it stands. `restartAttempts`: the connection's attempt
-  // count is 2 while the exchange starts (a restarting meter is not asked again and again).
-  // A write is checked by reading it back when the settings ask for it.
-  bool StartExchange(TSectionOperation operation, const TParametersList* list, bool restartAttempts = false);
+  // Starts a read or a write of the list over the connection chosen in the connection section. A
+  // write reads first and is checked by reading it back when the settings ask for it.
+  bool StartExchange(TSectionOperation operation, const TParametersList* list);
 
+  // A job on the meter has started and the window has not yet seen its end.
   bool ExchangeRunning() const;
+  // The job under way; null when none is.
+  const TMeterJob* Job() const { return job_.get(); }
   int CurrentChapter() const { return currentChapter_; }
   TConfigAncestorFrame* CurrentSectionFrame() const { return currentSectionFrame_; }
   TConfigAncestorFrame* CurrentTabFrame() const { return currentTabFrame_; }
@@ -156,15 +159,15 @@ class TMainForm : public QMainWindow {
   // What the exchange, the drivers manager and the sections tell the window: the exchange's state,
   // the section now shown, a work-log line, a password asked for, parameters to show, a failed
   // verification.
-  void ExchangeStateChanged(TExchangeState state, const std::optional<QString>& finalMessage);
+  void ExchangeStateChanged(TExchangeState state);
+  // The job under way has ended: the window takes in its result.
+  void JobEnded(const std::shared_ptr<const TJobResult>& result);
   void SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame);
   void WorkLogLine(TLogLineKind kind, const QString& text);
   int PasswordRequested(int level);
   void DisplayParameters(const TParametersList& list);
   void RepresentVerificationFail(TVerificationTextKind kind, const QString& text);
   void ShowProgress(const TExchangeProgress& progress);
-  // The report of the write that has just ended, taken before the next exchange reuses what it used.
-  void MakeCommissioningReport(const std::optional<QString>& finalMessage);
   // A value refused before a write or a save: the message, then its field; several are listed,
   // each reachable.
   void ShowRefusedValues(const QString& text);
@@ -178,10 +181,17 @@ class TMainForm : public QMainWindow {
   void CollectDataSet(int kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
   void Restart(bool device);
+  // Starts a job over the connection chosen in the connection section with `start`; false when it
+  // did not start (the connection section or the job said why).
+  bool StartJob(const std::function<bool(TMeterJob&, const TccnConnection&)>& start);
+  // A write of the list (or a new password) as the settings ask for it.
+  bool StartWrite(
+      const TParametersList& list,
+      const std::function<bool(TMeterJob&, const TccnConnection&, const TMeterJob::TWriteOptions&)>& start);
   // The comparison of `compared` with the meter; with a write list, "Записать" writes it.
   void BeginComparison(const TParametersList& compared, const QString& setName,
                        std::unique_ptr<TParametersList> writeList);
-  void FinishComparison(bool exchangeFailed);
+  void FinishComparison(const TJobResult& result);
   // A read of a tab, a section or a chapter: what it brings stays unsaved until a save takes it.
   void StartScopeRead(const TParametersList& list);
   // A write of the list, straight or after a comparison when the settings ask for one.
@@ -228,7 +238,6 @@ class TMainForm : public QMainWindow {
   QFileSystemWatcher* listWatcher_ = nullptr;
   bool settingsSaved_ = false;
   bool shownOnce_ = false;
-  bool stopping_ = false;
   int stopTimeoutMs_ = 60000;
   QString caption_;
   QString filePanelPrefix_;
@@ -236,9 +245,6 @@ class TMainForm : public QMainWindow {
   // Whether the controls hold what they held when the configuration was last new, opened, saved
   // or read; a read's values become the clean state once the exchange has ended.
   TUnsavedChanges* changes_;
-  bool pendingClean_ = false;
-  // An exchange this window started has not yet reported its end (its thread may be idle already).
-  bool exchangeInFlight_ = false;
   bool untitled_ = true;
   QAction* actReadDefault_ = nullptr;
   QAction* actWriteDefault_ = nullptr;
@@ -249,22 +255,14 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<TParametersList> WriteList;
   };
   std::unique_ptr<TPendingComparison> comparison_;
-  // What the checks after the last read passed for display, and the parameters it brought that
-  // failed them: a save keeps these as the meter gave them.
-  std::unordered_set<int> shown_;
+  // The job on the meter under way, from its start until the window has taken in its end.
+  std::unique_ptr<TMeterJob> job_;
+  // What the last read brought that its checks refused: a save keeps these as the meter gave them.
   std::unordered_set<int> unverified_;
-  bool readRunning_ = false;
-  // The write under way and what its report needs; the report of the last write.
-  bool writeRunning_ = false;
-  bool writeReadBack_ = false;
-  std::unique_ptr<TccnConnection> writeConnection_;
+  // The report of the last write.
   std::unique_ptr<TCommissioningReport> lastReport_;
   // What the last checks before a write or a save were run over.
   std::unique_ptr<TParametersList> checkedBeforeWrite_;
-  // A read of a scope is under way: what it brings is a copy of the meter not yet in any file.
-  bool scopeRead_ = false;
-  // A link check is under way: its end says what answered.
-  bool linkCheck_ = false;
   // What reads brought that no save has taken yet, and the title that names the meter meanwhile.
   std::unordered_set<int> readUnsaved_;
   QString meterTitle_;

@@ -56,7 +56,6 @@ void TMainForm::NewConfiguration() {
 }
 
 void TMainForm::MarkClean() {
-  pendingClean_ = false;
   readUnsaved_.clear();
   meterTitle_.clear();
   changes_->MarkClean();

@@ -8,18 +8,17 @@
 #include <chrono>
 
 #include "core/common/FileIO.h"
+#include "core/common/Format.h"
 #include "core/exchange/Commons.h"
-#include "core/exchange/MeterActions.h"
-#include "core/exchange/ReadBack.h"
+#include "core/job/JobTexts.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/DifferenceText.h"
 #include "core/presentation/Presentation.h"
 #include "core/report/CommissioningReport.h"
-#include "core/report/ReportBuilder.h"
 #include "core/settings/KnownFolders.h"
 #include "core/textform/ConfigurationText.h"
-#include "core/worklog/Protocol.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
@@ -102,64 +101,58 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation
   }
 }
 
-void TMainForm::StartScopeRead(const TParametersList& list) {
-  scopeRead_ = true;
-  if (!StartExchange(TSectionOperation::Read, &list)) scopeRead_ = false;
-}
+void TMainForm::StartScopeRead(const TParametersList& list) { StartExchange(TSectionOperation::Read, &list); }
 
-bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list,
-                              bool restartAttempts) {
+bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list) {
   if (operation != TSectionOperation::Read && operation != TSectionOperation::Write)
     throw Exception("Неизвестная операция");
-  if (list != nullptr && list->Count() == 0) {
-    ShowInformation("Обмен с прибором не выполнен.\r\nВыберите хотя бы один параметр для конфигурирования.");
+  if (list == nullptr || list->Count() == 0) {
+    ShowInformation(QString::fromUtf8(kNothingToExchangeText));
     return false;
   }
+  if (operation == TSectionOperation::Write)
+    return StartWrite(*list, [list](TMeterJob& job, const TccnConnection& connection,
+                                    const TMeterJob::TWriteOptions& options) {
+      return job.Write(connection, *list, options);
+    });
+  return StartJob(
+      [list](TMeterJob& job, const TccnConnection& connection) { return job.Read(connection, *list); });
+}
+
+bool TMainForm::StartJob(const std::function<bool(TMeterJob&, const TccnConnection&)>& start) {
   TccnConnection* connection = connectionFrame_->GetSelectedConnection();
   if (connection == nullptr) return false;
-  auto* orbis = dynamic_cast<TccnOrbisProtocol*>(connection->CustomDeviceProtocol.get());
-  if (orbis == nullptr) {
-    ShowError("Выбранный протокол обмена не поддерживается");
+  if (!TMeterJob::Serves(*connection)) {
+    ShowError(QString::fromUtf8(kProtocolNotSupportedText));
     return false;
   }
   panels_[1]->setText(ConnectionPanelText(*connection));
-  commons_.DevSoftVersionInfo().RememberConnection(*connection);
   lastConnection_ = connection->ConID;
   // Whether the values were changed is settled before a read may bring new ones.
   HasUnsavedChanges();
-  const int32_t attempts = orbis->MaxAttemptCount;
-  if (restartAttempts) orbis->MaxAttemptCount = kDeviceRestartAttempts;
-  TExchangeMode mode;
-  mode.KeepReadResults = comparison_ != nullptr;
-  mode.ReadBack = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBack();
-  mode.ReadBefore = operation == TSectionOperation::Write && TProgramIniFile().ReadReadBeforeWrite();
+  auto job = std::make_unique<TMeterJob>(commons_, notifications_);
+  // A write its checks refused has said why (the refused values are shown).
+  if (!start(*job, *connection)) return false;
+  job_ = std::move(job);
+  RefreshActions();
+  return true;
+}
+
+bool TMainForm::StartWrite(
+    const TParametersList& list,
+    const std::function<bool(TMeterJob&, const TccnConnection&, const TMeterJob::TWriteOptions&)>& start) {
+  const TProgramIniFile ini;
+  TMeterJob::TWriteOptions options;
+  options.ReadBack = ini.ReadReadBack();
+  options.ReadBefore = ini.ReadReadBeforeWrite();
   // What the last read brought but its checks did not pass goes back as the meter gave it: the
   // controls still show what they held before that read.
-  if (operation == TSectionOperation::Write) mode.SentAsRead.insert(unverified_.begin(), unverified_.end());
-  if (operation == TSectionOperation::Write && list != nullptr) {
-    checkedBeforeWrite_ = std::make_unique<TParametersList>();
-    for (TIndexedParameter* p : *list)
-      if (!mode.SentAsRead.count(p->Index)) checkedBeforeWrite_->Add(p);
-  }
-  shown_.clear();
-  bool started = false;
-  try {
-    started = commons_.StartExchange(*connection, RequestThreadClassOf<TRequestThreadLum>(),
-                                     operation == TSectionOperation::Write ? cmWrite : cmRead, list, mode);
-  } catch (...) {
-    orbis->MaxAttemptCount = attempts;
-    throw;
-  }
-  orbis->MaxAttemptCount = attempts;
-  if (started) exchangeInFlight_ = true;
-  readRunning_ = started && operation == TSectionOperation::Read && !mode.KeepReadResults;
-  writeRunning_ = started && operation == TSectionOperation::Write && list != nullptr;
-  if (writeRunning_) {
-    writeReadBack_ = mode.ReadBack;
-    writeConnection_ = std::make_unique<TccnConnection>(*connection);
-  }
-  RefreshActions();
-  return started;
+  options.SentAsRead.insert(unverified_.begin(), unverified_.end());
+  checkedBeforeWrite_ = std::make_unique<TParametersList>();
+  for (TIndexedParameter* p : list)
+    if (!options.SentAsRead.count(p->Index)) checkedBeforeWrite_->Add(p);
+  return StartJob(
+      [&](TMeterJob& job, const TccnConnection& connection) { return start(job, connection, options); });
 }
 
 void TMainForm::Write(const TParametersList& list, const QString& setName) {
@@ -213,15 +206,16 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
   comparison_->Program = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), readable);
   comparison_->SetName = setName;
   comparison_->WriteList = std::move(writeList);
-  if (!StartExchange(TSectionOperation::Read, &readable)) comparison_.reset();
+  if (!StartJob([&readable](TMeterJob& job, const TccnConnection& connection) {
+        return job.Compare(connection, readable);
+      }))
+    comparison_.reset();
 }
 
-void TMainForm::FinishComparison(bool exchangeFailed) {
+void TMainForm::FinishComparison(const TJobResult& result) {
   std::unique_ptr<TPendingComparison> comparison = std::move(comparison_);
-  if (!comparison || exchangeFailed) return;
-  TParametersList brought;
-  TDriversManager::CompletedReads(parameters_.Drivers().Commands()->ExecuteList(), brought);
-  const TParameterValues meter = TParameterValues::Of(*parameters_.Drivers().ExchangeStorage(), brought);
+  if (!comparison || result.Outcome != TJobOutcome::Succeeded) return;
+  const TParameterValues& meter = result.MeterValues;
   // What the meter measures by itself is listed too: the form shows it only when asked.
   const std::vector<TValueDifference> differences = CompareParameterValues(comparison->Program, meter);
   const bool canWrite = comparison->WriteList && comparison->WriteList->Count() > 0;
@@ -234,9 +228,7 @@ void TMainForm::FinishComparison(bool exchangeFailed) {
 }
 
 void TMainForm::CheckLink() {
-  TParametersList list;
-  for (int index : LinkCheckParameters()) list.Add(parameters_.Param(index));
-  linkCheck_ = StartExchange(TSectionOperation::Read, &list);
+  StartJob([](TMeterJob& job, const TccnConnection& connection) { return job.CheckLink(connection); });
 }
 
 void TMainForm::Restart(bool device) {
@@ -246,9 +238,9 @@ void TMainForm::Restart(bool device) {
                "прибора.\r\n"
                "Продолжить выполнение операции?";
   if (AskYesNo(question) != mrYes || ExchangeRunning()) return;
-  PrepareRestart(*parameters_.Drivers().Commands(), parameters_,
-                 device ? TRestartTarget::Device : TRestartTarget::Interfaces);
-  StartExchange(TSectionOperation::Write, nullptr, device);
+  const TRestartTarget target = device ? TRestartTarget::Device : TRestartTarget::Interfaces;
+  StartJob(
+      [target](TMeterJob& job, const TccnConnection& connection) { return job.Restart(connection, target); });
 }
 
 void TMainForm::RestartDevice() { Restart(true); }
@@ -269,24 +261,29 @@ void TMainForm::WriteNewPassword() {
           "Выполнить операцию изменения пароля %0:d-го уровня в приборе?")
           .replace(QStringLiteral("%0:d"), QString::number(level));
   if (AskYesNo(question) != mrYes) return;
-  if (level != 1 && level != 2)
-    throw Exception("Неизвестный уровень пароля. Невозможно создать список параметров");
+  if (level != 1 && level != 2) throw Exception(kUnknownPasswordLevelText);
   connectionFrame_->SetNewPassword(level, password);
   TParametersList list;
   list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
-  StartExchange(TSectionOperation::Write, &list);
+  StartWrite(list, [level, &password](TMeterJob& job, const TccnConnection& connection,
+                                      const TMeterJob::TWriteOptions& options) {
+    return job.WritePassword(connection, level, password, options);
+  });
 }
 
 void TMainForm::StopExchange() {
-  if (stopping_) return;
-  stopping_ = true;
+  // A stop already waits (this is the window's answer to a key pressed meanwhile).
+  if (job_ && job_->State() == TJobState::Stopping) return;
   auto events = std::make_shared<TStopWaitEvents>();
   auto* wait = new TMessageForm(this, MakeWaitMessage(20, QString::fromUtf8(kStopExchangeWaitText)));
   wait->setObjectName(QStringLiteral("StopWaitForm"));
   wait->ShowWaiting();
   // From now on a password request is answered as cancelled: nobody stands by to type one.
   notifications_->Stop();
-  commons_.ThreadManager().RequestStop(events);
+  if (job_)
+    job_->Stop(events);
+  else
+    events->Signal(TStopWaitEvents::evFinished);
   bool timedOut = false;
   for (;;) {
     const uint8_t signalled = events->Wait(std::chrono::milliseconds(stopTimeoutMs_));
@@ -302,8 +299,7 @@ void TMainForm::StopExchange() {
   QCoreApplication::processEvents();
   wait->CloseWaiting();
   if (timedOut) ShowError("Ошибка ожидания остановки опроса прибора.");
-  SetResult(QStringLiteral("Прервано"), Qt::red);
-  stopping_ = false;
+  SetResult(QString::fromUtf8(kJobStoppedText), Qt::red);
   if (!ExchangeRunning()) notifications_->Restart();
   RefreshActions();
 }
@@ -456,11 +452,12 @@ bool TMainForm::LoadFile(const QString& path) {
   if (loaded) {
     fileName_ = path;
     untitled_ = false;
-    // The values arrive in the controls with the display that follows; then they are clean.
-    pendingClean_ = true;
     RefreshTitle();
     unverified_.clear();
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
+    // The values arrive in the controls with the display posted just now; then they are clean.
+    QMetaObject::invokeMethod(
+        this, [this] { MarkClean(); }, Qt::QueuedConnection);
     if (unused.Total() > 0) log->AddLine(static_cast<int>(TLogLineKind::Event), UnusedFileBytesText(unused));
     log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
@@ -526,42 +523,6 @@ void TMainForm::ShowFileReadError(const QString& path) {
 
 // The commissioning report -----------------------------------------------------------------------
 
-void TMainForm::MakeCommissioningReport(const std::optional<QString>& finalMessage) {
-  TDrivers& drivers = parameters_.Drivers();
-  const TExecuteCommandsList& executed = drivers.Commands()->ExecuteList();
-  const TPresentation presentation(drivers.Names());
-  auto report = std::make_unique<TCommissioningReport>();
-  // What the meter's system data said when its firmware was confirmed for this connection: the
-  // exchange storage holds it from then on (no other command brings it).
-  TParameterValues identity;
-  if (commons_.DevSoftVersionInfo().VersionConfirmed()) {
-    TParametersList carried;
-    carried.Add(parameters_.Param(pi::SoftwareVersion));
-    carried.Add(parameters_.Param(pi::SoftwareBuildDate));
-    identity = TParameterValues::Of(*drivers.ExchangeStorage(), carried);
-  }
-  if (finalMessage)
-    report->FinalMessage = finalMessage->toStdString();
-  else if (notifications_->Stopped())
-    report->FinalMessage = "Процесс обмена данными прекращён пользователем.";
-  if (!report->FinalMessage.empty()) report->StoppedAt = WriteStopPoint(executed);
-  const TDriversManager::TBeforeWrite& before = parameters_.DriversManager().BeforeWrite();
-  std::optional<int64_t> offset;
-  if (before.ClockReadAt) offset = MeterClockOffset(before.Clock, *before.ClockReadAt);
-  report->Meter = ReportMeterFacts(*writeConnection_, identity, presentation, offset);
-  report->BeforeNote = BeforeValuesNote(
-      before.Asked, !before.Values.Empty(),
-      ReadsBeforeWriteDone(executed) ? std::nullopt : std::optional<std::string>(report->FinalMessage));
-  report->Sections =
-      GroupBySections(WrittenParameterRows(executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(),
-                                           before.Values, presentation, writeReadBack_));
-  report->DateTime = ProtocolTimeText(std::chrono::system_clock::now());
-  report->Operator = ReportOperatorName();
-  report->Computer = ReportComputerName();
-  report->ProgramVersion = ReportProgramText();
-  lastReport_ = std::move(report);
-}
-
 void TMainForm::SaveCommissioningReport() {
   if (lastReport_ == nullptr) return;
   const QString htmlFilter = QStringLiteral("Отчёт о наладке, HTML (*.html)");
@@ -587,14 +548,14 @@ void TMainForm::SaveCommissioningReport() {
   else
     bytes = QByteArray::fromStdString(html);
   TProtokolFrame* log = WorkLog();
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Сохранение отчёта о наладке");
+  log->AddLine(static_cast<int>(TLogLineKind::Heading), kReportSavingText);
   log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
   std::string error;
   if (WriteFileReplacing(path.toStdString(),
                          std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
-    log->AddLine(static_cast<int>(TLogLineKind::Event), "Отчёт о наладке сохранен");
+    log->AddLine(static_cast<int>(TLogLineKind::Event), kReportSavedText);
   } else {
-    ShowError(QStringLiteral("Отчёт о наладке не сохранён. %1.").arg(Q(error)));
+    ShowError(Q(Format(kReportNotSavedText, {error})));
   }
   log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
 }

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -55,7 +54,7 @@ class ConnectionListViewTest : public QObject {
   Q_OBJECT
 
   TccnConnectionListUIOptions options_;
-  QTemporaryDir dir_;
+  const TTempDir dir_;
 
   void Fill(TccnConnectionList& list, std::initializer_list<TccnConnection*> connections) {
     for (TccnConnection* c : connections) list.AddConnection(*c);
@@ -268,8 +267,8 @@ class ConnectionListViewTest : public QObject {
         return int(QDialog::Accepted);
       });
     };
-    const QString text = dir_.filePath(QStringLiteral("list_txt.ccnn"));
-    const QString compact = dir_.filePath(QStringLiteral("list.ccnn"));
+    const QString text = FilePath(dir_, QStringLiteral("list_txt.ccnn"));
+    const QString compact = FilePath(dir_, QStringLiteral("list.ccnn"));
     QStringList shown;
     chooseFile(text);
     AnswerMessage(mrOk, &shown);
@@ -294,7 +293,7 @@ class ConnectionListViewTest : public QObject {
     QVERIFY(compactFile.read(4) == "TPF0");
 
     // A file that is no list: the error, and the list as it was.
-    const QString broken = dir_.filePath(QStringLiteral("broken.ccnn"));
+    const QString broken = FilePath(dir_, QStringLiteral("broken.ccnn"));
     QFile bad(broken);
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("TPF0 garbage");

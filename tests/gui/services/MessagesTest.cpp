@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 
@@ -78,12 +77,12 @@ class MessagesTest : public QObject {
 
   // The file dialog's sizes and dates are the program's language, not the machine's.
   void fileDialogSizesAndDatesAreRussian() {
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("a.tarvik880c")));
+    const TTempDir dir;
+    QFile file(FilePath(dir, QStringLiteral("a.tarvik880c")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(3000, 'x'));
     file.close();
-    QFileDialog dialog(nullptr, QStringLiteral("Открыть"), dir.path());
+    QFileDialog dialog(nullptr, QStringLiteral("Открыть"), FolderPath(dir));
     QString size, date;
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& files = static_cast<QFileDialog&>(d);
@@ -94,7 +93,7 @@ class MessagesTest : public QObject {
       KCHECK(source != nullptr);
       if (source == nullptr) return int(QDialog::Rejected);
       // The model reads the folder in the background.
-      KCHECK(QTest::qWaitFor([&] { return source->rowCount(source->index(dir.path())) > 0; }, 5000));
+      KCHECK(QTest::qWaitFor([&] { return source->rowCount(source->index(FolderPath(dir))) > 0; }, 5000));
       const QModelIndex row = files.proxyModel()->mapFromSource(source->index(file.fileName()));
       size = model->index(row.row(), 1, row.parent()).data().toString();
       date = model->index(row.row(), 3, row.parent()).data().toString();

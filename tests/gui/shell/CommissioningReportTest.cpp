@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
+#include <set>
 
 #include "core/exchange/RequestThread.h"
 #include "core/model/Drivers.h"
@@ -47,6 +48,47 @@ class CommissioningReportTest : public QObject {
   void cleanup() {
     QFile::remove(TSimWindow::ProfilePath());
     CHECK_DIALOGS_DONE();
+  }
+
+  // One write of the configuration chapter checked by reading back: the work log, the result (its
+  // hint) and the report give the same counts, each parameter counted once.
+  void theWorkLogTheResultAndTheReportGiveTheSameCounts() {
+    TSimWindow stand;
+    TMainForm& window = stand.Window();
+    {
+      TProgramIniFile ini;
+      ini.WriteReadBack(true);
+      QVERIFY(ini.UpdateFile());
+    }
+    window.SelectChapter(1);
+    window.ReadWriteScope(esChapter, TSectionOperation::Read);
+    QVERIFY(stand.WaitForExchangeEnd());
+    window.ReadWriteScope(esChapter, TSectionOperation::Write);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QCOMPARE(window.ResultLabel()->text(), QStringLiteral("Успешно"));
+    const TCommissioningReport* report = window.LastReport();
+    QVERIFY(report != nullptr);
+    const TReportCounts counts = CountReport(*report);
+    QVERIFY(counts.Written > 0);
+    QCOMPARE(counts.Confirmed + counts.NotConfirmed + counts.NotChecked, counts.Written);
+    const QString summary = QString::fromStdString(ReportSummaryText(*report));
+    QVERIFY2(summary.startsWith(QStringLiteral("Записано параметров: %1, подтверждено: %2")
+                                    .arg(counts.Written)
+                                    .arg(counts.Confirmed)),
+             qPrintable(summary));
+    QCOMPARE(window.ResultLabel()->toolTip(), summary);
+    int said = 0;
+    for (const auto& r : window.WorkLog()->Manager().Protocol().Records())
+      said += QString::fromStdString(r.Text) == summary;
+    QCOMPARE(said, 1);
+    std::set<int> rows;
+    int total = 0;
+    for (const TReportSection& section : report->Sections)
+      for (const TReportParameter& p : section.Parameters) {
+        rows.insert(p.Index);
+        ++total;
+      }
+    QCOMPARE(static_cast<int>(rows.size()), total);
   }
 
   // A write of the configuration chapter, read first and checked by reading back, that the meter
@@ -111,8 +153,8 @@ class CommissioningReportTest : public QObject {
     QVERIFY(said);
     QVERIFY2(!summary.contains(QStringLiteral(", не подтверждено: 0")), qPrintable(summary));
 
-    const QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const TTempDir dir;
+    const QString pdf = FilePath(dir, QStringLiteral("report.pdf"));
     SaveReport(window, pdf);
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -127,7 +169,7 @@ class CommissioningReportTest : public QObject {
     QVERIFY2(Simplified(text).contains(summary), qPrintable(summary));
     QVERIFY(Simplified(text).contains(QStringLiteral("не подтверждено: в приборе %1").arg(kept)));
 
-    const QString html = dir.filePath(QStringLiteral("report.html"));
+    const QString html = FilePath(dir, QStringLiteral("report.html"));
     SaveReport(window, html);
     QFile file(html);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -137,7 +179,7 @@ class CommissioningReportTest : public QObject {
     QVERIFY(page.contains(summary));
 
     // A report that cannot be saved says so, naming the file.
-    const QString missing = dir.filePath(QStringLiteral("no-such-folder/report.html"));
+    const QString missing = FilePath(dir, QStringLiteral("no-such-folder/report.html"));
     TModalSeam::SetNextHandler([missing](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(missing);
       return int(QDialog::Accepted);

@@ -24,7 +24,6 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
@@ -451,8 +450,8 @@ class MainFormTest : public QObject {
     FillFactoryConfiguration(working);
     std::span<uint8_t> workRegime =
         working.ReturnDriverElement(stand.Commons().Parameters().Param(pi::WorkRegime))->Bytes();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("site_все.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("site_все.tarvik880c"));
     QString title, proposed;
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
@@ -475,7 +474,7 @@ class MainFormTest : public QObject {
       return int(QDialog::Rejected);
     });
     window->SaveDataSet(1);
-    QCOMPARE(proposed, dir.filePath(QStringLiteral("site_все_конф.tarvik880c")));
+    QCOMPARE(proposed, FilePath(dir, QStringLiteral("site_все_конф.tarvik880c")));
 
     // Opening the file brings back what was saved.
     const uint8_t saved = workRegime[0];
@@ -501,7 +500,7 @@ class MainFormTest : public QObject {
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));
 
     // A file that is not a configuration.
-    const QString junk = dir.filePath(QStringLiteral("junk.tarvik880c"));
+    const QString junk = FilePath(dir, QStringLiteral("junk.tarvik880c"));
     QFile file(junk);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("junk");
@@ -520,7 +519,7 @@ class MainFormTest : public QObject {
                              .arg(junk)});
     QCOMPARE(window->FileName(), path);
     errors.clear();
-    const QString missing = dir.filePath(QStringLiteral("missing.tarvik880c"));
+    const QString missing = FilePath(dir, QStringLiteral("missing.tarvik880c"));
     AnswerMessage(mrOk, &errors);
     QVERIFY(!window->LoadFile(missing));
     QCOMPARE(errors,
@@ -547,8 +546,8 @@ class MainFormTest : public QObject {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
     TCustomDriverStorage& working = *stand.Commons().Parameters().Drivers().WorkingStorage();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("site.txt"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("site.txt"));
     QString filter;
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
@@ -597,7 +596,7 @@ class MainFormTest : public QObject {
     QCOMPARE(window->FileName(), path);
 
     // A text with errors: each with its line and column, and nothing changes.
-    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    const QString bad = FilePath(dir, QStringLiteral("bad.txt"));
     QFile badFile(bad);
     QVERIFY(badFile.open(QIODevice::WriteOnly));
     badFile.write("# ошибки\n27244 = 1\n");
@@ -750,7 +749,12 @@ class MainFormTest : public QObject {
     window->ReadWriteScope(esChapter, TSectionOperation::Write);
     QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
-    QCOMPARE(shown, QStringList{Q(kReadBackFailedText)});
+    // The message gives the write's counts, as the result's hint does.
+    const QString counts = window->ResultLabel()->toolTip();
+    QVERIFY2(counts.startsWith(QStringLiteral("Записано параметров: ")) &&
+                 counts.contains(QStringLiteral(", не подтверждено: 1")),
+             qPrintable(counts));
+    QCOMPARE(shown, QStringList{Q(kReadBackFailedText) + QStringLiteral("\r\n") + counts});
     const std::string name = stand.Commons().Parameters().Drivers().Names()->Name(pi::DayStartHour);
     QVERIFY(LogTexts(window->WorkLog())
                 .contains(Q("    Запись не подтверждена: \"" + name + "\": записано 5, в приборе 7.")));
@@ -768,8 +772,8 @@ class MainFormTest : public QObject {
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(shown.size(), 1);
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("backup.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("backup.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -868,11 +872,15 @@ class MainFormTest : public QObject {
     QVERIFY(log.contains(QStringLiteral("Обрыв связи")));
     QCOMPARE(shown, QStringList{QStringLiteral("Параметр \"K\". Вне диапазона.")});
     QCOMPARE(window->StatusPanel(0)->text(), QStringLiteral("Обрыв связи"));
-    // An idle state with a final message: the errors and the message.
+    // A job that ended with a final message: the errors and the message.
     AnswerMessage(mrOk, &shown);
     window->Notifications().ExchangeState(TExchangeState::Running, std::nullopt);
     window->Notifications().ExchangeState(TExchangeState::Idle,
                                           std::string("Выполнение команд прервано из-за ошибки."));
+    auto ended = std::make_shared<TJobResult>();
+    ended->Outcome = TJobOutcome::Failed;
+    ended->FinalMessage = "Выполнение команд прервано из-за ошибки.";
+    window->Notifications().JobEnded(ended);
     QCoreApplication::processEvents();
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(shown.last(), QStringLiteral("Выполнение команд прервано из-за ошибки."));
@@ -904,8 +912,8 @@ class MainFormTest : public QObject {
   void aConfigurationIsPreparedWithoutAMeter() {
     TSimWindow stand(NoProfile());
     TMainForm* window = &stand.Window();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("office.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("office.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -940,8 +948,8 @@ class MainFormTest : public QObject {
   void aSaveToAFullDiskNamesTheFileAndTheCause() {
     TSimWindow stand(NoProfile());
     TMainForm* window = &stand.Window();
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("full.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("full.tarvik880c"));
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
@@ -968,8 +976,8 @@ class MainFormTest : public QObject {
     AnswerMessage(mrCancel);
     QVERIFY(!window->close());
     QVERIFY(window->isVisible());
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("kept.tarvik880c"));
     AnswerMessage(mrYes);
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
@@ -1016,9 +1024,9 @@ class MainFormTest : public QObject {
     QVERIFY(stand.WaitForExchangeEnd());
     QVERIFY(meter.match(window->windowTitle()).hasMatch());
 
-    const QTemporaryDir dir;
+    const TTempDir dir;
     auto saveAs = [&](const QString& name) {
-      TModalSeam::SetNextHandler([path = dir.filePath(name)](QDialog& d) {
+      TModalSeam::SetNextHandler([path = FilePath(dir, name)](QDialog& d) {
         static_cast<QFileDialog&>(d).selectFile(path);
         return int(QDialog::Accepted);
       });
@@ -1282,8 +1290,8 @@ class MainFormTest : public QObject {
   void whatsNewSaysWhenTheNotesCannotBeShown() {
     TSimWindow stand(NoProfile(false));
     TMainForm* window = &stand.Window();
-    QTemporaryDir dir;
-    const QString notes = dir.filePath(QStringLiteral("release_notes.txt"));
+    const TTempDir dir;
+    const QString notes = FilePath(dir, QStringLiteral("release_notes.txt"));
     QFile file(notes);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -1314,7 +1322,7 @@ class MainFormTest : public QObject {
       QVERIFY(shownNotes.startsWith(QStringLiteral("Версия")));
     }
     QStringList said;
-    window->WhatsNewPath = dir.filePath(QStringLiteral("missing.txt"));
+    window->WhatsNewPath = FilePath(dir, QStringLiteral("missing.txt"));
     AnswerMessage(mrOk, &said);
     Act(*window, "actWhatsNew")->trigger();
     QCOMPARE(said.size(), 1);
@@ -1326,12 +1334,12 @@ class MainFormTest : public QObject {
   // The notes beside the program win (a build, an unpacked package); an installed program finds
   // them in its package's documentation folder.
   void releaseNotesAreLookedForBesideTheProgramThenInTheDocumentationFolder() {
-    const QTemporaryDir root;
-    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/bin")));
-    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
-    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    const TTempDir root;
+    QVERIFY(QDir(FolderPath(root)).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(FolderPath(root)).mkpath(QStringLiteral("usr/share/doc/konfigurator")));
+    const QString bin = FilePath(root, QStringLiteral("usr/bin"));
     const QString beside = bin + QStringLiteral("/release_notes.txt");
-    const QString installed = root.filePath(QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
+    const QString installed = FilePath(root, QStringLiteral("usr/share/doc/konfigurator/release_notes.txt"));
     auto create = [](const QString& path) {
       QFile file(path);
       return file.open(QIODevice::WriteOnly);

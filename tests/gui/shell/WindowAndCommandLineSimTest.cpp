@@ -1,7 +1,6 @@
 // The window and the command line write the same bytes: a meter's whole configuration read and
 // written back untouched, once from the window and once by konfigurator-cli (in process, through a
 // configuration file), each against its own stand-in meter holding the same odd contents.
-#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <sstream>
@@ -63,9 +62,9 @@ class WindowAndCommandLineSimTest : public QObject {
     TMeterSim sim(options);
     const uint16_t port = sim.ListenTcp(0);
     QVERIFY(port != 0);
-    QTemporaryDir home;
+    const TTempDir home;
     TFolderEnvironment folders;
-    folders.Home = home.path().toStdString();
+    folders.Home = home.Path();
     folders.ConfigHome = folders.Home + "/config";
     folders.DocumentsDir = folders.Home + "/Documents";
     folders.CommonDataRoot = folders.Home + "/common";

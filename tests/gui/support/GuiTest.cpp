@@ -1,7 +1,6 @@
 #include "tests/gui/support/GuiTest.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +44,12 @@ QStringList TakeHandlerFailures() {
   return list;
 }
 
+QString FolderPath(const TTempDir& dir) { return QString::fromStdString(dir.Path()); }
+
+QString FilePath(const TTempDir& dir, const QString& name) {
+  return QString::fromStdString(dir / name.toStdString());
+}
+
 void TypeText(QWidget* widget, const QString& text) {
   for (QChar ch : text)
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -68,13 +73,9 @@ int main(int argc, char** argv) {
           qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   // The program's folders (settings, documents) point into a folder of this run before anything
   // asks for them: no test reads or changes the user's own.
-  const QTemporaryDir folders;
-  if (!folders.isValid()) {
-    std::fprintf(stderr, "no temporary folder: %s\n", qPrintable(folders.errorString()));
-    return 1;
-  }
-  qputenv("XDG_CONFIG_HOME", folders.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DOCUMENTS_DIR", folders.filePath(QStringLiteral("docs")).toLocal8Bit());
+  const TTempDir folders("konfig_gui");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folders / "config"));
+  qputenv("XDG_DOCUMENTS_DIR", QByteArray::fromStdString(folders / "docs"));
   // The program's own application object: an exception that reaches the event loop becomes an
   // error box, which strict mode reports as a dialog nobody answered.
   TKonfiguratorApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/services/ModalSeam.h"
+#include "tests/support/TempDir.h"
 
 using TGuiTestFactory = std::function<std::unique_ptr<QObject>()>;
 
@@ -17,6 +18,10 @@ int RegisterGuiTest(const char* name, TGuiTestFactory factory);
 
 #define KONFIG_GUI_TEST(CLASS) \
   static const int CLASS##_registered = RegisterGuiTest(#CLASS, [] { return std::make_unique<CLASS>(); });
+
+// A test's temporary folder, and a path in it, as Qt takes them.
+QString FolderPath(const TTempDir& dir);
+QString FilePath(const TTempDir& dir, const QString& name);
 
 // Types text into a widget one character at a time, as key events with the character's text:
 // QTest::keyClicks cannot type Cyrillic in Qt 6.4.

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/common/Clock.h"
@@ -99,23 +98,23 @@ class ProtokolFrameTest : public QObject {
   }
 
   void savesCp1251WithCrlfThroughTheSaveDialog() {
-    QTemporaryDir dir;
+    const TTempDir dir;
     TProtokolFrame frame(nullptr, &clock_);
-    frame.SetDocumentsFolder(dir.path() + "/Lum/docs");
+    frame.SetDocumentsFolder(FolderPath(dir) + "/Lum/docs");
     frame.AddLine(TLogLineKind::Heading, QStringLiteral("Чтение"));
     frame.AddLine(TLogLineKind::Attempt, QStringLiteral("Попытка связи"));
     frame.AddLine(TLogLineKind::Attempt, QStringLiteral("Попытка связи"));
-    QVERIFY(QDir().mkpath(dir.path() + "/out"));
-    const QString target = dir.path() + "/out/протокол.txt";
+    QVERIFY(QDir().mkpath(FolderPath(dir) + "/out"));
+    const QString target = FolderPath(dir) + "/out/протокол.txt";
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
       KCOMPARE(dialog.windowTitle(), QStringLiteral("Сохранение протокола работы программы"));
-      KCOMPARE(dialog.directory().absolutePath(), QDir(dir.path() + "/Lum/docs").absolutePath());
+      KCOMPARE(dialog.directory().absolutePath(), QDir(FolderPath(dir) + "/Lum/docs").absolutePath());
       KCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
       KCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Текстовый файл (*.txt)"),
                                                   QStringLiteral("Текстовый файл UTF-8 (*.txt)")}));
       KCHECK(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/протокол.txt")));
-      dialog.setDirectory(dir.path() + "/out");
+      dialog.setDirectory(FolderPath(dir) + "/out");
       dialog.selectFile(QStringLiteral("протокол.txt"));
       return int(QDialog::Accepted);
     });
@@ -131,7 +130,7 @@ class ProtokolFrameTest : public QObject {
     // The second filter writes UTF-8 for Linux tools.
     TModalSeam::SetNextHandler([&](QDialog& d) {
       auto& dialog = static_cast<QFileDialog&>(d);
-      dialog.setDirectory(dir.path() + "/out");
+      dialog.setDirectory(FolderPath(dir) + "/out");
       dialog.selectNameFilter(QStringLiteral("Текстовый файл UTF-8 (*.txt)"));
       dialog.selectFile(QStringLiteral("протокол.txt"));
       return int(QDialog::Accepted);
@@ -152,8 +151,8 @@ class ProtokolFrameTest : public QObject {
   }
 
   void anUnwritableFileIsReportedNotThrown() {
-    QTemporaryDir dir;
-    QFile blocker(dir.path() + "/file");
+    const TTempDir dir;
+    QFile blocker(FolderPath(dir) + "/file");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     TProtokolFrame frame(nullptr, &clock_);
@@ -164,10 +163,10 @@ class ProtokolFrameTest : public QObject {
       return int(mrOk);
     });
     // A folder where a file stands cannot be created.
-    QVERIFY(!frame.SaveTo(dir.path() + "/file/протокол.txt"));
+    QVERIFY(!frame.SaveTo(FolderPath(dir) + "/file/протокол.txt"));
     QCOMPARE(shown, QStringLiteral("Не удалось создать файл \"%1/file/протокол.txt\". Часть пути не является "
                                    "папкой ")
-                        .arg(dir.path()));
+                        .arg(FolderPath(dir)));
     QCOMPARE(frame.Manager().Protocol().Count(), 1);
   }
 };

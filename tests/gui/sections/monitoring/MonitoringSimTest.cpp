@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -506,8 +505,8 @@ class MonitoringSimTest : public QObject {
     QVERIFY(stand_->Tab<TConfigTelemeasuringFrame>(TSectionId::Telemeasuring));
     QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("200"));
     // A file holding 500 ms: the storage takes it, the section still shows what the meter uses.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("interval.tarvik880c"));
+    const TTempDir dir;
+    const QString path = FilePath(dir, QStringLiteral("interval.tarvik880c"));
     stored->Bytes()[0] = 50;
     TParametersList list;
     list.Add(parameters.Param(pi::CalcIntervalMilliseconds));
