@@ -19,7 +19,7 @@ struct TModel {
     TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
     FillFactoryConfiguration(working);
     TParametersList list;
-    for (int i : DataSetParameterIndexes(0, TSectionOperation::Read)) list.Add(parameters[i]);
+    for (int i : DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read)) list.Add(parameters[i]);
     image = ImageOfStorage(*parameters.Drivers().File(), working, list, "Все параметры");
     text = std::make_unique<TConfigurationText>(*parameters.Drivers().File(), parameters.Drivers().Names());
     written = text->Write(image);

@@ -33,7 +33,7 @@ void FullWriteReport(benchmark::State& state) {
   FillFactoryConfiguration(*drivers.WorkingStorage());
   TCustomDriverCommands& commands = *drivers.Commands();
   TParametersList written;
-  for (int i : DataSetParameterIndexes(0, TSectionOperation::Write))
+  for (int i : DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Write))
     if (commands.ElementAt(i) != nullptr && commands.ElementAt(i)->AllowedStates().Contains(cesWrite))
       written.Add(parameters[i]);
   // A run that went through: every write acknowledged, every block read back as it was written.

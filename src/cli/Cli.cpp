@@ -42,7 +42,6 @@ constexpr const char* kFileText = "Файл: %s";
 constexpr const char* kFileSavedText = "Файл сохранен";
 constexpr const char* kFileOpenedText = "Файл открыт";
 constexpr const char* kFileWriteErrorText = "Ошибка при записи данных в файл \"%s\"";
-constexpr const char* kFileReadErrorText = "Ошибка при чтении файла \"%s\"";
 constexpr const char* kNoDataToSaveText = "Нет данных для записи";
 constexpr const char* kListSavedText = "Сохранение списка подключений в файл %s выполнено";
 constexpr const char* kListLoadedText = "Загрузка списка подключений из файла %s выполнена";
@@ -60,7 +59,6 @@ constexpr const char* kKeptUnverifiedText =
 constexpr const char* kPartialSavedText =
     "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
-constexpr const char* kTextReadErrorText = "Ошибка при чтении файла \"%s\"\n%s";
 constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kValuesHeadingText = "Значения прибора";
@@ -303,7 +301,7 @@ class TCliRun {
 
   // Keeps the indexes that a command carries in the direction. Named explicitly (`strict`), one
   // that none carries is refused with a message.
-  bool CarriedOnly(std::vector<int>& indexes, uint8_t mode, bool strict) {
+  bool CarriedOnly(std::vector<int>& indexes, TCommandMode mode, bool strict) {
     std::vector<int> kept;
     for (int i : indexes) {
       if (CarriedByMeter(Commands(), i, mode)) {
@@ -378,7 +376,7 @@ class TCliRun {
     if (!connection) return kCliUsage;
     std::vector<int> indexes;
     if (a_.Set) {
-      indexes = DataSetParameterIndexes(DataSetKindOfName(*a_.Set), TSectionOperation::Read);
+      indexes = DataSetParameterIndexes(*a_.Set, TSectionOperation::Read);
       CarriedOnly(indexes, cmRead, false);
     } else {
       indexes = *a_.Params;
@@ -422,16 +420,16 @@ class TCliRun {
   // The data-set name the file is saved under: the set asked for, or the smallest set that holds
   // every parameter saved.
   std::string DescriptionOf(const std::vector<int>& saved) {
-    const auto sets = DataSets();
-    if (a_.Set) return std::string(sets[static_cast<size_t>(DataSetKindOfName(*a_.Set))].Name);
-    for (int kind : {3, 4, 1, 2}) {
+    using D = TDataSetKind;
+    if (a_.Set) return std::string(DataSetDesc(*a_.Set).Name);
+    for (D kind : {D::IECChannel1, D::IECChannel2, D::Configuration, D::Protocols}) {
       const std::vector<int> members = DataSetParameterIndexes(kind, TSectionOperation::Read);
       const std::unordered_set<int> set(members.begin(), members.end());
       bool all = true;
       for (int i : saved) all = all && set.count(i) != 0;
-      if (all) return std::string(sets[static_cast<size_t>(kind)].Name);
+      if (all) return std::string(DataSetDesc(kind).Name);
     }
-    return std::string(sets[0].Name);
+    return std::string(DataSetDesc(D::All).Name);
   }
 
   // The main window's saving of a data set, with the values the read brought as they are: the
@@ -475,7 +473,7 @@ class TCliRun {
       if (unused.Total() > 0) session_->Log(TLogLineKind::Event, UnusedFileBytesText(unused));
       session_->Log(TLogLineKind::Event, kFileOpenedText);
     } else {
-      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+      finalMessages_.push_back(FileReadErrorWithCause(path));
     }
     session_->Log(TLogLineKind::Heading, "");
     return ok;
@@ -586,7 +584,7 @@ class TCliRun {
   bool ReadQuietly(const std::string& path, TParametersList& list) {
     std::string description;
     if (session_->DriversManager().ReadDataFromFile(path, &list, description)) return true;
-    finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+    finalMessages_.push_back(FileReadErrorWithCause(path));
     return false;
   }
 
@@ -721,7 +719,7 @@ class TCliRun {
     TParametersList list;
     std::string description;
     if (!session_->DriversManager().ReadDataFromFile(path, &list, description)) {
-      finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+      finalMessages_.push_back(FileReadErrorWithCause(path));
       return kCliUsage;
     }
     std::unordered_set<int> inFile;
@@ -794,7 +792,7 @@ class TCliRun {
         ReadConfigurationImage(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                image))
       return true;
-    finalMessages_.push_back(Format(kFileReadErrorText, {path}) + '\n' + FileReadFailureCause(path));
+    finalMessages_.push_back(FileReadErrorWithCause(path));
     return false;
   }
 
@@ -804,7 +802,7 @@ class TCliRun {
     const std::string& path = a_.Files[0];
     std::string text, error;
     if (!ReadFileBytes(path, text, &error)) {
-      finalMessages_.push_back(Format(kTextReadErrorText, {path, error}));
+      finalMessages_.push_back(FileReadErrorText(path) + '\n' + error);
       return kCliUsage;
     }
     TConfigurationImage base;

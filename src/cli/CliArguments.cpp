@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/common/Format.h"
+#include "core/common/IPv4Text.h"
 #include "core/common/TextParsing.h"
 #include "core/lum/LumStatus.h"
 #include "core/lum/PasswordRule.h"
@@ -137,8 +138,6 @@ const TCommandDesc& DescOf(TCliCommand command) {
   static const TCommandDesc none{TCliCommand::None, "", 0, 0};
   return none;
 }
-
-const char* const kDataSetNames[] = {"all", "config", "protocols", "iec1", "iec2"};
 
 // Texts of the command-line checks.
 constexpr const char* kUnknownOptionText = "Неизвестный параметр командной строки: %s";
@@ -464,10 +463,11 @@ class TParser {
     TCliArguments& a = result_.Arguments;
     TCliConnectionOptions& c = a.Connection;
     if (Has("--tcp")) {
-      // The meter's host is never left out, and port 0 reaches no meter.
+      // The meter's host is never left out and is an IPv4 address as the connection editor takes
+      // it (names are not looked up), and port 0 reaches no meter.
       THostPort address;
-      if (ParseHostPort(Value("--tcp"), address) != THostPortFault::None || address.Host.empty() ||
-          address.Port == 0)
+      if (ParseHostPort(Value("--tcp"), address) != THostPortFault::None ||
+          !ParseMeterHostAddress(address.Host) || address.Port == 0)
         return BadValue("--tcp");
       c.TcpHost = address.Host;
       c.TcpPort = address.Port;
@@ -538,9 +538,8 @@ class TParser {
     }
     a.All = Has("--all");
     if (Has("--set")) {
-      if (DataSetKindOfName(Value("--set")) < 0)
-        return Error(Format(kUnknownSetText, {Excerpt(Value("--set"))}));
-      a.Set = Value("--set");
+      a.Set = DataSetOfKey(Value("--set"));
+      if (!a.Set) return Error(Format(kUnknownSetText, {Excerpt(Value("--set"))}));
     }
     if (Has("--params")) {
       std::vector<int> indexes;
@@ -686,12 +685,6 @@ bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::s
     start = comma + 1;
   }
   return true;
-}
-
-int DataSetKindOfName(std::string_view name) {
-  for (int i = 0; i < 5; ++i)
-    if (name == kDataSetNames[i]) return i;
-  return -1;
 }
 
 bool InShard(int32_t conID, int shardIndex, int shardCount) {

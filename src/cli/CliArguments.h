@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/domain/SectionCatalogue.h"
+
 enum class TCliCommand {
   None,
   CheckLink,
@@ -66,7 +68,7 @@ struct TCliArguments {
   bool LogUtf8 = false;
 
   // read, write, show
-  std::optional<std::string> Set;          // a data-set name
+  std::optional<TDataSetKind> Set;         // a data set named by its key
   std::optional<std::vector<int>> Params;  // indexes in the order given, each once
   std::optional<std::string> ParamsText;   // --params as typed (a fleet passes it on)
   std::optional<std::string> Out;
@@ -135,10 +137,6 @@ bool CheckPasswordText(const std::string& text, std::string& error);
 
 // "15-22,321": indexes and ranges, each index once, in the order given. False with the reason.
 bool ParseParameterList(std::string_view text, std::vector<int>& indexes, std::string& error);
-
-// The data sets by their command-line names: "all", "config", "protocols", "iec1", "iec2" are the
-// kinds 0 to 4 of the main window's file menu; -1 for any other name.
-int DataSetKindOfName(std::string_view name);
 
 // The text of --help: for the tool (None) or for one command.
 std::string CliHelpText(TCliCommand command);

@@ -1,5 +1,6 @@
 #include "cli/CliConnection.h"
 
+#include "core/common/Format.h"
 #include "core/connections/ConModeText.h"
 #include "core/connections/Devices.h"
 #include "core/connections/Protocols.h"
@@ -14,14 +15,6 @@ TConModeType ModeTypeOf(const TCliConnectionOptions& o) {
   if (o.Mode == "radio") return cmtRadioModem232;
   if (o.Mode == "optical") return cmtLumOptoAttach232;
   return cmtDirect232;
-}
-
-// Control characters would break the one-line-per-connection listing.
-std::string OneLine(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  return out;
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ std::string ConnectionListLine(const TccnConnection& c) {
     line += '\t';
     line += std::to_string(c.CustomDevice->FactoryNum);
     line += '\t';
-    line += OneLine(c.CustomDevice->Comment);
+    line += OneLineText(c.CustomDevice->Comment);
   } else {
     line += "\t\t";
   }

@@ -69,14 +69,6 @@ std::vector<std::string> Cells(const TFleetRow& row) {
           row.FinalMessage};
 }
 
-// A cell on one line of the table: line breaks and tabs of a comment or a message become spaces.
-std::string OneLine(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  return out;
-}
-
 }  // namespace
 
 std::string FleetOutcomeText(TFleetOutcome outcome) {
@@ -124,7 +116,7 @@ std::vector<std::string> FleetTableLines(const std::vector<TFleetRow>& rows) {
   table.emplace_back(std::begin(kHeader), std::end(kHeader));
   for (const TFleetRow& row : rows) {
     std::vector<std::string> cells = Cells(row);
-    for (std::string& c : cells) c = OneLine(c);
+    for (std::string& c : cells) c = OneLineText(c);
     table.push_back(std::move(cells));
   }
   std::vector<size_t> widths(kColumns, 0);

@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kUnknownConnectionText = "Подключение с ConID %d не найдено в списке подключений";
 constexpr const char* kEmptyListText = "Список подключений пуст: добавьте подключения (connections add)";
-constexpr const char* kUnreadableText = "Ошибка при чтении файла \"%s\"";
 constexpr const char* kNoOutDirText = "Папка \"%s\" не может быть создана или в неё нельзя записывать";
 constexpr const char* kUnwritableText = "Файл \"%s\" не может быть записан: %s";
 constexpr const char* kStartedText = "ConID %d, зав. № %d: начато";
@@ -280,7 +279,7 @@ class TFleet {
                                : a_.FleetCommand == TCliCommand::Diff && !a_.Expected ? &a_.Files[0]
                                                                                       : nullptr;
     if (input && !ReadableFile(*input)) {
-      output_.Message(Format(kUnreadableText, {*input}));
+      output_.Message(FileReadErrorText(*input));
       return false;
     }
     if (!ForceDirectories(a_.OutDir) || !MayWrite(a_.OutDir)) {
@@ -428,7 +427,7 @@ class TFleet {
     args.push_back(CliCommandName(a_.FleetCommand));
     switch (a_.FleetCommand) {
       case TCliCommand::Read:
-        if (a_.Set) args.insert(args.end(), {"--set", *a_.Set});
+        if (a_.Set) args.insert(args.end(), {"--set", std::string(DataSetDesc(*a_.Set).Key)});
         args.insert(args.end(), {"--out", m.Stem + ".tarvik880c"});
         if (a_.Partial) args.push_back("--partial");
         break;

@@ -38,7 +38,6 @@ constexpr const char* kLineBreakText =
     "строка %d, столбец %d: в значении перевод строки (по строке на элемент задаются только записи)";
 constexpr const char* kCellText = "Файл значений \"%s\", строка %d, столбец %d (%d): %s";
 constexpr const char* kRowText = "Файл значений \"%s\", %s: %s";
-constexpr const char* kTemplateReadErrorText = "Ошибка при чтении файла \"%s\"";
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -289,7 +288,7 @@ bool CheckFleetValues(const std::string& templatePath, const TFleetValues& value
   TParametersList fileList;
   std::string description;
   if (!parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) {
-    error = Format(kTemplateReadErrorText, {templatePath}) + '\n' + FileReadFailureCause(templatePath);
+    error = FileReadErrorWithCause(templatePath);
     return false;
   }
   std::vector<int> indexes;

@@ -17,7 +17,7 @@ constexpr const char* kNotInParamsText = "Параметр #%d не входит
 
 }  // namespace
 
-bool CarriedByMeter(const TCustomDriverCommands& commands, int index, uint8_t mode) {
+bool CarriedByMeter(const TCustomDriverCommands& commands, int index, TCommandMode mode) {
   const TDriverElementCommands* element = commands.ElementAt(index);
   if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
     return false;
@@ -65,8 +65,8 @@ bool WriteSelection(const TParametersList& fileList, const std::string& filePath
     return true;
   }
   if (!strict(named)) return false;
-  const std::vector<int> writable =
-      DataSetParameterIndexes(0, TSectionOperation::Write, [](TSectionId) { return TSectionSwitches{0}; });
+  const std::vector<int> writable = DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Write,
+                                                            [](TSectionId) { return TSectionSwitches{0}; });
   std::unordered_set<int> chosen(writable.begin(), writable.end());
   chosen.insert(named.begin(), named.end());
   for (const TIndexedParameter* p : fileList)

@@ -822,7 +822,7 @@ void ComparisonAfterEdit(TMainForm& window) {
     Save(&dialog, QStringLiteral("compare_dialog_after_edit_measured"));
     return static_cast<int>(QDialog::Rejected);
   });
-  window.CompareWithMeter(1);
+  window.CompareWithMeter(TDataSetKind::Configuration);
   WaitForExchange(window);
   if (!QTest::qWaitFor([&shown] { return shown; }, 5000)) {
     TModalSeam::ClearAnswers();
@@ -978,7 +978,7 @@ void DailyUse() {
     Save(&dialog, QStringLiteral("daily_refused_value_message"));
     return int(mrOk);
   });
-  window.SaveDataSet(1);
+  window.SaveDataSet(TDataSetKind::Configuration);
   if (!QTest::qWaitFor([] { return TModalSeam::PendingAnswers() == 0; }, 5000))
     std::fprintf(stderr, "the refused value's message did not come\n");
   QApplication::processEvents();
@@ -993,7 +993,7 @@ void DailyUse() {
     Save(&dialog, QStringLiteral("daily_refused_values_list"));
     return int(QDialog::Rejected);
   });
-  window.SaveDataSet(1);
+  window.SaveDataSet(TDataSetKind::Configuration);
   if (!QTest::qWaitFor([] { return TModalSeam::PendingAnswers() == 0; }, 5000))
     std::fprintf(stderr, "the refused value's message did not come\n");
   // The wait window of a stop.

@@ -31,7 +31,8 @@ class CliTextForm : public ::testing::Test {
 };
 
 TEST_F(CliTextForm, ExportImportGivesTheSameFileAndAnEditChangesOneValue) {
-  const std::string file = Saved("a.tarvik880c", DataSetParameterIndexes(0, TSectionOperation::Read));
+  const std::string file =
+      Saved("a.tarvik880c", DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read));
   const TCliResult toStdout = cli_.Run({"export", file, "--with-secrets"});
   ASSERT_EQ(toStdout.Code, 0) << toStdout.Err;
   const std::string text = home_ / "a.txt";

@@ -58,7 +58,7 @@ class ConfigurationSimTest : public ::testing::Test {
     return c;
   }
 
-  void Run(uint8_t direction, const TParametersList& list, TExchangeMode mode = {}) {
+  void Run(TCommandMode direction, const TParametersList& list, TExchangeMode mode = {}) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
     ASSERT_TRUE(commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction,

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/common/IPv4Text.h"
+
 TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : TPCACustom(clock) {
   if (params.ChannelType != TChannelType::Tcp) {
     SetLastError(pceInvalidPCAType);
@@ -9,7 +11,8 @@ TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : 
   }
   address_ = params.IPAddress;
   port_ = params.Port;
-  if (!IsValidIPv4Address(address_)) {
+  ip_ = ParseMeterHostAddress(address_);
+  if (!ip_) {
     SetLastError(pceInvalidAddress);
     // Names are not looked up: the address must be written as four numbers.
     SetLastErrorDetail(address_ + ":" + std::to_string(port_) +
@@ -32,6 +35,10 @@ void TPCAEthernetTCP::CloseSocket() {
 }
 
 int TPCAEthernetTCP::Open() {
+  if (!ip_) {
+    SetLastError(pceInvalidAddress);
+    return -1;
+  }
   SetLastError(pceOK);
   lost_ = false;
   if (connected_) CloseSocket();  // a second Open starts over on a fresh connection
@@ -39,15 +46,15 @@ int TPCAEthernetTCP::Open() {
     SetLastError(pceSocketCreateFailed);
     return -1;
   }
-  if (!IsValidIPv4Address(address_)) {
-    SetLastError(pceInvalidAddress);
-    return -1;
-  }
   Clock().SleepFor(std::chrono::milliseconds(50));
 
   // Non-blocking from the start, so that the connect is bounded by its own time limit.
   int err = 0;
-  const bool ok = socket_.Connect(address_, port_, connectTimeoutMs_, err);
+  // The first octet is the least significant byte of the address read.
+  const uint32_t ip = *ip_;
+  const bool ok =
+      socket_.Connect((ip & 0xFFu) << 24 | (ip >> 8 & 0xFFu) << 16 | (ip >> 16 & 0xFFu) << 8 | ip >> 24,
+                      port_, connectTimeoutMs_, err);
   if (!ok) {
     // A socket whose connect failed cannot connect again: the next Open builds a fresh one.
     CloseSocket();

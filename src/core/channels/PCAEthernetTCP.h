@@ -2,6 +2,7 @@
 // The channel over a TCP connection (IPv4). The socket exists from construction (unless the
 // address is invalid) and is connected only between Open and Close; Close drops the socket and
 // the next Open connects a fresh one.
+#include <optional>
 #include <string>
 
 #include "core/channels/PCACustom.h"
@@ -46,6 +47,7 @@ class TPCAEthernetTCP : public TPCACustom {
   void CloseSocket();
 
   std::string address_;
+  std::optional<uint32_t> ip_;  // as read from address_, the first octet in the least significant byte
   uint16_t port_ = 0;
   bool connected_ = false;
   bool lost_ = false;

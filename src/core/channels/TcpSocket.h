@@ -5,13 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// Whether `address` is a dotted IPv4 address (four decimal parts 0..255).
-bool IsValidIPv4Address(const std::string& address);
-// Whether the system's classic address parser (inet_addr) takes the text: parts in decimal, octal
-// or hexadecimal, and never 255.255.255.255, which it cannot tell from a failure. The window's
-// address field has always been checked this way.
-bool InetAddrAccepts(const std::string& text);
-
 // Why a connect failed, for the user, from the system's error number (refused, timed out, host
 // not reachable...).
 std::string ConnectFailureCause(int err);
@@ -41,9 +34,9 @@ class TTcpSocket {
   // Shuts the connection down in both directions (the socket stays until Close).
   void Shutdown();
 
-  // Connects within timeoutMs; on failure `err` gets the system's error number for
-  // ConnectFailureCause. The address must be valid (IsValidIPv4Address).
-  bool Connect(const std::string& address, uint16_t port, int timeoutMs, int& err);
+  // Connects to the IPv4 address (its first octet in the most significant byte) within
+  // timeoutMs; on failure `err` gets the system's error number for ConnectFailureCause.
+  bool Connect(uint32_t address, uint16_t port, int timeoutMs, int& err);
   // Waits up to timeoutMs for bytes and takes what has arrived, at most `count`.
   TStatus Receive(uint8_t* buffer, size_t count, int timeoutMs, size_t& got);
   // Hands bytes to the system within timeoutMs; `sent` counts them, all of them on Done.

@@ -19,13 +19,6 @@ bool LinkBroken(int err) {
 
 }  // namespace
 
-bool IsValidIPv4Address(const std::string& address) {
-  in_addr a{};
-  return inet_pton(AF_INET, address.c_str(), &a) == 1;
-}
-
-bool InetAddrAccepts(const std::string& text) { return ::inet_addr(text.c_str()) != INADDR_NONE; }
-
 std::string ConnectFailureCause(int err) {
   switch (err) {
     case ECONNREFUSED:
@@ -63,13 +56,14 @@ void TTcpSocket::Shutdown() {
   if (handle_ >= 0) ::shutdown(static_cast<int>(handle_), SHUT_RDWR);
 }
 
-bool TTcpSocket::Connect(const std::string& address, uint16_t port, int timeoutMs, int& err) {
+bool TTcpSocket::Connect(uint32_t address, uint16_t port, int timeoutMs, int& err) {
   const int fd = static_cast<int>(handle_);
   sockaddr_in endpoint{};
   endpoint.sin_family = AF_INET;
   endpoint.sin_port = htons(port);
-  if (fd < 0 || inet_pton(AF_INET, address.c_str(), &endpoint.sin_addr) != 1) {
-    err = EADDRNOTAVAIL;
+  endpoint.sin_addr.s_addr = htonl(address);
+  if (fd < 0) {
+    err = EBADF;
     return false;
   }
   bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;

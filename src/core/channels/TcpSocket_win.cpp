@@ -45,30 +45,6 @@ int Wait(SOCKET s, bool write, int timeoutMs) {
 
 }  // namespace
 
-bool InetAddrAccepts(const std::string& text) { return ::inet_addr(text.c_str()) != INADDR_NONE; }
-
-bool IsValidIPv4Address(const std::string& address) {
-  // inet_pton is not in every Windows the program runs on; the four parts are checked here.
-  int parts = 0;
-  size_t i = 0;
-  while (parts < 4) {
-    size_t digits = 0;
-    unsigned value = 0;
-    while (i < address.size() && address[i] >= '0' && address[i] <= '9' && digits < 4) {
-      value = value * 10 + static_cast<unsigned>(address[i] - '0');
-      ++i;
-      ++digits;
-    }
-    if (digits == 0 || digits > 3 || value > 255) return false;
-    ++parts;
-    if (parts < 4) {
-      if (i >= address.size() || address[i] != '.') return false;
-      ++i;
-    }
-  }
-  return i == address.size();
-}
-
 std::string ConnectFailureCause(int err) {
   switch (err) {
     case WSAECONNREFUSED:
@@ -113,13 +89,13 @@ void TTcpSocket::Shutdown() {
   if (handle_ != -1) ::shutdown(Sock(handle_), SD_BOTH);
 }
 
-bool TTcpSocket::Connect(const std::string& address, uint16_t port, int timeoutMs, int& err) {
+bool TTcpSocket::Connect(uint32_t address, uint16_t port, int timeoutMs, int& err) {
   sockaddr_in endpoint{};
   endpoint.sin_family = AF_INET;
   endpoint.sin_port = ::htons(port);
-  endpoint.sin_addr.s_addr = ::inet_addr(address.c_str());
-  if (handle_ == -1 || !IsValidIPv4Address(address)) {
-    err = WSAEADDRNOTAVAIL;
+  endpoint.sin_addr.s_addr = ::htonl(address);
+  if (handle_ == -1) {
+    err = WSAENOTSOCK;
     return false;
   }
   const SOCKET s = Sock(handle_);

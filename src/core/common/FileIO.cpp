@@ -106,3 +106,9 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
 TRefuseLinksScope::TRefuseLinksScope() : previous_(tRefuseLinks) { tRefuseLinks = true; }
 
 TRefuseLinksScope::~TRefuseLinksScope() { tRefuseLinks = previous_; }
+
+std::string FileReadErrorText(const std::string& path) { return "Ошибка при чтении файла \"" + path + "\""; }
+
+std::string FileReadErrorWithCause(const std::string& path, std::string_view lineBreak) {
+  return FileReadErrorText(path) + std::string(lineBreak) + FileReadFailureCause(path);
+}

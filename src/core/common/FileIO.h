@@ -68,6 +68,10 @@ bool MayRead(const std::string& path);
 // Creates the file with these bytes only when nothing is at the path yet; never overwrites. A
 // write that fails half-way removes what it made.
 bool CreateNewFile(const std::string& path, std::string_view bytes);
+// The message on a file that could not be read: "Ошибка при чтении файла "PATH"".
+std::string FileReadErrorText(const std::string& path);
+// The same and, after `lineBreak`, why (FileReadFailureCause).
+std::string FileReadErrorWithCause(const std::string& path, std::string_view lineBreak = "\n");
 // Why a file that could not be read as a configuration gave nothing, in the words the user sees:
 // it is missing, a folder, not readable, or else damaged.
 std::string FileReadFailureCause(const std::string& path);

@@ -481,6 +481,12 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string OneLineText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return text;
+}
+
 std::string EscapedText(std::string_view bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -62,6 +62,10 @@ std::string Excerpt(std::string_view text, size_t maxChars = 60);
 // Equal but for the case of Latin letters (identifiers, class and property names).
 bool SameText(std::string_view a, std::string_view b);
 
+// The text with every control character (below 32) made a space: a line break or tab from a
+// comment or a message would break a one-line listing or a table row.
+std::string OneLineText(std::string text);
+
 // Bytes from a file or a line made fit for a message: printable UTF-8 stays as it is, every
 // control byte and every byte that is not part of valid UTF-8 becomes "\xNN".
 std::string EscapedText(std::string_view bytes);

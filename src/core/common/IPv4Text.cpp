@@ -46,6 +46,12 @@ std::optional<uint32_t> ParseIPv4(std::string_view text, TIPv4Blanks blanks) {
   return reading.Address;
 }
 
+std::optional<uint32_t> ParseMeterHostAddress(std::string_view text) {
+  const std::optional<uint32_t> address = ParseIPv4(text, TIPv4Blanks::Refused);
+  if (address == 0xFFFFFFFFu) return std::nullopt;
+  return address;
+}
+
 std::string IPv4Text(uint32_t a) {
   return std::to_string(a & 0xFF) + '.' + std::to_string(a >> 8 & 0xFF) + '.' +
          std::to_string(a >> 16 & 0xFF) + '.' + std::to_string(a >> 24);

@@ -22,5 +22,10 @@ TIPv4Reading ReadIPv4(std::string_view text, TIPv4Blanks blanks);
 // The address of a valid text; nothing for any other.
 std::optional<uint32_t> ParseIPv4(std::string_view text, TIPv4Blanks blanks);
 
+// The address a connection reaches a meter at, as the connection editor, the command line and the
+// TCP channel all take it: a valid text with no blanks, other than the broadcast address
+// 255.255.255.255 (the "no address" of the platform's conversion). Names are not looked up.
+std::optional<uint32_t> ParseMeterHostAddress(std::string_view text);
+
 // "a.b.c.d".
 std::string IPv4Text(uint32_t address);

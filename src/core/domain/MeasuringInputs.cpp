@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/common/Decimal.h"
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
 #include "core/domain/ChoiceNames.h"
@@ -113,7 +114,7 @@ void TMeasuringVoltages::ApplyLine(double secondary) {
 TMeasuringVoltages::TEntry TMeasuringVoltages::EnterText(std::string_view text) {
   if (!EntryPending(text)) return TEntry::Unchanged;
   double value = -1;
-  const bool number = ParseDecimal(text, value);
+  const bool number = ReadDecimal(text, value);
   const TVoltageRange range = AllowedRange();
   const bool taken = LineEditable() ? EnterLine(value) : EnterPhase(value);
   if (taken) {
@@ -189,30 +190,6 @@ const std::array<double, CurrentRatioCount>& CurrentRatios() {
 
 std::string RatioText(double ratio) { return FormatFloat(ratio == std::trunc(ratio) ? "0" : "0.000", ratio); }
 
-bool ParseDecimal(std::string_view text, double& value) {
-  std::string t;
-  for (char c : text) {
-    if (c == ' ') continue;
-    t.push_back(c == kDecimalSeparator ? '.' : c);
-  }
-  size_t at = 0;
-  if (!t.empty() && (t[0] == '+' || t[0] == '-')) at = 1;
-  size_t digits = 0, points = 0;
-  for (size_t i = at; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9')
-      ++digits;
-    else if (t[i] == '.')
-      ++points;
-    else
-      return false;
-  }
-  if (digits == 0 || points > 1) return false;
-  const double v = std::strtod(t.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 std::string NominalVoltageText(double volts) {
   int wholeDigits = 1;
   for (double a = std::fabs(volts); a >= 10 && wholeDigits < 5; a /= 10) ++wholeDigits;
@@ -221,7 +198,7 @@ std::string NominalVoltageText(double volts) {
 
 bool ParseRatio(std::string_view text, double& ratio) {
   double v = 0;
-  if (!ParseDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
+  if (!ReadDecimal(text, v) || !(v > 0) || text.find_first_of("+-") != std::string_view::npos) return false;
   ratio = v;
   return true;
 }

@@ -146,8 +146,6 @@ constexpr int CurrentRatioCount = 40;
 const std::array<double, VoltageRatioCount>& VoltageRatios();
 const std::array<double, CurrentRatioCount>& CurrentRatios();
 
-// A number as typed: decimal comma or point, an optional sign, blanks ignored.
-bool ParseDecimal(std::string_view text, double& value);
 // A nominal voltage as the fields show it: five significant digits, no exponent ("10000",
 // "5773,5", "57,735").
 std::string NominalVoltageText(double volts);

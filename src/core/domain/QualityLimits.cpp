@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/common/Decimal.h"
 #include "core/common/Format.h"
 #include "core/domain/MeasuringInputs.h"
 #include "core/params/ParameterIndexes.h"
@@ -144,7 +145,7 @@ const THarmonicGridDesc& InterharmonicsGrid() {
 
 float HarmonicCellValue(std::string_view text) {
   double v = 0;
-  if (!ParseDecimal(text, v)) return 0;
+  if (!ReadDecimal(text, v)) return 0;
   if (v > kHarmonicCellMax) return kHarmonicCellMax;
   if (v < 0) return 0;
   return static_cast<float>(v);

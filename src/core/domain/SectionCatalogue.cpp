@@ -193,31 +193,33 @@ const std::vector<TPart>& PartsOf(TSectionId id) {
         {kBoth, Join({Range(pi::DisplayGroupFirst, pi::DisplayGroupCount),
                       {pi::IndicatorShowTime, pi::IndicatorContrast, pi::IndicatorBacklight}})},
         {kWrite, {pi::IndicatorContrastUntilOff}}};
-    at(S::DateTime) = {{kRead,
-                        {pi::CurrentDateTime, pi::SeasonTimeKind, pi::SummerTimeTransition,
-                         pi::SummerTimeAuto, pi::WinterTimeTransition, pi::WinterTimeAuto, pi::DayStartHour,
-                         pi::WeekStartDay, pi::MonthStartDay, pi::TimeZone, pi::SummerTimeTransitionAuto,
-                         pi::WinterTimeTransitionAuto, pi::AutoTimeCorrection, pi::SoftwareTimeCorrection,
-                         pi::NtpEnabled, pi::NtpServerAddress, pi::NtpPort, pi::NtpAllowedOfflineTime}},
-                       {kWrite, {pi::CurrentDateTime, pi::TimeZone}, 0},
-                       {kWrite,
-                        {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto,
-                         pi::WinterTimeTransition, pi::WinterTimeAuto},
-                        1},
-                       {kWrite, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}, 2},
-                       {kWrite, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}, 3},
-                       {kWrite, Range(pi::NtpEnabled, 4), 4}};
-    at(S::WorkRegime) = {{kRead, {pi::WorkRegime, pi::StartDateTimeWanted, pi::StopDateTimeWanted}},
-                         {kWrite, {pi::WorkRegime}, 0},
-                         {kWrite, {pi::StartDateTimeWanted, pi::StopDateTimeWanted}, 1}};
+    at(S::DateTime) = {
+        {kRead,
+         {pi::CurrentDateTime, pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto,
+          pi::WinterTimeTransition, pi::WinterTimeAuto, pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay,
+          pi::TimeZone, pi::SummerTimeTransitionAuto, pi::WinterTimeTransitionAuto, pi::AutoTimeCorrection,
+          pi::SoftwareTimeCorrection, pi::NtpEnabled, pi::NtpServerAddress, pi::NtpPort,
+          pi::NtpAllowedOfflineTime}},
+        {kWrite, {pi::CurrentDateTime, pi::TimeZone}, write_switch::kClock},
+        {kWrite,
+         {pi::SeasonTimeKind, pi::SummerTimeTransition, pi::SummerTimeAuto, pi::WinterTimeTransition,
+          pi::WinterTimeAuto},
+         write_switch::kSeasonTime},
+        {kWrite, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}, write_switch::kDayWeekMonthStarts},
+        {kWrite, {pi::AutoTimeCorrection, pi::SoftwareTimeCorrection}, write_switch::kCorrection},
+        {kWrite, Range(pi::NtpEnabled, 4), write_switch::kNtp}};
+    at(S::WorkRegime) = {
+        {kRead, {pi::WorkRegime, pi::StartDateTimeWanted, pi::StopDateTimeWanted}},
+        {kWrite, {pi::WorkRegime}, write_switch::kRegime},
+        {kWrite, {pi::StartDateTimeWanted, pi::StopDateTimeWanted}, write_switch::kAutoTransition}};
     at(S::Interfaces) = {{kBoth, Join({Range(pi::PortFirst, pi::PortCount),
                                        Range(pi::PortAddFirst, pi::PortCount),
                                        Range(pi::PppLogin, 5),
                                        {pi::PppConnectTime}})},
                          {kRead, {pi::OrbizAddress}},
-                         {kWrite, {pi::OrbizAddress}, 0},
+                         {kWrite, {pi::OrbizAddress}, write_switch::kOrbis},
                          {kRead, Range(pi::EthernetIPAddress, 3)},
-                         {kWrite, Range(pi::EthernetIPAddress, 3), 1}};
+                         {kWrite, Range(pi::EthernetIPAddress, 3), write_switch::kEthernet}};
     at(S::DeviceInfo) = {{kRead, Join({Range(pi::SoftwareVersion, 5),
                                        Range(pi::DeviceModification, 3),
                                        {pi::WorkRegime, pi::CalibrationCoefficients, pi::CalibrationForbidden,
@@ -389,21 +391,35 @@ std::vector<int> ChapterParameterIndexes(int chapter, TSectionOperation operatio
 }
 
 std::span<const TDataSetDesc> DataSets() {
+  using D = TDataSetKind;
   static const std::vector<TDataSetDesc> sets = {
-      {"Все параметры", "все", {1, 2, 3, 4, 5}},
-      {"Конфигурация", "конф", {1}},
-      {"Настройки протоколов", "прот", {2, 3, 4}},
-      {"Настройки протокола МЭК-Канал(1)", "МЭК-Канал(1)", {2}},
-      {"Настройки протокола МЭК-Канал(2)", "МЭК-Канал(2)", {3}},
+      {D::All, "Все параметры", "all", "все", {1, 2, 3, 4, 5}},
+      {D::Configuration, "Конфигурация", "config", "конф", {1}},
+      {D::Protocols, "Настройки протоколов", "protocols", "прот", {2, 3, 4}},
+      {D::IECChannel1, "Настройки протокола МЭК-Канал(1)", "iec1", "МЭК-Канал(1)", {2}},
+      {D::IECChannel2, "Настройки протокола МЭК-Канал(2)", "iec2", "МЭК-Канал(2)", {3}},
   };
   return sets;
 }
 
-std::vector<int> DataSetParameterIndexes(int kind, TSectionOperation operation, const TSwitchesOf& switches) {
+const TDataSetDesc& DataSetDesc(TDataSetKind kind) {
   const auto sets = DataSets();
-  if (kind < 0 || kind >= static_cast<int>(sets.size())) throw ECaseOutOfBounds("DataSetParameterIndexes");
+  const auto at = static_cast<size_t>(kind);
+  if (at >= sets.size()) throw ECaseOutOfBounds("DataSetDesc");
+  return sets[at];
+}
+
+std::optional<TDataSetKind> DataSetOfKey(std::string_view key) {
+  for (const TDataSetDesc& set : DataSets())
+    if (set.Key == key) return set.Kind;
+  return std::nullopt;
+}
+
+std::vector<int> DataSetParameterIndexes(TDataSetKind kind, TSectionOperation operation,
+                                         const TSwitchesOf& switches) {
   TIndexCollector out;
-  for (int chapter : sets[kind].Chapters) out.Add(ChapterParameterIndexes(chapter, operation, switches));
+  for (int chapter : DataSetDesc(kind).Chapters)
+    out.Add(ChapterParameterIndexes(chapter, operation, switches));
   return out.Take();
 }
 

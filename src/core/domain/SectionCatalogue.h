@@ -5,6 +5,7 @@
 // their parameter lists from here, so the two can never disagree.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ std::vector<TSectionMember> MembersInTabOrder(TSectionId id);
 // Ticked write switches: bit i stands for WriteSwitches[i].
 using TSectionSwitches = uint32_t;
 constexpr TSectionSwitches kAllSwitches = ~TSectionSwitches{0};
+// The bits of the sections that have write switches, in the order of their captions.
+namespace write_switch {
+enum TDateTime : int { kClock, kSeasonTime, kDayWeekMonthStarts, kCorrection, kNtp };
+enum TWorkRegime : int { kRegime, kAutoTransition };
+enum TInterfaces : int { kOrbis, kEthernet };
+}  // namespace write_switch
 
 // The parameter indexes of a read or a write of the section, in order and without duplicates; a
 // union's are its members' in registration order. `iecChannel` (1 or 2) picks the channel of the
@@ -95,14 +102,25 @@ using TSwitchesOf = std::function<TSectionSwitches(TSectionId)>;
 std::vector<int> ChapterParameterIndexes(int chapter, TSectionOperation operation,
                                          const TSwitchesOf& switches = {});
 
-// The sets of parameters the main window saves to a file: name, file-name suffix, chapters.
+// The sets of parameters the main window saves to a file and compares with the meter, and the
+// command line reads, saves and compares by name.
+enum class TDataSetKind : uint8_t { All, Configuration, Protocols, IECChannel1, IECChannel2 };
+constexpr int DataSetCount = 5;
+// Name, the command line's name, file-name suffix, chapters (exchange chapters only).
 struct TDataSetDesc {
+  TDataSetKind Kind;
   std::string_view Name;
+  std::string_view Key;
   std::string_view Suffix;
   std::vector<int> Chapters;
 };
+// In the order of the kinds.
 std::span<const TDataSetDesc> DataSets();
-std::vector<int> DataSetParameterIndexes(int kind, TSectionOperation operation,
+const TDataSetDesc& DataSetDesc(TDataSetKind kind);
+// The set the command line names `key` ("all", "config", "protocols", "iec1", "iec2"); nothing for
+// another text.
+std::optional<TDataSetKind> DataSetOfKey(std::string_view key);
+std::vector<int> DataSetParameterIndexes(TDataSetKind kind, TSectionOperation operation,
                                          const TSwitchesOf& switches = {});
 
 // Where the window shows a parameter: the title of its page (and tab), such as "Системные — Время"

@@ -69,7 +69,7 @@ bool TCommons::ExchangeIdle() const {
 }
 
 bool TCommons::StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                             uint8_t direction, const TParametersList* list, TExchangeMode mode,
+                             TCommandMode direction, const TParametersList* list, TExchangeMode mode,
                              TRunCallbacks callbacks) {
   ConnectionSettings().SetCurrentConnection(connection);
   TThreadManager& manager = ThreadManager();

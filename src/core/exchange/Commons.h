@@ -58,7 +58,7 @@ class TCommons : public TSingletonObject<TCommons> {
   // the after-exchange step (the results of the reads go nowhere unless it sends them). True when
   // the exchange started.
   bool StartExchange(const TccnConnection& connection, const TRequestThreadClass& threadClass,
-                     uint8_t direction, const TParametersList* list, TExchangeMode mode = {},
+                     TCommandMode direction, const TParametersList* list, TExchangeMode mode = {},
                      TRunCallbacks callbacks = {});
   // No exchange runs, and none is ending: one may be prepared and started.
   bool ExchangeIdle() const;

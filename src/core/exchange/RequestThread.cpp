@@ -442,7 +442,7 @@ bool TRequestThreadLum::ExecuteWithRetries(TCommandToExecute& item) {
       Log(TLogLineKind::Error, Format(kNotDoneText, {device_->GetErrorText()}));
       ok = true;
       for (int k = 1; !StopRequested() && k < maxAttempts; ++k) {
-        if (LiftPassword(lifted == 0 ? static_cast<uint8_t>(cmRead) : item.Mode)) {
+        if (LiftPassword(lifted == 0 ? cmRead : item.Mode)) {
           ++lifted;
           break;
         }
@@ -521,7 +521,7 @@ void TRequestThreadLum::NoteReply() {
   if (device_->LateReplies() > 0) Log(TLogLineKind::Attempt, kLateReplyText);
 }
 
-bool TRequestThreadLum::LiftPassword(uint8_t direction) {
+bool TRequestThreadLum::LiftPassword(TCommandMode direction) {
   const int required = direction == cmRead ? 1 : 2;
   Log(TLogLineKind::Attempt, Format(kLiftingText, {required}));
   // Once a stop is requested nobody is asked for a password.

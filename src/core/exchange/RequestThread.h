@@ -13,6 +13,7 @@
 #include "core/common/Clock.h"
 #include "core/common/Notifications.h"
 #include "core/connections/Connection.h"
+#include "core/lum/CommandMode.h"
 #include "core/params/ValueComparison.h"
 
 class TCommons;
@@ -110,7 +111,7 @@ class TRequestThreadLum : public TRequestThread {
   bool ExecuteWithRetries(TCommandToExecute& item);
   bool ExecuteOnce(TCommandToExecute& item);
   bool LoggedExchange(TCommandToExecute& item);
-  bool LiftPassword(uint8_t direction);
+  bool LiftPassword(TCommandMode direction);
   void ReleaseChannel();
   // After the link was lost (the meter or its gateway closed the connection): opens the channel
   // again as the run's opening does; false when it cannot be opened.

@@ -92,7 +92,7 @@ bool TMeterJob::Refuse(const std::string& why) {
   return false;
 }
 
-bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, uint8_t direction,
+bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, TCommandMode direction,
                       const TParametersList* list, const TWriteOptions& options) {
   // A job runs once.
   if (state_ != TJobState::Idle) return false;

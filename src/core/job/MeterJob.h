@@ -16,6 +16,7 @@
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ThreadManager.h"
 #include "core/job/JobResult.h"
+#include "core/lum/CommandMode.h"
 
 class TCommons;
 class TccnConnection;
@@ -76,8 +77,8 @@ class TMeterJob {
   std::shared_ptr<const TJobResult> Result() const;
 
  private:
-  bool Start(TJobKind kind, const TccnConnection& connection, uint8_t direction, const TParametersList* list,
-             const TWriteOptions& options);
+  bool Start(TJobKind kind, const TccnConnection& connection, TCommandMode direction,
+             const TParametersList* list, const TWriteOptions& options);
   bool Refuse(const std::string& why);
   // On the exchange thread, the run over: everything the result takes from it.
   void RunEnded(const TRunEnd& end);

@@ -107,7 +107,7 @@ bool TProtocolCommandsList::Contains(const TProtocolCommand* command) const {
 
 // --- TExecuteCommandsList ---------------------------------------------------------------------
 
-int TExecuteCommandsList::Add(TProtocolCommand* command, uint8_t mode) {
+int TExecuteCommandsList::Add(TProtocolCommand* command, TCommandMode mode) {
   auto item = std::make_unique<TCommandToExecute>();
   item->Command = command;
   item->Mode = mode;
@@ -120,7 +120,7 @@ TCommandToExecute& TExecuteCommandsList::Items(int i) const {
   return *items_[i];
 }
 
-int TExecuteCommandsList::Find(const TClassRef& commandClass, uint8_t mode) const {
+int TExecuteCommandsList::Find(const TClassRef& commandClass, TCommandMode mode) const {
   for (int i = 0; i < Count(); ++i)
     if (items_[i]->Mode == mode && items_[i]->Command && items_[i]->Command->InheritsFrom(commandClass))
       return i;
@@ -343,7 +343,7 @@ void TCustomDriverCommands::AddReadsFirst(std::span<const int> parameters) {
   }
 }
 
-void TCustomDriverCommands::PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode) {
+void TCustomDriverCommands::PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, TCommandMode mode) {
   ClearPreparation();
   executeList_.Add(AdoptOneRunCommand(std::move(command)), mode);
 }

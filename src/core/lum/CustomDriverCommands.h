@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lum/CommandMode.h"
 #include "core/params/DriverStorage.h"
 
 class TDriverElementCommands;
@@ -37,11 +38,6 @@ class TCommandStates {
 inline constexpr TCommandStates kAllCommandStates{cesNone, cesRead, cesWrite};
 inline constexpr TCommandStates kReadOnlyStates{cesNone, cesRead};
 inline constexpr TCommandStates kWriteOnlyStates{cesNone, cesWrite};
-
-// Directions of an item of the execute list.
-enum TCommandMode : uint8_t { cmRead = 0, cmWrite = 1 };
-// Outcomes of an item.
-enum TCommandResult : uint8_t { crNotRun = 0, crDone = 1, crFailed = 2 };
 
 // The command elements registered with one command: a parameter list that takes command elements.
 class TElementCommandsList : public TParametersList {
@@ -134,8 +130,8 @@ class TProtocolCommandsList {
 // One item of a run.
 struct TCommandToExecute {
   TProtocolCommand* Command = nullptr;  // not owned
-  uint8_t Mode = cmRead;
-  uint8_t Result = crNotRun;
+  TCommandMode Mode = cmRead;
+  TCommandResult Result = crNotRun;
   std::string ErrorText;
   // For a write: the read of the same block that fetches the meter's other values first. The write
   // is not sent unless that read succeeded.
@@ -148,12 +144,12 @@ struct TCommandToExecute {
 class TExecuteCommandsList {
  public:
   // The index of the new item.
-  int Add(TProtocolCommand* command, uint8_t mode);
+  int Add(TProtocolCommand* command, TCommandMode mode);
   void Clear() { items_.clear(); }
   int Count() const { return static_cast<int>(items_.size()); }
   TCommandToExecute& Items(int i) const;
   // The first item whose command is of `commandClass` (or descends from it) with `mode`; -1 if none.
-  int Find(const TClassRef& commandClass, uint8_t mode) const;
+  int Find(const TClassRef& commandClass, TCommandMode mode) const;
   void Move(int currentIndex, int newIndex);
 
  private:
@@ -265,7 +261,7 @@ class TCustomDriverCommands : public TInternalFilledDriver {
   virtual void PrepareWrite(const TParametersList* list);
   // A run of one command that no parameter names (a restart of the meter, the system data): the
   // driver keeps the command until the next preparation.
-  void PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, uint8_t mode);
+  void PrepareOneCommand(std::unique_ptr<TProtocolCommand> command, TCommandMode mode);
   // After PrepareWrite: a read of every written block (or of its read companion) at the end of the
   // list, to check what the meter took. Blocks the meter never gives back get none.
   void AddReadBacks();

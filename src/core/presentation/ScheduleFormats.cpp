@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/common/Format.h"
+#include "core/common/WeekDays.h"
 #include "core/presentation/RecordFormats.h"
 #include "core/presentation/ValueText.h"
 #include "core/schedule/MaxLoadZones.h"
@@ -30,8 +31,6 @@ constexpr TBlockLayout kLayouts[] = {
 constexpr std::string_view kZone = "Зона";
 constexpr std::string_view kDay = "Шаблон дня";
 constexpr std::string_view kWeek = "Неделя";
-constexpr const char* kWeekdays[7] = {"Понедельник", "Вторник", "Среда",      "Четверг",
-                                      "Пятница",     "Суббота", "Воскресенье"};
 constexpr size_t kSeasonWeeks = 3;
 
 std::string Element(std::string_view kind, int number) {
@@ -79,7 +78,7 @@ std::string RecordText(TScheduleFormat::TBlock block, int number, const uint8_t*
       return Element(layout.Kind, number) + ": " + JoinParts(parts);
     case TScheduleFormat::Weeks:
       for (size_t d = 0; d < layout.RecordSize; ++d)
-        parts.push_back(std::string(kWeekdays[d]) + " " + Element(kDay, r[d]));
+        parts.push_back(std::string(WeekDayName(static_cast<int>(d) + 1)) + " " + Element(kDay, r[d]));
       return Element(layout.Kind, number) + ": " + JoinParts(parts);
     case TScheduleFormat::Seasons:
       for (size_t k = kSeasonWeeks; k < layout.RecordSize && r[k] != 0; ++k)
@@ -128,7 +127,7 @@ std::string ReadRecord(TScheduleFormat::TBlock block, std::string_view rest, uin
         return schedule_checks::kWeekIncomplete;
       for (size_t d = 0; d < layout.RecordSize; ++d) {
         const std::string_view item = Trimmed(parts[d]);
-        const std::string weekday = std::string(kWeekdays[d]) + " ";
+        const std::string weekday = std::string(WeekDayName(static_cast<int>(d) + 1)) + " ";
         if (!item.starts_with(weekday) || !ReadElement(item.substr(weekday.size()), kDay, n, after) ||
             !Trimmed(after).empty() || n == 0)
           return schedule_checks::kWeekIncomplete;

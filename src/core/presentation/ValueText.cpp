@@ -7,7 +7,6 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
-#include "core/domain/MeasuringInputs.h"
 #include "core/lum/LumCodecs.h"
 
 namespace value_text {
@@ -24,17 +23,6 @@ bool ReadInteger(std::string_view text, long long& value) {
   if (text.empty() || text.front() == '+') return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ReadDecimal(std::string_view text, double& value) { return ParseDecimal(Trimmed(text), value); }
-
-std::string DecimalText(double value, int decimals, bool plusSign) {
-  std::string pattern = "0";
-  if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
-  std::string text = FormatFloat(pattern, value);
-  double back = 0;
-  if (plusSign && ReadDecimal(text, back) && back > 0) text.insert(0, "+");
-  return text;
 }
 
 std::string BoundText(double value, int decimals) {

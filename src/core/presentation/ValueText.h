@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/Decimal.h"
+
 namespace value_text {
 
 // Blanks (spaces and tabs) cut off both ends.
@@ -16,13 +18,9 @@ std::string_view Trimmed(std::string_view text);
 
 // A whole number: an optional sign, then digits only.
 bool ReadInteger(std::string_view text, long long& value);
-// A decimal number as typed into the sections' number fields (ParseDecimal): an optional sign,
-// digits with at most one decimal comma or point.
-bool ReadDecimal(std::string_view text, double& value);
-
-// `value` with `decimals` digits after the comma ("0,00"); a "+" before a positive one with
-// `plusSign`, as the limit boxes show it.
-std::string DecimalText(double value, int decimals, bool plusSign = false);
+// Decimal numbers: a comma or a point typed, the comma written.
+using ::DecimalText;
+using ::ReadDecimal;
 // The number as a range boundary is written: the shortest of the decimals given, no sign added.
 std::string BoundText(double value, int decimals);
 

@@ -11,6 +11,7 @@
 #include "core/connections/Connection.h"
 #include "core/connections/ConnectionTypes.h"
 #include "core/connections/Devices.h"
+#include "core/domain/MeterClock.h"
 #include "core/domain/SectionCatalogue.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/CustomDriverCommands.h"
@@ -327,21 +328,7 @@ bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed) {
 
 std::string ClockOffsetText(int64_t seconds) {
   if (seconds == 0) return "нет (менее 1 с)";
-  const int64_t a = seconds < 0 ? -seconds : seconds;
-  const int64_t h = a / 3600, m = a / 60 % 60, s = a % 60;
-  auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  std::string amount;
-  if (a >= 86400) {
-    amount = std::to_string(a / 86400) + " сут " + std::to_string(a / 3600 % 24) + " ч " + two(m) + " мин " +
-             two(s) + " с";
-  } else if (h > 0) {
-    amount = std::to_string(h) + " ч " + two(m) + " мин " + two(s) + " с";
-  } else if (m > 0) {
-    amount = std::to_string(m) + " мин " + two(s) + " с";
-  } else {
-    amount = std::to_string(s) + " с";
-  }
-  return (seconds > 0 ? "спешит на " : "отстаёт на ") + amount;
+  return (seconds > 0 ? "спешит на " : "отстаёт на ") + ClockOffsetAmount(seconds);
 }
 
 TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameterValues& identity,

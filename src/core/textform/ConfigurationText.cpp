@@ -144,11 +144,7 @@ bool Plain(std::string_view value) {
 }
 
 // A comment text on one line.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return std::string(Trim(text));
-}
+std::string OneLine(std::string text) { return std::string(Trim(OneLineText(std::move(text)))); }
 
 std::string Hex(std::span<const uint8_t> bytes) { return value_text::HexText(bytes); }
 
@@ -210,7 +206,7 @@ const TCatalogue& Catalogue() {
     add("Прочие параметры", rest);
 
     std::vector<bool> ordered(ParameterCount, false);
-    for (int i : DataSetParameterIndexes(0, TSectionOperation::Read))
+    for (int i : DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read))
       if (!ordered[static_cast<size_t>(i)]) {
         ordered[static_cast<size_t>(i)] = true;
         c.RecordOrder.push_back(i);
@@ -725,7 +721,7 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
       it != header.end() &&
       !ReadProgramVersion(it->second.Text, made.ProgramVersionMS, made.ProgramVersionLS))
     report.Add(it->second.Value.Line, it->second.Value.Column, kProgramVersionText);
-  made.Description = std::string(DataSets()[0].Name);
+  made.Description = std::string(DataSetDesc(TDataSetKind::All).Name);
   if (auto it = header.find("description.bytes"); it != header.end()) {
     std::vector<uint8_t> bytes;
     if (ReadHexBytes(it->second.Text, bytes))

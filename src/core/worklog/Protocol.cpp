@@ -35,11 +35,6 @@ TProtocolManager::TProtocolManager(IProtocolView* view, IClock* clock)
   if (view_ == nullptr) throw EPreConditions(std::string(ClassName()) + ".Create");
 }
 
-void TProtocolManager::AddLine(int kind, const std::string& text) {
-  if (kind < 1 || kind > 5) return;
-  AddLine(static_cast<TLogLineKind>(kind), text);
-}
-
 void TProtocolManager::AddLine(TLogLineKind kind, const std::string& text) { Add(kind, text, false); }
 
 void TProtocolManager::AddMarkupLine(TLogLineKind kind, const std::string& text) { Add(kind, text, true); }

@@ -63,10 +63,9 @@ class TProtocolManager : public TObject {
   // выполнены.".
   explicit TProtocolManager(IProtocolView* view, IClock* clock = nullptr);
 
-  // Kinds 1-5 (heading, event, error, failure, attempt); any other kind adds nothing. Texts longer
-  // than 255 characters are cut.
+  // A line of its kind (heading, event, error, failure, attempt); a value outside the kinds adds
+  // nothing. Texts longer than 255 characters are cut.
   void AddLine(TLogLineKind kind, const std::string& text);
-  void AddLine(int kind, const std::string& text);
   // A line whose text is in index markup (a verification message from the window's verifier).
   void AddMarkupLine(TLogLineKind kind, const std::string& text);
   void Clear();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/connections/ConModeText.h"
 #include "core/settings/KnownFolders.h"
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditFrame.h"
@@ -594,20 +595,9 @@ QString TccnConnectionListFrame::DeviceCellText(const TccnConnection& connection
 
 QStringList TccnConnectionListFrame::ConModeCellLines(const TccnConnection& connection) {
   QStringList lines;
-  const TccnCustomConMode* mode = connection.CustomConMode.get();
-  if (mode == nullptr) return lines;
-  if (const TccnComPortInterface* port = mode->ComPort()) {
-    lines << QStringLiteral("Порт: =") + Q(port->PortName)
-          << QStringLiteral("Ск-ть: =") + QString::number(port->Baudrate);
-    if (const auto* phone = dynamic_cast<const TccnPhoneModem*>(mode->CustomCommHardware())) {
-      if (phone->ConnectType == pmctDialing) lines << QStringLiteral("Номер: =") + Q(phone->PhoneNumber);
-    } else if (const auto* radio = dynamic_cast<const TccnRadioModem*>(mode->CustomCommHardware())) {
-      lines << QStringLiteral("Позывной: =") + Q(radio->CallNumber);
-    }
-  } else if (const auto* tcp = dynamic_cast<const TccnTCPIPInterface*>(mode->CustomCommInterface())) {
-    lines << QStringLiteral("IP-адрес: =") + Q(tcp->IpAddress)
-          << QStringLiteral("IP-порт: =") + QString::number(tcp->IpPort);
-  }
+  if (connection.CustomConMode == nullptr) return lines;
+  for (const TConModeSetting& setting : ConModeSettings(*connection.CustomConMode))
+    lines << Q(setting.Name) + QStringLiteral(" =") + Q(setting.Value);
   return lines;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/connections/EditDirectTCPIPConModeFrame.h"
 
-#include "core/channels/TcpSocket.h"
+#include "core/common/IPv4Text.h"
 #include "gui/ix/TextCanvas.h"
 
 TccnEditDirectTCPIPConModeFrame::TccnEditDirectTCPIPConModeFrame(QWidget* owner)
@@ -24,17 +24,13 @@ void TccnEditDirectTCPIPConModeFrame::Apply() {
   tcp.IpPort = static_cast<int32_t>(edtIpPort_->Value());
 }
 
-bool IsDottedIpAddress(const QString& text) {
-  return InetAddrAccepts(text.toStdString()) && text.count(QLatin1Char('.')) == 3;
-}
-
 bool TccnEditDirectTCPIPConModeFrame::Validate() {
   if (!TCcnEditCustomConModeFrame::Validate()) return false;
   if (edtIpAddress_->text().trimmed().isEmpty()) {
     ShowEditorMessage(QStringLiteral("Не задан IP-адрес"), edtIpAddress_);
     return false;
   }
-  if (!IsDottedIpAddress(edtIpAddress_->text())) {
+  if (!ParseMeterHostAddress(edtIpAddress_->text().toStdString())) {
     ShowEditorMessage(QStringLiteral("Некорректно задан IP-адрес"), edtIpAddress_);
     return false;
   }

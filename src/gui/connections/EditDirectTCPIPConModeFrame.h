@@ -17,7 +17,3 @@ class TccnEditDirectTCPIPConModeFrame : public TCcnEditCustomConModeFrame {
   QLineEdit* edtIpAddress_;
   TccnNumberEdit* edtIpPort_;
 };
-
-// Whether the text is a dotted IPv4 address: the platform's conversion accepts it (and does not
-// give the all-ones "no address" value) and it has exactly three full stops.
-bool IsDottedIpAddress(const QString& text);

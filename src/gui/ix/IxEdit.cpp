@@ -2,33 +2,22 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QTimer>
 #include <cmath>
 
+#include "core/common/Decimal.h"
 #include "core/common/Format.h"
 #include "gui/ix/TextCanvas.h"
 
 TCustomIxEdit::TCustomIxEdit(QWidget* parent) : QLineEdit(parent) { SetValue(0); }
 
 bool TCustomIxEdit::ReadNumber(const QString& text, double& value) {
-  QString t = text.trimmed();
-  if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
-  // The program writes numbers with the Russian decimal comma only.
-  if (t.isEmpty() || t.contains(QLatin1Char('.'))) return false;
-  t.replace(QLatin1Char(kDecimalSeparator), QLatin1Char('.'));
-  bool ok = false;
-  value = QLocale::c().toDouble(t, &ok);
-  return ok;
+  // The edit writes and takes numbers with the decimal comma only.
+  return ReadDecimal(text.toStdString(), value, TDecimalMarks::Comma);
 }
 
 QString TCustomIxEdit::FormatValue(float value) const {
-  std::string pattern = "0";
-  if (symbolsAfterDecimal_ > 0) pattern += "." + std::string(symbolsAfterDecimal_, '0');
-  QString shown = QStr(FormatFloat(pattern, value));
-  double back = 0;
-  if (positiveValueSign_ && ReadNumber(shown, back) && back > 0) shown.prepend(QLatin1Char('+'));
-  return shown;
+  return QStr(DecimalText(value, symbolsAfterDecimal_, positiveValueSign_));
 }
 
 float TCustomIxEdit::Clamp(float value) {

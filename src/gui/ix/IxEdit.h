@@ -35,7 +35,7 @@ class TCustomIxEdit : public QLineEdit {
   std::function<void(TCustomIxEdit& sender)> OnLessThenMin;
   std::function<void(TCustomIxEdit& sender)> OnBiggerThanMax;
 
-  // The text as a number: the Russian float form, a leading "+" allowed; false when unreadable.
+  // The text as a number with the decimal comma, a sign allowed; false when unreadable.
   static bool ReadNumber(const QString& text, double& value);
   // The value as shown: "0" or "0.0…0" with SymbolsAfterDecimal zeros, a "+" before a positive one.
   QString FormatValue(float value) const;

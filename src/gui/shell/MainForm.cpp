@@ -173,7 +173,7 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   LoadSettings();
   fileName_ = UntitledFileName();
   changes_ = new TUnsavedChanges(
-      parameters_, map_, [this](TParametersList& list) { CollectDataSet(0, list); },
+      parameters_, map_, [this](TParametersList& list) { CollectDataSet(TDataSetKind::All, list); },
       [this] { return ExchangeRunning(); }, this);
   connect(changes_, &TUnsavedChanges::ModifiedChanged, this,
           [this](bool modified) { setWindowModified(modified || !readUnsaved_.empty()); });
@@ -220,9 +220,11 @@ void TMainForm::CreateActions() {
   actOpen_ = NewAction(QStringLiteral("Открыть"), "actOpen", [this] { OpenFile(); });
   actOpen_->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
   actOpen_->setShortcut(QKeySequence::Open);
-  for (int k = 0; k < 5; ++k)
-    actSave_[k] =
-        NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k], [this, k] { SaveDataSet(k); });
+  for (const TDataSetDesc& set : DataSets()) {
+    const auto k = static_cast<size_t>(set.Kind);
+    actSave_[k] = NewAction(QString::fromUtf8(kSaveCaptions[k]), kSaveNames[k],
+                            [this, kind = set.Kind] { SaveDataSet(kind); });
+  }
   actSave_[0]->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
   actSave_[0]->setShortcut(QKeySequence::Save);
   actExportText_ = NewAction(QStringLiteral("Экспорт в текст…"), "actExportText", [this] { ExportText(); });
@@ -254,10 +256,11 @@ void TMainForm::CreateActions() {
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
                                  [this, sc] { ReadWriteScope(sc, TSectionOperation::Write); });
   }
-  for (int kind = 0; kind < 5; ++kind)
-    actCompare_[static_cast<size_t>(kind)] =
-        NewAction(QStr(DataSets()[static_cast<size_t>(kind)].Name), kCompareNames[kind],
-                  [this, kind] { CompareWithMeter(kind); });
+  for (const TDataSetDesc& set : DataSets()) {
+    const auto k = static_cast<size_t>(set.Kind);
+    actCompare_[k] =
+        NewAction(QStr(set.Name), kCompareNames[k], [this, kind = set.Kind] { CompareWithMeter(kind); });
+  }
   actStop_ = NewAction(QStringLiteral("Остановить обмен данными"), "actStop", [this] { StopExchange(); });
   actStop_->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
   actStop_->setShortcut(Qt::Key_Escape);
@@ -464,7 +467,7 @@ void TMainForm::LoadSettings() {
   TProgramIniFile ini;
   lastConnection_ = listSettings_.LoadAtStart(ini, connectionFrame_->ConnectionList());
   if (listSettings_.StoredListUnreadable())
-    WorkLog()->AddLine(static_cast<int>(TLogLineKind::Error), listSettings_.LoadError());
+    WorkLog()->AddLine(TLogLineKind::Error, listSettings_.LoadError());
   connectionFrame_->CreateConnectionsGUI(&options_);
   WatchStoredConnectionList();
   // The command-line configurator may change the same list: every change is saved when made.
@@ -602,7 +605,7 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   const QString counts = Q(result.CountsText());
   lblResult_->setToolTip(counts);
   if (result.Kind == TJobKind::LinkCheck && result.Outcome == TJobOutcome::Succeeded) {
-    WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), result.LinkSummary);
+    WorkLog()->AddLine(TLogLineKind::Event, result.LinkSummary);
     // The result names the meter's number and firmware where it is looked for; the whole answer
     // (the model's long description too) is its hint and the work log's line.
     const TccnConnection* connection = result.Connection.get();

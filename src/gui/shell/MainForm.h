@@ -77,13 +77,13 @@ class TMainForm : public QMainWindow {
   void WriteNewPassword();
   // Asks the exchange to stop and waits for it with the wait window; the result becomes "Прервано".
   void StopExchange();
-  void SaveDataSet(int kind);
+  void SaveDataSet(TDataSetKind kind);
   // "Экспорт в текст…": the whole configuration, as a save of all parameters takes it, written as
   // the text form of its file.
   void ExportText();
   // Reads data set `kind` from the meter into the exchange storage (the program's values stay as
   // they are) and lists the parameters whose values differ; "Записать" there writes the set.
-  void CompareWithMeter(int kind);
+  void CompareWithMeter(TDataSetKind kind);
   void OpenFile();
   void ShowWhatsNew();
   void ShowSettings();
@@ -136,7 +136,7 @@ class TMainForm : public QMainWindow {
   static QString ReleaseNotesPath(const QString& programFolder);
 
   // The name proposed for saving data set `kind` when the current file is `current`.
-  static QString ProposedFileName(const QString& current, int kind);
+  static QString ProposedFileName(const QString& current, TDataSetKind kind);
   // Status-bar panel 1: model, "№" and number, and "@" and the meter's address for Lum.
   static QString ConnectionPanelText(const TccnConnection& connection);
 
@@ -178,7 +178,7 @@ class TMainForm : public QMainWindow {
   void RefreshToolButton(QToolButton* button, const std::array<QAction*, 3>& scopes);
   void SetResult(const QString& text, const QColor& color);
   bool Confirm(TSectionOperation operation) const;
-  void CollectDataSet(int kind, TParametersList& list) const;
+  void CollectDataSet(TDataSetKind kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
   void Restart(bool device);
   // Starts a job over the connection chosen in the connection section with `start`; false when it
@@ -271,7 +271,7 @@ class TMainForm : public QMainWindow {
 
   QAction* actNew_;
   QAction* actOpen_;
-  std::array<QAction*, 5> actSave_{};
+  std::array<QAction*, DataSetCount> actSave_{};
   QAction* actExportText_ = nullptr;
   QAction* actReport_ = nullptr;
   QAction* actExit_;
@@ -280,7 +280,7 @@ class TMainForm : public QMainWindow {
   QAction* actWritePassword_;
   std::array<QAction*, 3> actRead_{};
   std::array<QAction*, 3> actWrite_{};
-  std::array<QAction*, 5> actCompare_{};
+  std::array<QAction*, DataSetCount> actCompare_{};
   QAction* actStop_;
   QAction* actRestartDevice_;
   QAction* actRestartInterfaces_;

@@ -51,7 +51,7 @@ void TMainForm::NewConfiguration() {
   panels_[2]->clear();
   panels_[2]->setToolTip(QString());
   filePanelPath_.clear();
-  WorkLog()->AddLine(static_cast<int>(TLogLineKind::Event), "Новая конфигурация: заводские значения");
+  WorkLog()->AddLine(TLogLineKind::Event, "Новая конфигурация: заводские значения");
   MarkClean();
 }
 
@@ -71,7 +71,7 @@ bool TMainForm::ConfirmLosingChanges() {
   switch (ShowMessageDialog(QString::fromUtf8(kUnsavedQuestion), QString(), TMsgDlgType::mtConfirmation,
                             mbYes | mbNo | mbCancel)) {
     case mrYes:
-      SaveDataSet(0);
+      SaveDataSet(TDataSetKind::All);
       return !Unsaved();
     case mrNo:
       return true;

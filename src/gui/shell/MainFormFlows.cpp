@@ -163,19 +163,17 @@ void TMainForm::Write(const TParametersList& list, const QString& setName) {
   BeginComparison(list, setName, std::make_unique<TParametersList>(list));
 }
 
-void TMainForm::CompareWithMeter(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(DataSets().size()))
-    throw ECaseOutOfBounds("TMainForm.CompareWithMeter");
+void TMainForm::CompareWithMeter(TDataSetKind kind) {
   if (ExchangeRunning()) return;
   TParametersList compared;
   CollectDataSet(kind, compared);
   auto writeList = std::make_unique<TParametersList>();
   TParametersList chapterList;
-  for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
+  for (int chapter : DataSetDesc(kind).Chapters) {
     map_->GetChapterParameters(chapter, TSectionOperation::Write, chapterList);
     writeList->AddParams(chapterList);
   }
-  BeginComparison(compared, QStr(DataSets()[static_cast<size_t>(kind)].Name), std::move(writeList));
+  BeginComparison(compared, QStr(DataSetDesc(kind).Name), std::move(writeList));
 }
 
 void TMainForm::BeginComparison(const TParametersList& compared, const QString& setName,
@@ -306,8 +304,8 @@ void TMainForm::StopExchange() {
 
 // Files ------------------------------------------------------------------------------------------
 
-QString TMainForm::ProposedFileName(const QString& current, int kind) {
-  const TDataSetDesc& set = DataSets()[static_cast<size_t>(kind)];
+QString TMainForm::ProposedFileName(const QString& current, TDataSetKind kind) {
+  const TDataSetDesc& set = DataSetDesc(kind);
   QString base = Q(ChangeFileExt(current.toStdString(), ""));
   const QString suffix = QStringLiteral("_") + QStr(set.Suffix);
   if (!base.endsWith(suffix, Qt::CaseInsensitive)) base += suffix;
@@ -325,11 +323,10 @@ QString TMainForm::ConnectionPanelText(const TccnConnection& connection) {
   return parts.join(QLatin1Char(' '));
 }
 
-void TMainForm::CollectDataSet(int kind, TParametersList& list) const {
+void TMainForm::CollectDataSet(TDataSetKind kind, TParametersList& list) const {
   list.Clear();
   TParametersList chapterList;
-  for (int chapter : DataSets()[static_cast<size_t>(kind)].Chapters) {
-    if (chapter < 1 || chapter > 5) throw Exception("Неизвестный индекс раздела настроек");
+  for (int chapter : DataSetDesc(kind).Chapters) {
     map_->GetChapterParameters(chapter, TSectionOperation::Read, chapterList);
     list.AddParams(chapterList);
   }
@@ -348,9 +345,7 @@ void TMainForm::ShowFilePanel(const QString& prefix, const QString& path) {
   panel->setToolTip(prefix + path);
 }
 
-void TMainForm::SaveDataSet(int kind) {
-  if (kind < 0 || kind >= static_cast<int>(DataSets().size()))
-    throw ECaseOutOfBounds("TMainForm.SaveDataSet");
+void TMainForm::SaveDataSet(TDataSetKind kind) {
   TParametersList list;
   CollectDataSet(kind, list);
   if (list.Count() == 0) {
@@ -369,7 +364,7 @@ void TMainForm::SaveDataSet(int kind) {
   }
   checkedBeforeWrite_ = std::make_unique<TParametersList>(checked);
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
-  const QString setName = QStr(DataSets()[static_cast<size_t>(kind)].Name);
+  const QString setName = QStr(DataSetDesc(kind).Name);
   const QString proposed = ProposedFileName(fileName_, kind);
   const QString folder = StartFolder(proposed);
   QFileDialog dialog(this, QStringLiteral("Сохранить набор данных \"%1\" как...").arg(setName), folder,
@@ -382,19 +377,18 @@ void TMainForm::SaveDataSet(int kind) {
   const QString path = dialog.selectedFiles().first();
 
   TProtokolFrame* log = WorkLog();
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Сохранение файла");
-  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  log->AddLine(TLogLineKind::Heading, "Сохранение файла");
+  log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
   if (parameters_.DriversManager().WriteDataToFile(path.toStdString(), &list, setName.toStdString())) {
     fileName_ = path;
     untitled_ = false;
-    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
+    log->AddLine(TLogLineKind::Event, "Файл сохранен");
     if (!kept.empty())
-      log->AddLine(static_cast<int>(TLogLineKind::Event), "Значения, не прошедшие верификацию (" +
-                                                              std::to_string(kept.size()) +
-                                                              "), сохранены так, как они считаны из прибора");
+      log->AddLine(TLogLineKind::Event, "Значения, не прошедшие верификацию (" + std::to_string(kept.size()) +
+                                            "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
-    if (kind == 0) {
+    if (kind == TDataSetKind::All) {
       MarkClean();
     } else {
       for (const TIndexedParameter* p : list) readUnsaved_.erase(p->Index);
@@ -407,7 +401,7 @@ void TMainForm::SaveDataSet(int kind) {
     ShowError(QStringLiteral("Ошибка при записи данных в файл \"%1\"").arg(path) +
               (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause));
   }
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+  log->AddLine(TLogLineKind::Heading, "");
 }
 
 void TMainForm::OpenFile() {
@@ -436,8 +430,8 @@ void TMainForm::OpenFile() {
 
 bool TMainForm::LoadFile(const QString& path) {
   TProtokolFrame* log = WorkLog();
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Открытие файла");
-  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  log->AddLine(TLogLineKind::Heading, "Открытие файла");
+  log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
   TParametersList list;
   std::string description;
   TUnusedFileBytes unused;
@@ -458,13 +452,13 @@ bool TMainForm::LoadFile(const QString& path) {
     // The values arrive in the controls with the display posted just now; then they are clean.
     QMetaObject::invokeMethod(
         this, [this] { MarkClean(); }, Qt::QueuedConnection);
-    if (unused.Total() > 0) log->AddLine(static_cast<int>(TLogLineKind::Event), UnusedFileBytesText(unused));
-    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл открыт");
+    if (unused.Total() > 0) log->AddLine(TLogLineKind::Event, UnusedFileBytesText(unused));
+    log->AddLine(TLogLineKind::Event, "Файл открыт");
     ShowFilePanel(QStringLiteral("Был открыт файл: "), path);
   } else if (!IsTextPath(path)) {
     ShowFileReadError(path);
   }
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+  log->AddLine(TLogLineKind::Heading, "");
   return loaded;
 }
 
@@ -477,7 +471,7 @@ bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
   TDrivers& drivers = parameters_.Drivers();
   std::vector<TTextProblem> problems;
   if (TConfigurationText(*drivers.File(), drivers.Names()).Read(text, image, problems)) return true;
-  QString message = QStringLiteral("Ошибка при чтении файла \"%1\"").arg(path);
+  QString message = Q(FileReadErrorText(path.toStdString()));
   for (const TTextProblem& problem : problems) message += QStringLiteral("\r\n") + Q(problem.Text());
   ShowError(message);
   return false;
@@ -485,7 +479,7 @@ bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
 
 void TMainForm::ExportText() {
   TParametersList list;
-  CollectDataSet(0, list);
+  CollectDataSet(TDataSetKind::All, list);
   TParametersList checked;
   for (TIndexedParameter* p : list)
     if (!unverified_.count(p->Index)) checked.Add(p);
@@ -503,22 +497,21 @@ void TMainForm::ExportText() {
   TDrivers& drivers = parameters_.Drivers();
   const std::string text = TConfigurationText(*drivers.File(), drivers.Names())
                                .Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), list,
-                                                     std::string(DataSets()[0].Name)));
+                                                     std::string(DataSetDesc(TDataSetKind::All).Name)));
   TProtokolFrame* log = WorkLog();
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "Экспорт в текст");
-  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  log->AddLine(TLogLineKind::Heading, "Экспорт в текст");
+  log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
   if (WriteFileReplacing(path.toStdString(), text)) {
-    log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл сохранен");
+    log->AddLine(TLogLineKind::Event, "Файл сохранен");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
   } else {
     ShowError(QStringLiteral("Ошибка при записи данных в файл"));
   }
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+  log->AddLine(TLogLineKind::Heading, "");
 }
 
 void TMainForm::ShowFileReadError(const QString& path) {
-  const QString why = QString::fromStdString(FileReadFailureCause(path.toStdString()));
-  ShowError(QStringLiteral("Ошибка при чтении файла \"%1\"\r\n%2").arg(path, why));
+  ShowError(Q(FileReadErrorWithCause(path.toStdString(), "\r\n")));
 }
 
 // The commissioning report -----------------------------------------------------------------------
@@ -548,14 +541,14 @@ void TMainForm::SaveCommissioningReport() {
   else
     bytes = QByteArray::fromStdString(html);
   TProtokolFrame* log = WorkLog();
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), kReportSavingText);
-  log->AddLine(static_cast<int>(TLogLineKind::Event), "Файл: " + path.toStdString());
+  log->AddLine(TLogLineKind::Heading, kReportSavingText);
+  log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
   std::string error;
   if (WriteFileReplacing(path.toStdString(),
                          std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &error)) {
-    log->AddLine(static_cast<int>(TLogLineKind::Event), kReportSavedText);
+    log->AddLine(TLogLineKind::Event, kReportSavedText);
   } else {
     ShowError(Q(Format(kReportNotSavedText, {error})));
   }
-  log->AddLine(static_cast<int>(TLogLineKind::Heading), "");
+  log->AddLine(TLogLineKind::Heading, "");
 }

@@ -26,7 +26,8 @@ class TProtokolFrame : public QFrame, public IProtocolView {
 
   TProtocolManager& Manager() { return *manager_; }
   void AddLine(TLogLineKind kind, const QString& text);
-  void AddLine(int kind, const std::string& text) { manager_->AddLine(kind, text); }
+  void AddLine(TLogLineKind kind, const std::string& text) { manager_->AddLine(kind, text); }
+  void AddLine(TLogLineKind kind, const char* text) { manager_->AddLine(kind, text); }
 
   // The status-bar panel that echoes each new row.
   void RegisterStatusPanel(QLabel* panel);

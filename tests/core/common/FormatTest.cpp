@@ -106,4 +106,17 @@ TEST(Format, EscapedTextShowsForeignBytes) {
   for (const auto& [bytes, shown] : cases) EXPECT_EQ(EscapedText(bytes), shown) << shown;
 }
 
+// A comment or a message in one row of a listing: line breaks, tabs and other control characters
+// become spaces, everything else stays.
+TEST(Format, OneLineTextKeepsATableRowOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Щит №3", "Щит №3"},
+      {"a\r\nb", "a  b"},
+      {"\tпод\x1Fвалом\x7F", " под валом\x7F"},
+      {std::string("x\x00y", 3), "x y"},
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(OneLineText(text), shown) << shown;
+}
+
 }  // namespace

@@ -47,3 +47,16 @@ TEST(IPv4Text, TheFirstOctetIsTheLeastSignificantByte) {
   EXPECT_EQ(IPv4Text(0x04030201u), "1.2.3.4");
   EXPECT_EQ(IPv4Text(0xFFFFFFFFu), "255.255.255.255");
 }
+
+// The address of a meter's connection: the editor, the command line and the TCP channel take the
+// same texts.
+TEST(IPv4Text, AMeterIsReachedAtAValidAddressOtherThanBroadcast) {
+  const std::pair<const char*, bool> cases[] = {
+      {"192.168.0.1", true}, {"127.0.0.1", true},        {"0.0.0.0", true},
+      {"192.168.1", false},  {"255.255.255.255", false}, {"1.2.3.x", false},
+      {"", false},           {" 10.0.0.1", false},       {"meter.local", false},
+  };
+  for (const auto& [text, taken] : cases)
+    EXPECT_EQ(ParseMeterHostAddress(text).has_value(), taken) << '"' << text << '"';
+  EXPECT_EQ(ParseMeterHostAddress("1.2.3.4"), 0x04030201u);
+}

@@ -145,6 +145,14 @@ TEST(SectionCatalogueTest, WriteSwitchesChooseWhatAWriteSends) {
   // Reading ignores the switches.
   EXPECT_EQ(SectionParameterIndexes(S::DateTime, kRead, 0).size(), 18u);
   EXPECT_EQ(SectionDesc(S::DateTime).WriteSwitches.size(), 5u);
+  // Each named bit has its caption, in the bits' order; the window's boxes are captioned from here.
+  using namespace write_switch;
+  EXPECT_EQ(SectionDesc(S::DateTime).WriteSwitches.size(), size_t{kNtp} + 1);
+  EXPECT_EQ(SectionDesc(S::DateTime).WriteSwitches[kSeasonTime], "Запись сезонного времени");
+  EXPECT_EQ(SectionDesc(S::WorkRegime).WriteSwitches.size(), size_t{kAutoTransition} + 1);
+  EXPECT_EQ(SectionDesc(S::WorkRegime).WriteSwitches[kRegime], "Запись режима работы прибора");
+  EXPECT_EQ(SectionDesc(S::Interfaces).WriteSwitches.size(), size_t{kEthernet} + 1);
+  EXPECT_EQ(SectionDesc(S::Interfaces).WriteSwitches[kOrbis], "Запись настроек протокола \"Орбис\"");
 }
 
 TEST(SectionCatalogueTest, IECSectionsFollowTheirChannel) {
@@ -187,12 +195,24 @@ TEST(SectionCatalogueTest, ChaptersAndDataSets) {
   EXPECT_EQ(std::count(all.begin(), all.end(), pi::CurrentDateTime), 1);
 
   ASSERT_EQ(DataSets().size(), 5u);
-  EXPECT_EQ(DataSetParameterIndexes(3, kRead), ChapterParameterIndexes(2, kRead));
+  ASSERT_EQ(DataSets().size(), static_cast<size_t>(DataSetCount));
+  // Each set stands at its kind's place, is found by its command-line key, and holds exchange
+  // chapters only.
+  for (const TDataSetDesc& set : DataSets()) {
+    EXPECT_EQ(&DataSetDesc(set.Kind), &set) << set.Key;
+    EXPECT_EQ(DataSetOfKey(set.Key), set.Kind) << set.Key;
+    for (int chapter : set.Chapters) EXPECT_TRUE(Chapters()[chapter].ExchangeScope) << set.Key << chapter;
+  }
+  EXPECT_EQ(DataSetOfKey("iec1"), TDataSetKind::IECChannel1);
+  EXPECT_FALSE(DataSetOfKey("All"));
+  EXPECT_FALSE(DataSetOfKey(""));
+  EXPECT_THROW(DataSetDesc(static_cast<TDataSetKind>(DataSetCount)), ECaseOutOfBounds);
+  EXPECT_EQ(DataSetParameterIndexes(TDataSetKind::IECChannel1, kRead), ChapterParameterIndexes(2, kRead));
   // Reading and writing everything reaches every parameter but those no section carries: the
   // meter's start date, the passwords (written by their own command) and the telemeasuring interval
   // (set by its command).
-  const auto read = DataSetParameterIndexes(0, kRead);
-  const auto write = DataSetParameterIndexes(0, kWrite);
+  const auto read = DataSetParameterIndexes(TDataSetKind::All, kRead);
+  const auto write = DataSetParameterIndexes(TDataSetKind::All, kWrite);
   EXPECT_EQ(std::set<int>(read.begin(), read.end()).size(), read.size());
   std::set<int> present(read.begin(), read.end());
   present.insert(write.begin(), write.end());

@@ -77,7 +77,7 @@ class ConfigurationExchangeTest : public ::testing::Test {
     return c;
   }
 
-  void Run(uint8_t direction, const TParametersList& list) {
+  void Run(TCommandMode direction, const TParametersList& list) {
     const TccnConnection connection = Connection();
     commons_.DevSoftVersionInfo().RememberConnection(connection);
     ASSERT_TRUE(

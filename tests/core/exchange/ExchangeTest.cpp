@@ -105,13 +105,13 @@ class ExchangeTest : public ::testing::Test {
   }
 
   // One exchange from start to end, as the window runs it.
-  void Run(uint8_t direction, const TParametersList& list, const TccnConnection& connection) {
+  void Run(TCommandMode direction, const TParametersList& list, const TccnConnection& connection) {
     commons_.DevSoftVersionInfo().RememberConnection(connection);
     ASSERT_TRUE(
         commons_.StartExchange(connection, RequestThreadClassOf<TRequestThreadLum>(), direction, &list));
     commons_.ThreadManager().WaitForThread();
   }
-  void Run(uint8_t direction, const TParametersList& list) { Run(direction, list, Connection()); }
+  void Run(TCommandMode direction, const TParametersList& list) { Run(direction, list, Connection()); }
   // A first run that confirms the firmware; its notifications are forgotten.
   void ConfirmFirmware() {
     Run(cmRead, List({pi::WorkRegime}));

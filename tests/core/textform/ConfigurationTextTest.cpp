@@ -91,8 +91,8 @@ TParameters* ConfigurationTextTest::model = nullptr;
 TConfigurationText* ConfigurationTextTest::text = nullptr;
 
 TEST_F(ConfigurationTextTest, FactoryConfigurationAndPartialFilesComeBackByteForByte) {
-  const std::string all =
-      RoundTrip(FactorySaved(DataSetParameterIndexes(0, TSectionOperation::Read), "Все параметры"));
+  const std::string all = RoundTrip(
+      FactorySaved(DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read), "Все параметры"));
   // Headings in catalogue order, the title in the header block, one line per value.
   EXPECT_NE(all.find("[Файл]\nformat = 9"), std::string::npos);
   EXPECT_NE(all.find("description = Все параметры"), std::string::npos);
@@ -101,8 +101,8 @@ TEST_F(ConfigurationTextTest, FactoryConfigurationAndPartialFilesComeBackByteFor
   EXPECT_NE(all.find("\n" + std::to_string(pi::NtpPort) + " = "), std::string::npos);
   EXPECT_EQ(all.find("records ="), std::string::npos) << "a file saved from the window is in catalogue order";
 
-  const std::string config =
-      RoundTrip(FactorySaved(DataSetParameterIndexes(1, TSectionOperation::Read), "Конфигурация"));
+  const std::string config = RoundTrip(FactorySaved(
+      DataSetParameterIndexes(TDataSetKind::Configuration, TSectionOperation::Read), "Конфигурация"));
   EXPECT_EQ(config.find("[Протокол МЭК-Канал(1)"), std::string::npos) << "only what the file holds";
   // A few values in an order of their own, and a file with nothing.
   const std::string few =
@@ -133,7 +133,7 @@ TEST_F(ConfigurationTextTest, FilesOfEveryKindTheReaderTakesComeBackByteForByte)
   }
   TConfigurationImage odd;
   ASSERT_TRUE(ReadConfigurationImage(
-      Saved(DataSetParameterIndexes(0, TSectionOperation::Read), "Все параметры"), odd));
+      Saved(DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read), "Все параметры"), odd));
   odd.Records.push_back(odd.Records[5]);
   odd.Records[5].Value[0] ^= 0x55;
   odd.Records[7].ParameterIndex = 99999;
@@ -154,7 +154,8 @@ TEST_P(ConfigurationTextSimTest, FilesReadFromTheMeterComeBackByteForByte) {
   TSimFullRead read(GetParam());
   ASSERT_EQ(read.Failure(), "");
   TParametersList list;
-  for (int i : DataSetParameterIndexes(0, TSectionOperation::Read)) list.Add(read.Parameters()[i]);
+  for (int i : DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read))
+    list.Add(read.Parameters()[i]);
   const TConfigurationImage image =
       ImageOfStorage(*read.Parameters().Drivers().File(), read.Working(), list, "Все параметры");
   RoundTrip(ConfigurationFileBytes(image));
@@ -175,7 +176,7 @@ std::string WithValue(const std::string& written, int index, const std::string& 
 
 TEST_F(ConfigurationTextTest, OneEditedValueChangesThatParameterAlone) {
   const std::vector<uint8_t> bytes =
-      FactorySaved(DataSetParameterIndexes(0, TSectionOperation::Read), "Все параметры");
+      FactorySaved(DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read), "Все параметры");
   TConfigurationImage before;
   ASSERT_TRUE(ReadConfigurationImage(bytes, before));
   const std::string written = text->Write(before);
@@ -198,7 +199,7 @@ TEST_F(ConfigurationTextTest, OneEditedValueChangesThatParameterAlone) {
 }
 
 TEST_F(ConfigurationTextTest, TwoFilesThreeValuesApartDifferInThreeLines) {
-  const std::vector<int> all = DataSetParameterIndexes(0, TSectionOperation::Read);
+  const std::vector<int> all = DataSetParameterIndexes(TDataSetKind::All, TSectionOperation::Read);
   const std::vector<uint8_t> a = FactorySaved(all, "Все параметры");
   TConfigurationImage image;
   ASSERT_TRUE(ReadConfigurationImage(a, image));

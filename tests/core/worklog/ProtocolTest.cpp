@@ -37,8 +37,8 @@ TEST_F(ProtocolTest, KindsFillTheirColumns) {
   manager.AddLine(TLogLineKind::Error, "Ошибка");
   manager.AddLine(TLogLineKind::Failure, "Сбой");
   manager.AddLine(TLogLineKind::Attempt, "Попытка");
-  manager.AddLine(9, "ничего");
-  manager.AddLine(0, "ничего");
+  manager.AddLine(static_cast<TLogLineKind>(9), "ничего");
+  manager.AddLine(static_cast<TLogLineKind>(0), "ничего");
   ASSERT_EQ(log().Count(), 5);
   const std::string now = ProtocolTimeText(clock.WallNow());
   EXPECT_EQ(log()[0], (TOneProtocolRecord{"", "", "    Чтение", ""}));

@@ -127,7 +127,7 @@ class CompareFormTest : public QObject {
       form.CloseButton()->click();
       return form.result();
     });
-    window.CompareWithMeter(1);
+    window.CompareWithMeter(TDataSetKind::Configuration);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
 
@@ -177,7 +177,7 @@ class CompareFormTest : public QObject {
       form.CloseButton()->click();
       return form.result();
     });
-    window.CompareWithMeter(1);
+    window.CompareWithMeter(TDataSetKind::Configuration);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     for (int index : {pi::StartDateTimeWanted, pi::StopDateTimeWanted, pi::SummerTimeTransition,

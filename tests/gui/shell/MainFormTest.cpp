@@ -435,13 +435,14 @@ class MainFormTest : public QObject {
   }
 
   void savingProposesNamesAndOpeningRestoresTheValues() {
-    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), 1),
-             QStringLiteral("/data/site_все_конф.tarvik880c"));
-    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), 0),
+    QCOMPARE(
+        TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), TDataSetKind::Configuration),
+        QStringLiteral("/data/site_все_конф.tarvik880c"));
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_все.tarvik880c"), TDataSetKind::All),
              QStringLiteral("/data/site_все.tarvik880c"));
-    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_ВСЕ.tarvik880c"), 0),
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/site_ВСЕ.tarvik880c"), TDataSetKind::All),
              QStringLiteral("/data/site_ВСЕ.tarvik880c"));
-    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/a.b/x"), 3),
+    QCOMPARE(TMainForm::ProposedFileName(QStringLiteral("/data/a.b/x"), TDataSetKind::IECChannel1),
              QStringLiteral("/data/a.b/x_МЭК-Канал(1).tarvik880c"));
 
     TSimWindow stand(NoProfile(false));
@@ -460,7 +461,7 @@ class MainFormTest : public QObject {
       dialog.selectFile(path);
       return int(QDialog::Accepted);
     });
-    window->SaveDataSet(0);
+    window->SaveDataSet(TDataSetKind::All);
     QCOMPARE(title, QStringLiteral("Сохранить набор данных \"Все параметры\" как..."));
     QCOMPARE(proposed, Q(KnownFolders().DocumentsFolder()) + QStringLiteral("Безымянный_все.tarvik880c"));
     QVERIFY(QFileInfo::exists(path));
@@ -473,7 +474,7 @@ class MainFormTest : public QObject {
       proposed = static_cast<QFileDialog&>(d).selectedFiles().value(0);
       return int(QDialog::Rejected);
     });
-    window->SaveDataSet(1);
+    window->SaveDataSet(TDataSetKind::Configuration);
     QCOMPARE(proposed, FilePath(dir, QStringLiteral("site_все_конф.tarvik880c")));
 
     // Opening the file brings back what was saved.
@@ -699,7 +700,7 @@ class MainFormTest : public QObject {
     };
     TSeen seen;
     answer(&seen, false);
-    window->CompareWithMeter(1);
+    window->CompareWithMeter(TDataSetKind::Configuration);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(seen.row, (QStringList{QStringLiteral("7"), QStringLiteral("0")}));
@@ -713,7 +714,7 @@ class MainFormTest : public QObject {
              7);
 
     answer(&seen, true);
-    window->CompareWithMeter(1);
+    window->CompareWithMeter(TDataSetKind::Configuration);
     QVERIFY(stand.WaitForExchangeEnd());
     QTRY_VERIFY(!window->ExchangeRunning() && TModalSeam::PendingAnswers() == 0);
     QVERIFY(stand.WaitForExchangeEnd());
@@ -778,7 +779,7 @@ class MainFormTest : public QObject {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
     });
-    window->SaveDataSet(1);
+    window->SaveDataSet(TDataSetKind::Configuration);
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(LogTexts(window->WorkLog())
                 .contains(QStringLiteral(
@@ -918,7 +919,7 @@ class MainFormTest : public QObject {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
     });
-    window->SaveDataSet(0);  // no verification message: an error box would be left unanswered
+    window->SaveDataSet(TDataSetKind::All);  // no verification message: an error box would be left unanswered
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("office.tarvik880c[*] — ")));
     QVERIFY(!window->HasUnsavedChanges());
@@ -957,7 +958,7 @@ class MainFormTest : public QObject {
     QStringList said;
     AnswerMessage(mrOk, &said);
     SimulateFileWriteFailure(ENOSPC);
-    window->SaveDataSet(0);
+    window->SaveDataSet(TDataSetKind::All);
     SimulateFileWriteFailure(0);
     QCOMPARE(said,
              QStringList{
@@ -1033,11 +1034,11 @@ class MainFormTest : public QObject {
     };
     // Saving one IEC channel keeps the rest of the read unsaved.
     saveAs(QStringLiteral("iec1.tarvik880c"));
-    window->SaveDataSet(3);
+    window->SaveDataSet(TDataSetKind::IECChannel1);
     QVERIFY(meter.match(window->windowTitle()).hasMatch());
     QVERIFY(window->HasUnsavedChanges());
     saveAs(QStringLiteral("meter.tarvik880c"));
-    window->SaveDataSet(1);
+    window->SaveDataSet(TDataSetKind::Configuration);
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("meter_конф.tarvik880c[*] — ")) ||
             window->windowTitle().startsWith(QStringLiteral("meter.tarvik880c[*] — ")));
     QVERIFY(!window->isWindowModified());
@@ -1059,7 +1060,7 @@ class MainFormTest : public QObject {
     window->SelectChapter(0);
     QStringList shown;
     AnswerMessage(mrOk, &shown);
-    window->SaveDataSet(1);
+    window->SaveDataSet(TDataSetKind::Configuration);
     QTRY_COMPARE(shown.size(), 1);
     QVERIFY(shown[0].startsWith(QStringLiteral("Параметр \"Постоянная счетчика\". Значение = 999.")));
     QTRY_COMPARE(window->CurrentChapter(), 1);
@@ -1089,7 +1090,7 @@ class MainFormTest : public QObject {
         return form.result();
       });
       window->SelectChapter(0);
-      window->SaveDataSet(1);
+      window->SaveDataSet(TDataSetKind::Configuration);
       QTRY_VERIFY(listed.size() >= 2);
       QVERIFY2(listed.filter(QStringLiteral("Постоянная счетчика")).size() == 1 &&
                    listed.filter(QStringLiteral("Время перехода на летний период")).size() == 1,

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "core/common/Decimal.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
@@ -48,9 +49,8 @@ void TConfigMeterConstantFrame::BindDisplayers() {
   BindHandlers<TGUIDisplayerMeterConstant>(
       CreateDisplayer<TGUIDisplayerMeterConstant>(pi::MeterConstant), edMeterConstant,
       [this](TGUIDisplayerMeterConstant& d) {
-        bool ok = false;
-        const double value =
-            edMeterConstant->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        double value = 0;
+        const bool ok = ReadDecimal(edMeterConstant->text().toStdString(), value);
         if (!ok || !(value >= 0) || value > 4294967295.0)
           throw Exception(InvalidValueText(QString::fromUtf8(kConstantCaption)));
         d.Value().SetValue(static_cast<uint32_t>(std::llround(value)));

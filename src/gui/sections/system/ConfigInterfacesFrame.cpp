@@ -82,7 +82,7 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     portsGrid->addWidget(p.Box, 0, i);
   }
 
-  gbEthernet = NewWriteGroup(QStringLiteral("Запись настроек Ethernet"), panel);
+  gbEthernet = new TWriteGroup(TSectionId::Interfaces, write_switch::kEthernet, panel);
   gbEthernet->setObjectName(QStringLiteral("gbEthernet"));
   {
     auto* grid = new QGridLayout(gbEthernet);
@@ -154,7 +154,7 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     form->addRow(QStringLiteral("Время на подключение, с"), seConnectTime);
   }
 
-  gbOrbis = NewWriteGroup(QStringLiteral("Запись настроек протокола \"Орбис\""), panel);
+  gbOrbis = new TWriteGroup(TSectionId::Interfaces, write_switch::kOrbis, panel);
   gbOrbis->setObjectName(QStringLiteral("gbOrbis"));
   {
     auto* form = new QFormLayout(gbOrbis);

@@ -6,6 +6,7 @@
 
 #include "core/domain/Interfaces.h"
 #include "gui/sectionkit/ConfigAncestorFrame.h"
+#include "gui/sectionkit/WriteGroup.h"
 
 class QComboBox;
 class QGroupBox;
@@ -52,7 +53,7 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
   // offered, otherwise the first is chosen.
   void SetPortKind(int panel, int kind);
 
-  QGroupBox* gbEthernet;
+  TWriteGroup* gbEthernet;
   TIPAddressEdit* edIPAddress;
   TIPAddressEdit* edSubnetMask;
   TIPAddressEdit* edGateway;
@@ -65,7 +66,7 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
   QLineEdit* edModemInitAdd;
   QLineEdit* edPhoneNumber;
   QSpinBox* seConnectTime;
-  QGroupBox* gbOrbis;
+  TWriteGroup* gbOrbis;
   QSpinBox* seOrbisAddress;
 
  private:

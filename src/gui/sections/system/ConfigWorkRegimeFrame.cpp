@@ -73,7 +73,7 @@ TConfigWorkRegimeFrame::TConfigWorkRegimeFrame(TParameters* parameters, QWidget*
   red.setColor(QPalette::WindowText, Qt::red);
   lblCareful->setPalette(red);
 
-  gbWorkRegime = NewWriteGroup(QStringLiteral("Запись режима работы прибора"), panel);
+  gbWorkRegime = new TWriteGroup(TSectionId::WorkRegime, write_switch::kRegime, panel);
   gbWorkRegime->setObjectName(QStringLiteral("gbWorkRegime"));
   bgModes = new QButtonGroup(this);
   auto* modes = new QVBoxLayout(gbWorkRegime);
@@ -96,7 +96,7 @@ TConfigWorkRegimeFrame::TConfigWorkRegimeFrame(TParameters* parameters, QWidget*
   lblModeWarning->setPalette(red);
   lblModeWarning->hide();
 
-  gbAutoTransition = NewWriteGroup(QStringLiteral("Запись настроек автоматического перехода"), panel);
+  gbAutoTransition = new TWriteGroup(TSectionId::WorkRegime, write_switch::kAutoTransition, panel);
   gbAutoTransition->setObjectName(QStringLiteral("gbAutoTransition"));
   {
     auto* grid = new QGridLayout(gbAutoTransition);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "gui/sectionkit/ConfigAncestorFrame.h"
+#include "gui/sectionkit/WriteGroup.h"
 
 class QButtonGroup;
 class QDateEdit;
@@ -45,10 +46,10 @@ class TConfigWorkRegimeFrame : public TConfigAncestorSeparateFrame {
   QRadioButton* ModeButton(int code) const;
 
   QLabel* lblCareful;
-  QGroupBox* gbWorkRegime;
+  TWriteGroup* gbWorkRegime;
   QButtonGroup* bgModes;
   QLabel* lblModeWarning;
-  QGroupBox* gbAutoTransition;
+  TWriteGroup* gbAutoTransition;
   QDateEdit* dtpStartDate;
   QTimeEdit* dtpStartTime;
   QDateEdit* dtpStopDate;

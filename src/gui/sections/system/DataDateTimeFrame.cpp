@@ -19,8 +19,10 @@
 
 #include "core/common/Clock.h"
 #include "core/common/Exceptions.h"
+#include "core/domain/MeterClock.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
@@ -87,7 +89,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   lblStopModeNote->setFont(bold);
 
   // The date and time with the zone.
-  gbDateTime = NewWriteGroup(QStringLiteral("Запись времени и даты"), this);
+  gbDateTime = new TWriteGroup(TSectionId::DateTime, write_switch::kClock, this);
   dtpDate = NewDateEdit(gbDateTime);
   dtpTime = new QTimeEdit(gbDateTime);
   dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -122,7 +124,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   });
 
   // Seasonal time.
-  gbSeasonTime = NewWriteGroup(QStringLiteral("Запись сезонного времени"), this);
+  gbSeasonTime = new TWriteGroup(TSectionId::DateTime, write_switch::kSeasonTime, this);
   cbSeasonKind = new QComboBox(gbSeasonTime);
   FillChoices(cbSeasonKind, pi::SeasonTimeKind);
   cbSeasonKind->setCurrentIndex(1);
@@ -139,7 +141,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   }
 
   // The starts of the day, week and month.
-  gbIntervals = NewWriteGroup(QStringLiteral("Запись начала месяца, недели, суток"), this);
+  gbIntervals = new TWriteGroup(TSectionId::DateTime, write_switch::kDayWeekMonthStarts, this);
   seDayStartHour = NewSpin(0, 23, gbIntervals);
   cbWeekStartDay = new QComboBox(gbIntervals);
   FillChoices(cbWeekStartDay, pi::WeekStartDay);
@@ -153,7 +155,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   }
 
   // Clock corrections.
-  gbCorrection = NewWriteGroup(QStringLiteral("Запись коррекции времени"), this);
+  gbCorrection = new TWriteGroup(TSectionId::DateTime, write_switch::kCorrection, this);
   seAutoCorrection = NewSpin(-8, 8, gbCorrection);
   seSoftwareCorrection = NewSpin(-20, 20, gbCorrection);
   {
@@ -163,7 +165,7 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   }
 
   // NTP synchronisation.
-  gbNtp = NewWriteGroup(QStringLiteral("Запись параметров NTP"), this);
+  gbNtp = new TWriteGroup(TSectionId::DateTime, write_switch::kNtp, this);
   cbNtpEnabled = new QCheckBox(QStringLiteral("Разрешить NTP-синхронизацию времени"), gbNtp);
   edNtpAddress = new TIPAddressEdit(QStringLiteral("IP адрес NTP-сервера"), gbNtp);
   edNtpAddress->setText(QStringLiteral("192.168.0.2"));
@@ -232,16 +234,6 @@ TDataDateTimeFrame::TDataDateTimeFrame(QWidget* parent) : QFrame(parent), clock_
   layout->setColumnStretch(1, 1);
 }
 
-int TDataDateTimeFrame::OffsetToHours(int seconds) {
-  const double hours = seconds / 3600.0;
-  const double below = std::floor(hours);
-  const double fraction = hours - below;
-  if (fraction > 0.5) return static_cast<int>(below) + 1;
-  if (fraction < 0.5) return static_cast<int>(below);
-  const int even = static_cast<int>(below);
-  return even % 2 == 0 ? even : even + 1;
-}
-
 int TDataDateTimeFrame::TimeZonePosition(int hours) {
   // Position i is the zone i × 3600 s east of GMT.
   return hours >= 0 && hours < TimeZoneCount ? hours : -1;
@@ -249,7 +241,7 @@ int TDataDateTimeFrame::TimeZonePosition(int hours) {
 
 int TDataDateTimeFrame::TimeZoneHours() const {
   const int position = std::max(0, cbTimeZone->currentIndex());
-  return OffsetToHours(position * 3600);
+  return TimeZoneHoursOfOffset(position * 3600);
 }
 
 void TDataDateTimeFrame::ShowTimeZone(int hours) {
@@ -269,26 +261,12 @@ QDateTime TDataDateTimeFrame::ComputerLocalNow() const {
   return QDateTime(shifted.date(), shifted.time());
 }
 
-QString TDataDateTimeFrame::ClockOffsetText(qint64 seconds) {
-  if (seconds == 0) return QStringLiteral("Часы прибора совпадают с часами компьютера");
-  const qint64 a = seconds < 0 ? -seconds : seconds;
-  QStringList parts;
-  if (a >= 86400) parts << QStringLiteral("%1 сут").arg(a / 86400);
-  if (a % 86400 >= 3600) parts << QStringLiteral("%1 ч").arg(a % 86400 / 3600);
-  if (a % 3600 >= 60) parts << QStringLiteral("%1 мин").arg(a % 3600 / 60);
-  if (a % 60 != 0) parts << QStringLiteral("%1 с").arg(a % 60);
-  return seconds > 0 ? QStringLiteral("Часы прибора спешат на %1 относительно часов компьютера")
-                           .arg(parts.join(QLatin1Char(' ')))
-                     : QStringLiteral("Часы прибора отстают на %1 от часов компьютера")
-                           .arg(parts.join(QLatin1Char(' ')));
-}
-
 void TDataDateTimeFrame::ShowClockOffset() {
   const QDateTime meter(dtpDate->date(), dtpTime->time());
   const QDateTime now = ComputerLocalNow();
   const QDateTime computer(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
   if (!meter.isValid()) return ClearClockOffset();
-  lblClockOffset->setText(ClockOffsetText(computer.secsTo(meter)));
+  lblClockOffset->setText(QStr(ClockOffsetSentence(computer.secsTo(meter))));
 }
 
 void TDataDateTimeFrame::ClearClockOffset() { lblClockOffset->clear(); }
@@ -301,7 +279,7 @@ void TDataDateTimeFrame::CopyComputerTime() {
 
 bool TDataDateTimeFrame::TakeComputerTimeZone() {
   const std::optional<int> offset = ComputerUtcOffset ? ComputerUtcOffset() : std::nullopt;
-  const int hours = OffsetToHours(offset.value_or(DefaultComputerOffsetSeconds));
+  const int hours = TimeZoneHoursOfOffset(offset.value_or(DefaultComputerOffsetSeconds));
   const int position = TimeZonePosition(hours);
   if (position < 0) {
     ShowWarning(

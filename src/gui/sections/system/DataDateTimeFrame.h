@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/domain/SectionCatalogue.h"
+#include "gui/sectionkit/WriteGroup.h"
 
 class IClock;
 class QCheckBox;
@@ -37,8 +38,6 @@ class TDataDateTimeFrame : public QFrame {
 
   explicit TDataDateTimeFrame(QWidget* parent = nullptr);
 
-  // Seconds to whole hours, a half going to the even neighbour.
-  static int OffsetToHours(int seconds);
   // The list position of a zone `hours` east of GMT, or -1.
   static int TimeZonePosition(int hours);
 
@@ -63,14 +62,12 @@ class TDataDateTimeFrame : public QFrame {
   // in the label under the zone. Cleared when the pickers get values from elsewhere.
   void ShowClockOffset();
   void ClearClockOffset();
-  // "Часы прибора спешат на 1 мин 5 с относительно часов компьютера" and the like.
-  static QString ClockOffsetText(qint64 meterMinusComputerSeconds);
 
   // The ticked "Запись ..." boxes, bit i for the i-th group.
   TSectionSwitches WriteSwitches() const;
 
   QLabel* lblStopModeNote;
-  QGroupBox* gbDateTime;
+  TWriteGroup* gbDateTime;
   QDateEdit* dtpDate;
   QTimeEdit* dtpTime;
   QCheckBox* cbUseComputerTime;
@@ -78,7 +75,7 @@ class TDataDateTimeFrame : public QFrame {
   QLabel* lblClockOffset;
   QTimer* tmComputerTime;
 
-  QGroupBox* gbSeasonTime;
+  TWriteGroup* gbSeasonTime;
   QComboBox* cbSeasonKind;
   QRadioButton* rbSummerManual;
   QRadioButton* rbSummerAuto;
@@ -89,16 +86,16 @@ class TDataDateTimeFrame : public QFrame {
   QDateEdit* dtpWinter;
   QLineEdit* edWinterAuto;
 
-  QGroupBox* gbIntervals;
+  TWriteGroup* gbIntervals;
   QSpinBox* seDayStartHour;
   QComboBox* cbWeekStartDay;
   QSpinBox* seMonthStartDay;
 
-  QGroupBox* gbCorrection;
+  TWriteGroup* gbCorrection;
   QSpinBox* seAutoCorrection;
   QSpinBox* seSoftwareCorrection;
 
-  QGroupBox* gbNtp;
+  TWriteGroup* gbNtp;
   QCheckBox* cbNtpEnabled;
   TIPAddressEdit* edNtpAddress;
   QSpinBox* seNtpPort;

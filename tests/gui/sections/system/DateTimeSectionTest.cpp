@@ -84,20 +84,6 @@ class DateTimeSectionTest : public QObject {
 
   void cleanup() { CHECK_DIALOGS_DONE(); }
 
-  // The meter's clock against the computer's, in words.
-  void clockOffsetTexts() {
-    const std::pair<qint64, const char*> cases[] = {
-        {0, "Часы прибора совпадают с часами компьютера"},
-        {5, "Часы прибора спешат на 5 с относительно часов компьютера"},
-        {-3600, "Часы прибора отстают на 1 ч от часов компьютера"},
-        {86400 + 2 * 3600 + 3 * 60 + 4,
-         "Часы прибора спешат на 1 сут 2 ч 3 мин 4 с относительно часов компьютера"},
-        {-(2 * 86400 + 60), "Часы прибора отстают на 2 сут 1 мин от часов компьютера"},
-    };
-    for (const auto& [seconds, text] : cases)
-      QCOMPARE(TDataDateTimeFrame::ClockOffsetText(seconds), QString::fromUtf8(text));
-  }
-
   void eachBoxAddsItsGroupToAWrite() {
     auto section = Make<TConfigDateTimeFrame>();
     TDataDateTimeFrame& f = *section->DataFrame();
@@ -216,24 +202,6 @@ class DateTimeSectionTest : public QObject {
     Typed().Shortint(pi::TimeZone).SetValue(-2);
     QCOMPARE(Error([&] { Put({pi::TimeZone}); }),
              QStringLiteral("TDataDateTimeFrame.Часовой пояс для заданного значения смещения не найден"));
-  }
-
-  void hoursFromOffsets_data() {
-    QTest::addColumn<int>("seconds");
-    QTest::addColumn<int>("hours");
-    QTest::newRow("+5.5 h") << 19800 << 6;
-    QTest::newRow("+4.5 h") << 16200 << 4;
-    QTest::newRow("+3 h") << 10800 << 3;
-    QTest::newRow("+3 h 20 min") << 12000 << 3;
-    QTest::newRow("+3 h 40 min") << 13200 << 4;
-    QTest::newRow("-0.5 h") << -1800 << 0;
-    QTest::newRow("-1.5 h") << -5400 << -2;
-    QTest::newRow("+12.5 h") << 45000 << 12;
-  }
-  void hoursFromOffsets() {
-    QFETCH(int, seconds);
-    QFETCH(int, hours);
-    QCOMPARE(TDataDateTimeFrame::OffsetToHours(seconds), hours);
   }
 
   void computerClockAndZone() {
