@@ -20,10 +20,12 @@
 #include <thread>
 
 #include "cli/Fleet.h"
+#include "cli/GitBackup.h"
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/report/ReportBuilder.h"
 #include "sim/MeterSim.h"
 #include "tests/cli/CliTestSupport.h"
 
@@ -1071,6 +1073,39 @@ TEST(CliFleet, AReportTheDiskRefusesIsTheLastLine) {
     ReadFileBytes(errPath, printed);
     EXPECT_EQ(printed, "") << name;
   }
+}
+
+// An account git knows no author for: the backup is committed as the operator at this computer, and
+// the run says so; nothing is left staged.
+TEST(CliFleet, ABackupWithoutAGitIdentityIsSignedByTheOperator) {
+  TSimProcess sim({"--tcp", "0"});
+  TTempDir home;
+  TCliRunner cli(home);
+  AddConnection(cli, {"--factory-num", "880001", "--tcp", Tcp(sim)});
+  const std::string repo = home / "backup";
+  ASSERT_EQ(
+      std::system(
+          ("git init -q '" + repo + "' && git -C '" + repo + "' config user.useConfigOnly true").c_str()),
+      0);
+  const TCliResult r =
+      RunCliProcess(home, {"fleet", "read", "--set", "config", "--out-dir", home / "out", "--text-dir", repo},
+                    "/dev/null", {"GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const std::string who = OperatorName() + " <" + OperatorName() + "@" + ReportComputerName() + ">";
+  EXPECT_TRUE(Contains(r.Out, "В git не задан автор коммитов: коммит записан от имени " + who + "\n"))
+      << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "Изменения внесены в git: изменено файлов: 1\n")) << r.Out;
+  EXPECT_EQ(r.Err, "Выполнено на всех приборах: 1.\n");
+  std::string author;
+  if (FILE* pipe = ::popen(
+          ("git -C '" + repo + "' log -1 --format='%an <%ae>' && git -C '" + repo + "' status --porcelain")
+              .c_str(),
+          "r")) {
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) author.append(buffer, n);
+    ::pclose(pipe);
+  }
+  EXPECT_EQ(author, who + "\n");
 }
 
 // An expected file that is empty, or holds no value, is named as such, not taken for a meter with

@@ -96,6 +96,44 @@ TEST_F(CliTextForm, ErrorsInTheTextAreListedAndNothingIsWritten) {
   EXPECT_EQ(Bytes(out), "старое");
 }
 
+// A text with more faults than are listed says how many there were, and a huge key or line is
+// quoted by its beginning: the messages stay short whatever the text holds.
+TEST_F(CliTextForm, ManyErrorsAreCountedAndHugeInputIsQuotedInPart) {
+  const std::string huge(10 << 20, 'k');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string first;  // what the listing's first line says
+    int total;
+  } cases[] = {
+      {"seventy faults", "", "столбец 1: ожидается строка вида", 70},
+      {"a 10 MB key first", huge + " = 1\n", "столбец 1: неизвестный ключ \"" + huge.substr(0, 60) + "…\"",
+       71},
+  };
+  const std::string file = Saved("a.tarvik880c", {pi::NtpPort}), text = home_ / "many.txt",
+                    out = home_ / "out.tarvik880c";
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  const std::string exported = Bytes(text);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string content = exported + c.text;
+    for (int k = 0; k < 70; ++k) content += "что это " + std::to_string(k) + "\n";
+    Put(text, content);
+    const TCliResult r = cli_.Run({"import", text, "--out", out});
+    EXPECT_EQ(r.Code, 1);
+    std::vector<std::string> lines;
+    for (size_t pos = 0, end; (end = r.Err.find('\n', pos)) != std::string::npos; pos = end + 1)
+      lines.push_back(r.Err.substr(pos, end - pos));
+    ASSERT_EQ(lines.size(), 52u) << r.Err.substr(0, 2000);
+    EXPECT_NE(lines[0].find(c.first), std::string::npos) << lines[0].substr(0, 300);
+    EXPECT_EQ(lines[50], "Ошибок больше 50: всего " + std::to_string(c.total) + ", показаны первые 50");
+    EXPECT_EQ(lines[51], "Текст \"" + text + "\" не преобразован в файл конфигурации: ошибок: " +
+                             std::to_string(c.total) + ".");
+    EXPECT_LT(r.Err.size(), 16u << 10);
+    EXPECT_FALSE(FileExists(out));
+  }
+}
+
 // The PPP password stays out of the text, show and diff unless asked for; an import takes it from a
 // base file or refuses naming it, and never takes a value from the withheld line itself.
 TEST_F(CliTextForm, SecretsAreWithheldUnlessAskedAndTakenFromABase) {
