@@ -106,6 +106,10 @@ TEST_F(MeterJobTest, AReadBringsItsValuesAndNamesWhatTheChecksRefused) {
   EXPECT_EQ(r.Refused, std::vector<int>{pi::DayStartHour});
   EXPECT_EQ(Working().ElementAt(pi::DayStartHour)->Bytes()[0], 30);
   EXPECT_EQ(r.CountsText(), "");
+  // What it was, with whom, how it ended and when, as the window's last status panel says it.
+  EXPECT_EQ(r.FactoryNumber(), 880001);
+  EXPECT_FALSE(r.EndedAt.empty());
+  EXPECT_EQ(r.SummaryText(), "Чтение из прибора №880001: Успешно, " + r.EndedAt);
   // A job runs once.
   EXPECT_FALSE(job.Read(Connection(), List({pi::DayStartHour})));
   EXPECT_EQ(watcher_.Ended().size(), 1u);
@@ -121,6 +125,7 @@ TEST_F(MeterJobTest, ALinkCheckNamesTheMeterAndAComparisonLeavesTheProgramAlone)
   EXPECT_EQ(link.Firmware, "06.40");
   EXPECT_EQ(link.LinkSummary.rfind("Ответил прибор: Tarvik-8.80L", 0), 0u) << link.LinkSummary;
   EXPECT_NE(link.LinkSummary.find(", заводской №880001, ВПО v06.40"), std::string::npos) << link.LinkSummary;
+  EXPECT_EQ(link.SummaryText(), "Проверка связи с прибором №880001: Успешно, " + link.EndedAt);
 
   Working().ElementAt(pi::DayStartHour)->Bytes()[0] = 7;
   TMeterJob compare(commons_, &watcher_);
@@ -189,6 +194,7 @@ TEST_F(MeterJobTest, AWriteTheChecksRefuseSendsNothing) {
   const TJobResult& r = *job.Result();
   EXPECT_EQ(r.Outcome, TJobOutcome::NotStarted);
   EXPECT_EQ(r.OutcomeText(), "");
+  EXPECT_EQ(r.SummaryText(), "");
   const auto told = watcher_.verifications();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].kind, TVerificationTextKind::WriteStopped);

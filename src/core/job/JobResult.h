@@ -82,6 +82,11 @@ struct TJobResult {
   std::string CountsText() const;
   // The final message as the user is told it: the exchange's, the stop, or the refusal.
   std::string Message() const;
+  // What the job was, with whom, how it ended and when, in one line ("Чтение из прибора
+  // №880001: Успешно, 13.12.2026 14:05:10"); empty for a job not started.
+  std::string SummaryText() const;
+  // The meter's factory number as the connection names it; 0 when it names none.
+  int32_t FactoryNumber() const;
 };
 
 // The commissioning report of a write: its rows grouped by sections, the meter, the values before,

@@ -1,5 +1,8 @@
 #include "core/settings/ProgramIniFile.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 
@@ -13,6 +16,45 @@ const char* const kIniSectionWriting = "Запись";
 const char* const kIniKeyShowDifferences = "ОтличияПередЗаписью";
 const char* const kIniKeyReadBack = "ПроверкаЧтением";
 const char* const kIniKeyReadBeforeWrite = "ЧтениеПередЗаписью";
+const char* const kIniSectionWindow = "Окно";
+
+namespace {
+const char* const kIniKeyPlace = "Положение";
+const char* const kIniKeyMaximized = "Развернуто";
+// Followed by the widget's path.
+const char* const kIniKeySizesPrefix = "Размеры ";
+// More is not a window's splitter or header.
+constexpr size_t kMaxStoredSizes = 200;
+constexpr int kMaxCoordinate = 1 << 20;
+
+// "a,b,c" as numbers within ±kMaxCoordinate; null when anything else.
+std::optional<std::vector<int>> NumberList(const std::string& text) {
+  std::vector<int> numbers;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    size_t used = 0;
+    long value = 0;
+    try {
+      value = std::stol(item, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != item.size() || value < -kMaxCoordinate || value > kMaxCoordinate) return std::nullopt;
+    numbers.push_back(static_cast<int>(value));
+    if (numbers.size() > kMaxStoredSizes) return std::nullopt;
+    at = comma + 1;
+  }
+  return numbers;
+}
+
+std::string NumberListText(const std::vector<int>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? "," : "") + std::to_string(numbers[i]);
+  return text;
+}
+}  // namespace
 
 constexpr const char* kMixedEncodingsText =
     "Файл настроек \"%s\" не прочитан: раздел \"%s\" записан в другой кодировке, чем остальной файл";
@@ -178,4 +220,36 @@ bool TConnectionListSettings::SaveAtExit(TProgramIniFile& ini, const TccnConnect
   if (!(unreadable_ && list.Count() == 0)) ini.WriteConnectionList(list);
   ini.WriteLastConnection(lastConID);
   return ini.UpdateFile(error);
+}
+
+TWindowPlacement TProgramIniFile::ReadWindowPlacement() const {
+  TWindowPlacement placement;
+  if (const auto place = NumberList(ini_.ReadString(kIniSectionWindow, kIniKeyPlace, ""));
+      place && place->size() == 4 && (*place)[2] > 0 && (*place)[3] > 0) {
+    placement.Known = true;
+    placement.Left = (*place)[0];
+    placement.Top = (*place)[1];
+    placement.Width = (*place)[2];
+    placement.Height = (*place)[3];
+    placement.Maximized = ini_.ReadBool(kIniSectionWindow, kIniKeyMaximized, false);
+  }
+  const std::string prefix = FoldCase(kIniKeySizesPrefix);
+  for (const std::string& key : ini_.SectionKeys(kIniSectionWindow)) {
+    if (FoldCase(key).rfind(prefix, 0) != 0 || key.size() == prefix.size()) continue;
+    if (const auto sizes = NumberList(ini_.ReadString(kIniSectionWindow, key, "")))
+      placement.Sizes.emplace_back(key.substr(prefix.size()), *sizes);
+  }
+  return placement;
+}
+
+void TProgramIniFile::WriteWindowPlacement(const TWindowPlacement& placement) {
+  ini_.EraseSection(kIniSectionWindow);
+  if (placement.Known) {
+    ini_.WriteString(kIniSectionWindow, kIniKeyPlace,
+                     NumberListText({placement.Left, placement.Top, placement.Width, placement.Height}));
+    ini_.WriteBool(kIniSectionWindow, kIniKeyMaximized, placement.Maximized);
+  }
+  for (const auto& [path, sizes] : placement.Sizes)
+    if (!path.empty() && !sizes.empty() && path.find_first_of("=\r\n[]") == std::string::npos)
+      ini_.WriteString(kIniSectionWindow, kIniKeySizesPrefix + path, NumberListText(sizes));
 }

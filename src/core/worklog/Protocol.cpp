@@ -30,6 +30,14 @@ std::string ProtocolTimeText(IClock::WallTime time) {
   return buf;
 }
 
+std::string ProtocolDateForFileName(const std::string& protocolTime) {
+  // "dd.mm.yyyy"
+  if (protocolTime.size() < 10 || protocolTime[2] != '.' || protocolTime[5] != '.') return {};
+  for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (protocolTime[i] < '0' || protocolTime[i] > '9') return {};
+  return protocolTime.substr(6, 4) + '-' + protocolTime.substr(3, 2) + '-' + protocolTime.substr(0, 2);
+}
+
 TProtocolManager::TProtocolManager(IProtocolView* view, IClock* clock)
     : view_(view), clock_(clock ? clock : &DefaultClock()) {
   if (view_ == nullptr) throw EPreConditions(std::string(ClassName()) + ".Create");
