@@ -1,14 +1,12 @@
 #include "core/report/ReportBuilder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <tuple>
 #include <unordered_map>
 
 #include "core/common/Format.h"
+#include "core/common/SystemNames.h"
 #include "core/connections/ConModeText.h"
 #include "core/connections/Connection.h"
 #include "core/connections/ConnectionTypes.h"
@@ -362,15 +360,8 @@ TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameter
   return meter;
 }
 
-std::string ReportOperatorName() {
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) return pw->pw_name;
-  return std::to_string(::geteuid());
-}
+std::string ReportOperatorName() { return CurrentUserName(); }
 
-std::string ReportComputerName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
+std::string ReportComputerName() { return ComputerName(); }
 
 std::string ReportProgramText() { return std::string(kProgramFolderName) + ", версия " + KONFIG_VERSION; }

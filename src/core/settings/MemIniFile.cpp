@@ -1,7 +1,5 @@
 #include "core/settings/MemIniFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <charconv>
 #include <unordered_map>
@@ -39,8 +37,7 @@ std::string OtherEncoding(const std::string& text, bool readAsUtf8) {
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   // Only a missing file is empty; anything else that stops the read is an error to report.
-  struct stat st {};
-  if (::stat(fileName_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+  if (NothingAt(fileName_)) return;
   std::string bytes;
   if (ReadFileBytes(fileName_, bytes, &loadError_, kMaxFileSize)) Parse(bytes);
 }

@@ -1,9 +1,5 @@
 #include "core/settings/ProgramIniFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -74,29 +70,12 @@ const std::string kPreviousName = "Конфигуратор Tarvik-8.80(Vorn)";
 // Copies a file to a path where no file exists yet; never overwrites.
 void CopyWithoutOverwriting(const std::string& from, const std::string& to) {
   std::string bytes;
-  if (!ReadFileBytes(from, bytes)) return;
-  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(to.c_str());
+  if (ReadFileBytes(from, bytes)) CreateNewFile(to, bytes);
 }
 
 }  // namespace
 
-TSettingsMigration::~TSettingsMigration() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TSettingsMigration::~TSettingsMigration() = default;
 
 void TSettingsMigration::FirstAccess(const std::string& settingsPath) {
   std::lock_guard lock(mutex_);
@@ -105,14 +84,11 @@ void TSettingsMigration::FirstAccess(const std::string& settingsPath) {
   const size_t slash = settingsPath.find_last_of('/');
   if (slash == std::string::npos) return;
   const std::string lockPath = settingsPath.substr(0, slash + 1) + kSettingsMigrationLockName;
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    // Another instance of the program is running.
-    ::close(fd);
+  if (lock_.TryLock(lockPath) != TFileLock::TResult::Locked) {
+    // Another instance of the program is running (or the folder cannot hold the lock).
+    lock_.Release();
     return;
   }
-  fd_ = fd;
   const std::string oldPath = PreviousNameSettingsPath(settingsPath);
   if (oldPath != settingsPath && FileExists(oldPath) && !FileExists(settingsPath))
     CopyWithoutOverwriting(oldPath, settingsPath);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/FileLock.h"
 #include "core/connections/ConnectionList.h"
 #include "core/settings/KnownFolders.h"
 #include "core/settings/MemIniFile.h"
@@ -52,12 +53,12 @@ class TSettingsMigration {
 
   // Called with the settings file's path at every access; acts on the first call only.
   void FirstAccess(const std::string& settingsPath);
-  bool LockHeld() const { return fd_ >= 0; }
+  bool LockHeld() const { return lock_.Held(); }
 
  private:
   std::mutex mutex_;
   bool done_ = false;
-  int fd_ = -1;
+  TFileLock lock_;
 };
 
 // The run's migration state.

@@ -8,6 +8,7 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
 #include "core/common/FileIO.h"
+#include "core/common/Utf8Path.h"
 #include "core/names/IndexMarkup.h"
 
 std::string ProtocolPlainText(const TOneProtocolRecord& r) {
@@ -106,7 +107,7 @@ void TProtocolManager::RegisterStatusPanel(std::function<void(const std::string&
 
 void TProtocolManager::SaveToFile(const std::string& fileName, bool utf8) const {
   std::error_code ec;
-  std::filesystem::path target(fileName);
+  std::filesystem::path target = Utf8Path(fileName);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string text;
   for (const TOneProtocolRecord& r : protocol_.Records())

@@ -313,14 +313,14 @@ void TMainForm::CreateActions() {
   actManual_->setShortcut(QKeySequence::HelpContents);
   actManual_->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
   actAbout_ = NewAction(QStringLiteral("О программе"), "actAbout", [this] { ShowAbout(this); });
-  // F5 and F9 read and write the first scope there is, as the tool bar's buttons do; the menus
-  // show them beside that scope's action.
+  // F5 and F9 read and write the first scope there is, as the tool bar's buttons do. These two hold
+  // the keys; the key itself is bound to that first scope's action (RefreshToolButton), the one
+  // the menus show it beside. Two live bindings of one key cancel each other whenever both are in
+  // reach (the menu bar keeps the focus after its menus were used from the keyboard).
   actReadDefault_ = NewAction(QStringLiteral("Считать"), "actReadDefault", [this] { tbRead_->click(); });
   actReadDefault_->setShortcut(Qt::Key_F5);
   actWriteDefault_ = NewAction(QStringLiteral("Записать"), "actWriteDefault", [this] { tbWrite_->click(); });
   actWriteDefault_->setShortcut(Qt::Key_F9);
-  addAction(actReadDefault_);
-  addAction(actWriteDefault_);
   // Every action's hint names its shortcut.
   for (QAction* action : findChildren<QAction*>())
     if (!action->shortcut().isEmpty())
@@ -927,14 +927,10 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
       first = scope;
       break;
     }
-  // The menus show the key beside the scope it runs.
+  // The key runs the first scope there is, and the menus show it there.
   QAction* keyAction = button == tbRead_ ? actReadDefault_ : actWriteDefault_;
   const QKeySequence key = keyAction ? keyAction->shortcut() : QKeySequence();
-  for (QAction* scope : scopes) {
-    // Shown only: the key itself belongs to the window's action.
-    scope->setShortcut(scope == first ? key : QKeySequence());
-    scope->setShortcutContext(Qt::WidgetShortcut);
-  }
+  for (QAction* scope : scopes) scope->setShortcut(scope == first ? key : QKeySequence());
   const QString keyText =
       key.isEmpty() ? QString()
                     : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");

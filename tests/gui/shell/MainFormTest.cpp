@@ -1270,6 +1270,14 @@ class MainFormTest : public QObject {
     AnswerMessage(mrOk, &said);
     QTest::keyClick(window, Qt::Key_F5);
     QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});
+    // The menu bar keeps the focus after its menus were used from the keyboard (Alt, arrows,
+    // Enter) with nothing focused before: F5 still reads.
+    window->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(window->menuBar()->hasFocus());
+    said.clear();
+    AnswerMessage(mrOk, &said);
+    QTest::keyClick(window, Qt::Key_F5);
+    QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});
     // Ctrl+N, with nothing changed, asks nothing.
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     QVERIFY(!window->isWindowModified());
