@@ -1,8 +1,5 @@
 #include "cli/Cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -328,6 +325,10 @@ class TCliRun {
   // The outcome of a job: 0, or 1 with the final message kept for the end. The counts of a write
   // checked by reading back are said last, as the work log and the report say them.
   int Outcome(const TJobResult& result) {
+    // A meter that is not the connection's model is no failure, but said (a write's work log said
+    // it before the first write).
+    if (!result.ModelMismatch.empty())
+      output_.Message(Format(kModelMismatchWarningText, {result.ModelMismatch}));
     const bool told = !session_->Messages().empty();
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();
@@ -882,27 +883,27 @@ bool NewFilePath(const std::string& path, std::string& why) {
 }
 
 bool WritablePath(const std::string& path, std::string& why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
+  const TPathKind kind = PathKind(path);
+  if (kind != TPathKind::Missing) {
+    if (kind == TPathKind::Folder) {
       why = "это папка";
       return false;
     }
-    if (::access(path.c_str(), W_OK) != 0) {
-      why = errno == EROFS ? "файловая система доступна только для чтения" : "нет прав на запись в файл";
+    if (int err = 0; !MayWrite(path, &err)) {
+      why = err == EROFS ? "файловая система доступна только для чтения" : "нет прав на запись в файл";
       return false;
     }
     return true;
   }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (PathKind(folder) != TPathKind::Folder) {
     why = "папка \"" + folder + "\" не существует";
     return false;
   }
-  if (::access(folder.c_str(), W_OK) != 0) {
-    why = errno == EROFS ? "файловая система папки \"" + folder + "\" доступна только для чтения"
-                         : "нет прав на запись в папку \"" + folder + "\"";
+  if (int err = 0; !MayWrite(folder, &err)) {
+    why = err == EROFS ? "файловая система папки \"" + folder + "\" доступна только для чтения"
+                       : "нет прав на запись в папку \"" + folder + "\"";
     return false;
   }
   return true;

@@ -366,7 +366,7 @@ TEST(CliFleet, TheReportAsASpreadsheet) {
   EXPECT_EQ(cells[1][2], "s:Ввод 1");
   EXPECT_EQ(cells[1][3], "s:Успешно");
   EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
-  EXPECT_EQ(cells[1][5].rfind("s:Ответил прибор: ", 0), 0u) << cells[1][5];
+  EXPECT_EQ(cells[1][5].rfind("s:Ответил прибор по адресу 1: ", 0), 0u) << cells[1][5];
   ASSERT_EQ(cells[2].size(), 6u);
   EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
   EXPECT_EQ(cells[2][3], "s:Ошибка");

@@ -1,9 +1,5 @@
 #include "core/configfile/FileWorker.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -284,42 +280,10 @@ bool TCustomFileReader::ReadFile(const std::string& fileName) { return ReadFromF
 
 bool TCustomFileReader::ReadTitleOnly(const std::string& fileName) { return ReadFromFile(fileName, true); }
 
-namespace {
-
-bool ReadAt(int fd, uint64_t position, uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(position + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-class TFileHandle {
- public:
-  explicit TFileHandle(int fd) : fd_(fd) {}
-  ~TFileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly) {
-  // Never blocks: a FIFO without a writer would hold the open for ever; it is no file anyway.
-  TFileHandle file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.fd() < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-  uint64_t size = static_cast<uint64_t>(st.st_size);
+  TFileReader file(fileName);
+  if (!file.IsRegularFile()) return false;
+  const uint64_t size = file.Size();
   // A file far larger than any configuration is refused before a byte of it is loaded.
   if (size > kMaxConfigurationFileSize) return false;
 
@@ -328,16 +292,16 @@ bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly
   TSectionExtent sections[3];
   auto header = [&](uint64_t position, int32_t& id, int32_t& length) {
     uint8_t bytes[8];
-    if (!ReadAt(file.fd(), position, bytes, 8)) return false;
+    if (!file.ReadAt(position, bytes, 8)) return false;
     return ImageHeader(bytes, 0, id, length);
   };
   if (!CheckStructure(size, header, sections)) return false;
 
   try {
     std::vector<uint8_t> image(static_cast<size_t>(size));
-    if (!ReadAt(file.fd(), 0, image.data(), image.size())) return false;
+    if (!file.ReadAt(0, image.data(), image.size())) return false;
     uint8_t extra;
-    if (::pread(file.fd(), &extra, 1, static_cast<off_t>(size)) != 0) return false;  // still growing
+    if (file.ReadUpTo(size, &extra, 1) != 0) return false;  // still growing
     return Read(image, titleOnly);
   } catch (const std::bad_alloc&) {
     return false;

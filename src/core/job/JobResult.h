@@ -60,6 +60,9 @@ struct TJobResult {
   // Of a link check that succeeded: what answered, and its firmware.
   std::string LinkSummary;
   std::string Firmware;
+  // Of a link check or a write: why the meter does not fit the connection's device model (empty: it
+  // fits, or nothing read tells). A write says so in the work log before its first write.
+  std::string ModelMismatch;
 
   // Of a write: every parameter it was to send, once, with its value before, the value sent and the
   // read-back's verdict; their counts; where a failed write stopped; the meter as the report names
@@ -88,6 +91,11 @@ struct TJobResult {
   std::string LeftOutText() const;
   // The final message as the user is told it: the exchange's, the stop, or the refusal.
   std::string Message() const;
+  // What the job was, with whom, how it ended and when, in one line ("Чтение из прибора
+  // №880001: Успешно, 13.12.2026 14:05:10"); empty for a job not started.
+  std::string SummaryText() const;
+  // The meter's factory number as the connection names it; 0 when it names none.
+  int32_t FactoryNumber() const;
 };
 
 // The commissioning report of a write: its rows grouped by sections, the meter, the values before,

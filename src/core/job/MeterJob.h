@@ -90,6 +90,8 @@ class TMeterJob {
   void TakeWrites(TJobResult& result, const TRunEnd& end);
   // What of `held` the write of `list` leaves out, with the values held, and why.
   void TakeLeftOut(TJobResult& result, const TParametersList& list, const std::vector<int>& held);
+  // What the run has read of who the meter is (the link check's parameters), on the exchange thread.
+  TParameterValues ReportedIdentity() const;
   // A write refused before it started: every parameter it was to send, not written, and why.
   void NothingWritten(TJobResult& result, const TParametersList& list, const std::string& why,
                       bool readBefore);

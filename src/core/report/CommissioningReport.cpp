@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/Format.h"
+#include "core/exchange/MeterActions.h"
 
 const char* const kReportCleanFinalText = "Запись выполнена без ошибок.";
 const char* const kReportFromWindowText = "из окна программы";
@@ -234,6 +235,30 @@ void ParameterTables(std::string& html, const std::vector<TReportSection>& secti
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> ReportMeterLines(const TReportMeter& m) {
+  auto from = [](const std::string& value, const char* source) {
+    return value.empty() ? value : value + " (" + source + ")";
+  };
+  std::vector<std::pair<std::string, std::string>> lines;
+  const char* const connection = m.Listed ? kFromConnectionListText : kFromConnectionText;
+  const bool listed = !m.Model.empty() && m.Model == m.ListedModel;
+  lines.emplace_back("Модель", m.ModelReported ? from(m.Model, kFromMeterText)
+                               : listed        ? from(m.Model, connection)
+                                               : m.Model);
+  if (m.ModelReported && !m.ListedModel.empty())
+    lines.emplace_back("Модель подключения", from(m.ListedModel, connection));
+  lines.emplace_back("Заводской номер", from(m.FactoryNumber, connection));
+  if (!m.Address.empty())
+    lines.emplace_back("Адрес прибора",
+                       from(m.Address, m.Answered ? "прибор ответил по этому адресу" : connection));
+  lines.emplace_back("Версия ВПО", from(m.Firmware, kFromMeterText));
+  lines.emplace_back("Дата сборки ВПО", from(m.BuildDate, kFromMeterText));
+  lines.emplace_back("Подключение", m.Connection);
+  lines.emplace_back("Расхождение часов прибора", m.ClockOffset);
+  if (!m.Mismatch.empty()) lines.emplace_back("Несоответствие модели", m.Mismatch);
+  return lines;
+}
+
 std::string CommissioningReportHtml(const TCommissioningReport& r) {
   std::string html;
   size_t rows = 0;
@@ -260,12 +285,7 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   html += "</table>\n";
 
   html += "<h2>Прибор</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n";
-  Fact(html, "Модель", r.Meter.Model);
-  Fact(html, "Заводской номер", r.Meter.FactoryNumber);
-  Fact(html, "Версия ВПО", r.Meter.Firmware);
-  Fact(html, "Дата сборки ВПО", r.Meter.BuildDate);
-  Fact(html, "Подключение", r.Meter.Connection);
-  Fact(html, "Расхождение часов прибора", r.Meter.ClockOffset);
+  for (const auto& [key, value] : ReportMeterLines(r.Meter)) Fact(html, key.c_str(), value);
   html += "</table>\n";
 
   html +=

@@ -3,6 +3,7 @@
 // meter — who wrote what, when, to which meter, what the meter held before, and whether reading
 // it back confirmed each value. One self-contained HTML page, printable on A4, without scripts.
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the read-back of one written parameter ended.
@@ -41,13 +42,27 @@ struct TReportSection {
 };
 
 struct TReportMeter {
+  // The modification the meter reported; the connection's model when it reported none.
   std::string Model;
-  std::string FactoryNumber;
-  std::string Firmware;   // empty: not known
-  std::string BuildDate;  // empty: not known
+  std::string FactoryNumber;  // the connection list's
+  std::string Firmware;       // as the meter reported it; empty: not known
+  std::string BuildDate;      // empty: not known
   std::string Connection;
   std::string ClockOffset;  // empty: not known
+  // Where the facts come from: Model is what the meter reported; the connection's own model; the
+  // device address the requests went to, and whether the meter answered on it.
+  bool ModelReported = false;
+  std::string ListedModel;
+  bool Listed = true;  // the connection is one of the list, not made on the spot
+  std::string Address;
+  bool Answered = false;
+  // Why the meter does not fit the connection's model; empty: it fits, or nothing read tells.
+  std::string Mismatch;
 };
+
+// The report's lines on the meter, each fact with where it comes from: name and value (empty: not
+// known).
+std::vector<std::pair<std::string, std::string>> ReportMeterLines(const TReportMeter& meter);
 
 struct TCommissioningReport {
   std::string DateTime;  // when the write ended

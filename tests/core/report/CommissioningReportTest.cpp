@@ -24,8 +24,12 @@ TCommissioningReport Sample() {
   r.Operator = "ivanov";
   r.Computer = "notebook-7";
   r.ProgramVersion = "Конфигуратор, версия 1.0.0";
-  r.Meter = {"Tarvik-8.80L", "880001", "06.40", "14.03.2024", "Прямое TCP/IP: IP-адрес: 127.0.0.1",
-             "спешит на 3 с"};
+  r.Meter.Model = "Tarvik-8.80L";
+  r.Meter.FactoryNumber = "880001";
+  r.Meter.Firmware = "06.40";
+  r.Meter.BuildDate = "14.03.2024";
+  r.Meter.Connection = "Прямое TCP/IP: IP-адрес: 127.0.0.1";
+  r.Meter.ClockOffset = "спешит на 3 с";
   r.ConfigurationFile = "site.tarvik880c";
   r.ConfigurationSha256 = std::string(64, 'a');
   r.BeforeNote = "считаны из прибора перед записью";
