@@ -1150,8 +1150,8 @@ TEST(CliFleet, AnEmptyExpectedFileIsNamed) {
                                    "/880002.txt\" не читается: текст обрезан: нет завершающей строки \"end = "
                                    "число значений\", которой заканчивается текст, выгруженный программой "
                                    "(текст, написанный вручную, читается с --hand-written)"));
-  r = RunCliProcess(home,
-                    {"fleet", "diff", "--expected", expected, "--hand-written", "--out-dir", home / "out2"});
+  r = RunCliProcess(
+      home, {"fleet", "diff", "--expected", expected, "--hand-written", "--out-dir", home / "second-run"});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 2:\n" + empty +
                        NotDone(b, 880002, "Ошибка",

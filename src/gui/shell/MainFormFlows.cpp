@@ -502,7 +502,14 @@ bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
   }
   TDrivers& drivers = parameters_.Drivers();
   std::vector<TTextProblem> problems;
-  if (TConfigurationText(*drivers.File(), drivers.Names()).Read(text, image, problems)) return true;
+  const TConfigurationText reader(*drivers.File(), drivers.Names());
+  if (reader.Read(text, image, problems)) return true;
+  // A text without its closing line (exported before texts had one, or written by hand) opens as
+  // it did; a closing line with another count still marks a cut text.
+  if (problems.size() == 1 && problems[0].Cut && problems[0].Line == 0) {
+    problems.clear();
+    if (reader.Read(text, image, problems, nullptr, TTextOrigin::HandWritten)) return true;
+  }
   QString message = Q(FileReadErrorText(path.toStdString()));
   for (const TTextProblem& problem : problems) message += QStringLiteral("\r\n") + Q(problem.Text());
   ShowError(message);
