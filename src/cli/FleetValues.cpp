@@ -326,16 +326,21 @@ bool CheckColumnsInTemplate(const TFleetValues& values, const TParametersList& t
   return true;
 }
 
+// The design file with the program's drivers, as every check of a values table reads it.
+static bool ReadDesign(const std::string& templatePath, TParameters& parameters, TParametersList& fileList,
+                       std::string& error) {
+  RegisterStandardDrivers(parameters.Drivers());
+  std::string description;
+  if (parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) return true;
+  error = FileReadErrorWithCause(templatePath);
+  return false;
+}
+
 bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
                       const std::optional<std::vector<int>>& params, std::string& error) {
   TParameters parameters;
-  RegisterStandardDrivers(parameters.Drivers());
   TParametersList fileList;
-  std::string description;
-  if (!parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) {
-    error = FileReadErrorWithCause(templatePath);
-    return false;
-  }
+  if (!ReadDesign(templatePath, parameters, fileList, error)) return false;
   if (!CheckColumnsInTemplate(values, fileList, templatePath, error)) return false;
   std::vector<int> indexes;
   if (!WriteSelection(fileList, templatePath, params, values.Columns, *parameters.Drivers().Commands(),
@@ -406,13 +411,8 @@ bool CheckFleetDuplicates(const std::string& templatePath, const TFleetValues& v
   if (columns.empty() || meters.size() < 2) return true;
 
   TParameters parameters;
-  RegisterStandardDrivers(parameters.Drivers());
   TParametersList fileList;
-  std::string description;
-  if (!parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) {
-    error = FileReadErrorWithCause(templatePath);
-    return false;
-  }
+  if (!ReadDesign(templatePath, parameters, fileList, error)) return false;
   const TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
   const TPresentation presentation(parameters.Drivers().Names());
   for (const auto& [column, address] : columns) {
