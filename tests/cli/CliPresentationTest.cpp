@@ -39,12 +39,30 @@ TEST(CliPresentation, SetTakesBackEveryTextShowPrints) {
   ASSERT_EQ(shown.Code, 0) << shown.Err;
   const std::vector<std::string> lines = shown.OutLines();
   ASSERT_EQ(lines.size(), static_cast<size_t>(ParameterCount));
-  std::vector<std::string> args = {"set", copy};
-  for (const std::string& line : lines) args.push_back(line.substr(0, line.find('\t')) + "=" + ValueOf(line));
+  // The meter holds nominal voltages their fields would not take for its direct input: `set`
+  // refuses them as the fields do; every other value goes.
+  auto isVoltage = [](const std::string& line) {
+    const std::string index = line.substr(0, line.find('\t'));
+    return index == std::to_string(pi::NominalPhaseVoltage) ||
+           index == std::to_string(pi::NominalLineVoltage);
+  };
+  std::vector<std::string> args = {"set", copy}, expected, voltages;
+  for (const std::string& line : lines) {
+    (isVoltage(line) ? voltages : expected).push_back(line);
+    if (!isVoltage(line)) args.push_back(line.substr(0, line.find('\t')) + "=" + ValueOf(line));
+  }
+  ASSERT_EQ(voltages.size(), 2u);
   const TCliResult set = cli.Run(args);
   ASSERT_EQ(set.Code, 0) << set.Err;
   // The copy now says what the meter's file says, value for value.
-  EXPECT_EQ(cli.Run({"show", copy}).OutLines(), lines);
+  std::vector<std::string> copied = cli.Run({"show", copy}).OutLines();
+  std::erase_if(copied, isVoltage);
+  EXPECT_EQ(copied, expected);
+  for (const std::string& line : voltages) {
+    const TCliResult refused = cli.Run({"set", copy, line.substr(0, line.find('\t')) + "=" + ValueOf(line)});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_NE(refused.Err.find("— вне диапазона от "), std::string::npos) << refused.Err;
+  }
 }
 
 class CliEdgeValues : public ::testing::Test {

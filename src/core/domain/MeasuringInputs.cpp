@@ -19,6 +19,39 @@ TNominalVoltages DefaultNominalVoltages(TVoltageInputKind kind) {
   return {100.0 / kSqrt3, 100.0};
 }
 
+double EffectiveVoltageRatio(TVoltageInputKind kind, double ratio, bool ratiosUsed) {
+  const bool usable = ratio > 0 && std::isfinite(ratio);
+  return usable && ratiosUsed && kind == vikTransformer ? ratio : 1.0;
+}
+
+TVoltageRange NominalVoltageRange(TVoltageInputKind kind, double ratio, bool ratiosUsed, bool line) {
+  const double k = EffectiveVoltageRatio(kind, ratio, ratiosUsed);
+  const TNominalVoltages defaults = DefaultNominalVoltages(kind);
+  const double nominal = line ? defaults.Line : defaults.Phase;
+  return {k * (1 - kNominalVoltageTolerance) * nominal, k * (1 + kNominalVoltageTolerance) * nominal};
+}
+
+TNominalVoltageEntry EnterNominalVoltage(std::string_view text, TVoltageRange range) {
+  TNominalVoltageEntry entry;
+  const size_t first = text.find_first_not_of(' ');
+  const std::string trimmed(first == std::string_view::npos
+                                ? std::string_view()
+                                : text.substr(first, text.find_last_not_of(' ') - first + 1));
+  double value = 0;
+  if (trimmed.empty()) {
+    entry.Reason = "Значение не введено";
+  } else if (!ReadDecimal(trimmed, value)) {
+    entry.Reason = Format("\"%s\" — не число", {trimmed});
+  } else if (value < range.Min || value > range.Max) {
+    entry.Reason = Format("%s — вне диапазона от %s до %s",
+                          {trimmed, NominalVoltageText(range.Min), NominalVoltageText(range.Max)});
+  } else {
+    entry.Taken = true;
+    entry.Value = value;
+  }
+  return entry;
+}
+
 const std::string& TRatioEntry::Load(double ratio) { return held_ = RatioText(ratio); }
 
 float TRatioEntry::Take(std::string_view text) {
@@ -34,9 +67,7 @@ TMeasuringVoltages::TMeasuringVoltages()
       storedRatio_("Ошибка вычисления коэффициента трасформации напряжения. Обратитесь к разработчикам.") {}
 
 double TMeasuringVoltages::EffectiveRatio() const {
-  // A ratio that is no positive number (a meter holding nonsense) divides nothing.
-  const bool usable = ratio_ > 0 && std::isfinite(ratio_);
-  return usable && ratiosUsed_ && kind_ == vikTransformer ? ratio_ : 1.0;
+  return EffectiveVoltageRatio(kind_, ratio_, ratiosUsed_);
 }
 
 void TMeasuringVoltages::Load(TVoltageInputKind kind, double ratio, bool ratiosUsed, float storedPhase,
@@ -84,20 +115,16 @@ void TMeasuringVoltages::SetRatiosUsed(bool used) {
 }
 
 bool TMeasuringVoltages::EnterLine(double shown) {
-  const double x = shown / EffectiveRatio();
-  const double line = Defaults().Line;
-  const bool accepted =
-      x >= (1 - kNominalVoltageTolerance) * line && x <= (1 + kNominalVoltageTolerance) * line;
-  ApplyLine(accepted ? x : line);
+  const TVoltageRange range = NominalVoltageRange(kind_, ratio_, ratiosUsed_, true);
+  const bool accepted = shown >= range.Min && shown <= range.Max;
+  ApplyLine(accepted ? shown / EffectiveRatio() : Defaults().Line);
   return accepted;
 }
 
 bool TMeasuringVoltages::EnterPhase(double shown) {
-  const double x = shown / EffectiveRatio();
-  const double phase = Defaults().Phase;
-  const bool accepted =
-      x >= (1 - kNominalVoltageTolerance) * phase && x <= (1 + kNominalVoltageTolerance) * phase;
-  ApplyPhase(accepted ? x : phase);
+  const TVoltageRange range = NominalVoltageRange(kind_, ratio_, ratiosUsed_, false);
+  const bool accepted = shown >= range.Min && shown <= range.Max;
+  ApplyPhase(accepted ? shown / EffectiveRatio() : Defaults().Phase);
   return accepted;
 }
 
@@ -113,26 +140,19 @@ void TMeasuringVoltages::ApplyLine(double secondary) {
 
 TMeasuringVoltages::TEntry TMeasuringVoltages::EnterText(std::string_view text) {
   if (!EntryPending(text)) return TEntry::Unchanged;
-  double value = -1;
-  const bool number = ReadDecimal(text, value);
-  const TVoltageRange range = AllowedRange();
-  const bool taken = LineEditable() ? EnterLine(value) : EnterPhase(value);
-  if (taken) {
+  const TNominalVoltageEntry entry = EnterNominalVoltage(text, AllowedRange());
+  const TNominalVoltages defaults = Defaults();
+  const double k = EffectiveRatio();
+  if (LineEditable())
+    ApplyLine(entry.Taken ? entry.Value / k : defaults.Line);
+  else
+    ApplyPhase(entry.Taken ? entry.Value / k : defaults.Phase);
+  if (entry.Taken) {
     note_.clear();
     return TEntry::Taken;
   }
-  const std::string put = LineEditable() ? LineText() : PhaseText();
-  const size_t first = text.find_first_not_of(' ');
-  const std::string trimmed(first == std::string_view::npos
-                                ? std::string_view()
-                                : text.substr(first, text.find_last_not_of(' ') - first + 1));
-  if (trimmed.empty())
-    note_ = Format("Значение не введено: подставлено значение по умолчанию %s В.", {put});
-  else if (!number)
-    note_ = Format("\"%s\" — не число: подставлено значение по умолчанию %s В.", {trimmed, put});
-  else
-    note_ = Format("%s — вне диапазона от %s до %s: подставлено значение по умолчанию %s В.",
-                   {trimmed, NominalVoltageText(range.Min), NominalVoltageText(range.Max), put});
+  note_ = Format("%s: подставлено значение по умолчанию %s В.",
+                 {entry.Reason, LineEditable() ? LineText() : PhaseText()});
   return TEntry::Defaulted;
 }
 
@@ -146,9 +166,7 @@ bool TMeasuringVoltages::ApplyRatioText(std::string_view text) {
 }
 
 TVoltageRange TMeasuringVoltages::AllowedRange() const {
-  const double k = EffectiveRatio();
-  const double nominal = LineEditable() ? Defaults().Line : Defaults().Phase;
-  return {k * (1 - kNominalVoltageTolerance) * nominal, k * (1 + kNominalVoltageTolerance) * nominal};
+  return NominalVoltageRange(kind_, ratio_, ratiosUsed_, LineEditable());
 }
 
 float TMeasuringVoltages::StoredPhase() const {
@@ -203,9 +221,9 @@ bool ParseRatio(std::string_view text, double& ratio) {
   return true;
 }
 
-std::string LeftRatioText(std::string_view text) {
+std::string RatioRefusal(std::string_view text) {
   double ratio = 0;
-  return ParseRatio(text, ratio) ? std::string(text) : std::string("1");
+  return ParseRatio(text, ratio) ? std::string() : std::string("ожидается число больше 0");
 }
 
 bool IsNumberInputChar(char32_t ch) {

@@ -29,6 +29,26 @@ struct TVoltageRange {
   double Max = 0;
 };
 
+// The ratio the nominal voltages are shown and stored multiplied by: the transformer ratio when the
+// input is a transformer and the ratios are used in calculations, else 1 (a ratio that is no
+// positive number divides nothing).
+double EffectiveVoltageRatio(TVoltageInputKind kind, double ratio, bool ratiosUsed);
+// What a nominal voltage field takes: the kind's default (the line voltage's or the phase
+// voltage's) ±20 %, times the effective ratio.
+TVoltageRange NominalVoltageRange(TVoltageInputKind kind, double ratio, bool ratiosUsed, bool line);
+
+// A nominal voltage typed into its field, against the field's range. The one rule of what a
+// nominal voltage may be set to: the window puts the default in place of a value it does not take
+// (and says why in its note); a text read into a configuration is refused with the same reason.
+struct TNominalVoltageEntry {
+  bool Taken = false;
+  double Value = 0;  // the number typed, once taken
+  // Why it was not taken: "Значение не введено", "\"abc\" — не число",
+  // "300 — вне диапазона от 176 до 264".
+  std::string Reason;
+};
+TNominalVoltageEntry EnterNominalVoltage(std::string_view text, TVoltageRange range);
+
 // A transformer ratio box tied to the value the storage holds: the text that stands for that value
 // (as the storage put it, or as last taken). While the box shows that text the storage keeps its
 // value, so a ratio nobody changed goes back as the meter holds it, not as its text rounds it.
@@ -41,7 +61,7 @@ class TRatioEntry {
   const std::string& Load(double ratio);
   // Whether the box's text still stands for what the storage holds.
   bool Holds(std::string_view text) const { return text == held_; }
-  // The value a changed text stores (a text as LeftRatioText leaves it); from now on the text
+  // The value a changed text stores (one RatioRefusal takes); from now on the text
   // stands for what the storage holds.
   float Take(std::string_view text);
 
@@ -118,7 +138,7 @@ class TMeasuringVoltages {
   // The ratio box's text the voltages were computed with.
   const std::string& AppliedRatioText() const { return appliedRatio_; }
   bool RatioPending(std::string_view text) const { return text != appliedRatio_; }
-  // The ratio box left with `text` (as LeftRatioText leaves it): a text other than the applied one
+  // The ratio box left with `text`, a ratio RatioRefusal takes: a text other than the applied one
   // sets the ratio. True when the text was new (the voltages are shown again).
   bool ApplyRatioText(std::string_view text);
   // The storage's side of the ratio box.
@@ -154,8 +174,9 @@ std::string NominalVoltageText(double volts);
 std::string RatioText(double ratio);
 // A ratio box's text: a number (decimal comma, or a point) greater than 0.
 bool ParseRatio(std::string_view text, double& ratio);
-// A ratio box's text once the box is left: a text that is no number greater than 0 becomes "1".
-std::string LeftRatioText(std::string_view text);
+// Why a ratio box's text is no ratio (the rule of the boxes and of every text read into a
+// configuration): "ожидается число больше 0"; empty for a ratio.
+std::string RatioRefusal(std::string_view text);
 // A number typed into a ratio box or a limit cell: digits and the decimal separator (a typed point
 // counts as one); control characters pass.
 bool IsNumberInputChar(char32_t ch);

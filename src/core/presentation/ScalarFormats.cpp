@@ -293,6 +293,7 @@ std::string TTextFormat::Text(std::span<const uint8_t> bytes, const TFormatConte
 bool TTextFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext&,
                         TParseProblem& problem) const {
   const size_t room = maxLength_ > 0 ? static_cast<size_t>(maxLength_) : bytes.size();
+  if (std::string why; !Cp1251Only(text, why)) return problem.Fail(TParseProblem::Invalid, why);
   if (!PutFieldText(text, bytes, room))
     return problem.Fail(TParseProblem::Invalid, Format("не более %d символов", {static_cast<int>(room)}));
   return true;
@@ -459,7 +460,7 @@ bool TRatioFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const 
                          TParseProblem& problem) const {
   double ratio = 0;
   if (!ParseRatio(Trimmed(text), ratio))
-    return problem.Fail(TParseProblem::Invalid, "ожидается число больше 0");
+    return problem.Fail(TParseProblem::Invalid, RatioRefusal(Trimmed(text)));
   PutStoredFloat(static_cast<float>(ratio), bytes);
   return true;
 }
@@ -476,12 +477,22 @@ std::string TNominalVoltageFormat::Text(std::span<const uint8_t> bytes, const TF
   return NominalVoltageText(StoredFloat(bytes));
 }
 
-bool TNominalVoltageFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext&,
-                                  TParseProblem& problem) const {
-  // The section puts its default back for a voltage typed outside ±20 % of the input's nominal: a
-  // typing aid, not a check (the meter holds any voltage its verifier passes).
+bool TNominalVoltageFormat::Parse(std::string_view text, std::span<uint8_t> bytes,
+                                  const TFormatContext& context, TParseProblem& problem) const {
   double volts = 0;
   if (!ReadDecimal(text, volts)) return problem.Fail(TParseProblem::Invalid, "ожидается число");
+  // The field's own range, in the input kind and ratio the same configuration holds: what the
+  // section would put its default in place of is refused here, with the section's reason.
+  const std::span<const uint8_t> kind = context.Of(pi::VoltageInput);
+  if (kind.size() == 1 && kind[0] <= vikTransformer) {
+    const std::span<const uint8_t> ratio = context.Of(pi::VoltageTransformerRatio);
+    const std::span<const uint8_t> use = context.Of(pi::TransformationUse);
+    const TVoltageRange range = NominalVoltageRange(
+        static_cast<TVoltageInputKind>(kind[0]), ratio.size() == sizeof(float) ? StoredFloat(ratio) : 1.0,
+        use.size() == 1 ? RatiosUsedFromCode(use[0]) : true, context.Index == pi::NominalLineVoltage);
+    const TNominalVoltageEntry entry = EnterNominalVoltage(text, range);
+    if (!entry.Taken) return problem.Fail(TParseProblem::Refused, entry.Reason + " В.");
+  }
   PutStoredFloat(static_cast<float>(volts), bytes);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "core/common/Format.h"
 #include "core/common/IPv4Text.h"
 #include "gui/binding/NotSetDate.h"
+#include "gui/ix/FieldMarks.h"
 
 namespace {
 const QDate kDateTimeEpoch(1899, 12, 30);
@@ -47,6 +48,15 @@ double QtToDateTime(const QDateTime& value) {
   return days >= 0 ? days + fraction : days - fraction;
 }
 
+int TakeSpinNumber(QSpinBox* spin) {
+  spin->interpretText();
+  if (HasFieldMark(spin, TFieldMark::Entry))
+    throw Exception(FieldMarkText(spin, TFieldMark::Entry).toStdString());
+  return spin->value();
+}
+
+void PutDone(void* control) { ClearFieldMark(MarkedField(control), TFieldMark::Entry); }
+
 std::string InvalidValueText(const QString& caption) {
   return Format("Значение параметра \"%s\" некорректно.", {caption.toStdString()});
 }
@@ -59,7 +69,7 @@ TGUIDisplayerBoolean* BindCheckBox(TGUIDisplayerBoolean* displayer, QAbstractBut
 
 TGUIDisplayerFloat* BindFloatEdit(TGUIDisplayerFloat* displayer, TCustomIxEdit* edit) {
   return BindHandlers<TGUIDisplayerFloat>(
-      displayer, edit, [edit](TGUIDisplayerFloat& d) { d.Value().SetValue(edit->Value()); },
+      displayer, edit, [edit](TGUIDisplayerFloat& d) { d.Value().SetValue(edit->TakenValue()); },
       [edit](TGUIDisplayerFloat& d) { edit->SetValue(d.Value().Value()); });
 }
 

@@ -26,10 +26,12 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 #include "core/params/DriverGUI.h"
 #include "gui/binding/BindingEdits.h"
 #include "gui/ix/IxEdit.h"
@@ -51,6 +53,22 @@ double QtToDateTime(const QDateTime& value);
 // The texts of a take handler that cannot convert the control's content.
 std::string InvalidValueText(const QString& caption);
 
+// What a spin box holds once its text is taken (a text still being typed counts). An entry the
+// field refuses (a number outside its range) raises with the field's reason.
+int TakeSpinNumber(QSpinBox* spin);
+// `value` as the stored kind V; a number V cannot hold raises rather than wraps.
+template <class V>
+V StoredNumber(long long value) {
+  if (value < static_cast<long long>(std::numeric_limits<V>::min()) ||
+      value > static_cast<long long>(std::numeric_limits<V>::max()))
+    throw Exception(Format("Значение = %d. Допустимый диапазон: от %d до %d.",
+                           {value, static_cast<long long>(std::numeric_limits<V>::min()),
+                            static_cast<long long>(std::numeric_limits<V>::max())}));
+  return static_cast<V>(value);
+}
+// A put leaves the control as the storage holds it: an entry it refused is gone.
+void PutDone(void* control);
+
 // The generic binding ------------------------------------------------------------------------------
 
 // Sets the control and typed handlers (either may be empty).
@@ -62,6 +80,7 @@ D* BindHandlers(D* displayer, void* control, std::function<void(D&)> take, std::
   displayer->OnPutValue = put ? TGUIDisplayerHandler([put](TGUIDisplayer& d) {
     const TBindingEdits::TPutting putting;
     put(static_cast<D&>(d));
+    PutDone(d.Control);
   })
                               : TGUIDisplayerHandler();
   return displayer;
@@ -98,16 +117,13 @@ D* BindCheckBox(D* displayer, QAbstractButton* box) {
       [box](D& d) { box->setChecked(d.Value().Value() != 0); });
 }
 
-// The spin box's value is the stored number (the spin box keeps it within its own range).
+// The spin box's value is the stored number; a number outside the field's range is refused, not
+// cut.
 template <IntegerDisplayer D>
 D* BindSpinBox(D* displayer, QSpinBox* spin) {
   using V = decltype(displayer->Value().Value());
   return BindHandlers<D>(
-      displayer, spin,
-      [spin](D& d) {
-        spin->interpretText();
-        d.Value().SetValue(static_cast<V>(spin->value()));
-      },
+      displayer, spin, [spin](D& d) { d.Value().SetValue(StoredNumber<V>(TakeSpinNumber(spin))); },
       [spin](D& d) { spin->setValue(static_cast<int>(d.Value().Value())); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/channels/PCAComPort.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/ix/TypedList.h"
 
 const std::vector<uint32_t>& EditableBaudrates() {
   static const std::vector<uint32_t> speeds = {100,   300,   600,   1200,  2400,   4800,   9600,   14400,
@@ -37,14 +38,12 @@ TccnEditComPortFrame::TccnEditComPortFrame(QWidget* owner, bool fixedSpeeds)
     : TccnEditFrame(owner), fixedSpeeds_(fixedSpeeds) {
   setObjectName(QStringLiteral("TccnEditComPortFrame"));
   cbxPortName_ = AddChoice(QStringLiteral("Com-порт"), "cbxPortName", {});
-  cbxPortName_->setEditable(true);
-  cbxPortName_->setInsertPolicy(QComboBox::NoInsert);
+  KeepTypedText(cbxPortName_);
   QStringList speeds;
   for (uint32_t s : fixedSpeeds ? OpticalHeadBaudrates() : EditableBaudrates()) speeds << QString::number(s);
   cbxBaudrate_ = AddChoice(QStringLiteral("Скорость обмена"), "cbxBaudrate", speeds);
   if (!fixedSpeeds) {
-    cbxBaudrate_->setEditable(true);
-    cbxBaudrate_->setInsertPolicy(QComboBox::NoInsert);
+    KeepTypedText(cbxBaudrate_);
     // Only digits can be typed (control keys still work).
     cbxBaudrate_->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cbxBaudrate_));

@@ -7,6 +7,7 @@
 
 #include "core/domain/ChoiceNames.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/sectionkit/CodeBox.h"
 
 QComboBox* NewIECSettingChoice(QWidget* parent, const char* name, int index, int initial) {
@@ -24,8 +25,8 @@ std::vector<int64_t> IECSettingCodes(int index) {
 
 QSpinBox* NewIECSettingNumber(QWidget* parent, const char* name, int minimum, int maximum, int initial,
                               int step) {
-  auto* spin = Named(new QSpinBox(parent), name);
-  spin->setRange(minimum, maximum);
+  auto* spin = Named(new TRangeSpinBox(parent), name);
+  spin->SetAllowedRange(minimum, maximum);
   spin->setSingleStep(step);
   spin->setValue(initial);
   spin->setMinimumWidth(100);

@@ -6,10 +6,15 @@
 #include <cmath>
 
 #include "core/common/Decimal.h"
+#include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/TextCanvas.h"
 
-TCustomIxEdit::TCustomIxEdit(QWidget* parent) : QLineEdit(parent) { SetValue(0); }
+TCustomIxEdit::TCustomIxEdit(QWidget* parent) : QLineEdit(parent) {
+  SetValue(0);
+  connect(this, &QLineEdit::textEdited, this, [this] { Check(); });
+}
 
 bool TCustomIxEdit::ReadNumber(const QString& text, double& value) {
   // The edit writes and takes numbers with the decimal comma only.
@@ -20,19 +25,33 @@ QString TCustomIxEdit::FormatValue(float value) const {
   return QStr(DecimalText(value, symbolsAfterDecimal_, positiveValueSign_));
 }
 
-float TCustomIxEdit::Clamp(float value) {
-  if (maxValue_ == minValue_) return value;
-  if (!(value >= minValue_)) {  // below, or not comparable
-    if (OnLessThenMin) {
-      OnLessThenMin(*this);
-    }
-    return minValue_;
+QString TCustomIxEdit::Refusal() const {
+  double v = 0;
+  const QString typed = text().trimmed();
+  if (!ReadNumber(typed, v))
+    return typed.isEmpty() ? QStringLiteral("Значение не введено.")
+                           : QStringLiteral("\"%1\" — не число.").arg(typed);
+  if (maxValue_ == minValue_ || (v >= minValue_ && v <= maxValue_)) return {};
+  const std::string pattern = symbolsAfterDecimal_ > 0 ? "0." + std::string(symbolsAfterDecimal_, '#') : "0";
+  return QStringLiteral("Значение = %1. Допустимый диапазон: от %2 до %3.")
+      .arg(typed, QStr(FormatFloat(pattern, minValue_)), QStr(FormatFloat(pattern, maxValue_)));
+}
+
+void TCustomIxEdit::Check() {
+  const QString refusal = Refusal();
+  if (refusal.isEmpty()) {
+    ClearFieldMark(this, TFieldMark::Entry);
+    return;
   }
-  if (value > maxValue_) {
-    if (OnBiggerThanMax) OnBiggerThanMax(*this);
-    return maxValue_;
+  const bool already =
+      HasFieldMark(this, TFieldMark::Entry) && FieldMarkText(this, TFieldMark::Entry) == refusal;
+  SetFieldMark(this, TFieldMark::Entry, refusal);
+  if (already) return;
+  double v = 0;
+  if (ReadNumber(text(), v)) {
+    if (v < minValue_ && OnLessThenMin) OnLessThenMin(*this);
+    if (v > maxValue_ && OnBiggerThanMax) OnBiggerThanMax(*this);
   }
-  return value;
 }
 
 float TCustomIxEdit::ReadText() const {
@@ -42,18 +61,27 @@ float TCustomIxEdit::ReadText() const {
 
 float TCustomIxEdit::Value() {
   const float read = ReadText();
-  if (!valueHotCheck_) return read;
-  const float clamped = Clamp(read);
-  setText(FormatValue(clamped));
-  return clamped;
+  if (valueHotCheck_ && Refusal().isEmpty()) setText(FormatValue(read));
+  return read;
 }
 
-void TCustomIxEdit::SetValue(float value) { setText(FormatValue(Clamp(value))); }
+float TCustomIxEdit::TakenValue() {
+  Check();
+  if (const QString refusal = Refusal(); !refusal.isEmpty()) throw Exception(refusal.toStdString());
+  return Value();
+}
+
+void TCustomIxEdit::SetValue(float value) {
+  setText(FormatValue(value));
+  ClearFieldMark(this, TFieldMark::Entry);
+}
 
 void TCustomIxEdit::SetSymbolsAfterDecimal(uint8_t symbols) {
+  const bool taken = Refusal().isEmpty();
   const float read = ReadText();
   symbolsAfterDecimal_ = symbols;
-  SetValue(read);
+  // A text the field refuses stays as typed.
+  if (taken) SetValue(read);
 }
 
 void TCustomIxEdit::keyPressEvent(QKeyEvent* event) {
@@ -83,6 +111,10 @@ void TCustomIxEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TCustomIxEdit::focusOutEvent(QFocusEvent* event) {
-  SetValue(ReadText());
+  // A number the field takes is shown in its format; anything else stays as typed, marked.
+  if (Refusal().isEmpty())
+    setText(FormatValue(ReadText()));
+  else if (isModified())
+    Check();
   QLineEdit::focusOutEvent(event);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// A numeric edit box: holds a single-precision value, clamped to [MinValue, MaxValue] (no range
-// when the two are equal), shown with a fixed number of decimals and the Russian decimal comma.
+// A numeric edit box: holds a single-precision value within [MinValue, MaxValue] (no range when the
+// two are equal), shown with a fixed number of decimals and the Russian decimal comma. What is
+// typed is never cut or replaced: a number outside the range, or a text that is no number, stays
+// as typed and the field is marked as refusing it, with why in its hint, until it holds a number it
+// takes. A value put into it is shown as it is, in range or not.
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>
@@ -11,11 +14,15 @@ class TCustomIxEdit : public QLineEdit {
  public:
   explicit TCustomIxEdit(QWidget* parent = nullptr);
 
-  // Reads the text (unreadable text is MinValue) and clamps it; with ValueHotCheck the clamped
-  // value is also written back.
+  // Reads the text (unreadable text is MinValue); with ValueHotCheck a number the field takes is
+  // shown again in its format.
   float Value();
-  // Clamps and shows the value.
+  // The number typed, for a take: a text the field refuses raises Exception with why.
+  float TakenValue();
+  // Shows the value (out of range or not); an entry refused before is gone.
   void SetValue(float value);
+  // Why the text is not taken ("Значение = 25. Допустимый диапазон: от -20 до 20."); empty when it is.
+  QString Refusal() const;
 
   float MinValue() const { return minValue_; }
   void SetMinValue(float value) { minValue_ = value; }
@@ -31,7 +38,7 @@ class TCustomIxEdit : public QLineEdit {
   bool AutoSelect() const { return autoSelect_; }
   void SetAutoSelect(bool on) { autoSelect_ = on; }
 
-  // Fired after a value was raised to MinValue or lowered to MaxValue.
+  // Fired when a number below MinValue, or above MaxValue, is refused.
   std::function<void(TCustomIxEdit& sender)> OnLessThenMin;
   std::function<void(TCustomIxEdit& sender)> OnBiggerThanMax;
 
@@ -46,8 +53,9 @@ class TCustomIxEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  float Clamp(float value);
   float ReadText() const;
+  // Marks the field, or takes the mark off, for the text it holds now.
+  void Check();
 
   float minValue_ = 0;
   float maxValue_ = 0;

@@ -14,14 +14,17 @@
 #include "core/names/IndexMarkup.h"
 #include "core/params/DriverGUI.h"
 #include "gui/binding/BindingEdits.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/services/DialogButtons.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 
 namespace {
 
-const char* const kRefused = "konfigRefused";
-const char* const kValueBefore = "konfigRefusedValue";
+// What the control showed when a mark was put on, per mark: a change of it takes the mark off.
+QByteArray ValueBeforeProperty(TFieldMark mark) {
+  return QByteArray("konfigMarkedValue") + QByteArray::number(static_cast<int>(mark));
+}
 
 // What the control shows, to tell a change from a field merely left (a spin box reports leaving
 // as a finished edit).
@@ -33,37 +36,37 @@ QString Shown(const QWidget* control) {
     return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   QStringList texts;
   for (const QLineEdit* edit : control->findChildren<QLineEdit*>()) texts << edit->text();
+  for (const QAbstractButton* button : control->findChildren<QAbstractButton*>())
+    texts << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  for (const QComboBox* box : control->findChildren<QComboBox*>()) texts << box->currentText();
   return texts.join(QLatin1Char('\n'));
 }
-const char* const kPaletteBefore = "konfigRefusedPalette";
-// The colour of a field whose value was refused, the same light red whatever the style.
-const QColor kRefusedColour(255, 205, 205);
 
-// The marked controls; each goes back to its own look once the user changes it (or a control
-// inside it, or the control it is part of).
+// The marked controls; each mark goes once the user changes the control (or a control inside it,
+// or the control it is part of).
 class TRefusedMarks : public QObject {
  public:
   static TRefusedMarks& Instance() {
     static TRefusedMarks marks;
     return marks;
   }
-  void Add(QWidget* control) {
-    for (const QPointer<QWidget>& marked : marked_)
-      if (marked == control) return;
-    marked_.push_back(control);
+  void Add(QWidget* control, TFieldMark mark) {
+    for (const auto& [marked, kind] : marked_)
+      if (marked == control && kind == mark) return;
+    marked_.emplace_back(control, mark);
   }
 
  private:
   TRefusedMarks() {
     connect(&TBindingEdits::Instance(), &TBindingEdits::Edited, this, [this](QWidget* edited) {
       for (auto it = marked_.begin(); it != marked_.end();) {
-        QWidget* control = *it;
-        if (control == nullptr) {
+        QWidget* control = it->first;
+        const TFieldMark mark = it->second;
+        if (control == nullptr || !HasFieldMark(control, mark)) {
           it = marked_.erase(it);
         } else if ((control == edited || control->isAncestorOf(edited) || edited->isAncestorOf(control)) &&
-                   Shown(control) != control->property(kValueBefore).toString()) {
-          control->setPalette(control->property(kPaletteBefore).value<QPalette>());
-          control->setProperty(kRefused, false);
+                   Shown(control) != control->property(ValueBeforeProperty(mark).constData()).toString()) {
+          ClearFieldMark(control, mark);
           it = marked_.erase(it);
         } else {
           ++it;
@@ -71,7 +74,7 @@ class TRefusedMarks : public QObject {
       }
     });
   }
-  std::vector<QPointer<QWidget>> marked_;
+  std::vector<std::pair<QPointer<QWidget>, TFieldMark>> marked_;
 };
 
 }  // namespace
@@ -123,18 +126,11 @@ QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index) {
   return nullptr;
 }
 
-void MarkRefused(QWidget* control) {
+void MarkRefused(QWidget* control, TFieldMark mark, const QString& why) {
   if (control == nullptr) return;
-  if (!MarkedRefused(control)) control->setProperty(kPaletteBefore, control->palette());
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::Base, kRefusedColour);
-  palette.setColor(QPalette::Button, kRefusedColour);
-  control->setPalette(palette);
-  control->setProperty(kRefused, true);
-  control->setProperty(kValueBefore, Shown(control));
-  TRefusedMarks::Instance().Add(control);
+  SetFieldMark(control, mark, why);
+  control->setProperty(ValueBeforeProperty(mark).constData(), Shown(control));
+  TRefusedMarks::Instance().Add(control, mark);
 }
 
-bool MarkedRefused(const QWidget* control) {
-  return control != nullptr && control->property(kRefused).toBool();
-}
+bool MarkedRefused(const QWidget* control, TFieldMark mark) { return HasFieldMark(control, mark); }

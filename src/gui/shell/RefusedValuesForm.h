@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/verify/RefusedValues.h"
+#include "gui/ix/FieldMarks.h"
 
 class QLabel;
 class QListWidget;
@@ -34,6 +35,7 @@ int ChooseRefusedValue(const std::vector<TRefusedValue>& values, QWidget* parent
 
 // The control that shows the parameter (the first bound one of its displayers); null when none.
 QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index);
-// Marks the control as holding a refused value until the user changes it (an edit it reports).
-void MarkRefused(QWidget* control);
-bool MarkedRefused(const QWidget* control);
+// Marks the control as holding a refused value until the user changes it (an edit it reports): by
+// default one the checks before a write or a save refused; `why` becomes its hint.
+void MarkRefused(QWidget* control, TFieldMark mark = TFieldMark::Refused, const QString& why = {});
+bool MarkedRefused(const QWidget* control, TFieldMark mark = TFieldMark::Refused);

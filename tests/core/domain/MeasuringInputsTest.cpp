@@ -222,9 +222,15 @@ TEST(MeasuringInputs, RatioEntryStoresOnlyChangedTexts) {
     EXPECT_STREQ(e.what(), "cannot read");
   }
   EXPECT_TRUE(entry.Holds("157,500"));
-  for (auto [typed, left] : std::vector<std::pair<const char*, const char*>>{
-           {"abc", "1"}, {"", "1"}, {"0", "1"}, {"-5", "1"}, {"150,5", "150,5"}, {"1.5", "1.5"}})
-    EXPECT_EQ(LeftRatioText(typed), left) << typed;
+  // What a ratio box refuses, with the reason it gives (nothing is put in its place).
+  for (auto [typed, refusal] :
+       std::vector<std::pair<const char*, const char*>>{{"abc", "ожидается число больше 0"},
+                                                        {"", "ожидается число больше 0"},
+                                                        {"0", "ожидается число больше 0"},
+                                                        {"-5", "ожидается число больше 0"},
+                                                        {"150,5", ""},
+                                                        {"1.5", ""}})
+    EXPECT_EQ(RatioRefusal(typed), refusal) << typed;
 }
 
 TEST(MeasuringInputs, RatioTexts) {

@@ -51,6 +51,11 @@ TEST_F(ComparisonRows, ValuesAsTheWindowShowsThem) {
        {"05.06.2024 12:30:45"},
        {"05.06.2024 12:31:00"},
        true},
+      // A password differs, and is not shown.
+      {{pi::PppPassword, TBytes{'a', 'b', 0, 0, 0, 0, 0, 0, 0}, TBytes{'a', 'c', 0, 0, 0, 0, 0, 0, 0}},
+       {"не показывается"},
+       {"не показывается"}},
+      {{pi::Password1, TBytes(8, '1'), std::nullopt}, {"не показывается"}, {"-"}},
   };
   for (const auto& c : cases) {
     const TComparisonRow row = ComparisonRow(c.difference, presentation);

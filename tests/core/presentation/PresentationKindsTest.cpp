@@ -7,6 +7,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/domain/ImpulseIO.h"
+#include "core/domain/MeasuringInputs.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/names/MeasuredParams.h"
@@ -358,6 +359,79 @@ TEST_F(PresentationKinds, EveryNameIsPlainText) {
   EXPECT_EQ(presentation.DisplayName(pi::NominalPhaseVoltage), "Uном ф");
   EXPECT_EQ(presentation.Unit(pi::NominalPhaseVoltage), "В");
   EXPECT_EQ(presentation.Unit(pi::IndicatorContrast), "%");
+}
+
+// A nominal voltage set from a text takes what its field in the section takes: the input kind's
+// range in the ratio the same configuration holds, refused with the reason the section's note gives
+// where it puts its default instead. The value a meter holds, outside that range, given back as
+// shown keeps its bytes.
+TEST_F(PresentationKinds, NominalVoltagesTakeWhatTheirFieldTakes) {
+  const std::string phase = Name(pi::NominalPhaseVoltage);
+  const std::string line = Name(pi::NominalLineVoltage);
+  struct TRow {
+    TVoltageInputKind kind;
+    float ratio;
+    bool used;
+    int index;
+    std::string text;
+    std::string reason;  // why it is refused, as the section's note says it; empty: taken
+  };
+  const TRow rows[] = {
+      // Behind a transformer, ratio 1: the phase voltage 100/√3 ±20 %, the line voltage 100 ±20 %.
+      {vikTransformer, 1, true, pi::NominalPhaseVoltage, "100000",
+       "100000 — вне диапазона от 46,188 до 69,282"},
+      {vikTransformer, 1, true, pi::NominalPhaseVoltage, "5", "5 — вне диапазона от 46,188 до 69,282"},
+      {vikTransformer, 1, true, pi::NominalPhaseVoltage, "-1", "-1 — вне диапазона от 46,188 до 69,282"},
+      {vikTransformer, 1, true, pi::NominalPhaseVoltage, "60", ""},
+      {vikTransformer, 1, true, pi::NominalLineVoltage, "57,735", "57,735 — вне диапазона от 80 до 120"},
+      {vikTransformer, 1, true, pi::NominalLineVoltage, "110", ""},
+      // The ratio counts while it is used.
+      {vikTransformer, 100, true, pi::NominalLineVoltage, "110", "110 — вне диапазона от 8000 до 12000"},
+      {vikTransformer, 100, true, pi::NominalLineVoltage, "11000", ""},
+      {vikTransformer, 100, false, pi::NominalLineVoltage, "110", ""},
+      // A direct input: 220 V ±20 %, whatever the ratio.
+      {vikDirect, 100, true, pi::NominalPhaseVoltage, "230,5", ""},
+      {vikDirect, 100, true, pi::NominalPhaseVoltage, "57,7", "57,7 — вне диапазона от 176 до 264"},
+      {vikDirect, 1, true, pi::NominalLineVoltage, "220", "220 — вне диапазона от 304,84 до 457,26"},
+  };
+  const TPresentation presentation = Presentation();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.text);
+    const std::map<int, TBytes> others = {{pi::VoltageInput, {static_cast<uint8_t>(row.kind)}},
+                                          {pi::VoltageTransformerRatio, Of(row.ratio)},
+                                          {pi::TransformationUse, {RatiosUsedCode(row.used)}}};
+    const TBytes before = Of(12345.0f);
+    TBytes bytes = before;
+    std::string error;
+    const bool taken = presentation.Parse(row.index, row.text, bytes, error, OthersOf(others));
+    const std::string name = row.index == pi::NominalLineVoltage ? line : phase;
+    EXPECT_EQ(error, row.reason.empty() ? "" : "Параметр \"" + name + "\". " + row.reason + " В.");
+    EXPECT_EQ(taken, row.reason.empty());
+    if (!taken) {
+      EXPECT_EQ(bytes, before);
+    }
+    // The section's field, where it is the editable one, takes the same and gives the same reason.
+    TMeasuringVoltages field;
+    field.Load(row.kind, row.ratio, row.used, 1.0f, 1.0f);
+    if (field.LineEditable() != (row.index == pi::NominalLineVoltage)) continue;
+    const bool fieldTook = field.EnterText(row.text) == TMeasuringVoltages::TEntry::Taken;
+    EXPECT_EQ(fieldTook, taken);
+    if (!taken) {
+      EXPECT_TRUE(field.Note().starts_with(row.reason + ": подставлено значение по умолчанию"))
+          << field.Note();
+    }
+  }
+
+  // A meter's value outside the range, given back as shown, stays as the meter holds it.
+  const std::map<int, TBytes> direct = {{pi::VoltageInput, {vikDirect}}};
+  TBytes held = Of(57.735f);
+  std::string error;
+  EXPECT_TRUE(presentation.Parse(pi::NominalPhaseVoltage, "57,735", held, error, OthersOf(direct))) << error;
+  EXPECT_EQ(held, Of(57.735f));
+  // Without the input kind at hand no range applies: the verifier has its say where it is written.
+  TBytes alone = Of(1.0f);
+  EXPECT_TRUE(presentation.Parse(pi::NominalPhaseVoltage, "5", alone, error)) << error;
+  EXPECT_EQ(alone, Of(5.0f));
 }
 
 }  // namespace

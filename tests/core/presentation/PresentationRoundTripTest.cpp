@@ -69,6 +69,15 @@ TEST_P(PresentationRoundTrip, EveryValueReadsBackFromItsText) {
     // one by one do too.
     std::vector<uint8_t> other = Copy(factory.Drivers().WorkingStorage()->ElementAt(i)->Bytes());
     std::vector<uint8_t> entries = other;
+    // A meter may hold a nominal voltage its field would not take for the input it has: as the
+    // meter's own value it went back above; set into another value it is refused with the field's
+    // reason, the other value kept.
+    if ((i == pi::NominalPhaseVoltage || i == pi::NominalLineVoltage) &&
+        !presentation.Parse(i, text, other, error, others)) {
+      EXPECT_NE(error.find("вне диапазона от"), std::string::npos) << error;
+      EXPECT_EQ(other, Copy(factory.Drivers().WorkingStorage()->ElementAt(i)->Bytes()));
+      continue;
+    }
     ASSERT_TRUE(presentation.Parse(i, text, other, error, others)) << text << "\n" << error;
     EXPECT_EQ(presentation.Present(i, other, others), text);
     ASSERT_TRUE(

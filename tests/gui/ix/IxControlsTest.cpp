@@ -1,10 +1,15 @@
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/common/Exceptions.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxPageControl.h"
 #include "gui/ix/IxStringGrid.h"
+#include "gui/ix/TypedList.h"
 #include "tests/gui/support/GuiTest.h"
 
 namespace {
@@ -48,7 +53,7 @@ class IxControlsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void editShowsClampsAndReadsValues() {
+  void editShowsRefusesAndReadsValues() {
     TIxEdit edit;
     QCOMPARE(edit.text(), QStringLiteral("0"));
     // Without a range any value goes.
@@ -68,26 +73,52 @@ class IxControlsTest : public QObject {
     edit.OnBiggerThanMax = [&](TCustomIxEdit&) { ++high; };
     edit.SetMinValue(10);
     edit.SetMaxValue(20);
+    // A value put from outside (a meter's) is shown as it is, in range or not.
     edit.SetValue(5);
-    QCOMPARE(edit.text(), QStringLiteral("10,0"));
+    QCOMPARE(edit.text(), QStringLiteral("5,0"));
     edit.SetValue(25);
-    QCOMPARE(edit.text(), QStringLiteral("20,0"));
-    QCOMPARE(low, 1);
+    QCOMPARE(edit.text(), QStringLiteral("25,0"));
+    QCOMPARE(low + high, 0);
+    // A text outside the range is refused, never cut: it stays, a take raises with the range.
+    const struct {
+      const char* Text;
+      const char* Refusal;  // empty: taken
+      float Value;
+    } rows[] = {{"+30", "Значение = +30. Допустимый диапазон: от 10 до 20.", 30},
+                {"9,9", "Значение = 9,9. Допустимый диапазон: от 10 до 20.", 9.9f},
+                {"abc", "\"abc\" — не число.", 10},
+                {"", "Значение не введено.", 10},
+                {"15", "", 15},
+                {"20", "", 20}};
+    for (const auto& row : rows) {
+      const QString text = QString::fromUtf8(row.Text), refusal = QString::fromUtf8(row.Refusal);
+      edit.setText(text);
+      QCOMPARE(edit.Refusal(), refusal);
+      QString raised;
+      float taken = 0;
+      try {
+        taken = edit.TakenValue();
+      } catch (const Exception& e) {
+        raised = QString::fromUtf8(e.what());
+      }
+      QCOMPARE(raised, refusal);
+      QCOMPARE(HasFieldMark(&edit, TFieldMark::Entry), !refusal.isEmpty());
+      if (refusal.isEmpty()) {
+        QCOMPARE(taken, row.Value);
+        QCOMPARE(edit.text(), text + QStringLiteral(",0"));
+      } else {
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(edit.Value(), row.Value);
+        QCOMPARE(edit.text(), text);
+      }
+    }
     QCOMPARE(high, 1);
-    // Typed text out of range is clamped and written back when read.
-    edit.setText(QStringLiteral("+30"));
-    QCOMPARE(edit.Value(), 20.0f);
-    QCOMPARE(edit.text(), QStringLiteral("20,0"));
-    QCOMPARE(high, 2);
+    QCOMPARE(low, 1);
     // Without the hot check the text is read as it is.
     edit.SetValueHotCheck(false);
-    edit.setText(QStringLiteral("30"));
-    QCOMPARE(edit.Value(), 30.0f);
-    QCOMPARE(edit.text(), QStringLiteral("30"));
-    // Unreadable text is the minimum.
-    edit.SetValueHotCheck(true);
-    edit.setText(QStringLiteral("abc"));
-    QCOMPARE(edit.Value(), 10.0f);
+    edit.setText(QStringLiteral("17"));
+    QCOMPARE(edit.Value(), 17.0f);
+    QCOMPARE(edit.text(), QStringLiteral("17"));
     double v = 0;
     QVERIFY(TCustomIxEdit::ReadNumber(QStringLiteral("+1,25"), v));
     QCOMPARE(v, 1.25);
@@ -106,13 +137,43 @@ class IxControlsTest : public QObject {
     edit->clear();
     TypeText(edit, QStringLiteral("a1Б2,.5x-"));
     QCOMPARE(edit->text(), QStringLiteral("12,5-"));
+    // A text that is no number stays when the field is left (marked once typed).
     edit->setText(QStringLiteral("не число"));
     other->setFocus();
-    QTRY_COMPARE(edit->text(), QStringLiteral("0,00"));
+    QTRY_VERIFY(other->hasFocus());
+    QCOMPARE(edit->text(), QStringLiteral("не число"));
     edit->setFocus();
     edit->setText(QStringLiteral("7,5"));
     other->setFocus();
     QTRY_COMPARE(edit->text(), QStringLiteral("+7,50"));
+  }
+
+  // An editable list of numbers keeps what is typed: nothing completes 5 into 5000 or 50 into 500,
+  // and a number the list lacks stays as typed, out of the items.
+  void typedListKeepsTheTypedNumber() {
+    QWidget window;
+    auto* box = new QComboBox(&window);
+    KeepTypedText(box);
+    box->addItems({QStringLiteral("1"), QStringLiteral("5000"), QStringLiteral("500"), QStringLiteral("7,5"),
+                   QStringLiteral("75")});
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const char* typed : {"50", "5", "7", "7,5", "33", "500"}) {
+      const QString text = QString::fromUtf8(typed);
+      box->lineEdit()->setFocus();
+      QTRY_VERIFY(box->lineEdit()->hasFocus());
+      box->lineEdit()->selectAll();
+      QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+      TypeText(box->lineEdit(), text);
+      QCOMPARE(box->lineEdit()->selectedText(), QString());
+      QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+      QTRY_VERIFY(!box->lineEdit()->hasFocus());
+      QCOMPARE(box->currentText(), text);
+      QCOMPARE(box->count(), 5);
+    }
   }
 
   void gridRefusesInconsistentUnions() {

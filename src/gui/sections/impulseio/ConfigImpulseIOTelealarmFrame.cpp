@@ -23,6 +23,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 
@@ -95,11 +96,11 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
     quantityForm->addRow(QStringLiteral("Параметр"), row);
     edModule = new QLineEdit(gbCondition);
     edModule->setObjectName(QStringLiteral("edModule"));
-    edModule->setReadOnly(true);
+    LookReadOnly(edModule);
     quantityForm->addRow(QStringLiteral("Модуль"), edModule);
     edPhase = new QLineEdit(gbCondition);
     edPhase->setObjectName(QStringLiteral("edPhase"));
-    edPhase->setReadOnly(true);
+    LookReadOnly(edPhase);
     quantityForm->addRow(QStringLiteral("Фаза"), edPhase);
   }
   auto* statesForm = new QFormLayout;
@@ -288,8 +289,8 @@ TOutLogicalFields TConfigImpulseIOTelealarmFrame::PanelFields() {
   f.State1 = static_cast<uint8_t>(ChosenCode(cbState1));
   f.State2 = static_cast<uint8_t>(ChosenCode(cbState2));
   f.State3 = static_cast<uint8_t>(ChosenCode(cbState3));
-  f.LowerBound = edLower->Value();
-  f.UpperBound = edUpper->Value();
+  f.LowerBound = edLower->TakenValue();
+  f.UpperBound = edUpper->TakenValue();
   f.LogChanges = chkLogChanges->isChecked();
   f.Sign1 = chkSign1->isChecked();
   f.Sign2 = chkSign2->isChecked();

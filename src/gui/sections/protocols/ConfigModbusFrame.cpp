@@ -7,6 +7,7 @@
 
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 
@@ -18,9 +19,10 @@ TConfigModbusFrame::TConfigModbusFrame(TParameters* parameters, QWidget* parent)
   cbMode->setObjectName(QStringLiteral("cbMode"));
   cbMode->setAccessibleName(QStringLiteral("Режим"));
   FillCodeBox(cbMode, ModbusModes(), 0);
-  seAddress = new QSpinBox(panel);
-  seAddress->setObjectName(QStringLiteral("seAddress"));
-  seAddress->setRange(1, 255);
+  auto* address = new TRangeSpinBox(panel);
+  address->setObjectName(QStringLiteral("seAddress"));
+  address->SetAllowedRange(1, 255);
+  seAddress = address;
   auto* form = new QFormLayout;
   // Two short values: the fields keep their own width.
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);

@@ -59,7 +59,7 @@ TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TI
       frame.CreateDisplayer<TGUIDisplayerFloat>(parameter), edit,
       [edit, shown](TGUIDisplayerFloat& d) {
         if (edit->text() == *shown) return;
-        d.Value().SetValue(edit->Value());
+        d.Value().SetValue(edit->TakenValue());
         *shown = edit->text();
       },
       [edit, shown](TGUIDisplayerFloat& d) {

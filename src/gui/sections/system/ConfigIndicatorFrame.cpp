@@ -10,7 +10,9 @@
 #include "core/domain/CalcIndicatorSettings.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/selection/DataDisplayGroupsFrame.h"
 
@@ -27,8 +29,8 @@ TConfigIndicatorFrame::TConfigIndicatorFrame(TParameters* parameters, QWidget* p
   (new QVBoxLayout(gbDisplayGroups))->addWidget(frDisplayGroups);
 
   auto spin = [panel](const char* name, int min, int max) {
-    auto* s = Named(new QSpinBox(panel), name);
-    s->setRange(min, max);
+    auto* s = Named(new TRangeSpinBox(panel), name);
+    s->SetAllowedRange(min, max);
     s->setKeyboardTracking(false);  // a change is a step or Enter, not every digit typed
     return s;
   };
@@ -77,11 +79,7 @@ void TConfigIndicatorFrame::BindDisplayers() {
   }
   auto guarded = [this](QSpinBox* box, auto* displayer) {
     BindHandlers<std::remove_pointer_t<decltype(displayer)>>(
-        displayer, box,
-        [box](auto& d) {
-          box->interpretText();
-          d.Value().SetValue(static_cast<uint8_t>(box->value()));
-        },
+        displayer, box, [box](auto& d) { d.Value().SetValue(StoredNumber<uint8_t>(TakeSpinNumber(box))); },
         [this, box](auto& d) {
           putting_ = true;
           box->setValue(d.Value().Value());
@@ -92,27 +90,21 @@ void TConfigIndicatorFrame::BindDisplayers() {
   guarded(seBacklight, CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorBacklight));
   BindHandlers<TGUIDisplayerByte>(
       CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorContrast), seContrast,
-      [this](TGUIDisplayerByte& d) {
-        seContrast->interpretText();
-        d.Value().SetValue(ContrastStored(seContrast->value()));
-      },
+      [this](TGUIDisplayerByte& d) { d.Value().SetValue(ContrastStored(TakeSpinNumber(seContrast))); },
       [this](TGUIDisplayerByte& d) {
         putting_ = true;
         seContrast->setValue(ContrastShown(d.Value().Value()));
         putting_ = false;
       });
   // Taken from the contrast field, never put back into it.
-  BindHandlers<TGUIDisplayerByte>(CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorContrastUntilOff),
-                                  seContrast,
-                                  [this](TGUIDisplayerByte& d) {
-                                    seContrast->interpretText();
-                                    d.Value().SetValue(ContrastStored(seContrast->value()));
-                                  },
-                                  {});
+  BindHandlers<TGUIDisplayerByte>(
+      CreateDisplayer<TGUIDisplayerByte>(pi::IndicatorContrastUntilOff), seContrast,
+      [this](TGUIDisplayerByte& d) { d.Value().SetValue(ContrastStored(TakeSpinNumber(seContrast))); }, {});
 }
 
 void TConfigIndicatorFrame::ContrastChanged() {
-  if (putting_ || !cbTest->isChecked()) return;
+  // A contrast outside the range is not tried on the meter: the field says why.
+  if (putting_ || !cbTest->isChecked() || HasFieldMark(seContrast, TFieldMark::Entry)) return;
   TParametersList list;
   AddParameters(list, {pi::IndicatorContrastUntilOff});
   RequestExchange(TSectionOperation::Write, list);

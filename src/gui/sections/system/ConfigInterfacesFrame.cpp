@@ -13,10 +13,12 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
+#include "gui/services/FieldLooks.h"
 
 namespace {
 
@@ -145,12 +147,15 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     };
     edit(edLogin, "edLogin", "Логин", 8);
     edit(edPassword, "edPassword", "Пароль", 8);
+    // The line's password is a secret like the meter's: shown only when asked for.
+    HideAsPassword(edPassword);
     edit(edModemInit, "edModemInit", "Команды инициализации модема", 63);
     edit(edModemInitAdd, "edModemInitAdd", "Команды дополнительной инициализации", 63);
     edit(edPhoneNumber, "edPhoneNumber", "Телефонный номер", 15);
-    seConnectTime = new QSpinBox(gbPPP);
-    seConnectTime->setObjectName(QStringLiteral("seConnectTime"));
-    seConnectTime->setRange(60, 65535);
+    auto* connectTime = new TRangeSpinBox(gbPPP);
+    connectTime->setObjectName(QStringLiteral("seConnectTime"));
+    connectTime->SetAllowedRange(60, 65535);
+    seConnectTime = connectTime;
     form->addRow(QStringLiteral("Время на подключение, с"), seConnectTime);
   }
 
@@ -158,9 +163,10 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
   gbOrbis->setObjectName(QStringLiteral("gbOrbis"));
   {
     auto* form = new QFormLayout(gbOrbis);
-    seOrbisAddress = new QSpinBox(gbOrbis);
-    seOrbisAddress->setObjectName(QStringLiteral("seOrbisAddress"));
-    seOrbisAddress->setRange(1, 65535);
+    auto* orbisAddress = new TRangeSpinBox(gbOrbis);
+    orbisAddress->setObjectName(QStringLiteral("seOrbisAddress"));
+    orbisAddress->SetAllowedRange(1, 65535);
+    seOrbisAddress = orbisAddress;
     form->addRow(QStringLiteral("Адрес в сети"), seOrbisAddress);
   }
 

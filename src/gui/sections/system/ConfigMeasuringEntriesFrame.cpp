@@ -14,10 +14,13 @@
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/DecimalPointFilter.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/ix/TypedList.h"
 #include "gui/sectionkit/CodeBox.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 
 namespace {
@@ -38,8 +41,7 @@ QComboBox* NewList(QWidget* parent, const char* name, int index) {
 template <size_t N>
 QComboBox* NewRatioList(QWidget* parent, const char* name, const std::array<double, N>& ratios) {
   auto* box = Named(new QComboBox(parent), name);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
+  KeepTypedText(box);
   box->setMaxVisibleItems(16);
   for (double ratio : ratios) box->addItem(QStr(RatioText(ratio)));
   box->setCurrentIndex(0);
@@ -101,7 +103,7 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
   current->setObjectName(QStringLiteral("gbCurrent"));
   edCurrentInput = new QLineEdit(current);
   edCurrentInput->setObjectName(QStringLiteral("edCurrentInput"));
-  edCurrentInput->setReadOnly(true);
+  LookReadOnly(edCurrentInput);
   edCurrentInput->setFixedWidth(kFieldWidth);
   cbCurrentRatio = NewRatioList(current, "cbCurrentRatio", CurrentRatios());
   cbCurrentPhases = new QComboBox(current);
@@ -154,6 +156,8 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
   for (QLineEdit* edit : {edPhaseVoltage, edLineVoltage})
     connect(edit, &QLineEdit::editingFinished, this, [this] { EnterVoltage(); });
   for (QComboBox* box : {cbVoltageRatio, cbCurrentRatio}) {
+    // A text that is no ratio is marked as it is typed.
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { RatioTaken(box); });
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { RatioLeft(box); });
     connect(box, &QComboBox::activated, this, [this, box] { RatioLeft(box); });
   }
@@ -239,15 +243,19 @@ void TConfigMeasuringEntriesFrame::SchemeChosen(int index) {
 }
 
 void TConfigMeasuringEntriesFrame::RatioLeft(QComboBox* box) {
-  if (showing_) return;
-  const QString text = LeaveRatioBox(box);
-  if (box == cbVoltageRatio && voltages_.ApplyRatioText(StdStr(text))) ShowVoltages();
+  if (showing_ || !RatioTaken(box)) return;
+  if (box == cbVoltageRatio && voltages_.ApplyRatioText(StdStr(box->currentText()))) ShowVoltages();
 }
 
-QString TConfigMeasuringEntriesFrame::LeaveRatioBox(QComboBox* box) {
-  const QString left = QStr(LeftRatioText(StdStr(box->currentText())));
-  if (left != box->currentText()) box->setEditText(left);
-  return left;
+bool TConfigMeasuringEntriesFrame::RatioTaken(QComboBox* box) {
+  const std::string text = StdStr(box->currentText());
+  const std::string refusal = RatioRefusal(text);
+  if (refusal.empty()) {
+    ClearFieldMark(box, TFieldMark::Entry);
+    return true;
+  }
+  SetFieldMark(box, TFieldMark::Entry, QStr(Format("Значение \"%s\" некорректно: %s.", {text, refusal})));
+  return false;
 }
 
 void TConfigMeasuringEntriesFrame::LoadVoltages() {
@@ -273,7 +281,8 @@ void TConfigMeasuringEntriesFrame::Gather() {
 void TConfigMeasuringEntriesFrame::TakeRatio(TRatioEntry& entry, QComboBox* box, TGUIDisplayerFloat& d) {
   // A ratio nobody changed goes back as the meter holds it.
   if (entry.Holds(StdStr(box->currentText()))) return;
-  d.Value().SetValue(entry.Take(StdStr(LeaveRatioBox(box))));
+  if (!RatioTaken(box)) throw Exception(StdStr(FieldMarkText(box, TFieldMark::Entry)));
+  d.Value().SetValue(entry.Take(StdStr(box->currentText())));
 }
 
 // Bindings ------------------------------------------------------------------------------------------

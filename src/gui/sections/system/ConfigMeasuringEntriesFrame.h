@@ -58,11 +58,11 @@ class TConfigMeasuringEntriesFrame : public TConfigAncestorSeparateFrame {
   void KindChosen(int index);
   void SchemeChosen(int index);
   QLineEdit* EditableVoltage() const;
-  // A ratio box left: a text that is no positive number becomes "1"; the voltage ratio's change
-  // reaches the voltages.
+  // A ratio box left: the voltage ratio's change reaches the voltages. A text that is no ratio
+  // stays as typed, the box marked with why.
   void RatioLeft(QComboBox* box);
-  // The box's text once left (see RatioLeft).
-  QString LeaveRatioBox(QComboBox* box);
+  // Whether the box's text is a ratio; marks the box, or takes the mark off.
+  bool RatioTaken(QComboBox* box);
   // The voltages anew from the storage (every put of one of their parameters).
   void LoadVoltages();
   // The pending edits before the values are taken.

@@ -22,10 +22,12 @@
 #include "core/domain/MeterClock.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/Named.h"
+#include "gui/ix/RangeSpinBox.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 
 namespace {
@@ -42,8 +44,8 @@ QDateEdit* NewDateEdit(QWidget* parent) {
 }
 
 QSpinBox* NewSpin(int minimum, int maximum, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(minimum, maximum);
+  auto* spin = new TRangeSpinBox(parent);
+  spin->SetAllowedRange(minimum, maximum);
   return spin;
 }
 
@@ -56,7 +58,7 @@ QGroupBox* TransitionBox(const QString& caption, QRadioButton*& manual, QDateEdi
   date = NewDateEdit(box);
   automatic = new QRadioButton(QStringLiteral("Автоматически"), box);
   calculated = new QLineEdit(box);
-  calculated->setReadOnly(true);
+  LookReadOnly(calculated);
   grid->addWidget(manual, 0, 0);
   grid->addWidget(date, 0, 1);
   grid->addWidget(automatic, 1, 0);

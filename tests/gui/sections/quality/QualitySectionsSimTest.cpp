@@ -18,6 +18,7 @@
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
 #include "core/params/ParameterIndexes.h"
+#include "gui/ix/FieldMarks.h"
 #include "gui/ix/IxEdit.h"
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
@@ -262,6 +263,67 @@ class QualitySectionsSimTest : public QObject {
     QVERIFY(std::fabs(FloatAt(after, 0) - 100 / std::sqrt(3.0)) < 1e-4);
   }
 
+  // What is typed into a ratio list is what the meter gets: nothing completes 5 into 5000 or 50
+  // into 500, a ratio the list lacks goes as typed, and a number that is no ratio stays in the box,
+  // marked with the rule's reason, and is not written.
+  void typedRatiosGoToTheMeterAsTyped() {
+    Start();
+    auto* f = Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries);
+    QVERIFY(f);
+    QWidget* window = f->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // Behind a transformer, so that the voltage ratio can be typed too.
+    f->cbVoltageInput->setCurrentIndex(vikTransformer);
+    const struct {
+      const char* Typed;
+      const char* Shown;
+      float Stored;  // 0: refused
+    } rows[] = {{"50", "50", 50}, {"5", "5", 5}, {"7.5", "7,5", 7.5f}, {"33", "33", 33}, {"0", "0", 0}};
+    for (QComboBox* box : {f->cbCurrentRatio, f->cbVoltageRatio}) {
+      const size_t at = box == f->cbCurrentRatio ? 546 : 126;
+      for (const auto& row : rows) {
+        const QString name = box->objectName() + QStringLiteral(" ") + QString::fromUtf8(row.Typed);
+        QLineEdit* edit = box->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        Type(edit, QString::fromUtf8(row.Typed));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY2(!edit->hasFocus(), qPrintable(name));
+        QCOMPARE(box->currentText(), QString::fromUtf8(row.Shown));
+        const float before = FloatAt(Kept(), at);
+        if (row.Stored == 0) {
+          QVERIFY2(HasFieldMark(box, TFieldMark::Entry), qPrintable(name));
+          QCOMPARE(FieldMarkText(box, TFieldMark::Entry),
+                   QStringLiteral("Значение \"0\" некорректно: ожидается число больше 0."));
+          // The write stops on it with the field's reason; the meter gets nothing.
+          const size_t frames = stand_->Sim().Log().Records().size();
+          QStringList shown;
+          AnswerMessage(mrOk, &shown);
+          stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
+          QCOMPARE(shown.size(), 1);
+          QVERIFY2(shown[0].endsWith(QStringLiteral("Значение \"0\" некорректно: ожидается число больше 0.")),
+                   qPrintable(shown[0]));
+          QVERIFY(!stand_->Window().ExchangeRunning());
+          QCOMPARE(Received(frames), 0);
+          QCOMPARE(FloatAt(Kept(), at), before);
+          // A ratio typed again takes the mark off.
+          edit->setFocus();
+          edit->selectAll();
+          QTest::keyClick(edit, Qt::Key_Delete);
+          Type(edit, QStringLiteral("10"));
+          QVERIFY2(!HasFieldMark(box, TFieldMark::Entry), qPrintable(name));
+          continue;
+        }
+        QVERIFY2(!HasFieldMark(box, TFieldMark::Entry), qPrintable(name));
+        QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+        QCOMPARE(FloatAt(Kept(), at), row.Stored);
+      }
+    }
+  }
+
   void voltageTieUpBehindATransformer() {
     Start();
     auto* f = Tab<TConfigMeasuringEntriesFrame>(TSectionId::MeasuringEntries);
@@ -298,10 +360,11 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(
         storage->ReturnDriverElement(stand_->Commons().Parameters().Param(pi::TransformationUse))->Bytes()[0],
         uint8_t(1));
-    // A ratio that is no number becomes 1 when the box is left.
+    // A ratio that is no number stays when the box is left, the box marked.
     f->cbVoltageRatio->setEditText(QStringLiteral("abc"));
     emit f->cbVoltageRatio->lineEdit()->editingFinished();
-    QCOMPARE(f->cbVoltageRatio->currentText(), QStringLiteral("1"));
+    QCOMPARE(f->cbVoltageRatio->currentText(), QStringLiteral("abc"));
+    QVERIFY(HasFieldMark(f->cbVoltageRatio, TFieldMark::Entry));
     // The write list never carries the current input nominal; the read list does.
     QVERIFY(!list.Contains(stand_->Commons().Parameters().Param(pi::CurrentInput)));
     f->GetParameters(list, TSectionOperation::Read);
@@ -508,9 +571,13 @@ class QualitySectionsSimTest : public QObject {
     QCOMPARE(Exchange(1, esSection), QStringLiteral("Успешно"));
     QVERIFY(Received(frames) > 0);
     QCOMPARE(Kept(), odd);
-    // Leaving the box is touching it: the value is clamped to the box's range.
-    flicker->Edit(pi::FlickerFirst)->SetValue(flicker->Edit(pi::FlickerFirst)->Value());
-    QCOMPARE(flicker->Edit(pi::FlickerFirst)->text(), QStringLiteral("2,00"));
+    // Never cut to the box's range: the meter's value stays, and the box refuses it, with the range,
+    // once it is typed.
+    TIxEdit* dose = flicker->Edit(pi::FlickerFirst);
+    dose->SetValue(dose->Value());
+    QCOMPARE(dose->text(), QStringLiteral("5,00"));
+    QVERIFY2(dose->Refusal().startsWith(QStringLiteral("Значение = 5,00. Допустимый диапазон: от ")),
+             qPrintable(dose->Refusal()));
   }
 
   void oddContentWrittenBackUntouched() {
