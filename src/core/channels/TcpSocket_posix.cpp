@@ -91,7 +91,7 @@ TTcpSocket::TStatus TTcpSocket::Receive(uint8_t* buffer, size_t count, int timeo
     }
     if (n == 0) return TStatus::Closed;
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return LinkBroken(errno) ? TStatus::Broken : TStatus::Failed;
+    if (!WouldBlock(errno)) return LinkBroken(errno) ? TStatus::Broken : TStatus::Failed;
     const int r = PollWait(fd, POLLIN, deadline.RemainingMs());
     if (r == 0) return TStatus::TimedOut;
     if (r < 0) return TStatus::Failed;
@@ -109,7 +109,7 @@ TTcpSocket::TStatus TTcpSocket::Send(const uint8_t* data, size_t count, int time
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+    if (n < 0 && !WouldBlock(errno))
       return LinkBroken(errno) ? TStatus::Broken : TStatus::Failed;
     const int r = PollWait(fd, POLLOUT, deadline.RemainingMs());
     if (r == 0) return TStatus::TimedOut;

@@ -134,10 +134,10 @@ bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, TCommandM
   // A meter that is not the connection's model is named before anything is written to it.
   if (kind == TJobKind::Write || kind == TJobKind::Password)
     mode.BeforeFirstWrite = [this] {
-      TJobResult& r = *result_;
-      r.ModelMismatch =
-          ModelMismatchText(*r.Connection, MeterIdentityOf(*r.Connection, ReportedIdentity(), true));
-      return r.ModelMismatch.empty() ? std::string() : Format(kModelMismatchWarningText, {r.ModelMismatch});
+      TJobResult& now = *result_;
+      now.ModelMismatch =
+          ModelMismatchText(*now.Connection, MeterIdentityOf(*now.Connection, ReportedIdentity(), true));
+      return now.ModelMismatch.empty() ? std::string() : Format(kModelMismatchWarningText, {now.ModelMismatch});
     };
   TRunCallbacks callbacks;
   callbacks.Finished = [this](const TRunEnd& end) { RunEnded(end); };

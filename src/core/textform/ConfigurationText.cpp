@@ -739,9 +739,9 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
     report.Add(it->second.Value.Line, it->second.Value.Column, kProgramVersionText);
   made.Description = std::string(DataSetDesc(TDataSetKind::All).Name);
   if (auto it = header.find("description.bytes"); it != header.end()) {
-    std::vector<uint8_t> bytes;
-    if (ReadHexBytes(it->second.Text, bytes))
-      made.Description = Cp1251ToUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    std::vector<uint8_t> description;
+    if (ReadHexBytes(it->second.Text, description))
+      made.Description = Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
     else
       report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
   } else if (auto d = header.find("description"); d != header.end()) {
@@ -757,10 +757,10 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
                  why);
     }
   }
-  for (const auto& [key, bytes] :
+  for (const auto& [key, target] :
        {std::pair{"connection", &made.Connection}, std::pair{"title.unused", &made.TitleUnused},
         std::pair{"data.unused", &made.DataUnused}}) {
-    if (auto it = header.find(key); it != header.end() && !ReadHexBytes(it->second.Text, *bytes))
+    if (auto it = header.find(key); it != header.end() && !ReadHexBytes(it->second.Text, *target))
       report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
   }
 
@@ -783,9 +783,9 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
         const TGiven& later = otherFirst ? at : *other;
         report.Add(later.Key.Line, later.Key.Column,
                    Format(kBothFormsText, {index, (otherFirst ? *other : at).Key.Line}));
-      } else if (const std::vector<uint8_t>* bytes =
+      } else if (const std::vector<uint8_t>* base =
                      withheld && withheld->Base ? BaseValue(*withheld->Base, index) : nullptr) {
-        input.Base = *bytes;
+        input.Base = *base;
         inputs.push_back(std::move(input));
         givenOf.push_back(&given);
       } else if (withheld && withheld->LeaveOut) {
@@ -800,13 +800,13 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
     }
     bool sound = true;
     if (given.Bytes) {
-      std::vector<uint8_t> bytes;
-      if (!ReadHexBytes(given.Bytes->Text, bytes) || bytes.size() != input.Base.size()) {
+      std::vector<uint8_t> read;
+      if (!ReadHexBytes(given.Bytes->Text, read) || read.size() != input.Base.size()) {
         report.Add(given.Bytes->Value.Line, given.Bytes->Value.Column,
                    Format(kHexSizeText, {static_cast<int>(input.Base.size())}));
         sound = false;
       } else {
-        input.Base = std::move(bytes);
+        input.Base = std::move(read);
       }
     }
     if (given.One) {
@@ -868,9 +868,9 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
       return w;
     };
     TFileParameter record;
-    const std::string_view id = word(), index = word(), bytes = word();
+    const std::string_view id = word(), index = word(), hex = word();
     if (!ParseInteger(id, record.ParameterID) || !ParseInteger(index, record.ParameterIndex) ||
-        !ReadHexBytes(bytes, record.Value) || !Trim(rest).empty()) {
+        !ReadHexBytes(hex, record.Value) || !Trim(rest).empty()) {
       report.Add(given.Value.Line, given.Value.Column, kRawText);
       continue;
     }

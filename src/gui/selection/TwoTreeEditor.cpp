@@ -22,7 +22,7 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
   ReportEdits(this, &TTwoTreeEditor::Changed);
   available_ = new TParamTreeModel(shape, this);
   chosen_ = new TChosenGroupsModel(groups, this);
-  chosen_->OnDrop = [this](const QMimeData* data, int group, int item) { Drop(data, group, item); };
+  chosen_->OnDrop = [this](const QMimeData* mime, int group, int item) { Drop(mime, group, item); };
 
   auto tree = [this](const char* name) {
     auto* view = Named(new QTreeView(this), name);
@@ -156,9 +156,9 @@ void TTwoTreeEditor::ClearSelectedGroup() {
   Edited(group);
 }
 
-void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
+void TTwoTreeEditor::Drop(const QMimeData* mime, int group, int item) {
   if (group < 0) return;
-  const std::vector<int> nodes = DraggedParamNodes(data);
+  const std::vector<int> nodes = DraggedParamNodes(mime);
   if (!nodes.empty()) {
     std::vector<TChosenParam> items;
     for (int node : nodes) {
@@ -171,7 +171,7 @@ void TTwoTreeEditor::Drop(const QMimeData* data, int group, int item) {
     AddToGroup(group, item, items);
     return;
   }
-  const auto [fromGroup, fromItem] = DraggedChosenItem(data);
+  const auto [fromGroup, fromItem] = DraggedChosenItem(mime);
   if (fromGroup >= 0) MoveDropped(fromGroup, fromItem, group, item);
 }
 

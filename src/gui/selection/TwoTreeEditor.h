@@ -41,7 +41,7 @@ class TTwoTreeEditor : public QWidget {
   void DeleteSelected();
   void ClearSelectedGroup();
   // A drop onto (group, item) of the right tree, as the model hands it over.
-  void Drop(const QMimeData* data, int group, int item);
+  void Drop(const QMimeData* mime, int group, int item);
 
   QTreeView* tvAvailable;
   QTreeView* tvChosen;
