@@ -109,8 +109,7 @@ TTcpSocket::TStatus TTcpSocket::Send(const uint8_t* data, size_t count, int time
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && !WouldBlock(errno))
-      return LinkBroken(errno) ? TStatus::Broken : TStatus::Failed;
+    if (n < 0 && !WouldBlock(errno)) return LinkBroken(errno) ? TStatus::Broken : TStatus::Failed;
     const int r = PollWait(fd, POLLOUT, deadline.RemainingMs());
     if (r == 0) return TStatus::TimedOut;
     if (r < 0) return TStatus::Failed;

@@ -137,7 +137,8 @@ bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, TCommandM
       TJobResult& now = *result_;
       now.ModelMismatch =
           ModelMismatchText(*now.Connection, MeterIdentityOf(*now.Connection, ReportedIdentity(), true));
-      return now.ModelMismatch.empty() ? std::string() : Format(kModelMismatchWarningText, {now.ModelMismatch});
+      return now.ModelMismatch.empty() ? std::string()
+                                       : Format(kModelMismatchWarningText, {now.ModelMismatch});
     };
   TRunCallbacks callbacks;
   callbacks.Finished = [this](const TRunEnd& end) { RunEnded(end); };

@@ -741,7 +741,8 @@ bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image
   if (auto it = header.find("description.bytes"); it != header.end()) {
     std::vector<uint8_t> description;
     if (ReadHexBytes(it->second.Text, description))
-      made.Description = Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
+      made.Description =
+          Cp1251ToUtf8({reinterpret_cast<const char*>(description.data()), description.size()});
     else
       report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
   } else if (auto d = header.find("description"); d != header.end()) {
