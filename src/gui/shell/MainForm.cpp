@@ -36,6 +36,7 @@
 #include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
+#include "core/names/IndexMarkup.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/report/CommissioningReport.h"
@@ -587,6 +588,7 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
     }
     // What the read brought but its checks did not pass: kept for a save as the meter gave it.
     unverified_ = std::unordered_set<int>(result.Refused.begin(), result.Refused.end());
+    ShowReadRefused(result.Refused);
   }
   // A read is a backup of the meter until a save takes it.
   if (result.Kind == TJobKind::Read && !result.Brought.empty()) {
@@ -756,6 +758,29 @@ void TMainForm::PresentRefused(const std::vector<TRefusedValue>& refused, const 
       }
   const int chosen = ChooseRefusedValue(refused, this);
   if (chosen >= 0) GoToParameter(refused[static_cast<size_t>(chosen)].Index);
+}
+
+void TMainForm::ShowReadRefused(const std::vector<int>& refused) {
+  const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
+  if (gui == nullptr || refused.empty()) return;
+  TParametersList list;
+  for (int index : refused) list.Add(parameters_.Param(index));
+  parameters_.Drivers().GUI()->SetValuesIntoControls(&list);
+  if (!parameters_.Drivers().Verifier()) return;
+  const std::unordered_set<int> brought(refused.begin(), refused.end());
+  for (const TRefusedValue& value : RefusedBeforeWriting(*parameters_.Drivers().Verifier(), list)) {
+    const QString why = QStringLiteral("Значение, считанное из прибора, не прошло проверку: ") +
+                        Q(IndexMarkupToUnicode(value.Message));
+    for (int index : value.Members)
+      if (brought.count(index)) MarkRefused(ControlOfParameter(*gui, index), TFieldMark::ReadRefused, why);
+  }
+}
+
+bool TMainForm::KeptAsRead(int index) const {
+  if (!unverified_.count(index)) return false;
+  const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
+  const QWidget* control = gui != nullptr ? ControlOfParameter(*gui, index) : nullptr;
+  return control == nullptr || HasFieldMark(control, TFieldMark::ReadRefused);
 }
 
 bool TMainForm::GoToParameter(int index) {

@@ -214,6 +214,12 @@ class TMainForm : public QMainWindow {
   // Shows the chapter and tabs that hold the parameter's control, focuses it and marks it until it
   // is changed; false when no control shows it.
   bool GoToParameter(int index);
+  // The values a read brought that its checks refused: shown in their controls, each marked with
+  // why until the user changes it.
+  void ShowReadRefused(const std::vector<int>& refused);
+  // Whether the value goes back as the last read brought it: its checks refused it and the user
+  // has not changed its control since.
+  bool KeptAsRead(int index) const;
 
  private:
   // Unsaved edits, or values read from the meter that no save has taken yet.

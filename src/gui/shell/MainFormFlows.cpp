@@ -146,9 +146,10 @@ bool TMainForm::StartWrite(
   TMeterJob::TWriteOptions options;
   options.ReadBack = ini.ReadReadBack();
   options.ReadBefore = ini.ReadReadBeforeWrite();
-  // What the last read brought but its checks did not pass goes back as the meter gave it: the
-  // controls still show what they held before that read.
-  options.SentAsRead.insert(unverified_.begin(), unverified_.end());
+  // What the last read brought but its checks did not pass goes back as the meter gave it while
+  // its control, which shows it marked, is untouched; a changed one is checked as usual.
+  for (int index : unverified_)
+    if (KeptAsRead(index)) options.SentAsRead.insert(index);
   checkedBeforeWrite_ = std::make_unique<TParametersList>();
   for (TIndexedParameter* p : list)
     if (!options.SentAsRead.count(p->Index)) checkedBeforeWrite_->Add(p);
@@ -353,12 +354,12 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
     ShowWarning("Нет данных для записи");
     return;
   }
-  // What the last read brought but its checks did not pass is saved as the meter gave it (the
-  // controls never showed it): a save after a read is a backup of the meter.
+  // What the last read brought but its checks did not pass is saved as the meter gave it while its
+  // control is untouched: a save after a read is a backup of the meter.
   TParametersList checked;
   std::vector<int> kept;
   for (TIndexedParameter* p : list) {
-    if (unverified_.count(p->Index))
+    if (KeptAsRead(p->Index))
       kept.push_back(p->Index);
     else
       checked.Add(p);
@@ -484,7 +485,7 @@ void TMainForm::ExportText() {
   CollectDataSet(TDataSetKind::All, list);
   TParametersList checked;
   for (TIndexedParameter* p : list)
-    if (!unverified_.count(p->Index)) checked.Add(p);
+    if (!KeptAsRead(p->Index)) checked.Add(p);
   if (RefuseEntries(checked)) return;
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString proposed = Q(ChangeFileExt(fileName_.toStdString(), "")) + QStringLiteral(".txt");
