@@ -1,12 +1,15 @@
 // The main window with every section frame: how long it takes to build and show, to show a full
 // read in all sections and to gather every value back for a write, and how much memory the program
-// holds after a full read. Goals: shown < 0.5 s, show and gather < 100 ms each, < 150 MB resident.
+// holds after a full read. Goals: shown < 0.5 s and at most twice an empty window's time, show and
+// gather < 100 ms each, < 150 MB resident.
 // The full read runs once, against the stand-in meter in-process, through the window's own flow.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -88,15 +91,54 @@ struct TWindow {
   }
 };
 
-void WindowShown(benchmark::State& state) {
+// An empty Qt main window of the same size, made and shown the same way: what any window costs on
+// this machine, for the ratio the window's own figure is read against ("x_empty", goal 2 or less).
+// Each figure runs from making the window to its first paint handled; closing it is not counted.
+double emptyShownSeconds = 0;
+
+template <class F>
+double Shown(benchmark::State& state, F makeAndShow) {
+  double total = 0;
   for (auto _ : state) {
-    TWindow window;
-    window.Form->show();
-    if (!QTest::qWaitForWindowExposed(window.Form.get())) state.SkipWithError("the window was not shown");
+    QElapsedTimer clock;
+    clock.start();
+    auto window = makeAndShow();
+    if (!QTest::qWaitForWindowExposed(window.get())) state.SkipWithError("the window was not shown");
     QCoreApplication::processEvents();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    total += seconds;
+    state.SetIterationTime(seconds);
+    window.reset();
   }
+  return total / static_cast<double>(state.iterations());
 }
-BENCHMARK(WindowShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void EmptyWindowShown(benchmark::State& state) {
+  emptyShownSeconds = Shown(state, [] {
+    auto window = std::make_unique<QMainWindow>();
+    window->resize(1100, 720);
+    window->show();
+    return window;
+  });
+}
+BENCHMARK(EmptyWindowShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void WindowShown(benchmark::State& state) {
+  std::unique_ptr<TWindow> keep;
+  const double seconds = Shown(state, [&keep] {
+    keep = std::make_unique<TWindow>();
+    keep->Form->show();
+    // The form is shown and measured; the window (with its commons) goes after it.
+    struct TShown {
+      std::unique_ptr<TWindow>& owner;
+      TMainForm* get() const { return owner->Form.get(); }
+      void reset() { owner.reset(); }
+    };
+    return TShown{keep};
+  });
+  if (emptyShownSeconds > 0) state.counters["x_empty"] = seconds / emptyShownSeconds;
+}
+BENCHMARK(WindowShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // One window after a full read from the stand-in meter, shared by the show and gather runs.
 class TReadWindow {

@@ -48,11 +48,33 @@ if(KONFIG_FUZZ)
 endif()
 find_package(Threads REQUIRED)
 target_link_libraries(konfig_options INTERFACE Threads::Threads)
+if(WIN32)
+  # Wide-character system calls throughout (paths and names in Cyrillic); Windows 7 and later.
+  # localtime_r and the other reentrant time functions of the MinGW runtime.
+  target_compile_definitions(konfig_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                             _WIN32_WINNT=0x0601 _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+endif()
+
+# What differs between the systems lives in files of its own beside the interface they implement:
+# NAME_posix.cpp for Linux, NAME_win.cpp for Windows. Only this system's files are built.
+if(WIN32)
+  set(KONFIG_OTHER_PLATFORM_FILES "_posix\\.(cpp|h)$")
+else()
+  set(KONFIG_OTHER_PLATFORM_FILES "_win\\.(cpp|h)$")
+endif()
+
+# Drops the other system's files from the list named LIST_VAR.
+function(konfig_platform_filter list_var)
+  set(_src ${${list_var}})
+  list(FILTER _src EXCLUDE REGEX "${KONFIG_OTHER_PLATFORM_FILES}")
+  set(${list_var} ${_src} PARENT_SCOPE)
+endfunction()
 
 # Sets OUT to every .cpp and .h file under DIR, at any depth, re-globbed when files come or go,
 # so a new subsystem folder joins its library without anyone touching a CMake list.
 function(konfig_glob_sources out dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  konfig_platform_filter(_src)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 

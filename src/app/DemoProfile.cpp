@@ -5,6 +5,7 @@
 //   konfigurator-demo-profile PORT
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/connections/ConnectionList.h"
@@ -13,6 +14,10 @@
 namespace {
 
 const char* const kDemoComment = "Стенд lum-meter-sim";
+const char* const kUsage =
+    "usage: konfigurator-demo-profile PORT\n"
+    "Points the configurator's settings (in the folders XDG_CONFIG_HOME and XDG_DOCUMENTS_DIR name)\n"
+    "at the stand-in meter on 127.0.0.1:PORT (1 to 65535) and prints the settings file's path.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "konfigurator-demo-profile: %s\n", message.c_str());
@@ -22,10 +27,21 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: konfigurator-demo-profile PORT");
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
+  // A call that is not understood says how it is meant, as other programs do.
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   char* end = nullptr;
   const long port = std::strtol(argv[1], &end, 10);
-  if (end == argv[1] || *end != '\0' || port < 1 || port > 65535) return Fail("PORT is 1 to 65535");
+  if (end == argv[1] || *end != '\0' || port < 1 || port > 65535) {
+    Fail("PORT is 1 to 65535");
+    return 2;
+  }
 
   const TKnownFoldersWrapper& folders = KnownFolders();
   folders.CreateFolders();

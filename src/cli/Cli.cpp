@@ -1,8 +1,5 @@
 #include "cli/Cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -62,6 +59,9 @@ constexpr const char* kKeptUnverifiedText =
 constexpr const char* kPartialSavedText =
     "Обмен с прибором не завершён: в файл сохранено то, что успели считать.";
 constexpr const char* kMeterDiffersText = "Значения в приборе отличаются от файла: %d.";
+constexpr const char* kHandWrittenHintText =
+    "Текст, написанный или исправленный вручную (без строки \"end\" или с другим числом значений), "
+    "читается с --hand-written.";
 constexpr const char* kTextProblemsText = "Текст \"%s\" не преобразован в файл конфигурации: ошибок: %d.";
 constexpr const char* kNoValuesRowText = "В файле значений \"%s\" нет строки прибора: ConID %d, зав. № %d";
 constexpr const char* kValuesHeadingText = "Значения прибора";
@@ -70,6 +70,8 @@ constexpr const char* kCommandFailedText = "Не выполнено: %s: %s. О�
 constexpr const char* kFileNotWrittenText = "Файл \"%s\" не записан.";
 constexpr const char* kMeterNotComparedText =
     "Сравнение с прибором не выполнено: обмен с прибором не удался.";
+constexpr const char* kLeftOutBoxesHintText =
+    " Значения разделов с отметкой \"Запись ...\" записываются, когда они названы в --params.";
 // Said after the report's own message: the write stands.
 constexpr const char* kWriteStandsText = " Запись в прибор не отменяется и не повторяется.";
 
@@ -159,6 +161,8 @@ class TCliRun {
     // The final message comes last, after everything the run logged.
     for (const std::string& message : finalMessages_) output_.Message(WithoutTabReference(message));
     if (code == kCliDone && !doneMessage_.empty()) output_.Message(doneMessage_);
+    // What a write left out is said whatever its outcome, after it.
+    if (!leftOutMessage_.empty()) output_.Message(leftOutMessage_);
     return code;
   }
 
@@ -321,6 +325,10 @@ class TCliRun {
   // The outcome of a job: 0, or 1 with the final message kept for the end. The counts of a write
   // checked by reading back are said last, as the work log and the report say them.
   int Outcome(const TJobResult& result) {
+    // A meter that is not the connection's model is no failure, but said (a write's work log said
+    // it before the first write).
+    if (!result.ModelMismatch.empty())
+      output_.Message(Format(kModelMismatchWarningText, {result.ModelMismatch}));
     const bool told = !session_->Messages().empty();
     for (const std::string& m : session_->Messages()) finalMessages_.push_back(m);
     session_->ClearMessages();
@@ -339,6 +347,11 @@ class TCliRun {
         finalMessages_.push_back(counts);
       else
         doneMessage_ = counts;
+    }
+    if (std::string leftOut = result.LeftOutText(); !leftOut.empty()) {
+      const bool boxes = std::any_of(result.LeftOut.begin(), result.LeftOut.end(),
+                                     [](const TReportLeftOut& g) { return !g.Box.empty(); });
+      leftOutMessage_ = leftOut + "." + (boxes ? kLeftOutBoxesHintText : "");
     }
     return failed ? kCliErrors : kCliDone;
   }
@@ -510,7 +523,8 @@ class TCliRun {
     if (!LoadFile(*a_.In, fileList, false)) return kCliUsage;
     std::vector<int> indexes;
     std::string error;
-    if (!WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
+    if ((row && !CheckColumnsInTemplate(values, fileList, *a_.In, error)) ||
+        !WriteSelection(fileList, *a_.In, a_.Params, values.Columns, Commands(), indexes, error)) {
       output_.Message(error);
       return kCliUsage;
     }
@@ -527,6 +541,7 @@ class TCliRun {
     }
     TMeterJob::TWriteOptions options;
     options.ReadBack = a_.VerifyWrite;
+    for (const TIndexedParameter* p : fileList) options.Held.push_back(p->Index);
     // The report says what the meter held before the write: it is read first.
     options.ReadBefore = a_.Report.has_value();
     if (!a_.Report || indexes.empty())
@@ -804,7 +819,7 @@ class TCliRun {
   int Import() {
     const std::string& path = a_.Files[0];
     std::string text, error;
-    if (!ReadFileBytes(path, text, &error)) {
+    if (!ReadFileBytes(path, text, &error, kMaxConfigurationTextSize)) {
       finalMessages_.push_back(FileReadErrorText(path) + '\n' + error);
       return kCliUsage;
     }
@@ -816,14 +831,15 @@ class TCliRun {
     }
     TConfigurationImage image;
     std::vector<TTextProblem> problems;
-    if (!Text().Read(text, image, problems, &withheld)) {
+    if (!Text().Read(text, image, problems, &withheld,
+                     a_.HandWritten ? TTextOrigin::HandWritten : TTextOrigin::Exported)) {
       for (const TTextProblem& problem : problems) output_.Message(problem.Text());
-      // The count of them all, also beyond those listed.
-      const int count =
-          !problems.empty() && problems.back().Total != 0
-              ? static_cast<int>(problems.back().Total)
-              : static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                               [](const TTextProblem& p) { return p.Line != 0; }));
+      if (std::any_of(problems.begin(), problems.end(), [](const TTextProblem& p) { return p.Cut; }))
+        output_.Message(kHandWrittenHintText);
+      // The count of them all, also beyond those listed; a problem of the whole text (no line) counts.
+      const int count = !problems.empty() && problems.back().Total != 0
+                            ? static_cast<int>(problems.back().Total)
+                            : static_cast<int>(problems.size());
       finalMessages_.push_back(Format(kTextProblemsText, {path, count}));
       return kCliErrors;
     }
@@ -852,6 +868,8 @@ class TCliRun {
   std::vector<std::string> finalMessages_;
   // Said last, and only when the run ends without errors.
   std::string doneMessage_;
+  // What a write left out of its file, said after everything else.
+  std::string leftOutMessage_;
 };
 
 }  // namespace
@@ -865,27 +883,27 @@ bool NewFilePath(const std::string& path, std::string& why) {
 }
 
 bool WritablePath(const std::string& path, std::string& why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
+  const TPathKind kind = PathKind(path);
+  if (kind != TPathKind::Missing) {
+    if (kind == TPathKind::Folder) {
       why = "это папка";
       return false;
     }
-    if (::access(path.c_str(), W_OK) != 0) {
-      why = errno == EROFS ? "файловая система доступна только для чтения" : "нет прав на запись в файл";
+    if (int err = 0; !MayWrite(path, &err)) {
+      why = err == EROFS ? "файловая система доступна только для чтения" : "нет прав на запись в файл";
       return false;
     }
     return true;
   }
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (PathKind(folder) != TPathKind::Folder) {
     why = "папка \"" + folder + "\" не существует";
     return false;
   }
-  if (::access(folder.c_str(), W_OK) != 0) {
-    why = errno == EROFS ? "файловая система папки \"" + folder + "\" доступна только для чтения"
-                         : "нет прав на запись в папку \"" + folder + "\"";
+  if (int err = 0; !MayWrite(folder, &err)) {
+    why = err == EROFS ? "файловая система папки \"" + folder + "\" доступна только для чтения"
+                       : "нет прав на запись в папку \"" + folder + "\"";
     return false;
   }
   return true;

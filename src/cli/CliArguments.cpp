@@ -34,6 +34,7 @@ enum TOptionGroup : unsigned {
   ogReport = 65536,
   ogExport = 131072,
   ogImport = 262144,
+  ogHandWritten = 524288,  // import, fleet diff --expected
 };
 
 struct TOptionDesc {
@@ -85,6 +86,8 @@ constexpr TOptionDesc kOptions[] = {
     {"--password-file", true, ogExchange},
     {"--with-secrets", false, ogExport},
     {"--base", true, ogImport},
+    {"--hand-written", false, ogHandWritten},
+    {"--allow-duplicates", false, ogFleet},
 };
 
 const TOptionDesc* FindOption(std::string_view name) {
@@ -114,7 +117,7 @@ constexpr TCommandDesc kCommands[] = {
     {TCliCommand::Verify, "verify", ogLog, 1},
     {TCliCommand::Set, "set", 0, 2, true},
     {TCliCommand::Export, "export", ogText | ogExport, 1},
-    {TCliCommand::Import, "import", ogText | ogImport, 1},
+    {TCliCommand::Import, "import", ogText | ogImport | ogHandWritten, 1},
     {TCliCommand::Connections, "connections", 0, 0},
     {TCliCommand::ConnectionsList, "connections list", 0, 0},
     {TCliCommand::ConnectionsAdd, "connections add", ogBuild | ogAdd, 0},
@@ -174,6 +177,7 @@ constexpr const char* kBadShardText =
 constexpr const char* kValuesConnectionText =
     "Параметр --values задаётся вместе с --connection: строка файла значений выбирается по ConID или "
     "заводскому номеру сохранённого подключения";
+constexpr const char* kWithOptionText = "Параметр %s задаётся только вместе с %s";
 constexpr const char* kBadAssignmentText =
     "Неверное присваивание \"%s\": ожидается ИНДЕКС=ЗНАЧЕНИЕ, индекс 0..27243";
 
@@ -398,6 +402,12 @@ class TParser {
       if ((name == "--text-dir" && a.FleetCommand != TCliCommand::Read) ||
           (name == "--expected" && a.FleetCommand != TCliCommand::Diff))
         return Error(Format(kNotForCommandText, {name, commandName}));
+      // The expected texts may be written by hand; a values table's duplicates are a write's.
+      if (name == "--hand-written" && !Has("--expected"))
+        return Error(Format(kWithOptionText, {name, "--expected"}));
+      if (name == "--allow-duplicates" && (a.FleetCommand != TCliCommand::Write || !Has("--values")))
+        return Error(Format(kWithOptionText, {name, "fleet write --values"}));
+      if (name == "--hand-written") continue;
       if ((FindOption(name)->Group & groups) == 0)
         return Error(Format(kNotForCommandText, {name, commandName}));
     }
@@ -615,6 +625,8 @@ class TParser {
     a.VerifyWrite = Has("--verify");
     a.Meter = Has("--meter");
     a.WithSecrets = Has("--with-secrets");
+    a.HandWritten = Has("--hand-written");
+    a.AllowDuplicates = Has("--allow-duplicates");
     return true;
   }
 

@@ -117,6 +117,11 @@ struct TCliArguments {
   // passwords a text withholds come from (--base)
   bool WithSecrets = false;
   std::optional<std::string> Base;
+  // import, fleet diff --expected: the text is written or edited by hand, no closing line with the
+  // count of values is asked for
+  bool HandWritten = false;
+  // fleet write --values: meters the table gives the same address go ahead all the same
+  bool AllowDuplicates = false;
 };
 
 // Whether a connection falls in shard K of N: its ConID mod N is K-1 (a stable split: a meter stays

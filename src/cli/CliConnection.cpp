@@ -4,6 +4,7 @@
 #include "core/connections/ConModeText.h"
 #include "core/connections/Devices.h"
 #include "core/connections/Protocols.h"
+#include "core/exchange/MeterActions.h"
 
 const char* const kWindowExecutableName = "konfigurator";
 
@@ -65,7 +66,7 @@ std::string ConnectionListLine(const TccnConnection& c) {
   std::string line = std::to_string(c.ConID);
   line += '\t';
   if (c.CustomDevice) {
-    line += DeviceTypeShortName(c.CustomDevice->DeviceType());
+    line += MeterModelName(c);
     line += '\t';
     line += std::to_string(c.CustomDevice->FactoryNum);
     line += '\t';

@@ -1,9 +1,5 @@
 #include "cli/CliPasswords.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "cli/Cli.h"
@@ -37,42 +33,21 @@ constexpr size_t kMaxPasswordFileSize = 4096;
 // The file's first two lines (CR LF or LF), read through one descriptor so that the permissions
 // checked are those of the file read.
 bool ReadPasswordFile(const std::string& path, std::string lines[2], std::string& error) {
-  // Opened without waiting, so that a FIFO is refused as no file rather than waited on for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = Format(kFileOpenText, {path, SystemErrorText(errno)});
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = Format(kFileNotFileText, {path});
-    return false;
-  }
-  if ((st.st_mode & (S_IRGRP | S_IROTH)) != 0) {
-    ::close(fd);
-    error = Format(kFileOpenToOthersText, {path, path});
-    return false;
-  }
   std::string bytes;
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Format(kFileOpenText, {path, SystemErrorText(errno)});
-      ::close(fd);
+  int err = 0;
+  switch (ReadPrivateFile(path, bytes, kMaxPasswordFileSize, err)) {
+    case TPrivateRead::Ok:
+      break;
+    case TPrivateRead::NotFile:
+      error = Format(kFileNotFileText, {path});
       return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-    if (bytes.size() > kMaxPasswordFileSize) {
-      ::close(fd);
-      error = Format(kFileOpenText, {path, SystemErrorText(EFBIG)});
+    case TPrivateRead::OpenToOthers:
+      error = Format(kFileOpenToOthersText, {path, path});
       return false;
-    }
+    case TPrivateRead::Failed:
+      error = Format(kFileOpenText, {path, SystemErrorText(err)});
+      return false;
   }
-  ::close(fd);
   // What an editor may add unseen is named as such, not as a password the meter would refuse.
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     error = Format(kFileBomText, {path});

@@ -1,22 +1,16 @@
 #include "cli/FleetRun.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 
+#include "cli/ChildProcess.h"
 #include "cli/CliConnection.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPasswords.h"
@@ -26,6 +20,7 @@
 #include "cli/GitBackup.h"
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
+#include "core/common/Utf8Path.h"
 #include "core/exchange/RequestThread.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
@@ -35,8 +30,6 @@
 #include "core/settings/KnownFolders.h"
 #include "core/textform/ConfigurationText.h"
 #include "core/worklog/Protocol.h"
-
-extern char** environ;
 
 namespace {
 
@@ -61,6 +54,7 @@ constexpr const char* kNoExpectedFolderText =
     "Папка ожидаемых конфигураций \"%s\" не найдена или не читается";
 constexpr const char* kNoExpectedText = "Нет файла ожидаемой конфигурации \"%s\"";
 constexpr const char* kExpectedUnreadableText = "Файл ожидаемой конфигурации \"%s\" не читается: %s";
+constexpr const char* kHandWrittenHintText = " (текст, написанный вручную, читается с --hand-written)";
 constexpr const char* kExpectedEmptyText = "Файл ожидаемой конфигурации \"%s\" пуст";
 constexpr const char* kExpectedNoValuesText = "В файле ожидаемой конфигурации \"%s\" нет значений параметров";
 constexpr const char* kDriftText = "ConID %d, зав. № %d: отличий: %d";
@@ -82,24 +76,16 @@ std::string Joined(const std::string& folder, const std::string& name) {
 std::string LineOf(const TccnConnection& connection) {
   if (!connection.CustomConMode) return {};
   if (const TccnComPortInterface* port = connection.CustomConMode->ComPort()) {
-    char resolved[PATH_MAX];
-    return "serial:" + std::string(::realpath(port->PortName.c_str(), resolved) ? resolved : port->PortName);
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::canonical(Utf8Path(port->PortName), ec);
+    return "serial:" + (ec ? port->PortName : PathText(resolved));
   }
   if (auto* tcp = dynamic_cast<const TccnTCPIPInterface*>(connection.CustomConMode->CustomCommInterface()))
     return "tcp:" + tcp->IpAddress + ":" + std::to_string(tcp->IpPort);
   return {};
 }
 
-bool ReadableFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
-}
-
-std::string SelfExecutable() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
+bool ReadableFile(const std::string& path) { return PathKind(path) == TPathKind::File && MayRead(path); }
 
 // The environment of the meters' runs: this one, with the settings folder the fleet read its list
 // from when that is not the process's own (a test's), and the fleet's passwords. The passwords go
@@ -117,8 +103,7 @@ std::vector<std::string> ChildEnvironment(const TCliEnvironment& environment,
   }
   const std::string password1 = std::string(kPassword1Variable) + "=",
                     password2 = std::string(kPassword2Variable) + "=";
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
+  for (const std::string& entry : ProcessEnvironment()) {
     if (!configHome.empty() && entry.rfind("XDG_CONFIG_HOME=", 0) == 0) continue;
     if (entry.rfind(password1, 0) == 0 || entry.rfind(password2, 0) == 0) continue;
     entries.push_back(entry);
@@ -137,9 +122,7 @@ struct TMeter {
   std::string Expected;       // diff --expected: the meter's expected configuration, as a file
   std::string Refused;        // why the meter is not started at all (its expected file is missing)
   std::vector<int> Withheld;  // diff --expected: the passwords its expected file withholds
-  pid_t Pid = -1;
-  int ErrFd = -1;
-  std::string ErrText;
+  std::unique_ptr<TChildProcess> Process;  // while its run goes on
   bool Interrupted = false;
   std::chrono::steady_clock::time_point Started;
 };
@@ -152,7 +135,7 @@ class TFleet {
   int Run() {
     started_ = ::time(nullptr);
     if (!Prepare()) return kCliUsage;
-    executable_ = env_.Executable.empty() ? SelfExecutable() : env_.Executable;
+    executable_ = env_.Executable.empty() ? ExecutablePath() : env_.Executable;
     environment_ = ChildEnvironment(env_, a_);
     std::vector<std::string> lines;
     for (const TMeter& m : meters_) lines.push_back(m.Line);
@@ -300,22 +283,20 @@ class TFleet {
       output_.Message(FileReadErrorText(*input));
       return false;
     }
-    if (!ForceDirectories(a_.OutDir) || ::access(a_.OutDir.c_str(), W_OK) != 0) {
+    if (!ForceDirectories(a_.OutDir) || !MayWrite(a_.OutDir)) {
       output_.Message(Format(kNoOutDirText, {a_.OutDir}));
       return false;
     }
-    if (a_.ReportDir && (!ForceDirectories(*a_.ReportDir) || ::access(a_.ReportDir->c_str(), W_OK) != 0)) {
+    if (a_.ReportDir && (!ForceDirectories(*a_.ReportDir) || !MayWrite(*a_.ReportDir))) {
       output_.Message(Format(kNoOutDirText, {*a_.ReportDir}));
       return false;
     }
-    if (a_.TextDir && (!ForceDirectories(*a_.TextDir) || ::access(a_.TextDir->c_str(), W_OK) != 0)) {
+    if (a_.TextDir && (!ForceDirectories(*a_.TextDir) || !MayWrite(*a_.TextDir))) {
       output_.Message(Format(kNoOutDirText, {*a_.TextDir}));
       return false;
     }
     if (a_.Expected) {
-      struct stat st {};
-      if (::stat(a_.Expected->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-          ::access(a_.Expected->c_str(), R_OK | X_OK) != 0) {
+      if (PathKind(*a_.Expected) != TPathKind::Folder || !MayRead(*a_.Expected)) {
         output_.Message(Format(kNoExpectedFolderText, {*a_.Expected}));
         return false;
       }
@@ -372,7 +353,7 @@ class TFleet {
         m.Refused = Format(kNoExpectedText, {path});
         continue;
       }
-      if (!ReadFileBytes(path, content, &error)) {
+      if (!ReadFileBytes(path, content, &error, kMaxConfigurationTextSize)) {
         m.Refused = Format(kExpectedUnreadableText, {path, error});
         continue;
       }
@@ -386,9 +367,11 @@ class TFleet {
       std::vector<TTextProblem> problems;
       TWithheldSecrets withheld;
       withheld.LeaveOut = true;
-      if (!text.Read(content, image, problems, &withheld)) {
+      if (!text.Read(content, image, problems, &withheld,
+                     a_.HandWritten ? TTextOrigin::HandWritten : TTextOrigin::Exported)) {
         m.Refused =
             Format(kExpectedUnreadableText, {path, problems.empty() ? std::string() : problems[0].Text()});
+        if (!problems.empty() && problems[0].Cut) m.Refused += kHandWrittenHintText;
         continue;
       }
       if (image.Records.empty()) {
@@ -415,7 +398,7 @@ class TFleet {
     // A table given through a pipe ("--values <(...)") is gone once read: the meters' runs read the
     // very bytes checked here from a copy kept beside their files.
     valuesPath_ = *a_.Values;
-    if (struct stat st{}; ::stat(a_.Values->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!FileExists(*a_.Values)) {
       valuesPath_ = Joined(a_.OutDir, kValuesCopyName);
       if (std::string why; !WriteNewFile(valuesPath_, bytes, &why)) {
         output_.Message(why);
@@ -433,6 +416,16 @@ class TFleet {
     if (!CheckFleetValues(*a_.In, values_, a_.Params, error)) {
       output_.Message(error);
       return false;
+    }
+    // Two meters given one address: the second would shadow the first on the network.
+    if (!a_.AllowDuplicates) {
+      std::vector<TFleetMeterRow> rows;
+      for (const TMeter& m : meters_)
+        rows.push_back({values_.RowOf(m.Row.ConID, m.Row.FactoryNum), m.Row.ConID, m.Line});
+      if (!CheckFleetDuplicates(*a_.In, values_, rows, error)) {
+        output_.Message(error);
+        return false;
+      }
     }
     return true;
   }
@@ -480,59 +473,29 @@ class TFleet {
       if (IsSymbolicLink(m.Stem + extension))
         return Failed(m, Format(kUnwritableText, {m.Stem + extension, kSymbolicLinkInPlaceText}));
     // Standard output is the work log the log file keeps too, but for diff: its differences.
-    const std::string outPath = a_.FleetCommand == TCliCommand::Diff ? m.Stem + ".diff.txt" : "/dev/null";
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (out < 0)
-      return Failed(m,
-                    Format(kUnwritableText, {outPath, errno == ELOOP ? std::string(kSymbolicLinkInPlaceText)
-                                                                     : SystemErrorText(errno)}));
-    std::vector<std::string> args = Arguments(m);
-    std::vector<char*> argv, envp;
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (std::string& s : environment_) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    int err[2];
-    if (::pipe2(err, O_CLOEXEC) != 0) {
-      ::close(out);
-      return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
+    const std::vector<std::string> args = Arguments(m);
+    TChildProcess::TOptions options;
+    options.Program = args[0];
+    options.Args.assign(args.begin() + 1, args.end());
+    options.Environment = environment_;
+    if (a_.FleetCommand == TCliCommand::Diff)
+      options.OutputFile = m.Stem + ".diff.txt";
+    else
+      options.DiscardOutput = true;
+    options.OwnGroup = true;
+    options.CannotStartText = Format(kCannotStartText, {executable_});
+    auto process = std::make_unique<TChildProcess>();
+    int err = 0;
+    if (!process->Start(options, err)) {
+      if (process->FailedOnOutput()) {
+        const std::string outPath = options.DiscardOutput ? "/dev/null" : options.OutputFile;
+        return Failed(m,
+                      Format(kUnwritableText, {outPath, err == ELOOP ? std::string(kSymbolicLinkInPlaceText)
+                                                                     : SystemErrorText(err)}));
+      }
+      return Failed(m, Format(kCannotStartText, {SystemErrorText(err)}));
     }
-    const std::string cannotExec = Format(kCannotStartText, {executable_}) + "\n";
-    const pid_t parent = ::getpid();
-    // An interruption passed on to the new run waits, blocked from before it exists until its own
-    // handler is in place (the program unblocks it then): one arriving earlier would be lost.
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    ::pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      // A group of its own: Ctrl+C on the terminal reaches the fleet alone, which passes exactly one
-      // interruption on (a second one would end the meter's run at once). The fleet gone, the run
-      // stops as a stop does.
-      ::setpgid(0, 0);
-      ::prctl(PR_SET_PDEATHSIG, SIGINT);
-      if (::getppid() != parent) ::_exit(127);
-      const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      if (::dup2(err[1], 2) < 0) ::_exit(127);
-      if (in >= 0 && out >= 0 && ::dup2(in, 0) >= 0 && ::dup2(out, 1) >= 0)
-        ::execve(argv[0], argv.data(), envp.data());
-      [[maybe_unused]] const ssize_t said = ::write(2, cannotExec.data(), cannotExec.size());
-      ::_exit(127);
-    }
-    const int forkError = errno;
-    if (pid > 0) ::setpgid(pid, pid);  // as the run does itself, whichever comes first
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::close(err[1]);
-    ::close(out);
-    if (pid < 0) {
-      errno = forkError;
-      ::close(err[0]);
-      return Failed(m, Format(kCannotStartText, {SystemErrorText(errno)}));
-    }
-    m.Pid = pid;
-    m.ErrFd = err[0];
+    m.Process = std::move(process);
     return true;
   }
 
@@ -545,47 +508,31 @@ class TFleet {
 
   // Reads what the running meters say and reaps those that ended (their standard error closes).
   void Wait(TFleetScheduler& scheduler) {
-    std::vector<pollfd> fds;
-    std::vector<size_t> owners;
+    std::vector<TChildProcess*> running;
+    for (const TMeter& m : meters_)
+      if (m.Process) running.push_back(m.Process.get());
+    TChildProcess::Pump(running, env_.PollMs);
     for (size_t i = 0; i < meters_.size(); ++i)
-      if (meters_[i].ErrFd >= 0) {
-        fds.push_back({meters_[i].ErrFd, POLLIN, 0});
-        owners.push_back(i);
+      if (meters_[i].Process && !meters_[i].Process->Talking()) {
+        Reap(meters_[i]);
+        scheduler.Finish(i);
       }
-    if (::poll(fds.data(), fds.size(), env_.PollMs) <= 0) return;  // a timeout or an interruption
-    for (size_t k = 0; k < fds.size(); ++k) {
-      if (fds[k].revents == 0) continue;
-      TMeter& m = meters_[owners[k]];
-      char buffer[4096];
-      const ssize_t n = ::read(m.ErrFd, buffer, sizeof buffer);
-      if (n > 0) {
-        m.ErrText.append(buffer, static_cast<size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      Reap(m);
-      scheduler.Finish(owners[k]);
-    }
   }
 
   void Reap(TMeter& m) {
-    ::close(m.ErrFd);
-    m.ErrFd = -1;
-    int status = 0;
-    while (::waitpid(m.Pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    m.Pid = -1;
+    const TChildProcess::TEnd end = m.Process->Wait();
+    const std::string errText = m.Process->Err();
+    m.Process.reset();
     m.Row.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m.Started).count();
-    m.Row.FinalMessage = FleetFinalMessage(m.ErrText);
-    const bool exited = WIFEXITED(status);
-    if (exited && WEXITSTATUS(status) == kCliDone) {
+    m.Row.FinalMessage = FleetFinalMessage(errText);
+    if (end.Exited && end.Code == kCliDone) {
       m.Row.Outcome = TFleetOutcome::Succeeded;
     } else {
       m.Row.Outcome = m.Interrupted ? TFleetOutcome::Interrupted : TFleetOutcome::Failed;
       if (m.Row.FinalMessage.empty())
         m.Row.FinalMessage = m.Interrupted ? std::string(kExchangeStoppedText)
-                             : exited      ? Format(kExitCodeText, {WEXITSTATUS(status)})
-                                           : Format(kSignalText, {WTERMSIG(status)});
+                             : end.Exited  ? Format(kExitCodeText, {end.Code})
+                                           : Format(kSignalText, {end.Signal});
     }
     Ended(m);
   }
@@ -600,9 +547,9 @@ class TFleet {
   // Every running meter is asked to stop; none starts any more.
   void Interrupt(TFleetScheduler& scheduler) {
     for (TMeter& m : meters_)
-      if (m.Pid > 0) {
+      if (m.Process) {
         m.Interrupted = true;
-        ::kill(m.Pid, SIGINT);
+        m.Process->Interrupt();
       }
     for (size_t i : scheduler.Cancel()) {
       meters_[i].Row.Outcome = TFleetOutcome::NotStarted;
@@ -679,8 +626,12 @@ class TFleet {
       row.Result = FleetOutcomeText(m.Row.Outcome);
       row.Message = m.Row.FinalMessage;
       // A report left by an earlier run is not this one's.
-      struct stat st {};
-      if (::stat(Joined(*a_.ReportDir, m.ReportName).c_str(), &st) == 0 && st.st_mtime >= started_)
+      std::error_code ec;
+      const auto written =
+          std::filesystem::last_write_time(Utf8Path(Joined(*a_.ReportDir, m.ReportName)), ec);
+      if (!ec && std::chrono::system_clock::to_time_t(
+                     std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                         std::chrono::file_clock::to_sys(written))) >= started_)
         row.Link = m.ReportName;
       rows.push_back(std::move(row));
     }

@@ -1,6 +1,7 @@
 #include "cli/FleetValues.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "cli/WriteSelection.h"
@@ -11,6 +12,7 @@
 #include "core/domain/SectionCatalogue.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
+#include "core/params/ParameterIndexes.h"
 #include "core/params/ParameterLayout.h"
 #include "core/params/Parameters.h"
 #include "core/presentation/Presentation.h"
@@ -22,7 +24,6 @@ constexpr const char* kConIDHeader = "ConID";
 constexpr const char* kFactoryNumHeader = "Зав. номер";
 
 constexpr const char* kFileText = "Файл значений \"%s\": %s";
-constexpr const char* kNotUtf8Text = "строка %d: текст не в кодировке UTF-8";
 constexpr const char* kOpenQuoteText = "строка %d: кавычка не закрыта";
 constexpr const char* kEmptyText = "файл пуст";
 constexpr const char* kKeyHeaderText =
@@ -38,22 +39,37 @@ constexpr const char* kLineBreakText =
     "строка %d, столбец %d: в значении перевод строки (по строке на элемент задаются только записи)";
 constexpr const char* kCellText = "Файл значений \"%s\", строка %d, столбец %d (%d): %s";
 constexpr const char* kRowText = "Файл значений \"%s\", %s: %s";
+constexpr const char* kColumnNotInTemplateText =
+    "Файл значений \"%s\", столбец %d: параметра #%d \"%s\" нет в файле \"%s\"; он входит в наборы "
+    "данных %s: прочитайте шаблон с одним из них";
+constexpr const char* kDuplicateText =
+    "Файл значений \"%s\": %s и %s, столбец %d (#%d %s): одно и то же значение \"%s\" у двух приборов%s. "
+    "Если так и задумано, укажите --allow-duplicates.";
+constexpr const char* kOneLineText = " на одной линии связи";
+constexpr const char* kTemplateValueText = "%s: пустая ячейка, значение шаблона";
+
+// The addresses that tell meters apart on a network, and whether only meters on one line share it.
+struct TUniqueAddress {
+  int Index;
+  bool PerLine;
+};
+constexpr TUniqueAddress kUniqueAddresses[] = {
+    {pi::EthernetIPAddress, false},
+    // "Номер КП" and "Базовый адрес ASDU" of IEC-101, "Базовый адрес ASDU" of IEC-104, per channel.
+    {pi::IEC101Channel1First + 1, false},
+    {pi::IEC101Channel1First + 5, false},
+    {pi::IEC104Channel1First + 1, false},
+    {pi::IEC101Channel2First + 1, false},
+    {pi::IEC101Channel2First + 5, false},
+    {pi::IEC104Channel2First + 1, false},
+    {pi::ModbusAddress, true},
+    {pi::OrbizAddress, true},
+};
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// The line of the first byte that is not UTF-8; 0 when the text is.
-int FirstNonUtf8Line(std::string_view text) {
-  int line = 1;
-  for (size_t pos = 0; pos < text.size();) {
-    const size_t at = pos;
-    if (text[at] == '\n') ++line;
-    if (NextUtf8(text, pos) == 0xFFFD && text.substr(at, 3) != "\xEF\xBF\xBD") return line;
-  }
-  return 0;
 }
 
 struct TRecord {
@@ -146,7 +162,7 @@ std::string TFleetValues::RowText(const TFleetValuesRow& row) const {
   return Format("строка %d (%s %d)", {row.Line, KeyName(ByFactoryNum), row.Key});
 }
 
-bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& error) {
+bool ParseFleetValues(std::string_view bytes, TFleetValues& values, std::string& error) {
   auto fail = [&](const std::string& detail) {
     error = Format(kFileText, {values.Path, detail});
     return false;
@@ -154,8 +170,10 @@ bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& 
   values.Columns.clear();
   values.Rows.clear();
   values.RowOfKey.clear();
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // as spreadsheet programs save it
-  if (const int line = FirstNonUtf8Line(text)) return fail(Format(kNotUtf8Text, {line}));
+  // As spreadsheet programs save it: UTF-8 with or without its byte-order mark, or cp1251 (a Russian
+  // one's "CSV"), read as the settings file is read.
+  const std::string decoded = TextOfFileBytes(bytes);
+  const std::string_view text = decoded;
   std::vector<TRecord> records;
   std::string detail;
   if (!Records(text, Delimiter(text), records, detail)) return fail(detail);
@@ -281,16 +299,49 @@ std::vector<std::string> FleetValuesShownCells(const TFleetValues& values, const
   return cells;
 }
 
+bool CheckColumnsInTemplate(const TFleetValues& values, const TParametersList& templateList,
+                            const std::string& templatePath, std::string& error) {
+  std::unordered_set<int> held;
+  for (const TIndexedParameter* p : templateList) held.insert(p->Index);
+  for (size_t c = 0; c < values.Columns.size(); ++c) {
+    const int index = values.Columns[c];
+    if (held.count(index)) continue;
+    // The smallest sets first, as a read names them.
+    std::string sets;
+    for (TDataSetKind kind : {TDataSetKind::IECChannel1, TDataSetKind::IECChannel2,
+                              TDataSetKind::Configuration, TDataSetKind::Protocols, TDataSetKind::All}) {
+      const std::vector<int> members = DataSetParameterIndexes(kind, TSectionOperation::Read);
+      if (std::find(members.begin(), members.end(), index) == members.end()) continue;
+      const TDataSetDesc& set = DataSetDesc(kind);
+      sets += (sets.empty() ? "\"" : ", \"") + std::string(set.Name) + "\" (read --set " +
+              std::string(set.Key) + ")";
+    }
+    TParameters parameters;
+    RegisterStandardDrivers(parameters.Drivers());
+    error = Format(kColumnNotInTemplateText,
+                   {values.Path, static_cast<int>(c + 2), index,
+                    TPresentation(parameters.Drivers().Names()).DisplayName(index), templatePath, sets});
+    return false;
+  }
+  return true;
+}
+
+// The design file with the program's drivers, as every check of a values table reads it.
+static bool ReadDesign(const std::string& templatePath, TParameters& parameters, TParametersList& fileList,
+                       std::string& error) {
+  RegisterStandardDrivers(parameters.Drivers());
+  std::string description;
+  if (parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) return true;
+  error = FileReadErrorWithCause(templatePath);
+  return false;
+}
+
 bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
                       const std::optional<std::vector<int>>& params, std::string& error) {
   TParameters parameters;
-  RegisterStandardDrivers(parameters.Drivers());
   TParametersList fileList;
-  std::string description;
-  if (!parameters.DriversManager().ReadDataFromFile(templatePath, &fileList, description)) {
-    error = FileReadErrorWithCause(templatePath);
-    return false;
-  }
+  if (!ReadDesign(templatePath, parameters, fileList, error)) return false;
+  if (!CheckColumnsInTemplate(values, fileList, templatePath, error)) return false;
   std::vector<int> indexes;
   if (!WriteSelection(fileList, templatePath, params, values.Columns, *parameters.Drivers().Commands(),
                       indexes, error))
@@ -345,6 +396,46 @@ bool CheckFleetValues(const std::string& templatePath, const TFleetValues& value
     }
     if (!passed) {
       error = Format(kRowText, {values.Path, values.RowText(row), message});
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckFleetDuplicates(const std::string& templatePath, const TFleetValues& values,
+                          const std::vector<TFleetMeterRow>& meters, std::string& error) {
+  std::vector<std::pair<size_t, TUniqueAddress>> columns;  // the table's columns of addresses
+  for (size_t c = 0; c < values.Columns.size(); ++c)
+    for (const TUniqueAddress& address : kUniqueAddresses)
+      if (values.Columns[c] == address.Index) columns.emplace_back(c, address);
+  if (columns.empty() || meters.size() < 2) return true;
+
+  TParameters parameters;
+  TParametersList fileList;
+  if (!ReadDesign(templatePath, parameters, fileList, error)) return false;
+  const TCustomDriverStorage& working = *parameters.Drivers().WorkingStorage();
+  const TPresentation presentation(parameters.Drivers().Names());
+  for (const auto& [column, address] : columns) {
+    const int index = address.Index;
+    const std::span<const uint8_t> design = working.ElementAt(index)->Bytes();
+    // The first meter of each value (on each line, where the line counts).
+    std::map<std::pair<std::string, std::vector<uint8_t>>, const TFleetMeterRow*> first;
+    for (const TFleetMeterRow& meter : meters) {
+      const std::string& cell = meter.Row->Cells[column];
+      std::vector<uint8_t> bytes(design.begin(), design.end());
+      std::string why;
+      if (!cell.empty() && !presentation.Parse(index, cell, bytes, why, StoredBytesOf(working))) continue;
+      const auto [at, added] =
+          first.emplace(std::pair{address.PerLine ? meter.Line : std::string(), bytes}, &meter);
+      if (added) continue;
+      auto rowText = [&](const TFleetMeterRow& m) {
+        const std::string text = values.RowText(*m.Row);
+        return m.Row->Cells[column].empty() ? Format(kTemplateValueText, {text}) : text;
+      };
+      error = Format(kDuplicateText, {values.Path, rowText(*at->second), rowText(meter),
+                                      static_cast<int>(column + 2), index, presentation.DisplayName(index),
+                                      Excerpt(presentation.Present(index, bytes, StoredBytesOf(working))),
+                                      address.PerLine ? kOneLineText : ""});
       return false;
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// Each meter's own values for one design: a CSV table (UTF-8, comma or semicolon, a header row)
+// Each meter's own values for one design: a CSV table (UTF-8 or cp1251, comma or semicolon, a header row)
 // whose first column names the meter, by its ConID ("ConID") or its factory number ("Зав. номер"),
 // and whose other columns are parameters by number. A cell holds the value as the window shows it;
 // an empty cell keeps the template's value.
@@ -11,6 +11,7 @@
 #include <vector>
 
 class TParameters;
+class TParametersList;
 
 struct TFleetValuesRow {
   int Line = 0;  // the line of the file the row begins on; the header is line 1
@@ -31,8 +32,9 @@ struct TFleetValues {
   std::string RowText(const TFleetValuesRow& row) const;
 };
 
-// Reads the table; false with the message (naming the line and column) when it is malformed.
-bool ParseFleetValues(std::string_view text, TFleetValues& values, std::string& error);
+// Reads the table from the file's bytes (UTF-8 or cp1251, as TextOfFileBytes tells them); false with
+// the message (naming the line and column) when it is malformed.
+bool ParseFleetValues(std::string_view bytes, TFleetValues& values, std::string& error);
 // `bytes`, when given, receives the file's bytes as read.
 bool LoadFleetValues(const std::string& path, TFleetValues& values, std::string& error,
                      std::string* bytes = nullptr);
@@ -51,8 +53,29 @@ std::vector<std::string> FleetValuesRowLines(const TFleetValues& values, const T
 // The row's cells as a report may carry them: a password's cell says only that it is not shown.
 std::vector<std::string> FleetValuesShownCells(const TFleetValues& values, const TFleetValuesRow& row);
 
+// Every column's parameter is in the template the table's values are written over; false with the
+// message naming the first column whose parameter is not, and the data sets that hold it.
+bool CheckColumnsInTemplate(const TFleetValues& values, const TParametersList& templateList,
+                            const std::string& templatePath, std::string& error);
+
 // The whole check before any meter is contacted: the template with every row of the table, each
 // cell as `set` checks it and every configuration as a write verifies it (what it sends: `params`,
 // or the default set with the table's columns). False with the first message.
 bool CheckFleetValues(const std::string& templatePath, const TFleetValues& values,
                       const std::optional<std::vector<int>>& params, std::string& error);
+
+// One meter of a run and its row of the table.
+struct TFleetMeterRow {
+  const TFleetValuesRow* Row = nullptr;
+  int32_t ConID = 0;
+  // The line it is reached over ("tcp:HOST:PORT", "serial:DEVICE"): meters on one line share a bus.
+  std::string Line;
+};
+
+// No two meters of the run get the same address where the network tells meters apart by it: the
+// Ethernet IP address, an IEC channel's station address (its "Номер КП" and "Базовый адрес ASDU"),
+// and on one line the Modbus and "Орбис" addresses. Each meter's value is its cell's, or the
+// template's where the cell is empty. False with the message naming both rows and the column;
+// checked after CheckFleetValues, whose checks the cells have passed.
+bool CheckFleetDuplicates(const std::string& templatePath, const TFleetValues& values,
+                          const std::vector<TFleetMeterRow>& meters, std::string& error);

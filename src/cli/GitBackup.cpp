@@ -1,26 +1,18 @@
 #include "cli/GitBackup.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <pwd.h>
-#include <spawn.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 
+#include "cli/ChildProcess.h"
+#include "cli/GitBackupSystem.h"
 #include "core/common/Clock.h"
 #include "core/common/FileIO.h"
+#include "core/common/FileLock.h"
 #include "core/common/Format.h"
+#include "core/common/SystemNames.h"
 #include "core/report/ReportBuilder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -51,64 +43,17 @@ struct TRun {
 // Runs git with its output kept; nothing is read from standard input.
 TRun Git(const std::string& git, const std::vector<std::string>& args) {
   TRun run;
-  std::vector<std::string> all{git};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) {
-    run.StartError = errno;
-    return run;
-  }
-  if (::pipe2(err, O_CLOEXEC) != 0) {
-    run.StartError = errno;
-    ::close(out[0]);
-    ::close(out[1]);
-    return run;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, git.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (spawned == 0) {
-    // Both pipes are read together, so that neither fills while the other is waited on.
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.Out, &run.Err};
-    int open = 2;
-    while (open > 0) {
-      if (::poll(fds, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        break;
-      }
-      for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-        char buffer[4096];
-        const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-        if (n > 0) {
-          texts[i]->append(buffer, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-          fds[i].fd = -1;
-          --open;
-        }
-      }
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.Started = true;
-    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  } else {
-    run.StartError = spawned;
-  }
-  ::close(out[0]);
-  ::close(err[0]);
+  TChildProcess process;
+  TChildProcess::TOptions options;
+  options.Program = git;
+  options.Args = args;
+  options.CaptureOutput = true;
+  if (!process.Start(options, run.StartError)) return run;
+  const TChildProcess::TEnd end = process.Wait();
+  run.Started = true;
+  run.Out = process.Out();
+  run.Err = process.Err();
+  run.Code = end.Exited ? end.Code : 128 + end.Signal;
   return run;
 }
 
@@ -147,20 +92,15 @@ class TRepositoryTurn {
         options_(options),
         clock_(options.Clock ? *options.Clock : DefaultClock()),
         deadline_(clock_.Now() + std::chrono::milliseconds(options.LockWaitMs)) {}
-  ~TRepositoryTurn() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
   TRepositoryTurn(const TRepositoryTurn&) = delete;
   TRepositoryTurn& operator=(const TRepositoryTurn&) = delete;
 
   // Our turn on the repository; false with `why` when another run keeps it longer than allowed.
   bool Take(std::string& why) {
-    fd_ = ::open(gitDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return true;  // git itself will say what is wrong with its folder
     bool told = false;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) return true;
+    for (;;) {
+      // A folder that cannot be locked: git itself will say what is wrong with it.
+      if (lock_.TryLockFolder(gitDir_) != TFileLock::TResult::Busy) return true;
       if (clock_.Now() >= deadline_) {
         why = Format(kRunBusyText, {gitDir_, Seconds()});
         return false;
@@ -169,7 +109,6 @@ class TRepositoryTurn {
       told = true;
       clock_.SleepFor(kStep);
     }
-    return true;
   }
 
   // Until git's index lock is gone: removed at once when a killed git left it, waited for while a
@@ -178,12 +117,10 @@ class TRepositoryTurn {
     const std::string lock = gitDir_ + "/index.lock";
     bool told = false;
     for (;;) {
-      struct stat st {};
-      if (::lstat(lock.c_str(), &st) != 0) return true;
+      if (!LockFilePresent(lock)) return true;
       // Ours, held open by no process of ours (which is every process that could have made it), and
       // not just made: a git that was killed left it.
-      if (st.st_uid == ::getuid() && ::time(nullptr) - st.st_mtime >= kStaleSeconds && !FileHeldOpen(lock) &&
-          ::unlink(lock.c_str()) == 0) {
+      if (RemoveAbandonedLock(lock, kStaleSeconds)) {
         Note(Format(kStaleRemovedText, {lock}));
         continue;
       }
@@ -202,15 +139,13 @@ class TRepositoryTurn {
   bool Again(const TRun& run) const {
     if (run.Code == 0 || run.Err.find("index.lock") == std::string::npos || clock_.Now() >= deadline_)
       return false;
-    struct stat st {};
-    return run.Err.find("File exists") != std::string::npos ||
-           ::lstat((gitDir_ + "/index.lock").c_str(), &st) == 0;
+    return run.Err.find("File exists") != std::string::npos || LockFilePresent(gitDir_ + "/index.lock");
   }
 
  private:
   static constexpr std::chrono::milliseconds kStep{100};
   // A lock younger than this may belong to a git that is just renaming it into place.
-  static constexpr time_t kStaleSeconds = 2;
+  static constexpr int kStaleSeconds = 2;
 
   int Seconds() const { return (options_.LockWaitMs + 999) / 1000; }
   void Note(const std::string& text) const {
@@ -221,7 +156,7 @@ class TRepositoryTurn {
   const TGitBackupOptions& options_;
   IClock& clock_;
   IClock::TimePoint deadline_;
-  int fd_ = -1;
+  TFileLock lock_;  // released when the turn ends
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -320,34 +255,9 @@ std::string BackupCommitMessage(const std::string& dateTime, const std::string& 
 }
 
 std::string OperatorName() {
-  if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_name && *account->pw_name)
-    return account->pw_name;
+  if (std::string name = CurrentUserName();
+      !name.empty() && name.find_first_not_of("0123456789") != std::string::npos)
+    return name;
   const char* user = std::getenv("USER");
   return user ? user : "";
-}
-
-bool FileHeldOpen(const std::string& path) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0) return false;
-  DIR* processes = ::opendir("/proc");
-  if (processes == nullptr) return true;  // nothing can be told: taken as held
-  bool held = false;
-  while (const dirent* process = ::readdir(processes)) {
-    const std::string pid = process->d_name;
-    if (held || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string fds = "/proc/" + pid + "/fd";
-    DIR* dir = ::opendir(fds.c_str());
-    if (dir == nullptr) continue;  // another account's process, or one that has ended
-    while (const dirent* fd = ::readdir(dir)) {
-      struct stat st {};
-      if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &st) == 0 &&
-          st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
-        held = true;
-        break;
-      }
-    }
-    ::closedir(dir);
-  }
-  ::closedir(processes);
-  return held;
 }

@@ -6,7 +6,6 @@
 #include "core/common/Format.h"
 #include "core/domain/SectionCatalogue.h"
 #include "core/lum/CustomDriverCommands.h"
-#include "core/lum/LumProtocolCommand.h"
 #include "core/params/Parameters.h"
 
 namespace {
@@ -16,23 +15,6 @@ constexpr const char* kNotInFileText = "Параметр #%d отсутству�
 constexpr const char* kNotInParamsText = "Параметр #%d не входит в список --params";
 
 }  // namespace
-
-bool CarriedByMeter(const TCustomDriverCommands& commands, int index, TCommandMode mode) {
-  const TDriverElementCommands* element = commands.ElementAt(index);
-  if (element == nullptr || !element->AllowedStates().Contains(mode == cmRead ? cesRead : cesWrite))
-    return false;
-  const TProtocolCommandsList* list = nullptr;
-  if (auto* same = dynamic_cast<const TDriverElementCommandsSame*>(element))
-    list = &same->Commands();
-  else if (auto* diff = dynamic_cast<const TDriverElementCommandsDiff*>(element))
-    list = mode == cmRead ? &diff->ReadCommands() : &diff->WriteCommands();
-  if (list == nullptr || list->Count() == 0) return false;
-  for (TProtocolCommand* command : *list)
-    if (auto* lum = dynamic_cast<const TLumProtocolCommand*>(command);
-        lum && !(mode == cmRead ? lum->Reads() : lum->Writes()))
-      return false;
-  return true;
-}
 
 bool WriteSelection(const TParametersList& fileList, const std::string& filePath,
                     const std::optional<std::vector<int>>& params, const std::vector<int>& named,

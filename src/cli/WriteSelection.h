@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/lum/CommandMode.h"
+#include "core/job/WriteScope.h"
 
 class TCustomDriverCommands;
 class TParametersList;
-
-// Whether some command of the meter carries the parameter in the direction (cmRead, cmWrite).
-bool CarriedByMeter(const TCustomDriverCommands& commands, int index, TCommandMode mode);
 
 // The parameters a write of the file sends: those named in `params` (each must be in the file and
 // written by a command of the meter), or, without it, the file's parameters that the sections write

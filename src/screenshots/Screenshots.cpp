@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1004,6 +1005,58 @@ void DailyUse() {
   window.close();
 }
 
+// Every page of every chapter (each tab of a page that has tabs) after a full read, in the window
+// at the size it opens at on this screen, and maximised: whether anything is cut off or huddled in
+// a corner. Run it on the screens to check (Xvfb -screen 0 1280x800x24, 1600x1000x24).
+void EveryPage() {
+  TMeterSim sim(TMeterSimOptions{});
+  const uint16_t port = sim.ListenTcp(0);
+  PointProfileAtMeter(port, false);
+  TCommons commons;
+  RegisterStandardDrivers(commons.Parameters().Drivers());
+  TMainForm window(commons);
+  window.OpenDocument = [](const QString&) { return true; };
+  window.show();
+  for (int chapter = 1; chapter <= 5; ++chapter) {
+    window.SelectChapter(chapter);
+    window.ReadWriteScope(esChapter, TSectionOperation::Read);
+    WaitForExchange(window);
+  }
+  const QString screen = QStringLiteral("%1x%2")
+                             .arg(window.screen()->availableGeometry().width())
+                             .arg(window.screen()->availableGeometry().height());
+  for (const bool maximised : {false, true}) {
+    if (maximised) {
+      window.showMaximized();
+      // Without a window manager (a bare X server) nobody maximises it: it takes the area itself.
+      if (!QTest::qWaitFor([&window] { return window.isMaximized(); }, 2000) ||
+          window.geometry().size() != window.screen()->availableGeometry().size())
+        window.setGeometry(window.screen()->availableGeometry());
+    }
+    QApplication::processEvents();
+    const QString shape = screen + (maximised ? QStringLiteral("_max") : QStringLiteral("_open"));
+    for (int chapter = 0; chapter < ChapterCount; ++chapter) {
+      window.SelectChapter(chapter);
+      TIxPageControl* pages =
+          chapter >= 1 && chapter <= 5 ? window.SectionsMap()->ChapterPages(chapter) : nullptr;
+      const int pageCount = pages ? pages->count() : 1;
+      for (int page = 0; page < pageCount; ++page) {
+        if (pages) pages->setCurrentIndex(page);
+        auto* tabs = pages ? pages->widget(page)->findChild<TIxPageControl*>() : nullptr;
+        const int tabCount = tabs ? tabs->count() : 1;
+        for (int tab = 0; tab < tabCount; ++tab) {
+          if (tabs) tabs->setCurrentIndex(tab);
+          QApplication::processEvents();
+          SaveWithTitle(&window,
+                        QStringLiteral("page_%1_c%2_p%3_t%4").arg(shape).arg(chapter).arg(page).arg(tab));
+        }
+      }
+    }
+  }
+  TModalSeam::SetNextAnswer(mrNo);
+  window.close();
+}
+
 // The same tabs and the monitoring page over a meter with odd contents.
 void MainWindowOddContents() {
   TMeterSimOptions options;
@@ -1050,7 +1103,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallRussianTranslations(app);
   if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: konfigurator-screenshots DIR [daily]\n");
+    std::fprintf(stderr, "usage: konfigurator-screenshots DIR [daily|pages]\n");
     return 2;
   }
   g_out = QDir(QString::fromLocal8Bit(argv[1]));
@@ -1058,7 +1111,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s\n", argv[1]);
     return 1;
   }
-  // "daily" after the folder: the daily-use pictures only.
+  // "daily" after the folder: the daily-use pictures only; "pages": every page on this screen.
+  if (argc == 3 && std::strcmp(argv[2], "pages") == 0) {
+    EveryPage();
+    std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());
+    return 0;
+  }
   if (argc == 3 && std::strcmp(argv[2], "daily") == 0) {
     DailyUse();
     std::printf("%d pictures in %s\n", g_count, g_out.absolutePath().toLocal8Bit().constData());

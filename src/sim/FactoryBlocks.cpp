@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "core/common/Cp1251.h"
 #include "core/lum/LumCodecs.h"
@@ -570,6 +571,6 @@ TDevByteArray SimModificationFullBlock(const TSimIdentity& identity) {
 
 TDevByteArray SimTemperatureBlock(double now) {
   const double dayFraction = now - std::floor(now);
-  const double hundredths = 2450 + 150 * std::sin(2 * M_PI * (dayFraction - 0.375));
+  const double hundredths = 2450 + 150 * std::sin(2 * std::numbers::pi * (dayFraction - 0.375));
   return TBlockWriter(2).SignedWord(0, static_cast<int16_t>(std::lround(hundredths))).Take();
 }

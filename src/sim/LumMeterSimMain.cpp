@@ -1,11 +1,10 @@
 // lum-meter-sim: the stand-in meter as a program (see --help).
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "sim/MeterSim.h"
+#include "sim/SimStop.h"
 
 namespace {
 int Fail(const std::string& message) {
@@ -31,12 +30,8 @@ int main(int argc, char** argv) {
   }
   const TMeterSimOptions& options = commandLine.Options;
 
-  // The serving thread must not take the stop signals; the main thread waits for them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stopSignals, s);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  // The serving thread must not take the stop requests; the main thread waits for them.
+  HoldSimStopRequests();
 
   std::FILE* log = stderr;
   if (!options.LogFile.empty()) {
@@ -67,8 +62,7 @@ int main(int argc, char** argv) {
   std::printf("listening on %s\n", where.c_str());
   std::fflush(stdout);
 
-  int signal = 0;
-  sigwait(&stopSignals, &signal);
+  const int signal = WaitForSimStop();
   sim.Stop();
   sim.Log().Event("stopped by signal " + std::to_string(signal));
   sim.Log().Event(sim.Log().SummaryText());

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -36,12 +37,20 @@ double WallToDateTime(IClock::WallTime wall) {
   return kUnixEpochDays + seconds / 86400.0;
 }
 
-// The computer's offset from UTC, so that a new meter shows the local time.
+// The computer's offset from UTC, so that a new meter shows the local time: the local and the
+// universal calendar time of one moment, told apart.
 int64_t LocalUtcOffsetSeconds() {
   const time_t now = ::time(nullptr);
-  tm local{};
+  tm local{}, utc{};
   ::localtime_r(&now, &local);
-  return local.tm_gmtoff;
+  ::gmtime_r(&now, &utc);
+  const auto seconds = [](const tm& t) {
+    using namespace std::chrono;
+    const sys_days day{year{t.tm_year + 1900} / (t.tm_mon + 1) / t.tm_mday};
+    return static_cast<int64_t>(day.time_since_epoch().count()) * 86400 + t.tm_hour * 3600 + t.tm_min * 60 +
+           t.tm_sec;
+  };
+  return seconds(local) - seconds(utc);
 }
 
 std::string Hex(const uint8_t* data, size_t size) {

@@ -1,24 +1,9 @@
 #include "sim/MeterSim.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 
-#include "core/channels/PollWait.h"
-#include "core/channels/TermiosSerialPort.h"
 #include "sim/ModemFront.h"
 
 namespace {
@@ -47,8 +32,6 @@ uint32_t OpticalCodeRate(uint8_t code) {
       return 0;
   }
 }
-
-void SetNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 void SpoilHeader(TDevByteArray& frame, TSimHeaderField field) {
   switch (field) {
@@ -95,9 +78,9 @@ const char* FieldName(TSimHeaderField field) {
 struct TMeterSim::TLine {
   bool Tcp = false;
   std::string Name;
-  int Fd = -1;
-  int HoldFd = -1;                           // our own descriptor of a pseudo-terminal's far end
-  std::unique_ptr<TTermiosSerialPort> Port;  // a serial device
+  TSimHandle Fd = kNoSimHandle;
+  TSimHandle HoldFd = kNoSimHandle;          // our own handle on a pseudo-terminal's far end
+  std::unique_ptr<ISerialPort> Port;         // a serial device
   std::map<uint16_t, TSimSession> Sessions;  // by meter address
   TDevByteArray Rx;
   SteadyClock::time_point LastRx{};
@@ -167,45 +150,26 @@ TModemLines TMeterSim::ModemLines() const { return {true, true, carrier_.load()}
 
 void TMeterSim::EnsureRunning() {
   if (thread_.joinable() || stop_) return;
-  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (!OpenSimWake(wake_)) return;
   thread_ = std::thread([this] { Run(); });
 }
 
 void TMeterSim::Wake() {
-  if (wake_[1] >= 0) {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wake_[1], &c, 1);
-  }
+  if (wake_[1] != kNoSimHandle) SignalSimWake(wake_[1]);
 }
 
 uint16_t TMeterSim::ListenTcp(uint16_t port, const std::string& host) {
   if (!ok_ || stop_) return 0;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) {
-    SetError("cannot resolve host \"" + host + "\"");
+  uint16_t bound = 0;
+  std::string error;
+  const TSimHandle listener = ListenSimTcp(host, port, bound, error);
+  if (listener == kNoSimHandle) {
+    SetError(error);
     return 0;
   }
-  sockaddr_in address = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
-  ::freeaddrinfo(found);
-  address.sin_port = htons(port);
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  const int yes = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 8) != 0) {
-    SetError("cannot listen on " + host + ":" + std::to_string(port) + ": " + std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-    return 0;
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  const uint16_t bound = ntohs(address.sin_port);
   {
     std::lock_guard lock(mutex_);
-    listeners_.push_back(fd);
+    listeners_.push_back(listener);
   }
   EnsureRunning();
   Wake();
@@ -215,28 +179,12 @@ uint16_t TMeterSim::ListenTcp(uint16_t port, const std::string& host) {
 
 std::string TMeterSim::OpenPty() {
   if (!ok_ || stop_) return {};
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  char name[256] = {};
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 ||
-      ::ptsname_r(master, name, sizeof name) != 0) {
-    SetError(std::string("cannot make a pseudo-terminal: ") + std::strerror(errno));
-    if (master >= 0) ::close(master);
+  TSimHandle master = kNoSimHandle, hold = kNoSimHandle;
+  std::string name, error;
+  if (!OpenSimPty(master, hold, name, error)) {
+    SetError(error);
     return {};
   }
-  // Holding the far end open ourselves keeps the pair alive (no hang-up) between the
-  // configurator's opens, and lets us make it raw before anyone reads from it.
-  const int hold = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (hold < 0) {
-    SetError(std::string("cannot open ") + name + ": " + std::strerror(errno));
-    ::close(master);
-    return {};
-  }
-  termios t{};
-  ::tcgetattr(hold, &t);
-  ::cfmakeraw(&t);
-  ::tcsetattr(hold, TCSANOW, &t);
-  SetNonBlocking(master);
-
   auto line = std::make_unique<TLine>();
   line->Name = name;
   line->Fd = master;
@@ -249,13 +197,17 @@ std::string TMeterSim::OpenPty() {
   }
   EnsureRunning();
   Wake();
-  log_.Event(std::string("listening on ") + name);
+  log_.Event("listening on " + name);
   return name;
 }
 
 bool TMeterSim::OpenSerial(const std::string& path) {
   if (!ok_ || stop_) return false;
-  auto port = std::make_unique<TTermiosSerialPort>();
+  std::unique_ptr<ISerialPort> port = NewSimSerialPort();
+  if (!port) {
+    SetError("serial devices are served on Linux only");
+    return false;
+  }
   switch (port->Open(path)) {
     case ISerialPort::TOpenResult::Ok:
       break;
@@ -276,7 +228,7 @@ bool TMeterSim::OpenSerial(const std::string& path) {
   }
   auto line = std::make_unique<TLine>();
   line->Name = path;
-  line->Fd = port->Descriptor();
+  line->Fd = SimSerialHandle(*port);
   line->Port = std::move(port);
   line->Rate = options_.Optical ? 0 : options_.Baud;
   if (options_.Modem != TSimModem::None) line->Modem.emplace(options_.Modem);
@@ -295,13 +247,13 @@ void TMeterSim::Stop() {
   Wake();
   if (thread_.joinable()) thread_.join();
   std::lock_guard lock(mutex_);
-  for (int fd : listeners_) ::close(fd);
+  for (TSimHandle listener : listeners_) CloseSimHandle(listener, true);
   listeners_.clear();
   for (auto& line : lines_) CloseLine(*line);
   lines_.clear();
-  for (int& fd : wake_) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+  for (TSimHandle& end : wake_) {
+    CloseSimHandle(end, true);
+    end = kNoSimHandle;
   }
 }
 
@@ -310,18 +262,19 @@ void TMeterSim::CloseLine(TLine& line) {
   line.Closed = true;
   if (line.Port) {
     line.Port->Close();
-  } else if (line.Fd >= 0) {
-    ::close(line.Fd);
+  } else {
+    CloseSimHandle(line.Fd, line.Tcp);
   }
-  if (line.HoldFd >= 0) ::close(line.HoldFd);
-  line.Fd = line.HoldFd = -1;
+  CloseSimHandle(line.HoldFd, false);
+  line.Fd = line.HoldFd = kNoSimHandle;
 }
 
 void TMeterSim::Run() {
-  std::vector<pollfd> fds;
+  std::vector<TSimHandle> handles;
+  std::vector<bool> ready;
   std::vector<TLine*> polled;
   while (!stop_) {
-    std::vector<int> listeners;
+    std::vector<TSimHandle> listeners;
     std::vector<TLine*> lines;
     {
       std::lock_guard lock(mutex_);
@@ -333,24 +286,20 @@ void TMeterSim::Run() {
     bool pending = false;
     for (TLine* line : lines) pending = pending || !line->Rx.empty();
 
-    fds.clear();
+    handles.clear();
     polled.clear();
-    fds.push_back({wake_[0], POLLIN, 0});
-    for (int fd : listeners) fds.push_back({fd, POLLIN, 0});
+    handles.push_back(wake_[0]);
+    handles.insert(handles.end(), listeners.begin(), listeners.end());
     for (TLine* line : lines) {
-      fds.push_back({line->Fd, POLLIN, 0});
+      handles.push_back(line->Fd);
       polled.push_back(line);
     }
     const int timeout = pending ? 10 : -1;
-    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (!WaitSimReadable(handles, timeout, ready)) break;
     if (stop_) break;
-    if (fds[0].revents) {
-      char drain[64];
-      while (::read(wake_[0], drain, sizeof drain) > 0) {
-      }
-    }
+    if (ready[0]) DrainSimWake(wake_[0]);
     for (size_t i = 0; i < listeners.size(); ++i)
-      if (fds[1 + i].revents & POLLIN) Accept(listeners[i]);
+      if (ready[1 + i]) Accept(listeners[i]);
     // New faults give every line a fresh count (and a deaf line its hearing back), before any
     // byte that came with them is looked at.
     uint64_t generation;
@@ -367,7 +316,7 @@ void TMeterSim::Run() {
     }
     for (size_t i = 0; i < polled.size() && !stop_; ++i) {
       TLine& line = *polled[i];
-      if (fds[1 + listeners.size() + i].revents) ReadLine(line);
+      if (ready[1 + listeners.size() + i]) ReadLine(line);
       if (line.Closed) continue;
       Process(line);
       if (!line.Rx.empty() &&
@@ -379,21 +328,15 @@ void TMeterSim::Run() {
   }
 }
 
-void TMeterSim::Accept(int listenFd) {
+void TMeterSim::Accept(TSimHandle listener) {
   while (true) {
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    const int fd =
-        ::accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
-    const int yes = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+    std::string peer;
+    const TSimHandle connection = AcceptSimTcp(listener, peer);
+    if (connection == kNoSimHandle) return;
     auto line = std::make_unique<TLine>();
     line->Tcp = true;
-    line->Name = std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
-    line->Fd = fd;
+    line->Name = peer;
+    line->Fd = connection;
     line->Rate = options_.Baud;
     {
       std::lock_guard lock(mutex_);
@@ -401,22 +344,21 @@ void TMeterSim::Accept(int listenFd) {
       lines_.push_back(std::move(line));
     }
     log_.Connection();
-    log_.Event("connection from " + std::string(text) + ":" + std::to_string(ntohs(peer.sin_port)));
+    log_.Event("connection from " + peer);
   }
 }
 
 void TMeterSim::ReadLine(TLine& line) {
   uint8_t chunk[8192];
   while (true) {
-    const ssize_t n = ::read(line.Fd, chunk, sizeof chunk);
+    const long n = ReadSimLine(line.Fd, line.Tcp, chunk, sizeof chunk);
     if (n > 0) {
       line.Rx.insert(line.Rx.end(), chunk, chunk + n);
       line.LastRx = SteadyClock::now();
       log_.BytesIn(static_cast<size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n == kSimLineWouldBlock) return;
     // The end of a connection. A terminal we hold open does not end; an error there is passed.
     if (line.Tcp) {
       log_.Event("connection " + line.Name + " closed");
@@ -650,16 +592,13 @@ bool TMeterSim::Send(TLine& line, const TDevByteArray& bytes) {
 bool TMeterSim::WriteAll(TLine& line, const uint8_t* data, size_t size) {
   size_t done = 0;
   while (done < size && !line.Closed) {
-    const ssize_t n = line.Tcp ? ::send(line.Fd, data + done, size - done, MSG_NOSIGNAL)
-                               : ::write(line.Fd, data + done, size - done);
+    const long n = WriteSimLine(line.Fd, line.Tcp, data + done, size - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
       log_.BytesOut(static_cast<size_t>(n));
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && PollWait(line.Fd, POLLOUT, kWriteWaitMs) > 0)
-      continue;
+    if (n == kSimLineWouldBlock && WaitSimWritable(line.Fd, kWriteWaitMs)) continue;
     log_.Event("cannot write to " + line.Name + (line.Tcp ? "; connection closed" : ""));
     if (line.Tcp) CloseLine(line);
     return false;

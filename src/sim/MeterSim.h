@@ -35,6 +35,7 @@
 #include "core/channels/SerialPort.h"
 #include "sim/MeterEngine.h"
 #include "sim/SimFrameLog.h"
+#include "sim/SimLines.h"
 #include "sim/SimOptions.h"
 
 class TMeterSim {
@@ -76,7 +77,7 @@ class TMeterSim {
   void EnsureRunning();
   void Wake();
   void Run();
-  void Accept(int listenFd);
+  void Accept(TSimHandle listener);
   void ReadLine(TLine& line);
   void Process(TLine& line);
   void HandleFrame(TLine& line, const TDevByteArray& frame);
@@ -104,11 +105,11 @@ class TMeterSim {
   TSimFaults faults_;
   uint64_t faultsGeneration_ = 0;
   std::atomic<bool> droppedOnce_{false};  // a connection has been dropped (DropOnce)
-  std::vector<int> listeners_;
+  std::vector<TSimHandle> listeners_;
   std::vector<std::unique_ptr<TLine>> lines_;
 
   std::atomic<bool> stop_{false};
   std::atomic<bool> carrier_{false};
-  int wake_[2] = {-1, -1};
+  TSimHandle wake_[2] = {kNoSimHandle, kNoSimHandle};
   std::thread thread_;
 };

@@ -324,6 +324,13 @@ TEST(CliArguments, BadUsageExitsTwoWithItsMessage) {
        "Параметр --with-secrets не применяется в команде import"},
       {{"export", "a", "--base", "b"}, "Параметр --base не применяется в команде export"},
       {{"import", "a.txt", "--out", "b", "--base", ""}, "Неверное значение параметра --base: \"\""},
+      {{"export", "a", "--hand-written"}, "Параметр --hand-written не применяется в команде export"},
+      {{"fleet", "diff", "f", "--meter", "--hand-written"},
+       "Параметр --hand-written задаётся только вместе с --expected"},
+      {{"fleet", "write", "--in", "f", "--allow-duplicates"},
+       "Параметр --allow-duplicates задаётся только вместе с fleet write --values"},
+      {{tcp, "write", "--in", "f", "--allow-duplicates"},
+       "Параметр --allow-duplicates не применяется в команде write"},
       // What is quoted of a huge input is its beginning.
       {{"--" + huge, "check-link"}, "Неизвестный параметр командной строки: --" + huge.substr(0, 58) + "…"},
       {{tcp, "--attempts", huge, "check-link"}, "Неверное значение параметра --attempts: \"" + cut + "\""},

@@ -277,8 +277,9 @@ TEST(CliFleet, WriteGivesEveryMeterItsOwnValues) {
   EXPECT_TRUE(rows[3].ends_with(counts + "30,Ввод 3; резерв\r")) << rows[3];
 }
 
-// Every cell and every meter's whole configuration is checked before the first meter is contacted:
-// one fault ends the run naming where it is, and no meter receives a write (the stand-in meters
+// Every cell and every meter's whole configuration is checked before the first meter is contacted,
+// and no two meters get one address: one fault ends the run naming where it is, and no meter
+// receives a write (the stand-in meters
 // save their state file on the first change; no meter's run even starts).
 TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
   TTempDir home;
@@ -307,7 +308,19 @@ TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
       {"ConID;63\n" + a + ";\"+6,00\"\n" + b + ";\"+12,00\"\n",
        "строка 3 (ConID " + b + "): Фазное: U^I^I ~н~д ~в = 12,00."},
       {"ConID,27085\n" + a + ",5\n", "нет строки прибора: ConID " + b + ", зав. № 2"},
-      {"ConID,27086\n" + a + ",5\n" + b + ",6\n", "Параметр #27086 отсутствует в файле"},
+      // The design read without the column's data set: the column and the sets that hold it.
+      {"ConID,27086\n" + a + ",5\n" + b + ",6\n",
+       "столбец 2: параметра #27086 \"МЭК-104(1) Общие настройки.t1\" нет в файле \"" + design +
+           "\"; он входит в наборы данных \"Настройки протокола МЭК-Канал(1)\" (read --set iec1)"},
+      // Two meters given one station address, in their cells or by the design's value.
+      {"ConID,27085\n" + a + ",5\n" + b + ",5\n",
+       "строка 2 (ConID " + a + ") и строка 3 (ConID " + b +
+           "), столбец 2 (#27085 МЭК-104(1) Общие настройки.Базовый адрес ASDU): одно и то же значение \"5\" "
+           "у "
+           "двух приборов. Если так и задумано, укажите --allow-duplicates."},
+      {"ConID,27085\n" + a + ",\n" + b + ",\n",
+       "строка 2 (ConID " + a + "): пустая ячейка, значение шаблона и строка 3 (ConID " + b +
+           "): пустая ячейка, значение шаблона, столбец 2 (#27085"},
       {"ConID,27085\n" + a + ",5\n" + a + ",6\n", "строка 3: ConID " + a + " уже указан в строке 2"},
   };
   for (const TCase& c : cases) {
@@ -321,6 +334,12 @@ TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
     EXPECT_EQ(FilesIn(out), std::vector<std::string>{}) << c.csv;
     EXPECT_FALSE(FileExists(home / "state0") || FileExists(home / "state1")) << c.csv;
   }
+  // Meant so: the run goes on.
+  const std::string values = home / "values.csv";
+  ASSERT_TRUE(WriteFileReplacing(values, "ConID,27085\n" + a + ",5\n" + b + ",5\n"));
+  const TCliResult r = RunCliProcess(home, {"fleet", "write", "--in", design, "--values", values,
+                                            "--allow-duplicates", "--out-dir", home / "out"});
+  EXPECT_EQ(r.Code, 0) << r.Err;
 }
 
 // --report FILE.xlsx: the table as a spreadsheet, one row per meter, the CSV's columns.
@@ -347,7 +366,7 @@ TEST(CliFleet, TheReportAsASpreadsheet) {
   EXPECT_EQ(cells[1][2], "s:Ввод 1");
   EXPECT_EQ(cells[1][3], "s:Успешно");
   EXPECT_EQ(cells[1][4].rfind("n:", 0), 0u);
-  EXPECT_EQ(cells[1][5].rfind("s:Ответил прибор: ", 0), 0u) << cells[1][5];
+  EXPECT_EQ(cells[1][5].rfind("s:Ответил прибор по адресу 1: ", 0), 0u) << cells[1][5];
   ASSERT_EQ(cells[2].size(), 6u);
   EXPECT_EQ(cells[2][0], "n:" + std::to_string(bad));
   EXPECT_EQ(cells[2][3], "s:Ошибка");
@@ -1120,15 +1139,24 @@ TEST(CliFleet, AnEmptyExpectedFileIsNamed) {
   std::filesystem::create_directories(expected);
   ASSERT_TRUE(WriteFileReplacing(expected + "/880001.txt", ""));
   ASSERT_TRUE(WriteFileReplacing(expected + "/880002.txt", "# только комментарий\n[Файл]\nformat = 9\n"));
-  const TCliResult r =
-      RunCliProcess(home, {"fleet", "diff", "--expected", expected, "--out-dir", home / "out"});
+  // Without its closing line the text is taken for a cut one; said to be hand-written, for empty.
+  const std::string empty =
+      NotDone(a, 880001, "Ошибка", "Файл ожидаемой конфигурации \"" + expected + "/880001.txt\" пуст");
+  TCliResult r = RunCliProcess(home, {"fleet", "diff", "--expected", expected, "--out-dir", home / "out"});
   EXPECT_EQ(r.Code, 1);
-  EXPECT_EQ(
-      r.Err,
-      "Не выполнено на приборах: 2 из 2:\n" +
-          NotDone(a, 880001, "Ошибка", "Файл ожидаемой конфигурации \"" + expected + "/880001.txt\" пуст") +
-          NotDone(b, 880002, "Ошибка",
-                  "В файле ожидаемой конфигурации \"" + expected + "/880002.txt\" нет значений параметров"));
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 2:\n" + empty +
+                       NotDone(b, 880002, "Ошибка",
+                               "Файл ожидаемой конфигурации \"" + expected +
+                                   "/880002.txt\" не читается: текст обрезан: нет завершающей строки \"end = "
+                                   "число значений\", которой заканчивается текст, выгруженный программой "
+                                   "(текст, написанный вручную, читается с --hand-written)"));
+  r = RunCliProcess(
+      home, {"fleet", "diff", "--expected", expected, "--hand-written", "--out-dir", home / "second-run"});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Не выполнено на приборах: 2 из 2:\n" + empty +
+                       NotDone(b, 880002, "Ошибка",
+                               "В файле ожидаемой конфигурации \"" + expected +
+                                   "/880002.txt\" нет значений параметров"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -94,8 +95,12 @@ TEST_F(CliMeter, CheckLinkReadsTheIdentityAndPrintsTheWorkLog) {
   StartMeter();
   const TCliResult r = Run({"check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
-  // What answered, said last; a connection given by its address has no factory number to name.
-  EXPECT_EQ(r.Err, "Ответил прибор: Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM, ВПО v06.40\n");
+  // What answered, said last: the address it answered on, and what it reported; a connection given
+  // by its address has no factory number to name.
+  EXPECT_EQ(
+      r.Err,
+      "Ответил прибор по адресу 1: Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM, ВПО v06.40 (по "
+      "ответу прибора)\n");
   EXPECT_EQ(LogLines(r),
             Join({kOpening, kVersionCheck, Done("Чтение: Доп. инф-ия о модификации прибора [0, 1]"),
                   Done("Чтение: Полная модификация прибора [10, 67]"), Closing()}));
@@ -160,6 +165,76 @@ TEST_F(CliMeter, WrongChecksumsCostOneMoreReadAndOneWarningPerRun) {
     EXPECT_EQ(since(from), (std::vector<std::string>{
                                systemData, systemData,
                                "write Перезагрузка коммуникационных интерфейсов и протоколов [10, 66]"}));
+  }
+}
+
+// A meter whose firmware is not of the connection's model: the link check says so beside what
+// answered, a write says so in its work log before its first write and again at its end, and the
+// report names it; none of it is a failure. A meter that fits is not warned about.
+TEST_F(CliMeter, AMeterNotOfTheConnectionsModelIsNamedBeforeAWrite) {
+  const std::string full = "Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM";
+  const std::string file = home_ / "a.tarvik880c", report = home_ / "r.html";
+  files_.Working().Byte(pi::DayStartHour).SetValue(3);
+  files_.Working().Byte(pi::WeekStartDay).SetValue(1);
+  files_.Working().Byte(pi::MonthStartDay).SetValue(1);
+  ASSERT_TRUE(files_.Save(file, {pi::DayStartHour, pi::WeekStartDay, pi::MonthStartDay}));
+  const struct {
+    TFirmwareVersion firmware;
+    std::vector<std::string> args;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {{6, 40}, {"check-link"}, ""},
+      {{6, 40}, {"write", "--in", file, "--params", "9-11", "--report", report}, ""},
+      {{20, 1},
+       {"check-link"},
+       "Внимание: прибор сообщил модель \"" + full +
+           "\", ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 (v4..6)\""},
+      // Without the report's reads only the firmware tells.
+      {{20, 1},
+       {"write", "--in", file, "--params", "9-11"},
+       "Внимание: прибор сообщил ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 (v4..6)\""},
+      {{20, 1},
+       {"write", "--in", file, "--params", "9-11", "--report", report},
+       "Внимание: прибор сообщил модель \"" + full +
+           "\", ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 (v4..6)\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + std::to_string(c.args.size()) + " v" + FormatFirmwareVersion(c.firmware));
+    TMeterSimOptions options;
+    options.Firmware = c.firmware;
+    StartMeter(options);
+    std::remove(report.c_str());
+    const TCliResult r = Run(c.args);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const Lines log = LogLines(r);
+    const auto said = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("Внимание: прибор сообщил") != std::string::npos;
+    });
+    const auto firstWrite = std::find_if(
+        log.begin(), log.end(), [](const std::string& line) { return line.starts_with("  Запись: "); });
+    if (c.args[0] == "check-link") {
+      EXPECT_EQ(said, log.end()) << r.Out;
+      EXPECT_EQ(r.Err, (c.warning.empty() ? "" : c.warning + "\n") + "Ответил прибор по адресу 1: " + full +
+                           ", ВПО v" + FormatFirmwareVersion(c.firmware) + " (по ответу прибора)\n");
+      continue;
+    }
+    ASSERT_NE(firstWrite, log.end()) << r.Out;
+    if (c.warning.empty()) {
+      EXPECT_EQ(said, log.end()) << r.Out;
+      EXPECT_EQ(r.Err, "");
+    } else {
+      ASSERT_NE(said, log.end()) << r.Out;
+      EXPECT_NE(said->find(c.warning), std::string::npos) << *said;
+      EXPECT_LT(said, firstWrite) << r.Out;
+      EXPECT_EQ(r.Err, c.warning + "\n");
+    }
+    if (c.args.back() != report) continue;
+    std::string page;
+    ASSERT_TRUE(ReadFileBytes(report, page));
+    EXPECT_NE(page.find("<td>" + full + " (по ответу прибора)</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>Tarvik-8.80L1 (v4..6) (по параметрам подключения)</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>1 (прибор ответил по этому адресу)</td>"), std::string::npos);
+    EXPECT_EQ(page.find("Несоответствие модели") != std::string::npos, !c.warning.empty());
   }
 }
 
@@ -861,7 +936,7 @@ TEST_F(CliMeter, ProgressLineOnATerminalOnly) {
   cli_.Environment.StderrIsTerminal = false;
   stand_.Sim().SetFaults({});
   const TCliResult plain = Run({"check-link"});
-  EXPECT_TRUE(plain.Err.starts_with("Ответил прибор: ")) << plain.Err;
+  EXPECT_TRUE(plain.Err.starts_with("Ответил прибор по адресу 1: ")) << plain.Err;
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ TEST(CliProgram, ReadShowAndWriteOverTcp) {
   TCliResult r = RunCliProcess(home, {"--tcp", tcp, "check-link"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   // Only what answered is said.
-  EXPECT_TRUE(r.Err.starts_with("Ответил прибор: ") && r.Err.ends_with(", ВПО v06.40\n")) << r.Err;
+  EXPECT_TRUE(r.Err.starts_with("Ответил прибор по адресу 1: ") &&
+              r.Err.ends_with(", ВПО v06.40 (по ответу прибора)\n"))
+      << r.Err;
   EXPECT_EQ(r.OutLines().size(), 15u) << r.Out;
   EXPECT_NE(r.Out.find("Работа с ВПО v06.40 разрешена"), std::string::npos);
 

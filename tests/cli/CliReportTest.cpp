@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/Presentation.h"
+#include "core/report/CommissioningReport.h"
 #include "core/report/Sha256.h"
 #include "sim/MeterSim.h"
 #include "tests/cli/CliStand.h"
@@ -135,6 +137,61 @@ TEST_F(CliReport, TheWorkLogTheFinalMessageAndTheReportGiveTheSameCounts) {
   EXPECT_EQ(said, 1) << r.Out;
   EXPECT_EQ(r.Err, counts + "\n");
   EXPECT_TRUE(Has(HtmlText(Page(report)), counts)) << HtmlText(Page(report));
+}
+
+// A file holding values a write leaves out (the day starts and the NTP settings, written only with
+// their "Запись ..." boxes or --params; the temperature, which no write carries): the final message,
+// the work log and the report name them with the count and why, the summary gives written of held;
+// only the indicator goes to the meter. The report lists what changed first and, without --verify,
+// says at its top that nothing was read back.
+TEST_F(CliReport, WhatTheFileHoldsAndTheWriteLeavesOutIsNamed) {
+  const std::string file = home_ / "ntp.tarvik880c", report = home_ / "ntp.html";
+  ASSERT_EQ(Run({"read", "--params", "9-11,40-43,27239-27243", "--out", file}).Code, 0);
+  const TCliResult set = cli_.Run({"set", file, "27240=10.1.2.3", "41=3"});
+  ASSERT_EQ(set.Code, 0) << set.Err;
+  const int ntpWrites = WritesOf("10, 60");
+  const TCliResult r = Run({"write", "--in", file, "--verify", "--report", report});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  const std::string leftOut =
+      "Не записано: 8 из 12: записывается только с отметкой «Запись начала месяца, недели, суток» - 3 (" +
+      NameOf(pi::DayStartHour) + ", " + NameOf(pi::WeekStartDay) + ", " + NameOf(pi::MonthStartDay) +
+      "); записывается только с отметкой «Запись параметров NTP» - 4 (" + NameOf(pi::NtpEnabled) + ", " +
+      NameOf(pi::NtpServerAddress) + ", " + NameOf(pi::NtpPort) + ", …); в прибор не записывается - 1 (" +
+      NameOf(pi::Temperature) + ")";
+  const std::string counts = "Записано параметров: 4 из 12, подтверждено: 4, не подтверждено: 0";
+  EXPECT_EQ(r.Err, counts + "\n" + leftOut +
+                       ". Значения разделов с отметкой \"Запись ...\" записываются, когда они названы в "
+                       "--params.\n");
+  // The work log's lines are short: the count, then each group on its own line.
+  const std::vector<std::string> lines = r.OutLines();
+  const auto head = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.ends_with("  Не записано: 8 из 12");
+  });
+  ASSERT_GE(lines.end() - head, 4) << r.Out;
+  std::string logged = "Не записано: 8 из 12";
+  for (auto line = head + 1; line != head + 4; ++line)
+    logged += (line == head + 1 ? ": " : "; ") + line->substr(21);
+  EXPECT_EQ(logged, leftOut) << r.Out;
+  EXPECT_EQ(WritesOf("10, 60"), ntpWrites);
+
+  const std::string html = Page(report);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  const std::string text = HtmlText(html);
+  for (const std::string& part :
+       {leftOut, counts, std::string("Изменённые параметры: 1"), std::string("Записанные без изменений: 3")})
+    EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+  EXPECT_EQ(RowText(html, pi::NtpServerAddress), " 27240 " + NameOf(pi::NtpServerAddress) + " 10.1.2.3 ");
+  EXPECT_LT(html.find(">" + std::to_string(pi::IndicatorContrast) + "<"),
+            html.find("Записанные без изменений"));
+  EXPECT_GT(html.find(">" + std::to_string(pi::IndicatorShowTime) + "<"),
+            html.find("Записанные без изменений"));
+  EXPECT_FALSE(Has(html, kReportNoReadBackText));
+
+  const TCliResult unchecked = Run({"write", "--in", file, "--report", report});
+  EXPECT_EQ(unchecked.Code, 0) << unchecked.Err;
+  const std::string page = Page(report);
+  ASSERT_TRUE(Has(page, kReportNoReadBackText));
+  EXPECT_LT(page.find(kReportNoReadBackText), page.find("<h2>Работа</h2>"));
 }
 
 // A write that breaks off still gets its report: it says where, and which parameters were not

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
 #include "core/domain/SectionCatalogue.h"
 #include "core/params/ParameterIndexes.h"
@@ -94,6 +98,78 @@ TEST_F(CliTextForm, ErrorsInTheTextAreListedAndNothingIsWritten) {
       << r.Err;
   EXPECT_NE(r.Err.find("не преобразован в файл конфигурации: ошибок: 3."), std::string::npos) << r.Err;
   EXPECT_EQ(Bytes(out), "старое");
+}
+
+// A text cut after any of its lines is refused as cut and nothing is written; said to be
+// hand-written, the text without its closing line is taken. A text saved in cp1251 is read as the
+// same text; a character the file cannot hold, in import or set, is refused naming it; a text whose
+// file the program would refuse to open is refused.
+TEST_F(CliTextForm, CutTextsEncodingsAndCharactersTheFileCannotHold) {
+  const std::string file = Saved("a.tarvik880c", {pi::NtpPort, pi::TimeZone, pi::WebPageFirst});
+  const std::string text = home_ / "a.txt", out = home_ / "out.tarvik880c";
+  ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
+  const std::string whole = Bytes(text);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < whole.size();) {
+    const size_t end = whole.find('\n', start);
+    lines.push_back(whole.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  ASSERT_TRUE(lines.back().starts_with("end = 3 ")) << whole;
+  std::string cut;
+  for (size_t k = 0; k < lines.size(); cut += lines[k++]) {
+    Put(text, cut);
+    Put(out, "старое");
+    const TCliResult r = cli_.Run({"import", text, "--out", out});
+    EXPECT_EQ(r.Code, 1) << k;
+    EXPECT_NE(r.Err.find("текст обрезан: "), std::string::npos) << k << " " << r.Err;
+    EXPECT_NE(r.Err.find("читается с --hand-written."), std::string::npos) << r.Err;
+    EXPECT_EQ(Bytes(out), "старое") << k;
+  }
+  ASSERT_EQ(cli_.Run({"import", text, "--out", out, "--hand-written"}).Code, 0);
+  EXPECT_EQ(Bytes(out), Bytes(file));
+
+  Put(text, Utf8ToCp1251(whole));
+  std::filesystem::remove(out);
+  const TCliResult ansi = cli_.Run({"import", text, "--out", out});
+  ASSERT_EQ(ansi.Code, 0) << ansi.Err;
+  EXPECT_EQ(Bytes(out), Bytes(file));
+
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::string said = "символ «" + emoji + "» (U+1F600) не входит в кодировку cp1251";
+  const std::string key = std::to_string(pi::WebPageFirst) + " = ";
+  std::string edited = whole;
+  const size_t at = edited.find("\n" + key) + 1;
+  ASSERT_NE(at, 0u);
+  // Within the value: after its opening quote, if it has one.
+  const size_t quote =
+      edited.find('"', at) < edited.find('\n', at) ? edited.find('"', at) + 1 : at + key.size();
+  edited.insert(quote, emoji);
+  Put(text, edited);
+  const int line =
+      static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<long>(at), '\n')) + 1;
+  TCliResult r = cli_.Run({"import", text, "--out", out});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(
+      r.Err.find("Строка " + std::to_string(line) + ", столбец " +
+                 std::to_string(Utf8Length(std::string_view(edited).substr(at, quote - at)) + 1) + ": "),
+      std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find(said), std::string::npos) << r.Err;
+  r = cli_.Run({"set", file, key.substr(0, key.size() - 3) + "=В" + emoji});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find(said), std::string::npos) << r.Err;
+  EXPECT_EQ(cli_.Run({"diff", file, out}).Code, 0);
+
+  std::string huge = whole;
+  const size_t description = huge.find("\ndescription = ") + 15;
+  ASSERT_NE(description, std::string::npos + 15);
+  huge.insert(description, std::string(17 << 20, 'x'));
+  Put(text, huge);
+  r = cli_.Run({"import", text, "--out", out});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_NE(r.Err.find("файл конфигурации занял бы "), std::string::npos) << r.Err.substr(0, 300);
+  EXPECT_EQ(cli_.Run({"diff", file, out}).Code, 0);
 }
 
 // A text with more faults than are listed says how many there were, and a huge key or line is

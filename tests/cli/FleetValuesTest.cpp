@@ -41,6 +41,16 @@ TEST(FleetValues, CommaOrSemicolonQuotedCellsAndShortRows) {
   EXPECT_EQ(v.Rows[1].Line, 4);
   EXPECT_EQ(v.RowOf(0, 880002), &v.Rows[1]);
   EXPECT_EQ(v.RowText(v.Rows[1]), "строка 4 (зав. № 880002)");
+
+  // What a Russian spreadsheet program saves as "CSV": cp1251, as the settings file is read.
+  for (const std::string& cp1251 :
+       {std::string("\xC7\xE0\xE2. \xED\xEE\xEC\xE5\xF0;27194\r\n880001;\xC2\xE2\xEE\xE4 1\r\n"),
+        std::string("\xEF\xBB\xBF\xC7\xE0\xE2. \xED\xEE\xEC\xE5\xF0;27194\n880001;\xC2\xE2\xEE\xE4 1\n")}) {
+    v = Parsed(cp1251);
+    EXPECT_TRUE(v.ByFactoryNum);
+    ASSERT_EQ(v.Rows.size(), 1u);
+    EXPECT_EQ(v.Rows[0].Cells, std::vector<std::string>{"Ввод 1"});
+  }
 }
 
 TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
@@ -63,7 +73,6 @@ TEST(FleetValues, MalformedTablesAreRefusedNamingTheLineAndColumn) {
       {"Зав. номер,9\n,2\n", "строка 2: \"\" не является заводским номером"},
       {"Зав. номер,9\n1,2\n1,3\n", "строка 3: зав. № 1 уже указан в строке 2"},
       {"ConID,9\n1,\"2\n2,3\n", "строка 2: кавычка не закрыта"},
-      {"ConID,9\n1,\xC2\xE2\xEE\xE4\n", "строка 2: текст не в кодировке UTF-8"},
       // A value that would break a work-log line or a report row; a record's entries may stand one
       // per line (display group 33).
       {"ConID,27194\n1,\"Ввод\n1\"\n",

@@ -106,6 +106,10 @@ TEST_F(MeterJobTest, AReadBringsItsValuesAndNamesWhatTheChecksRefused) {
   EXPECT_EQ(r.Refused, std::vector<int>{pi::DayStartHour});
   EXPECT_EQ(Working().ElementAt(pi::DayStartHour)->Bytes()[0], 30);
   EXPECT_EQ(r.CountsText(), "");
+  // What it was, with whom, how it ended and when, as the window's last status panel says it.
+  EXPECT_EQ(r.FactoryNumber(), 880001);
+  EXPECT_FALSE(r.EndedAt.empty());
+  EXPECT_EQ(r.SummaryText(), "Чтение из прибора №880001: Успешно, " + r.EndedAt);
   // A job runs once.
   EXPECT_FALSE(job.Read(Connection(), List({pi::DayStartHour})));
   EXPECT_EQ(watcher_.Ended().size(), 1u);
@@ -119,8 +123,12 @@ TEST_F(MeterJobTest, ALinkCheckNamesTheMeterAndAComparisonLeavesTheProgramAlone)
   const TJobResult& link = *check.Result();
   EXPECT_EQ(link.Kind, TJobKind::LinkCheck);
   EXPECT_EQ(link.Firmware, "06.40");
-  EXPECT_EQ(link.LinkSummary.rfind("Ответил прибор: Tarvik-8.80L", 0), 0u) << link.LinkSummary;
-  EXPECT_NE(link.LinkSummary.find(", заводской №880001, ВПО v06.40"), std::string::npos) << link.LinkSummary;
+  EXPECT_EQ(link.LinkSummary.rfind("Ответил прибор по адресу 1: Tarvik-8.80L-", 0), 0u) << link.LinkSummary;
+  EXPECT_TRUE(link.LinkSummary.ends_with(
+      ", ВПО v06.40 (по ответу прибора); заводской №880001 (по списку подключений)"))
+      << link.LinkSummary;
+  EXPECT_EQ(link.ModelMismatch, "");
+  EXPECT_EQ(link.SummaryText(), "Проверка связи с прибором №880001: Успешно, " + link.EndedAt);
 
   Working().ElementAt(pi::DayStartHour)->Bytes()[0] = 7;
   TMeterJob compare(commons_, &watcher_);
@@ -172,7 +180,8 @@ TEST_F(MeterJobTest, AVerifiedWriteCountsEachParameterOnceEverywhere) {
       EXPECT_EQ(row.Written, "6");
     }
   // What the meter is was read first, for the report.
-  EXPECT_NE(r.Meter.Model.find("(Tarvik-8.80L-"), std::string::npos) << r.Meter.Model;
+  EXPECT_EQ(r.Meter.Model.rfind("Tarvik-8.80L-", 0), 0u) << r.Meter.Model;
+  EXPECT_TRUE(r.Meter.ModelReported && r.Meter.Answered);
   EXPECT_EQ(r.Meter.Firmware, "06.40");
   EXPECT_EQ(r.BeforeNote, "считаны из прибора перед записью");
   EXPECT_EQ(r.Message(), kReadBackFailedText);
@@ -189,6 +198,7 @@ TEST_F(MeterJobTest, AWriteTheChecksRefuseSendsNothing) {
   const TJobResult& r = *job.Result();
   EXPECT_EQ(r.Outcome, TJobOutcome::NotStarted);
   EXPECT_EQ(r.OutcomeText(), "");
+  EXPECT_EQ(r.SummaryText(), "");
   const auto told = watcher_.verifications();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].kind, TVerificationTextKind::WriteStopped);

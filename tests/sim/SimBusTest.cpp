@@ -9,7 +9,8 @@
 
 namespace {
 
-const TSimCommandSpec& Spec(uint8_t module, uint8_t code) { return *FindSimCommand(module, code); }
+// The simulator's own entry for a command: how many bytes its read brings.
+const auto& Command(uint8_t module, uint8_t code) { return *FindSimCommand(module, code); }
 
 class SimBus : public ::testing::Test {
  protected:
@@ -47,7 +48,7 @@ TEST_F(SimBus, EachAddressAnswersAsItsOwnMeter) {
     for (const auto& [module, code] : {std::pair{10, 2}, {10, 42}, {10, 49}, {10, 7}}) {
       TDevByteArray data;
       ASSERT_TRUE(ReadFrom(*client, static_cast<uint8_t>(module), static_cast<uint8_t>(code), 1,
-                           Spec(static_cast<uint8_t>(module), static_cast<uint8_t>(code)).ReadSize, data))
+                           Command(static_cast<uint8_t>(module), static_cast<uint8_t>(code)).ReadSize, data))
           << module << "/" << code << ": " << client->GetErrorText();
       EXPECT_EQ(data,
                 sim_->Meter(m.address)->ReadBlock(static_cast<uint8_t>(module), static_cast<uint8_t>(code)));
@@ -81,13 +82,13 @@ TEST_F(SimBus, FramesForNoMeterAreLeftUnanswered) {
     SCOPED_TRACE(address);
     auto client = TcpClient(port_, clock_, address, typeCode, kNoAnswerTimeoutMs);
     TDevByteArray data;
-    EXPECT_FALSE(ReadFrom(*client, 10, 2, 1, Spec(10, 2).ReadSize, data));
+    EXPECT_FALSE(ReadFrom(*client, 10, 2, 1, Command(10, 2).ReadSize, data));
     EXPECT_EQ(client->SignedStatus(), dsNoAnswer);
     EXPECT_EQ(sim_->Log().Summary().OtherDevice, address == 5 ? 1 : 2);
   }
   auto client = TcpClient(port_, clock_, 2, 11);
   TDevByteArray data;
-  EXPECT_TRUE(ReadFrom(*client, 10, 2, 1, Spec(10, 2).ReadSize, data)) << client->GetErrorText();
+  EXPECT_TRUE(ReadFrom(*client, 10, 2, 1, Command(10, 2).ReadSize, data)) << client->GetErrorText();
 }
 
 // The line is shared: a reply goes to every connection, and a device that overhears another
@@ -98,11 +99,11 @@ TEST_F(SimBus, EveryConnectionHearsEveryReply) {
   auto first = TcpClient(port_, clock_, 1, 10);
   auto second = TcpClient(port_, clock_, 2, 11);
   TDevByteArray data;
-  ASSERT_TRUE(ReadFrom(*first, 10, 2, 1, Spec(10, 2).ReadSize, data)) << first->GetErrorText();
+  ASSERT_TRUE(ReadFrom(*first, 10, 2, 1, Command(10, 2).ReadSize, data)) << first->GetErrorText();
   const TDevByteArray heard = first->ReplyFrame();
   EXPECT_EQ(listener.Receive(heard.size()), heard);
   // The second connection holds meter 1's reply unread; its own comes after it.
-  ASSERT_TRUE(ReadFrom(*second, 10, 2, 1, Spec(10, 2).ReadSize, data)) << second->GetErrorText();
+  ASSERT_TRUE(ReadFrom(*second, 10, 2, 1, Command(10, 2).ReadSize, data)) << second->GetErrorText();
   EXPECT_EQ(data, sim_->Meter(2)->ReadBlock(10, 2));
   EXPECT_EQ(listener.Receive(second->ReplyFrame().size()), second->ReplyFrame());
 }

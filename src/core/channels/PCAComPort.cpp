@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "core/channels/SerialPortProblems.h"
 #include "core/common/Cp1251.h"
@@ -426,61 +424,19 @@ int TPCAComPort::WriteWaitMs(size_t count) const { return static_cast<int>(20 * 
 
 // ---- the ports present ----
 
-namespace {
-
-struct TPortName {
-  std::string name, stem;
-  unsigned long number = 0;
-  bool numbered = false;
-};
-
-TPortName SplitPortName(const std::string& name) {
-  TPortName p{name, name};
-  size_t i = name.size();
-  while (i > 0 && name[i - 1] >= '0' && name[i - 1] <= '9') --i;
-  if (i < name.size() && name.size() - i < 10) {
-    p.stem = name.substr(0, i);
-    p.number = std::stoul(name.substr(i));
-    p.numbered = true;
+std::vector<std::string> ComPortNamesInOrder(const std::vector<std::string>& deviceNames) {
+  std::vector<std::pair<unsigned long, std::string>> ports;
+  for (const std::string& name : deviceNames) {
+    if (name.size() < 4 || name.size() > 12) continue;
+    if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm') continue;
+    const std::string digits = name.substr(3);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const unsigned long number = std::stoul(digits);
+    if (number > 0) ports.emplace_back(number, name);
   }
-  return p;
-}
-
-// An 8250 slot reports UART type 0 when no chip answers behind it.
-bool HasUart(const std::filesystem::path& ttyDir) {
-  std::ifstream type(ttyDir / "type");
-  if (!type) return true;
-  int t = -1;
-  type >> t;
-  return !type || t != 0;
-}
-
-}  // namespace
-
-void FillCOMPortList(std::vector<std::string>* COMPortList, const std::string& sysClassTty,
-                     const std::string& serialById) {
-  if (!COMPortList) throw Exception("FillCOMPortList: параметр COMPortList не может быть nil");
-  namespace fs = std::filesystem;
-  std::vector<TPortName> ports;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(sysClassTty, ec)) {
-    std::error_code e2;
-    if (!fs::exists(entry.path() / "device", e2)) continue;  // virtual terminals, pseudo-terminals
-    if (!HasUart(entry.path())) continue;
-    ports.push_back(SplitPortName(entry.path().filename().string()));
-  }
-  std::sort(ports.begin(), ports.end(), [](const TPortName& a, const TPortName& b) {
-    if (a.stem != b.stem) return a.stem < b.stem;
-    if (a.numbered != b.numbered) return !a.numbered;
-    if (a.number != b.number) return a.number < b.number;
-    return a.name < b.name;
-  });
-  std::vector<std::string> stable;
-  for (const auto& entry : fs::directory_iterator(serialById, ec))
-    stable.push_back((fs::path(serialById) / entry.path().filename()).string());
-  std::sort(stable.begin(), stable.end());
-
-  COMPortList->clear();
-  for (const auto& p : ports) COMPortList->push_back(p.name);
-  COMPortList->insert(COMPortList->end(), stable.begin(), stable.end());
+  std::stable_sort(ports.begin(), ports.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (auto& port : ports) names.push_back(std::move(port.second));
+  return names;
 }

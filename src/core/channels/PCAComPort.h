@@ -85,5 +85,10 @@ bool PhoneModemInitAccepted(const std::string& reply);
 // behind it (an 8250 slot without a UART is left out), ordered by name and then by number
 // (ttyS2 before ttyS10), then the full paths of the stable names under `serialById`. Raises
 // "FillCOMPortList: параметр COMPortList не может быть nil" without a list.
+// On Windows the list is the system's device names COM1, COM2, ... (ComPortNamesInOrder), and the
+// two folders are not used.
 void FillCOMPortList(std::vector<std::string>* COMPortList, const std::string& sysClassTty = "/sys/class/tty",
                      const std::string& serialById = "/dev/serial/by-id");
+// The names among `deviceNames` that are COM followed by a number above 0 (letters in any case),
+// ordered by that number: COM2 before COM10.
+std::vector<std::string> ComPortNamesInOrder(const std::vector<std::string>& deviceNames);

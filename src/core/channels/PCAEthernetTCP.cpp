@@ -1,37 +1,8 @@
 #include "core/channels/PCAEthernetTCP.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 
-#include "core/channels/PollWait.h"
 #include "core/common/IPv4Text.h"
-
-std::string ConnectFailureCause(int err) {
-  switch (err) {
-    case ECONNREFUSED:
-      return "соединение отклонено (порт закрыт)";
-    case ETIMEDOUT:
-      return "время ожидания соединения истекло";
-    case EHOSTUNREACH:
-    case EHOSTDOWN:
-      return "узел не найден (недоступен)";
-    case ENETUNREACH:
-      return "сеть недоступна";
-    case ECONNRESET:
-      return "соединение сброшено";
-    case EADDRNOTAVAIL:
-      return "адрес недоступен";
-    default:
-      return "ошибка соединения (код " + std::to_string(err) + ")";
-  }
-}
 
 TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : TPCACustom(clock) {
   if (params.ChannelType != TChannelType::Tcp) {
@@ -51,19 +22,15 @@ TPCAEthernetTCP::TPCAEthernetTCP(const TChannelParams& params, IClock& clock) : 
   SetLastError(CreateSocket() ? pceOK : pceSocketCreateFailed);
 }
 
-TPCAEthernetTCP::~TPCAEthernetTCP() {
-  if (socket_ >= 0) ::close(socket_);
-}
+TPCAEthernetTCP::~TPCAEthernetTCP() = default;
 
 bool TPCAEthernetTCP::CreateSocket() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   connected_ = false;
-  return socket_ >= 0;
+  return socket_.Create();
 }
 
 void TPCAEthernetTCP::CloseSocket() {
-  if (socket_ >= 0) ::close(socket_);
-  socket_ = -1;
+  socket_.Close();
   connected_ = false;
 }
 
@@ -75,32 +42,19 @@ int TPCAEthernetTCP::Open() {
   SetLastError(pceOK);
   lost_ = false;
   if (connected_) CloseSocket();  // a second Open starts over on a fresh connection
-  if (socket_ < 0 && !CreateSocket()) {
+  if (!socket_.Valid() && !CreateSocket()) {
     SetLastError(pceSocketCreateFailed);
     return -1;
   }
-  sockaddr_in endpoint{};
-  endpoint.sin_family = AF_INET;
-  endpoint.sin_port = htons(port_);
-  // The first octet is the least significant byte of the address read.
-  const uint32_t ip = *ip_;
-  endpoint.sin_addr.s_addr =
-      htonl((ip & 0xFFu) << 24 | (ip >> 8 & 0xFFu) << 16 | (ip >> 16 & 0xFFu) << 8 | ip >> 24);
   Clock().SleepFor(std::chrono::milliseconds(50));
 
   // Non-blocking from the start, so that the connect is bounded by its own time limit.
-  const int flags = ::fcntl(socket_, F_GETFL, 0);
-  ::fcntl(socket_, F_SETFL, flags | O_NONBLOCK);
-  bool ok = ::connect(socket_, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
-  int err = ok ? 0 : errno;
-  if (!ok && err == EINPROGRESS) {
-    err = ETIMEDOUT;
-    if (PollWait(socket_, POLLOUT, connectTimeoutMs_) > 0) {
-      socklen_t len = sizeof err;
-      if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-      ok = err == 0;
-    }
-  }
+  int err = 0;
+  // The first octet is the least significant byte of the address read.
+  const uint32_t ip = *ip_;
+  const bool ok =
+      socket_.Connect((ip & 0xFFu) << 24 | (ip >> 8 & 0xFFu) << 16 | (ip >> 16 & 0xFFu) << 8 | ip >> 24,
+                      port_, connectTimeoutMs_, err);
   if (!ok) {
     // A socket whose connect failed cannot connect again: the next Open builds a fresh one.
     CloseSocket();
@@ -114,8 +68,8 @@ int TPCAEthernetTCP::Open() {
 }
 
 int TPCAEthernetTCP::Close() {
-  if (socket_ >= 0) {
-    ::shutdown(socket_, SHUT_RDWR);
+  if (socket_.Valid()) {
+    socket_.Shutdown();
     CloseSocket();
   }
   SetLastError(pceOK);
@@ -154,60 +108,42 @@ void TPCAEthernetTCP::CancelIo() {
   // Reads and writes run on the caller's thread under poll; nothing is left pending to cancel.
 }
 
-namespace {
-bool LinkBroken(int err) {
-  return err == ECONNRESET || err == ENOTCONN || err == EPIPE || err == EBADF || err == ECONNABORTED ||
-         err == ETIMEDOUT || err == EHOSTUNREACH || err == ENETUNREACH;
-}
-}  // namespace
-
 TPCACustom::TIoOutcome TPCAEthernetTCP::DoRead(uint8_t* buffer, size_t count, int timeoutMs, size_t& got) {
   got = 0;
-  if (socket_ < 0 || !connected_) return TIoOutcome::StartFailed;
+  if (!socket_.Valid() || !connected_) return TIoOutcome::StartFailed;
   if (count == 0) return TIoOutcome::Done;
-  const auto deadline = TPollDeadline(timeoutMs);
-  while (true) {
-    const ssize_t n = ::recv(socket_, buffer, count, MSG_DONTWAIT);
-    if (n > 0) {
-      got = static_cast<size_t>(n);
+  switch (socket_.Receive(buffer, count, timeoutMs, got)) {
+    case TTcpSocket::TStatus::Done:
       return TIoOutcome::Done;
-    }
-    if (n == 0) {
+    case TTcpSocket::TStatus::TimedOut:
+      return TIoOutcome::TimedOut;
+    case TTcpSocket::TStatus::Closed:
       lost_ = true;
       return TIoOutcome::EndOfStream;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (!LinkBroken(errno)) return TIoOutcome::Failed;
+    case TTcpSocket::TStatus::Broken:
       lost_ = true;
       return TIoOutcome::StartFailed;
-    }
-    const int r = PollWait(socket_, POLLIN, deadline.RemainingMs());
-    if (r == 0) return TIoOutcome::TimedOut;
-    if (r < 0) return TIoOutcome::Failed;
+    case TTcpSocket::TStatus::Failed:
+      break;
   }
+  return TIoOutcome::Failed;
 }
 
 TPCACustom::TIoOutcome TPCAEthernetTCP::DoWrite(const uint8_t* data, size_t count, int waitMs,
                                                 size_t& written) {
   written = 0;
-  if (socket_ < 0 || !connected_) return TIoOutcome::StartFailed;
-  const auto deadline = TPollDeadline(waitMs);
-  while (written < count) {
-    const ssize_t n = ::send(socket_, data + written, count - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (!LinkBroken(errno)) return TIoOutcome::Failed;
+  if (!socket_.Valid() || !connected_) return TIoOutcome::StartFailed;
+  switch (socket_.Send(data, count, waitMs, written)) {
+    case TTcpSocket::TStatus::Done:
+      return TIoOutcome::Done;
+    case TTcpSocket::TStatus::TimedOut:
+      return TIoOutcome::TimedOut;
+    case TTcpSocket::TStatus::Broken:
+    case TTcpSocket::TStatus::Closed:
       lost_ = true;
       return written == 0 ? TIoOutcome::StartFailed : TIoOutcome::Failed;
-    }
-    const int r = PollWait(socket_, POLLOUT, deadline.RemainingMs());
-    if (r == 0) return TIoOutcome::TimedOut;
-    if (r < 0) return TIoOutcome::Failed;
+    case TTcpSocket::TStatus::Failed:
+      break;
   }
-  return TIoOutcome::Done;
+  return TIoOutcome::Failed;
 }

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "core/channels/PCACustom.h"
-
-// Why a connect failed, for the user, from its errno (refused, timed out, host not reachable...).
-std::string ConnectFailureCause(int err);
+#include "core/channels/TcpSocket.h"
 
 class TPCAEthernetTCP : public TPCACustom {
  public:
@@ -37,8 +35,8 @@ class TPCAEthernetTCP : public TPCACustom {
 
   int ConnectTimeoutMs() const { return connectTimeoutMs_; }
   void SetConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
-  // The socket descriptor, -1 when none (for tests).
-  int Socket() const { return socket_; }
+  // The socket's handle, -1 when none (for tests).
+  intptr_t Socket() const { return socket_.Handle(); }
 
  protected:
   TIoOutcome DoRead(uint8_t* buffer, size_t count, int timeoutMs, size_t& got) override;
@@ -53,6 +51,6 @@ class TPCAEthernetTCP : public TPCACustom {
   uint16_t port_ = 0;
   bool connected_ = false;
   bool lost_ = false;
-  int socket_ = -1;
+  TTcpSocket socket_;
   int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
 };

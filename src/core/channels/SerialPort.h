@@ -1,7 +1,7 @@
 #pragma once
 // The operating system's serial port, as small as the serial channel needs it. The termios
-// implementation drives real ports and pseudo-terminals; tests substitute a scripted port (modem
-// dialogues, handshake lines) through SetSerialPortFactory.
+// implementation drives real ports and pseudo-terminals, the Win32 one COM ports; tests substitute a scripted
+// port (modem dialogues, handshake lines) through SetSerialPortFactory.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,7 +64,10 @@ class ISerialPort {
 // Creates the port object of every new serial channel; tests install a factory of scripted ports.
 using TSerialPortFactory = std::function<std::unique_ptr<ISerialPort>()>;
 std::unique_ptr<ISerialPort> NewSerialPort();
-void SetSerialPortFactory(TSerialPortFactory factory);  // empty restores the termios port
+void SetSerialPortFactory(TSerialPortFactory factory);  // empty restores the system's port
+// The system's own port (termios, or Win32), whatever factory is installed.
+std::unique_ptr<ISerialPort> NewSystemSerialPort();
 
-// The device path of a port name: a name with a '/' is a path already, any other is under /dev.
+// The device path of a port name: a name with a '/' is a path already, any other is under /dev
+// (Windows: a name with a '\' or '/' is a path, any other is "\\.\" and the name).
 std::string SerialPortPath(const std::string& portName);

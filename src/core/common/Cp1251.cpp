@@ -1,5 +1,7 @@
 #include "core/common/Cp1251.h"
 
+#include <cstdio>
+
 namespace {
 
 // Code points of the bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
@@ -136,4 +138,70 @@ size_t Utf8Length(std::string_view text) {
     ++n;
   }
   return n;
+}
+
+bool FindNonCp1251(std::string_view text, size_t& offset, char32_t& codePoint) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = pos;
+    const char32_t cp = NextUtf8(text, pos);
+    uint8_t byte;
+    if (!UnicodeToCp1251(cp, byte)) {
+      offset = start;
+      codePoint = cp;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CharacterText(char32_t cp) {
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(cp));
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return number;
+  std::string text = "«";
+  AppendUtf8(text, cp);
+  return text + "» (" + number + ")";
+}
+
+namespace {
+
+bool IsAsciiText(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+// The bytes of a character a text cut short ends inside: 0 when it ends with a whole character.
+size_t CutCharacterTail(std::string_view bytes) {
+  for (size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+    const auto c = static_cast<unsigned char>(bytes[bytes.size() - k]);
+    if ((c & 0xC0) == 0x80) continue;
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > k ? k : 0;
+  }
+  return 0;
+}
+
+TTextEncoding TextEncodingOf(std::string_view bytes) {
+  const bool mark = bytes.starts_with(kUtf8ByteOrderMark);
+  std::string_view body = mark ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+  // A UTF-8 text cut inside its last character is still UTF-8.
+  body.remove_suffix(CutCharacterTail(body));
+  const bool utf8 = IsValidUtf8(body) && (mark || !IsAsciiText(body));
+  return utf8 ? (mark ? TTextEncoding::Utf8WithMark : TTextEncoding::Utf8)
+              : (mark ? TTextEncoding::Cp1251WithMark : TTextEncoding::Cp1251);
+}
+
+std::string TextOfFileBytes(std::string_view bytes) {
+  const TTextEncoding encoding = TextEncodingOf(bytes);
+  if (encoding == TTextEncoding::Utf8WithMark || encoding == TTextEncoding::Cp1251WithMark)
+    bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  if (encoding == TTextEncoding::Cp1251 || encoding == TTextEncoding::Cp1251WithMark)
+    return Cp1251ToUtf8(bytes);
+  // The part of a character a cut left is a replacement character, as a malformed one reads.
+  const size_t tail = CutCharacterTail(bytes);
+  return std::string(bytes.substr(0, bytes.size() - tail)) + (tail > 0 ? "\xEF\xBF\xBD" : "");
 }

@@ -25,3 +25,20 @@ bool IsValidUtf8(std::string_view bytes);
 
 // Number of characters (code points) of a UTF-8 text: what a cp1251 field's length counts.
 size_t Utf8Length(std::string_view text);
+
+// The first character of a UTF-8 text that cp1251 has no byte for (a malformed sequence counts as
+// one): its byte offset and code point (U+FFFD for a malformed one). False when every character has
+// a byte.
+bool FindNonCp1251(std::string_view text, size_t& offset, char32_t& codePoint);
+// How a message names a character: "«😀» (U+1F600)"; a control character by its number only.
+std::string CharacterText(char32_t codePoint);
+
+// What a text file another program saved is in: well-formed UTF-8 that holds non-ASCII text is
+// UTF-8 (with or without its byte-order mark), anything else cp1251 (also behind a byte-order mark
+// a tool put in front of cp1251 text). Plain ASCII is cp1251, the program's own encoding.
+enum class TTextEncoding { Cp1251, Cp1251WithMark, Utf8, Utf8WithMark };
+TTextEncoding TextEncodingOf(std::string_view bytes);
+// The file's text as UTF-8, the byte-order mark left out.
+std::string TextOfFileBytes(std::string_view bytes);
+// The byte-order mark of UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";

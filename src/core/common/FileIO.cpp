@@ -1,44 +1,47 @@
 #include "core/common/FileIO.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
+#include <string>
+#include <utility>
 
+#include "core/common/FileIOSystem.h"
 #include "core/common/Format.h"
 
 const char* const kSymbolicLinkInPlaceText = "на месте файла символическая ссылка";
 
 namespace {
 
-constexpr const char* kNoWriterText = "Это канал (FIFO), в который никто не пишет";
+thread_local bool tRefuseLinks = false;
+thread_local int lastWriteError = 0;
+thread_local bool lastWriteRefusedLink = false;
+thread_local std::string lastWriteCause;
+std::atomic<int> simulatedWriteError{0};
 
-// Whether the path names a process's unnamed pipe ("/dev/fd/63" of the shell's "<(command)"), which
-// has had its writer: read empty, it is an empty text, not a FIFO waiting for one.
-bool IsPipeOfProcess(const std::string& path) {
-  char target[64];
-  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-  return n > 0 && std::string_view(target, static_cast<size_t>(n)).starts_with("pipe:");
+}  // namespace
+
+namespace fileio {
+
+bool RefusingLinks() { return tRefuseLinks; }
+
+int SimulatedWriteError() { return simulatedWriteError.load(); }
+
+void ClearLastWriteError() {
+  lastWriteError = 0;
+  lastWriteRefusedLink = false;
+  lastWriteCause.clear();
 }
 
-thread_local bool tRefuseLinks = false;
+bool RefuseLink(std::string* error, const std::string& path) {
+  lastWriteRefusedLink = true;
+  if (error) *error = Format("%s \"%s\": %s", {"Не удалось создать файл", path, kSymbolicLinkInPlaceText});
+  return false;
+}
 
 bool Fail(std::string* error, const char* what, const std::string& path, int err) {
   if (error) *error = Format("%s \"%s\". %s", {what, path, SystemErrorText(err)});
   return false;
 }
-
-thread_local int lastWriteError = 0;
-thread_local bool lastWriteRefusedLink = false;
-std::atomic<int> simulatedWriteError{0};
 
 bool WriteFail(std::string* error, const char* what, const std::string& path, int err) {
   lastWriteError = err;
@@ -46,13 +49,19 @@ bool WriteFail(std::string* error, const char* what, const std::string& path, in
   return false;
 }
 
-}  // namespace
+}  // namespace fileio
 
 std::string FileWriteErrorText(int err) {
   return err == EACCES || err == EPERM ? std::string("Нет прав на запись") : SystemErrorText(err);
 }
 
+void SetFileWriteFailureCause(std::string cause) {
+  fileio::ClearLastWriteError();
+  lastWriteCause = std::move(cause);
+}
+
 std::string LastFileWriteFailureCause() {
+  if (!lastWriteCause.empty()) return lastWriteCause;
   if (lastWriteRefusedLink) return kSymbolicLinkInPlaceText;
   return lastWriteError == 0 ? std::string() : FileWriteErrorText(lastWriteError);
 }
@@ -74,8 +83,10 @@ std::string SystemErrorText(int err) {
       return "Файл слишком велик";
     case ENOSPC:
       return "Нет места на диске";
+#ifdef EDQUOT  // not among Windows' error numbers
     case EDQUOT:
       return "Превышена дисковая квота";
+#endif
     case EROFS:
       return "Файловая система доступна только для чтения";
     case EIO:
@@ -97,170 +108,6 @@ std::string SystemErrorText(int err) {
   }
 }
 
-std::string SymlinkTarget(const std::string& path) {
-  std::string current = path;
-  // A bounded number of hops: a loop of links is left to the write to report.
-  for (int hop = 0; hop < 40; ++hop) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return current;
-    target.resize(static_cast<size_t>(n));
-    if (target[0] != '/') {
-      const size_t slash = current.find_last_of('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
-    }
-    current = target;
-  }
-  return current;
-}
-
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* error, size_t maxSize) {
-  // Opened without waiting: a FIFO nobody writes to would hold a plain open for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, "Не удалось открыть файл", path, errno);
-  // A file far larger than allowed is refused before anything is read.
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxSize) {
-    ::close(fd);
-    return Fail(error, "Не удалось прочитать файл", path, EFBIG);
-  }
-  // A pipe (as the shell's "<(command)" gives) is read to its end; a FIFO with no writer at all
-  // is refused at once rather than waited on.
-  const bool pipe = S_ISFIFO(st.st_mode);
-  bool first = true;
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0 && pipe && first) {
-      // No writer: nobody has opened the FIFO for writing, or the pipe was closed unwritten.
-      if (!IsPipeOfProcess(path)) {
-        ::close(fd);
-        if (error) *error = Format("%s \"%s\". %s", {"Не удалось прочитать файл", path, kNoWriterText});
-        return false;
-      }
-    }
-    first = false;
-    if (n < 0 && errno == EAGAIN) {
-      // A writer that has not written yet: wait for its bytes (or its end).
-      pollfd p{fd, POLLIN, 0};
-      ::poll(&p, 1, -1);
-      continue;
-    }
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return Fail(error, "Не удалось прочитать файл", path, err);
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > maxSize) {
-      ::close(fd);
-      return Fail(error, "Не удалось прочитать файл", path, EFBIG);
-    }
-    data.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  bytes = std::move(data);
-  return true;
-}
-
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Removes the temporaries of `path` ("NAME.tmpPID-N") whose process has ended: a save killed
-// half-way leaves its temporary behind, and nobody else would ever remove it.
-void RemoveStaleTemporaries(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = FolderOf(path);
-  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
-        rest.find_first_not_of("0123456789-") != std::string::npos ||
-        rest.find('-', dash + 1) != std::string::npos)
-      continue;
-    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
-    if (pid <= 0 || pid == ::getpid()) continue;
-    // Another process's save may be under way: only a process that is gone leaves it for good.
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    ::unlink((folder + "/" + name).c_str());
-  }
-  ::closedir(dir);
-}
-
-// A new file next to the target, created exclusively so that two saves never share it.
-int CreateTemporary(const std::string& path, std::string& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-}  // namespace
-
-bool WriteFileReplacing(const std::string& shownPath, std::string_view bytes, std::string* error) {
-  lastWriteError = 0;
-  lastWriteRefusedLink = false;
-  if (shownPath.empty()) return WriteFail(error, "Не удалось создать файл", shownPath, ENOENT);
-  // A link stays a link: the new content replaces the file it points to, unless links are refused.
-  // A refused link found here is reported; one planted after this look is replaced by the rename,
-  // which never follows a link, so the write cannot be redirected either way.
-  if (tRefuseLinks && IsSymbolicLink(shownPath)) {
-    lastWriteRefusedLink = true;
-    if (error)
-      *error = Format("%s \"%s\": %s", {"Не удалось создать файл", shownPath, kSymbolicLinkInPlaceText});
-    return false;
-  }
-  const std::string path = tRefuseLinks ? shownPath : SymlinkTarget(shownPath);
-  struct stat old {};
-  const bool exists = (tRefuseLinks ? ::lstat(path.c_str(), &old) : ::stat(path.c_str(), &old)) == 0;
-  // Never replace a folder or a device with a file.
-  if (exists && !S_ISREG(old.st_mode)) return WriteFail(error, "Не удалось создать файл", shownPath, EISDIR);
-  RemoveStaleTemporaries(path);
-  std::string temp;
-  const int fd = CreateTemporary(path, temp);
-  if (fd < 0) return WriteFail(error, "Не удалось создать файл", shownPath, errno);
-  if (exists) ::fchmod(fd, old.st_mode & 07777);
-  int err = simulatedWriteError.load();
-  size_t done = 0;
-  while (err == 0 && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return WriteFail(error, "Не удалось записать файл", shownPath, err);
-  }
-  // Make the rename itself durable; the new content is in place whatever this returns.
-  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
-}
-
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
   const TRefuseLinksScope made;
   return WriteFileReplacing(path, bytes, error);
@@ -270,27 +117,8 @@ TRefuseLinksScope::TRefuseLinksScope() : previous_(tRefuseLinks) { tRefuseLinks 
 
 TRefuseLinksScope::~TRefuseLinksScope() { tRefuseLinks = previous_; }
 
-bool IsSymbolicLink(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool FileExists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string FileReadErrorText(const std::string& path) { return "Ошибка при чтении файла \"" + path + "\""; }
 
 std::string FileReadErrorWithCause(const std::string& path, std::string_view lineBreak) {
   return FileReadErrorText(path) + std::string(lineBreak) + FileReadFailureCause(path);
-}
-
-std::string FileReadFailureCause(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return "Файл не найден.";
-  if (S_ISDIR(st.st_mode)) return "Это папка, а не файл.";
-  if (!S_ISREG(st.st_mode)) return "Это канал или устройство, а не файл.";
-  if (::access(path.c_str(), R_OK) != 0) return "Нет прав на чтение файла.";
-  return "Файл поврежден или не является файлом конфигурации.";
 }

@@ -1,9 +1,5 @@
 #include "core/configfile/FileWorker.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -12,6 +8,10 @@
 #include "core/common/Cp1251.h"
 #include "core/common/DbC.h"
 #include "core/common/FileIO.h"
+#include "core/common/Format.h"
+
+const char* const kConfigurationFileTooLargeText =
+    "файл конфигурации занял бы %s байт, а программа открывает файлы не больше %s байт";
 
 int32_t FileCheckSum(std::span<const uint8_t> bytes) {
   // The sum was defined on signed 32-bit integers whose overflow wraps; unsigned arithmetic gives
@@ -165,6 +165,16 @@ std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image) {
   return out;
 }
 
+uint64_t ConfigurationFileSize(const TConfigurationImage& image) {
+  // The title's header, checksum, format title, version, program version and description; the
+  // connection section's header; the data section's header, count and each record's three fields.
+  uint64_t size = 12 + 4 + Utf8ToCp1251(kFormatTitle).size() + 4 + 8 + 4 +
+                  Utf8ToCp1251(image.Description).size() + image.TitleUnused.size() + 8 +
+                  image.Connection.size() + 12 + image.DataUnused.size();
+  for (const TFileParameter& p : image.Records) size += 12 + p.Value.size();
+  return size;
+}
+
 std::vector<uint8_t> TCustomFileWriter::Image() const {
   const TAllFileParameters& all = Sections().GetData()->Parameters();
   CheckPreConditions(all.Count == static_cast<int32_t>(all.Parameters.size()),
@@ -177,8 +187,13 @@ std::vector<uint8_t> TCustomFileWriter::Image() const {
 
 bool TCustomFileWriter::WriteFile(const std::string& fileName) const {
   std::vector<uint8_t> image = Image();
-  // A section longer than a signed 32-bit length cannot be described by the format.
-  if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+  // A file the program would refuse to open is not made.
+  if (image.size() > kMaxConfigurationFileSize) {
+    SetFileWriteFailureCause(
+        Format(kConfigurationFileTooLargeText,
+               {std::to_string(image.size()), std::to_string(kMaxConfigurationFileSize)}));
+    return false;
+  }
   return WriteFileReplacing(fileName,
                             std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
@@ -265,42 +280,10 @@ bool TCustomFileReader::ReadFile(const std::string& fileName) { return ReadFromF
 
 bool TCustomFileReader::ReadTitleOnly(const std::string& fileName) { return ReadFromFile(fileName, true); }
 
-namespace {
-
-bool ReadAt(int fd, uint64_t position, uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(position + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-class TFileHandle {
- public:
-  explicit TFileHandle(int fd) : fd_(fd) {}
-  ~TFileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly) {
-  // Never blocks: a FIFO without a writer would hold the open for ever; it is no file anyway.
-  TFileHandle file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.fd() < 0) return false;
-  struct stat st {};
-  if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) return false;
-  uint64_t size = static_cast<uint64_t>(st.st_size);
+  TFileReader file(fileName);
+  if (!file.IsRegularFile()) return false;
+  const uint64_t size = file.Size();
   // A file far larger than any configuration is refused before a byte of it is loaded.
   if (size > kMaxConfigurationFileSize) return false;
 
@@ -309,16 +292,16 @@ bool TCustomFileReader::ReadFromFile(const std::string& fileName, bool titleOnly
   TSectionExtent sections[3];
   auto header = [&](uint64_t position, int32_t& id, int32_t& length) {
     uint8_t bytes[8];
-    if (!ReadAt(file.fd(), position, bytes, 8)) return false;
+    if (!file.ReadAt(position, bytes, 8)) return false;
     return ImageHeader(bytes, 0, id, length);
   };
   if (!CheckStructure(size, header, sections)) return false;
 
   try {
     std::vector<uint8_t> image(static_cast<size_t>(size));
-    if (!ReadAt(file.fd(), 0, image.data(), image.size())) return false;
+    if (!file.ReadAt(0, image.data(), image.size())) return false;
     uint8_t extra;
-    if (::pread(file.fd(), &extra, 1, static_cast<off_t>(size)) != 0) return false;  // still growing
+    if (file.ReadUpTo(size, &extra, 1) != 0) return false;  // still growing
     return Read(image, titleOnly);
   } catch (const std::bad_alloc&) {
     return false;

@@ -37,12 +37,17 @@ struct TConfigurationImage {
 
 // The bytes of a file holding `image`: section lengths and the checksum made to fit.
 std::vector<uint8_t> ConfigurationFileBytes(const TConfigurationImage& image);
+// The size of the file ConfigurationFileBytes makes of the image, without making it.
+uint64_t ConfigurationFileSize(const TConfigurationImage& image);
 // The fields of a sound file (structure, title, version, checksum, records as the reader checks
 // them); false for anything else.
 bool ReadConfigurationImage(std::span<const uint8_t> bytes, TConfigurationImage& image);
 
-// The largest configuration file read: a full configuration takes well under a megabyte.
+// The largest configuration file read, and so the largest written: what the program writes it
+// opens again. A full configuration takes well under a megabyte.
 constexpr uint64_t kMaxConfigurationFileSize = uint64_t{16} << 20;
+// Why a file larger than that is not written (%s: its size and the limit, in bytes).
+extern const char* const kConfigurationFileTooLargeText;
 
 class TCustomFileWorker : public TObject {
   K_CLASS(TCustomFileWorker, TObject)

@@ -444,6 +444,8 @@ int ScheduleShownBy(TSectionId id) {
 std::vector<TParameterPlace> BuildPlaces() {
   std::vector<TParameterPlace> places(ParameterCount);
   int place = 0, order = 0;
+  int chapterIndex = -1;
+  std::string chapterCaption, pageCaption, tabCaption;
   auto take = [&](const std::string& title, TSectionId id, int channel) {
     std::vector<int> indexes = SectionParameterIndexes(id, TSectionOperation::Read, kAllSwitches, channel);
     for (int i : SectionParameterIndexes(id, TSectionOperation::Write, kAllSwitches, channel))
@@ -452,23 +454,33 @@ std::vector<TParameterPlace> BuildPlaces() {
     for (int i : indexes) {
       const int shown = ScheduleShownBy(id);
       if ((shown >= 0 && i != shown) || places[i].Place >= 0) continue;
-      places[i] = {place, order++, title};
+      places[i] = {place, order++, title, chapterIndex, chapterCaption, pageCaption, tabCaption};
       any = true;
     }
     if (any) ++place;
   };
+  auto trimmed = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return std::string(text);
+  };
   for (const TChapterDesc& chapter : Chapters()) {
+    ++chapterIndex;
     if (!chapter.ExchangeScope) continue;
+    chapterCaption = trimmed(chapter.Caption);
     for (const TSectionPage& page : chapter.Pages) {
       std::string title(chapter.Pages.size() == 1 ? chapter.Caption : page.Caption);
       while (!title.empty() && title.front() == ' ') title.erase(0, 1);
       if (chapter.IECChannel != 0) title = std::string(chapter.Caption) + " — " + title;
+      pageCaption = trimmed(page.Caption);
+      tabCaption.clear();
       if (SectionDesc(page.Section).Kind != TSectionKind::Union) {
         take(title, page.Section, chapter.IECChannel);
         continue;
       }
-      for (const TSectionMember& member : MembersInTabOrder(page.Section))
+      for (const TSectionMember& member : MembersInTabOrder(page.Section)) {
+        tabCaption = trimmed(member.TabCaption);
         take(title + " — " + std::string(member.TabCaption), member.Section, chapter.IECChannel);
+      }
     }
   }
   return places;

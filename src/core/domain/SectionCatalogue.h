@@ -131,6 +131,12 @@ struct TParameterPlace {
   int Place = -1;
   int Order = -1;
   std::string Title;
+  // The same place in its parts: the chapter's caption (chapters 1 ... 5), the caption of its page
+  // and the caption of the union's tab (empty for a page without tabs).
+  int Chapter = -1;
+  std::string ChapterCaption;
+  std::string Page;
+  std::string Tab;
 };
 // The place of parameter `index` (0 .. ParameterCount - 1).
 const TParameterPlace& ParameterPlace(int index);

@@ -3,6 +3,7 @@
 // the window that receives the notifications, the current connection and the passwords, the
 // parameter table with its drivers, the exchange thread manager and the firmware-version cache.
 // The accessors are serialised; the objects they return are not locked.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -29,6 +30,9 @@ struct TExchangeMode {
   // control shows them: the meter holds them already, and the controls' older values would replace
   // them unasked.
   std::set<int> SentAsRead;
+  // Called on the exchange thread once, right before the run's first write is sent (after the
+  // version check and the reads that come first): a warning to put in the work log first, or none.
+  std::function<std::string()> BeforeFirstWrite;
 };
 
 class TCommons : public TSingletonObject<TCommons> {

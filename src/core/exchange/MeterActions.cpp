@@ -1,14 +1,24 @@
 #include "core/exchange/MeterActions.h"
 
+#include <array>
+
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
 #include "core/connections/Connection.h"
 #include "core/connections/ConnectionTypes.h"
+#include "core/connections/Protocols.h"
 #include "core/lum/CustomDriverCommands.h"
+#include "core/lum/FirmwareVersion.h"
 #include "core/lum/LumCommandsCatalogue.h"
 #include "core/lum/LumCommandsSystem.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/params/ValueComparison.h"
+
+const char* const kFromConnectionListText = "по списку подключений";
+const char* const kFromConnectionText = "по параметрам подключения";
+const char* const kFromMeterText = "по ответу прибора";
+const char* const kModelMismatchWarningText = "Внимание: %s";
 
 std::span<const int> LinkCheckParameters() {
   static constexpr int kIndexes[] = {
@@ -38,18 +48,82 @@ std::string DeviceModificationText(std::span<const uint8_t> code, uint8_t suffix
   return text;
 }
 
-std::string LinkCheckSummary(const TCustomDriverStorage& storage, const TccnConnection& connection) {
-  const std::string model =
-      connection.CustomDevice ? DeviceTypeShortName(connection.CustomDevice->DeviceType()) : std::string();
-  std::string modification = DeviceModificationText(
-      storage.ElementAt(pi::DeviceModification)->Bytes(), storage.ElementAt(pi::DeviceDesign)->Bytes()[0],
-      storage.ElementAt(pi::DeviceModificationFull)->Bytes(), model);
-  if (modification.empty()) modification = model;
-  const int32_t number = connection.CustomDevice ? connection.CustomDevice->FactoryNum : 0;
-  const std::string version = CharsToString(storage.ElementAt(pi::SoftwareVersion)->Bytes());
-  // The meter does not tell its number: the connection's is named when it has one.
-  const std::string numberText = number > 0 ? Format(", заводской №%d", {number}) : std::string();
-  return Format("Ответил прибор: %s%s, ВПО v%s", {modification, numberText, version});
+std::string MeterModelName(const TccnConnection& connection) {
+  return connection.CustomDevice ? DeviceTypeShortName(connection.CustomDevice->DeviceType()) : std::string();
+}
+
+TMeterIdentity MeterIdentityOf(const TccnConnection& connection, const TParameterValues& reported,
+                               bool answered) {
+  TMeterIdentity identity;
+  identity.ListedModel = MeterModelName(connection);
+  identity.Listed = connection.ConID >= 0;
+  if (connection.CustomDevice) identity.FactoryNum = std::max(connection.CustomDevice->FactoryNum, 0);
+  if (const auto* orbis = dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))
+    identity.Address = orbis->DeviceAddress;
+  identity.Answered = answered;
+  auto bytes = [&reported](int index) {
+    const std::vector<uint8_t>* found = reported.Find(index);
+    return found ? std::span<const uint8_t>(*found) : std::span<const uint8_t>();
+  };
+  const std::span<const uint8_t> design = bytes(pi::DeviceDesign), full = bytes(pi::DeviceModificationFull);
+  identity.FullModification = !full.empty() && full[0] != 0;
+  identity.ReportedModel = DeviceModificationText(bytes(pi::DeviceModification),
+                                                  design.empty() ? 0 : design[0], full, identity.ListedModel);
+  identity.Firmware = CharsToString(bytes(pi::SoftwareVersion));
+  return identity;
+}
+
+namespace {
+
+// What the models of the line the configurator serves are: the family their meters name first in
+// their full modification, and the firmware generation the model's name gives ("v4..6").
+struct TModelFamily {
+  TDeviceType Type;
+  const char* FamilyPrefix;
+  uint8_t LowestMajor;
+  uint8_t HighestMajor;
+};
+constexpr std::array<TModelFamily, 2> kModelFamilies = {{
+    {dtTarvik880, "Tarvik-8.80", 4, 6},
+    {dtVornAS, "Vorn", 4, 6},
+}};
+
+}  // namespace
+
+std::string ModelMismatchText(const TccnConnection& connection, const TMeterIdentity& identity) {
+  if (!connection.CustomDevice) return {};
+  const TDeviceType type = connection.CustomDevice->DeviceType();
+  const TModelFamily* family = nullptr;
+  for (const TModelFamily& f : kModelFamilies)
+    if (f.Type == type) family = &f;
+  if (family == nullptr) return {};
+  // Only the full modification names the family in the meter's own words; the short one is
+  // spelled with the connection's model name.
+  const bool otherFamily =
+      identity.FullModification && identity.ReportedModel.rfind(family->FamilyPrefix, 0) != 0;
+  TFirmwareVersion version;
+  const bool otherGeneration = ParseFirmwareVersion(identity.Firmware, version) &&
+                               (version.Major < family->LowestMajor || version.Major > family->HighestMajor);
+  if (!otherFamily && !otherGeneration) return {};
+  const std::string reported =
+      identity.ReportedModel.empty() ? std::string() : Format("модель \"%s\", ", {identity.ReportedModel});
+  return Format("прибор сообщил %sВПО v%s, а в подключении указана модель \"%s\"",
+                {reported, identity.Firmware, identity.ListedModel});
+}
+
+std::string LinkCheckSummary(const TMeterIdentity& identity) {
+  std::string reported = identity.ReportedModel;
+  if (!identity.Firmware.empty()) reported += (reported.empty() ? "ВПО v" : ", ВПО v") + identity.Firmware;
+  std::string listed;
+  if (identity.ReportedModel.empty() && !identity.ListedModel.empty())
+    listed = "модель " + identity.ListedModel;
+  if (identity.FactoryNum > 0)
+    listed += (listed.empty() ? "" : ", ") + Format("заводской №%d", {identity.FactoryNum});
+  std::string text = Format("Ответил прибор по адресу %d", {static_cast<int>(identity.Address)});
+  if (!reported.empty()) text += Format(": %s (%s)", {reported, kFromMeterText});
+  if (!listed.empty())
+    text += Format("; %s (%s)", {listed, identity.Listed ? kFromConnectionListText : kFromConnectionText});
+  return text;
 }
 
 void PrepareRestart(TCustomDriverCommands& commands, TParameters& parameters, TRestartTarget target) {

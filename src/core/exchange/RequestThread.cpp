@@ -311,6 +311,7 @@ void TRequestThreadLum::RunCommandList() {
   Report(list, 0);
   bool clean = true;
   bool readBackStarted = false;
+  bool writesStarted = false;
   int readBackDifferences = 0;
   for (int n = 0; n < list.Count(); ++n) {
     if (StopRequested()) break;
@@ -340,6 +341,12 @@ void TRequestThreadLum::RunCommandList() {
       continue;
     }
 
+    if (item.Mode == cmWrite && !writesStarted) {
+      writesStarted = true;
+      if (const TExchangeMode mode = Commons().ExchangeMode(); mode.BeforeFirstWrite)
+        if (const std::string warning = mode.BeforeFirstWrite(); !warning.empty())
+          Log(TLogLineKind::Attempt, warning);
+    }
     ExecuteWithRetries(item);
     Commons().Parameters().DriversManager().NoteReadBeforeWrite(item, Clock().WallNow());
     if (item.ReadBackOf != nullptr && item.Result == crDone && !CheckReadBack(item)) ++readBackDifferences;

@@ -60,6 +60,9 @@ struct TJobResult {
   // Of a link check that succeeded: what answered, and its firmware.
   std::string LinkSummary;
   std::string Firmware;
+  // Of a link check or a write: why the meter does not fit the connection's device model (empty: it
+  // fits, or nothing read tells). A write says so in the work log before its first write.
+  std::string ModelMismatch;
 
   // Of a write: every parameter it was to send, once, with its value before, the value sent and the
   // read-back's verdict; their counts; where a failed write stopped; the meter as the report names
@@ -67,6 +70,9 @@ struct TJobResult {
   bool ReadBackAsked = false;
   std::vector<TReportParameter> Written;
   TReportCounts Counts;
+  // Of a write: how many values its source held (0: not said), and those it left out, and why.
+  int Held = 0;
+  std::vector<TReportLeftOut> LeftOut;
   std::string StoppedAt;
   TReportMeter Meter;
   std::string BeforeNote;
@@ -80,8 +86,16 @@ struct TJobResult {
   // подтверждено: 1"), as the work log, the final message and the report say them; empty for any
   // other job.
   std::string CountsText() const;
+  // What a write that started left out of what its source held, and why ("Не записано: 101 из
+  // 441: ..."), as the work log, the final message and the report say it; empty when nothing.
+  std::string LeftOutText() const;
   // The final message as the user is told it: the exchange's, the stop, or the refusal.
   std::string Message() const;
+  // What the job was, with whom, how it ended and when, in one line ("Чтение из прибора
+  // №880001: Успешно, 13.12.2026 14:05:10"); empty for a job not started.
+  std::string SummaryText() const;
+  // The meter's factory number as the connection names it; 0 when it names none.
+  int32_t FactoryNumber() const;
 };
 
 // The commissioning report of a write: its rows grouped by sections, the meter, the values before,

@@ -4,9 +4,11 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
+#include "core/common/Format.h"
 #include "core/exchange/Commons.h"
 #include "core/exchange/RequestThread.h"
 #include "core/job/JobTexts.h"
+#include "core/job/WriteScope.h"
 #include "core/lum/LumProtocolCommand.h"
 #include "core/lum/LumStatus.h"
 #include "core/model/Drivers.h"
@@ -113,6 +115,7 @@ bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, TCommandM
   if (kind == TJobKind::Restart) {
     PrepareRestart(commands, parameters, restartTarget_);
   } else if (direction == cmWrite) {
+    if (kind == TJobKind::Write && !options.Held.empty()) TakeLeftOut(r, *list, options.Held);
     std::string refusal;
     if (!drivers.PrepareWriting(list, options.ReadBack, options.ReadBefore, options.SentAsRead, &refusal)) {
       NothingWritten(r, *list, refusal, options.ReadBefore);
@@ -128,6 +131,14 @@ bool TMeterJob::Start(TJobKind kind, const TccnConnection& connection, TCommandM
   mode.ReadBack = options.ReadBack;
   mode.ReadBefore = options.ReadBefore;
   mode.SentAsRead = options.SentAsRead;
+  // A meter that is not the connection's model is named before anything is written to it.
+  if (kind == TJobKind::Write || kind == TJobKind::Password)
+    mode.BeforeFirstWrite = [this] {
+      TJobResult& r = *result_;
+      r.ModelMismatch =
+          ModelMismatchText(*r.Connection, MeterIdentityOf(*r.Connection, ReportedIdentity(), true));
+      return r.ModelMismatch.empty() ? std::string() : Format(kModelMismatchWarningText, {r.ModelMismatch});
+    };
   TRunCallbacks callbacks;
   callbacks.Finished = [this](const TRunEnd& end) { RunEnded(end); };
   callbacks.Idle = [this] {
@@ -190,9 +201,16 @@ void TMeterJob::TakeReads(TJobResult& r) {
   }
   commons_.Parameters().DriversManager().ProcessReadResults(&brought, &r.Refused);
   if (r.Kind == TJobKind::LinkCheck && r.Outcome == TJobOutcome::Succeeded) {
-    const TCustomDriverStorage& working = *drivers.WorkingStorage();
-    r.LinkSummary = LinkCheckSummary(working, *r.Connection);
-    r.Firmware = CharsToString(working.ElementAt(pi::SoftwareVersion)->Bytes());
+    // Who answered: what this check brought of the meter.
+    const std::unordered_set<int> read(r.Brought.begin(), r.Brought.end());
+    TParametersList known;
+    for (int index : LinkCheckParameters())
+      if (read.count(index)) known.Add(commons_.Parameters().Param(index));
+    const TMeterIdentity who =
+        MeterIdentityOf(*r.Connection, TParameterValues::Of(*drivers.WorkingStorage(), known), true);
+    r.LinkSummary = LinkCheckSummary(who);
+    r.Firmware = who.Firmware;
+    r.ModelMismatch = ModelMismatchText(*r.Connection, who);
   }
 }
 
@@ -205,10 +223,30 @@ void TMeterJob::TakeWrites(TJobResult& r, const TRunEnd& end) {
   r.Written = WrittenParameterRows(executed, *drivers.WorkingStorage(), *drivers.ExchangeStorage(),
                                    before.Values, presentation, r.ReadBackAsked);
   r.Counts = CountRows(r.Written);
+  r.Counts.Held = r.Held;
   if (r.Outcome != TJobOutcome::Succeeded) r.StoppedAt = WriteStopPoint(executed);
 
-  // What the meter is: what this run's reads brought of it, and the system data that confirmed its
-  // firmware for this connection (no other command brings that).
+  std::optional<int64_t> offset;
+  if (before.ClockReadAt) offset = MeterClockOffset(before.Clock, *before.ClockReadAt);
+  bool answered = false;
+  for (int i = 0; i < executed.Count(); ++i) answered = answered || executed.Items(i).Result == crDone;
+  r.Meter = ReportMeterFacts(*r.Connection, ReportedIdentity(), presentation, offset, answered);
+  r.ModelMismatch = r.Meter.Mismatch;
+  r.BeforeNote = BeforeValuesNote(
+      before.Asked, !before.Values.Empty(),
+      ReadsBeforeWriteDone(executed) ? std::nullopt : std::optional<std::string>(r.Message()));
+  if (const std::string counts = r.CountsText(); !counts.empty() && end.Log)
+    end.Log(TLogLineKind::Event, counts);
+  if (!r.LeftOutText().empty() && end.Log)
+    for (const std::string& line : LeftOutLines(r.LeftOut, r.Held)) end.Log(TLogLineKind::Event, line);
+}
+
+TParameterValues TMeterJob::ReportedIdentity() const {
+  // What this run's reads brought of the meter, and the system data that confirmed its firmware
+  // for this connection (no other command brings that).
+  TParameters& parameters = commons_.Parameters();
+  TDrivers& drivers = parameters.Drivers();
+  const TExecuteCommandsList& executed = drivers.Commands()->ExecuteList();
   std::unordered_set<int> read;
   TParametersList carried;
   for (int i = 0; i < executed.Count(); ++i) {
@@ -222,15 +260,33 @@ void TMeterJob::TakeWrites(TJobResult& r, const TRunEnd& end) {
   for (int index : LinkCheckParameters())
     if (read.count(index) || (confirmed && (index == pi::SoftwareVersion || index == pi::SoftwareBuildDate)))
       known.Add(parameters.Param(index));
-  const TParameterValues identity = TParameterValues::Of(*drivers.ExchangeStorage(), known);
-  std::optional<int64_t> offset;
-  if (before.ClockReadAt) offset = MeterClockOffset(before.Clock, *before.ClockReadAt);
-  r.Meter = ReportMeterFacts(*r.Connection, identity, presentation, offset);
-  r.BeforeNote = BeforeValuesNote(
-      before.Asked, !before.Values.Empty(),
-      ReadsBeforeWriteDone(executed) ? std::nullopt : std::optional<std::string>(r.Message()));
-  if (const std::string counts = r.CountsText(); !counts.empty() && end.Log)
-    end.Log(TLogLineKind::Event, counts);
+  return TParameterValues::Of(*drivers.ExchangeStorage(), known);
+}
+
+void TMeterJob::TakeLeftOut(TJobResult& r, const TParametersList& list, const std::vector<int>& held) {
+  TDrivers& drivers = commons_.Parameters().Drivers();
+  std::vector<int> written;
+  for (const TIndexedParameter* p : list) written.push_back(p->Index);
+  const std::vector<TLeftOutGroup> groups = LeftOutOfWrite(held, written, *drivers.Commands());
+  const TPresentation presentation(drivers.Names());
+  const TCustomDriverStorage& working = *drivers.WorkingStorage();
+  const TStoredBytesOf workingBytes = StoredBytesOf(working);
+  r.Held = static_cast<int>(std::unordered_set<int>(held.begin(), held.end()).size());
+  for (const TLeftOutGroup& group : groups) {
+    TReportLeftOut out;
+    out.Reason = group.Reason;
+    out.Box = group.Box;
+    for (int index : group.Indexes) {
+      TReportParameter row;
+      row.Index = index;
+      row.Name = ReportParameterName(presentation, index);
+      row.Written = ReportValueText(presentation, index, working.ElementAt(index)->Bytes(), workingBytes);
+      row.Check = TReportCheck::NotWritten;
+      row.Detail = group.Reason;
+      out.Parameters.push_back(std::move(row));
+    }
+    r.LeftOut.push_back(std::move(out));
+  }
 }
 
 void TMeterJob::NothingWritten(TJobResult& r, const TParametersList& list, const std::string& why,
@@ -250,7 +306,8 @@ void TMeterJob::NothingWritten(TJobResult& r, const TParametersList& list, const
     r.Written.push_back(std::move(row));
   }
   r.Counts = CountRows(r.Written);
+  r.Counts.Held = r.Held;
   r.StoppedAt = std::string(kWriteNotStartedText) + ": " + why;
-  r.Meter = ReportMeterFacts(*r.Connection, {}, presentation, std::nullopt);
+  r.Meter = ReportMeterFacts(*r.Connection, {}, presentation, std::nullopt, false);
   r.BeforeNote = BeforeValuesNote(readBefore, false, std::string(kWriteNotStartedText));
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/exchange/MeterActions.h"
 #include "core/exchange/ThreadManager.h"
@@ -49,6 +50,9 @@ class TMeterJob {
     // Sent as the working storage holds them, neither taken from the controls nor checked: what
     // the last read brought but its checks refused.
     std::set<int> SentAsRead;
+    // What the write's source holds (a file, the window's sections): what of it the write leaves
+    // out is said, and why, in the work log and the result. None: not said.
+    std::vector<int> Held;
   };
 
   // Whether jobs can go over the connection: its protocol is the one the configurator speaks.
@@ -84,6 +88,10 @@ class TMeterJob {
   void RunEnded(const TRunEnd& end);
   void TakeReads(TJobResult& result);
   void TakeWrites(TJobResult& result, const TRunEnd& end);
+  // What of `held` the write of `list` leaves out, with the values held, and why.
+  void TakeLeftOut(TJobResult& result, const TParametersList& list, const std::vector<int>& held);
+  // What the run has read of who the meter is (the link check's parameters), on the exchange thread.
+  TParameterValues ReportedIdentity() const;
   // A write refused before it started: every parameter it was to send, not written, and why.
   void NothingWritten(TJobResult& result, const TParametersList& list, const std::string& why,
                       bool readBefore);

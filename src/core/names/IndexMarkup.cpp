@@ -80,20 +80,22 @@ std::string IndexMarkupToPlainText(std::string_view s) {
 
 namespace {
 
+struct TIndexForm {
+  std::string_view Plain, Down, Up;
+};
+
 // Unicode's subscript and superscript forms of the characters that have them.
+constexpr TIndexForm kForms[] = {
+    {"0", "₀", "⁰"}, {"1", "₁", "¹"}, {"2", "₂", "²"}, {"3", "₃", "³"}, {"4", "₄", "⁴"}, {"5", "₅", "⁵"},
+    {"6", "₆", "⁶"}, {"7", "₇", "⁷"}, {"8", "₈", "⁸"}, {"9", "₉", "⁹"}, {"+", "₊", "⁺"}, {"-", "₋", "⁻"},
+    {"=", "₌", "⁼"}, {"(", "₍", "⁽"}, {")", "₎", "⁾"}, {"a", "ₐ", "ᵃ"}, {"e", "ₑ", "ᵉ"}, {"o", "ₒ", "ᵒ"},
+    {"x", "ₓ", "ˣ"}, {"h", "ₕ", "ʰ"}, {"k", "ₖ", "ᵏ"}, {"l", "ₗ", "ˡ"}, {"m", "ₘ", "ᵐ"}, {"n", "ₙ", "ⁿ"},
+    {"p", "ₚ", "ᵖ"}, {"s", "ₛ", "ˢ"}, {"t", "ₜ", "ᵗ"}, {"i", "ᵢ", "ⁱ"}, {"r", "ᵣ", "ʳ"}, {"u", "ᵤ", "ᵘ"},
+    {"v", "ᵥ", "ᵛ"}, {"j", "ⱼ", "ʲ"},
+};
+
 std::string_view IndexForm(TIndexMode mode, std::string_view ch) {
-  struct TForm {
-    std::string_view Plain, Down, Up;
-  };
-  static constexpr TForm kForms[] = {
-      {"0", "₀", "⁰"}, {"1", "₁", "¹"}, {"2", "₂", "²"}, {"3", "₃", "³"}, {"4", "₄", "⁴"}, {"5", "₅", "⁵"},
-      {"6", "₆", "⁶"}, {"7", "₇", "⁷"}, {"8", "₈", "⁸"}, {"9", "₉", "⁹"}, {"+", "₊", "⁺"}, {"-", "₋", "⁻"},
-      {"=", "₌", "⁼"}, {"(", "₍", "⁽"}, {")", "₎", "⁾"}, {"a", "ₐ", "ᵃ"}, {"e", "ₑ", "ᵉ"}, {"o", "ₒ", "ᵒ"},
-      {"x", "ₓ", "ˣ"}, {"h", "ₕ", "ʰ"}, {"k", "ₖ", "ᵏ"}, {"l", "ₗ", "ˡ"}, {"m", "ₘ", "ᵐ"}, {"n", "ₙ", "ⁿ"},
-      {"p", "ₚ", "ᵖ"}, {"s", "ₛ", "ˢ"}, {"t", "ₜ", "ᵗ"}, {"i", "ᵢ", "ⁱ"}, {"r", "ᵣ", "ʳ"}, {"u", "ᵤ", "ᵘ"},
-      {"v", "ᵥ", "ᵛ"}, {"j", "ⱼ", "ʲ"},
-  };
-  for (const TForm& form : kForms)
+  for (const TIndexForm& form : kForms)
     if (form.Plain == ch) return mode == TIndexMode::Down ? form.Down : form.Up;
   return ch;
 }
@@ -106,6 +108,40 @@ std::string IndexMarkupToUnicode(std::string_view s) {
   ForEachIndexedChar(s, U'^', U'~', U'@', [&](TIndexMode mode, std::string_view ch) {
     out.append(mode == TIndexMode::Up || mode == TIndexMode::Down ? IndexForm(mode, ch) : ch);
   });
+  return out;
+}
+
+std::string IndexFormsToPlain(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = pos;
+    const char32_t c = NextUtf8(text, pos);
+    const std::string_view ch = text.substr(start, pos - start);
+    std::string_view plain = ch;
+    if (c >= 0x80)
+      for (const TIndexForm& form : kForms)
+        if (form.Down == ch || form.Up == ch) {
+          plain = form.Plain;
+          break;
+        }
+    out.append(plain);
+  }
+  return out;
+}
+
+std::string IndexMarkupToLatin(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t pos = 0;
+  while (pos < s.size()) {
+    const size_t start = pos;
+    const char32_t c = NextUtf8(s, pos);
+    // A marker draws nothing; the character after it is written as it is.
+    if ((c == U'~' || c == U'^' || c == U'@') && pos < s.size()) continue;
+    out.append(s.substr(start, pos - start));
+  }
   return out;
 }
 

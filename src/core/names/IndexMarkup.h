@@ -66,6 +66,14 @@ std::string IndexMarkupToPlainText(std::string_view s);
 // character; no markers. For terminals and other plain-text output.
 std::string IndexMarkupToUnicode(std::string_view s);
 
+// Unicode's subscript and superscript characters of `text` as their plain characters ("U₁" as
+// "U1"): how a name printed by IndexMarkupToUnicode reads when typed.
+std::string IndexFormsToPlain(std::string_view text);
+
+// The markup without its markers: each Greek letter as the Latin letter it is written with ("@dU~1"
+// as "dU1").
+std::string IndexMarkupToLatin(std::string_view s);
+
 // 0.3 * value rounded to the nearest integer, a half to the even neighbour: the shift of an index.
 int IndexShift(int value);
 

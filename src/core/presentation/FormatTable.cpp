@@ -162,8 +162,9 @@ void Quality(TTable& t) {
 }
 
 void Meter(TTable& t) {
+  // Pulses of the meter's test output per kilowatt-hour.
   t.Set(pi::MeterConstant,
-        t.Make<TNumberFormat>(TNumberFormat::TSettings{0, 4294967295.0, {}, 1, false, true}));
+        t.Make<TNumberFormat>(TNumberFormat::TSettings{0, 4294967295.0, "имп/(кВт·ч)", 1, false, true}));
   t.Set(pi::CalcIntervalMilliseconds, t.Make<TIntervalFormat>(TMeasuringIntervalKind::Millisec));
   t.Set(pi::CalcIntervalSecondsMinutes, t.Make<TIntervalFormat>(TMeasuringIntervalKind::SecondsMinutes));
   const auto* minutes = t.Make<TIntervalFormat>(TMeasuringIntervalKind::Minutes);

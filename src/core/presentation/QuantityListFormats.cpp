@@ -113,6 +113,7 @@ bool TDisplayGroupFormat::ParseChanged(std::span<const std::string> entries, std
   std::string name;
   if (entries.empty() || !Unquoted(entries[0], name))
     return EntryProblem(problem, 0, "ожидается имя группы в кавычках");
+  if (std::string why; !value_text::Cp1251Only(name, why)) return EntryProblem(problem, 0, why);
   if (Utf8Length(name) > TDisplayGroups::kNameSize)
     return EntryProblem(
         problem, 0, Format("имя группы длиннее %d символов", {static_cast<int>(TDisplayGroups::kNameSize)}));

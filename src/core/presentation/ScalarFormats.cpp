@@ -293,6 +293,7 @@ std::string TTextFormat::Text(std::span<const uint8_t> bytes, const TFormatConte
 bool TTextFormat::Parse(std::string_view text, std::span<uint8_t> bytes, const TFormatContext&,
                         TParseProblem& problem) const {
   const size_t room = maxLength_ > 0 ? static_cast<size_t>(maxLength_) : bytes.size();
+  if (std::string why; !Cp1251Only(text, why)) return problem.Fail(TParseProblem::Invalid, why);
   if (!PutFieldText(text, bytes, room))
     return problem.Fail(TParseProblem::Invalid, Format("не более %d символов", {static_cast<int>(room)}));
   return true;

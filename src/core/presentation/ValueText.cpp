@@ -260,4 +260,12 @@ bool PutFieldText(std::string_view text, std::span<uint8_t> field, size_t room) 
   return true;
 }
 
+bool Cp1251Only(std::string_view text, std::string& problem) {
+  size_t offset = 0;
+  char32_t character = 0;
+  if (!FindNonCp1251(text, offset, character)) return true;
+  problem = "символ " + CharacterText(character) + " не входит в кодировку cp1251, в которой хранится текст";
+  return false;
+}
+
 }  // namespace value_text

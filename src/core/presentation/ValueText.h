@@ -77,5 +77,8 @@ std::vector<std::string> SplitParts(std::string_view entry);
 // field: false when it is longer than `room` characters. The rest of the field becomes zero.
 std::string FieldText(std::span<const uint8_t> field);
 bool PutFieldText(std::string_view text, std::span<uint8_t> field, size_t room);
+// Whether a typed text can be held as the meter and the file hold texts, in cp1251; false with the
+// problem naming the first character that cannot (it would otherwise be stored as "?").
+bool Cp1251Only(std::string_view text, std::string& problem);
 
 }  // namespace value_text

@@ -1,6 +1,9 @@
 #include "core/report/CommissioningReport.h"
 
+#include <algorithm>
+
 #include "core/common/Format.h"
+#include "core/exchange/MeterActions.h"
 
 const char* const kReportCleanFinalText = "Запись выполнена без ошибок.";
 const char* const kReportFromWindowText = "из окна программы";
@@ -9,10 +12,17 @@ const char* const kReportEmptyValueText = "—";
 const char* const kReportSavingText = "Сохранение отчёта о наладке";
 const char* const kReportSavedText = "Отчёт о наладке сохранен";
 const char* const kReportNotSavedText = "Отчёт о наладке не сохранён. %s.";
+const char* const kReportNoReadBackText =
+    "Запись не проверялась чтением: записанное не считано из прибора и не сравнено с отправленным.";
 
 namespace {
 
-constexpr const char* kSummaryText = "Записано параметров: %d, подтверждено: %d, не подтверждено: %d";
+constexpr const char* kWrittenCountText = "Записано параметров: %d";
+constexpr const char* kOfHeldText = " из %d";
+constexpr const char* kCheckedCountsText = ", подтверждено: %d, не подтверждено: %d";
+constexpr const char* kLeftOutText = "Не записано: %d";
+// How many names of a group left out the short text gives.
+constexpr size_t kLeftOutNamesShown = 3;
 constexpr const char* kNotCheckedCountText = ", не проверялось: %d";
 constexpr const char* kNotWrittenCountText = ", не записано: %d";
 
@@ -33,6 +43,7 @@ table.facts td { border: none; padding: 1pt 4pt 1pt 0; }
 table.facts td.key { width: 30%; color: #333; }
 .num { width: 6%; }
 .bad { font-weight: bold; }
+.notice { font-weight: bold; font-size: 10pt; border: 1px solid #000; padding: 3pt; }
 .summary { font-weight: bold; font-size: 10pt; margin-top: 4pt; }
 table.signatures td { border: none; padding: 14pt 6pt 0 0; }
 .hash { font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; }
@@ -134,13 +145,41 @@ TReportCounts CountRows(const std::vector<TReportParameter>& rows) {
 }
 
 std::string ReportSummaryText(const TCommissioningReport& report) {
-  return ReportSummaryText(CountReport(report));
+  TReportCounts counts = CountReport(report);
+  counts.Held = report.Held;
+  return ReportSummaryText(counts);
 }
 
 std::string ReportSummaryText(const TReportCounts& c) {
-  std::string text = Format(kSummaryText, {c.Written, c.Confirmed, c.NotConfirmed});
+  std::string text = Format(kWrittenCountText, {c.Written});
+  // Of how many the source held, when the write left some of them out.
+  if (c.Held > c.Written + c.NotWritten) text += Format(kOfHeldText, {c.Held});
+  text += Format(kCheckedCountsText, {c.Confirmed, c.NotConfirmed});
   if (c.NotChecked > 0) text += Format(kNotCheckedCountText, {c.NotChecked});
   if (c.NotWritten > 0) text += Format(kNotWrittenCountText, {c.NotWritten});
+  return text;
+}
+
+std::vector<std::string> LeftOutLines(const std::vector<TReportLeftOut>& leftOut, int held) {
+  size_t count = 0;
+  for (const TReportLeftOut& group : leftOut) count += group.Parameters.size();
+  if (count == 0) return {};
+  std::vector<std::string> lines{Format(kLeftOutText, {static_cast<int>(count)})};
+  if (held > 0) lines[0] += Format(kOfHeldText, {held});
+  for (const TReportLeftOut& group : leftOut) {
+    std::string line = group.Reason + " - " + std::to_string(group.Parameters.size()) + " (";
+    for (size_t p = 0; p < group.Parameters.size() && p < kLeftOutNamesShown; ++p)
+      line += (p == 0 ? "" : ", ") + group.Parameters[p].Name;
+    line += group.Parameters.size() > kLeftOutNamesShown ? ", …)" : ")";
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string LeftOutText(const std::vector<TReportLeftOut>& leftOut, int held) {
+  const std::vector<std::string> lines = LeftOutLines(leftOut, held);
+  std::string text;
+  for (size_t k = 0; k < lines.size(); ++k) text += (k == 0 ? "" : k == 1 ? ": " : "; ") + lines[k];
   return text;
 }
 
@@ -156,6 +195,68 @@ std::string ReportCheckText(const TReportParameter& p) {
       return p.Detail.empty() ? "не записано" : "не записано: " + p.Detail;
   }
   return {};
+}
+
+namespace {
+
+// The rows `shown` takes, section by section; a section without such rows is left out.
+template <class Shown>
+void ParameterTables(std::string& html, const std::vector<TReportSection>& sections, Shown shown) {
+  for (const TReportSection& s : sections) {
+    if (std::none_of(s.Parameters.begin(), s.Parameters.end(), shown)) continue;
+    html += "<h3>";
+    html += Cell(s.Title);
+    html +=
+        "</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n<thead><tr>"
+        "<th class=\"num\" width=\"6%\">№</th><th width=\"34%\">Параметр</th><th width=\"18%\">До записи</th>"
+        "<th width=\"18%\">Записано</th><th width=\"24%\">Проверка чтением</th></tr></thead>\n<tbody>\n";
+    for (const TReportParameter& p : s.Parameters) {
+      if (!shown(p)) continue;
+      html += "<tr><td class=\"num\">";
+      html += std::to_string(p.Index);
+      html += "</td><td>";
+      AppendEscaped(html, p.Name, true);
+      html += "</td><td>";
+      AppendEscaped(html, p.HasBefore ? ValueCell(p.Before) : std::string_view(kReportNotReadText), true);
+      html += "</td><td>";
+      AppendEscaped(html, ValueCell(p.Written), true);
+      html += p.Check == TReportCheck::NotConfirmed || p.Check == TReportCheck::NotWritten
+                  ? "</td><td class=\"bad\">"
+                  : "</td><td>";
+      if (p.Check == TReportCheck::Confirmed)
+        html += "подтверждено";
+      else
+        AppendEscaped(html, ReportCheckText(p), true);
+      html += "</td></tr>\n";
+    }
+    html += "</tbody>\n</table>\n";
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> ReportMeterLines(const TReportMeter& m) {
+  auto from = [](const std::string& value, const char* source) {
+    return value.empty() ? value : value + " (" + source + ")";
+  };
+  std::vector<std::pair<std::string, std::string>> lines;
+  const char* const connection = m.Listed ? kFromConnectionListText : kFromConnectionText;
+  const bool listed = !m.Model.empty() && m.Model == m.ListedModel;
+  lines.emplace_back("Модель", m.ModelReported ? from(m.Model, kFromMeterText)
+                               : listed        ? from(m.Model, connection)
+                                               : m.Model);
+  if (m.ModelReported && !m.ListedModel.empty())
+    lines.emplace_back("Модель подключения", from(m.ListedModel, connection));
+  lines.emplace_back("Заводской номер", from(m.FactoryNumber, connection));
+  if (!m.Address.empty())
+    lines.emplace_back("Адрес прибора",
+                       from(m.Address, m.Answered ? "прибор ответил по этому адресу" : connection));
+  lines.emplace_back("Версия ВПО", from(m.Firmware, kFromMeterText));
+  lines.emplace_back("Дата сборки ВПО", from(m.BuildDate, kFromMeterText));
+  lines.emplace_back("Подключение", m.Connection);
+  lines.emplace_back("Расхождение часов прибора", m.ClockOffset);
+  if (!m.Mismatch.empty()) lines.emplace_back("Несоответствие модели", m.Mismatch);
+  return lines;
 }
 
 std::string CommissioningReportHtml(const TCommissioningReport& r) {
@@ -174,6 +275,7 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   html += ", заводской № ";
   html += Cell(number);
   html += "</p>\n";
+  if (!r.ReadBackAsked) html += "<p class=\"notice\">" + Cell(kReportNoReadBackText) + "</p>\n";
 
   html += "<h2>Работа</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n";
   Fact(html, "Дата и время", r.DateTime);
@@ -183,12 +285,7 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   html += "</table>\n";
 
   html += "<h2>Прибор</h2>\n<table class=\"facts\" width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n";
-  Fact(html, "Модель", r.Meter.Model);
-  Fact(html, "Заводской номер", r.Meter.FactoryNumber);
-  Fact(html, "Версия ВПО", r.Meter.Firmware);
-  Fact(html, "Дата сборки ВПО", r.Meter.BuildDate);
-  Fact(html, "Подключение", r.Meter.Connection);
-  Fact(html, "Расхождение часов прибора", r.Meter.ClockOffset);
+  for (const auto& [key, value] : ReportMeterLines(r.Meter)) Fact(html, key.c_str(), value);
   html += "</table>\n";
 
   html +=
@@ -211,34 +308,50 @@ std::string CommissioningReportHtml(const TCommissioningReport& r) {
   Fact(html, "Значения до записи", r.BeforeNote);
   html += "</table>\n";
 
-  html += "<h2>Записанные параметры</h2>\n";
-  if (r.Sections.empty()) html += "<p>Ни один параметр не записан.</p>\n";
-  for (const TReportSection& s : r.Sections) {
-    html += "<h3>";
-    html += Cell(s.Title);
-    html +=
-        "</h3>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n<thead><tr>"
-        "<th class=\"num\" width=\"6%\">№</th><th width=\"34%\">Параметр</th><th width=\"18%\">До записи</th>"
-        "<th width=\"18%\">Записано</th><th width=\"24%\">Проверка чтением</th></tr></thead>\n<tbody>\n";
+  // What the write changed comes first; the values it wrote as they were follow. Without the values
+  // before nothing tells the two apart.
+  bool anyBefore = false;
+  size_t changed = 0;
+  for (const TReportSection& s : r.Sections)
     for (const TReportParameter& p : s.Parameters) {
-      html += "<tr><td class=\"num\">";
-      html += std::to_string(p.Index);
-      html += "</td><td>";
-      AppendEscaped(html, p.Name, true);
-      html += "</td><td>";
-      AppendEscaped(html, p.HasBefore ? ValueCell(p.Before) : std::string_view(kReportNotReadText), true);
-      html += "</td><td>";
-      AppendEscaped(html, ValueCell(p.Written), true);
-      html += p.Check == TReportCheck::NotConfirmed || p.Check == TReportCheck::NotWritten
-                  ? "</td><td class=\"bad\">"
-                  : "</td><td>";
-      if (p.Check == TReportCheck::Confirmed)
-        html += "подтверждено";
-      else
-        AppendEscaped(html, ReportCheckText(p), true);
-      html += "</td></tr>\n";
+      anyBefore = anyBefore || p.HasBefore;
+      changed += p.Changed;
     }
-    html += "</tbody>\n</table>\n";
+  if (r.Sections.empty()) html += "<h2>Записанные параметры</h2>\n<p>Ни один параметр не записан.</p>\n";
+  if (!anyBefore) {
+    if (!r.Sections.empty()) html += "<h2>Записанные параметры</h2>\n";
+    ParameterTables(html, r.Sections, [](const TReportParameter&) { return true; });
+  } else {
+    html += "<h2>Изменённые параметры: " + std::to_string(changed) + "</h2>\n";
+    if (changed == 0) html += "<p>Запись не изменила ни одного значения.</p>\n";
+    ParameterTables(html, r.Sections, [](const TReportParameter& p) { return p.Changed; });
+    if (rows > changed) {
+      html += "<h2>Записанные без изменений: " + std::to_string(rows - changed) + "</h2>\n";
+      ParameterTables(html, r.Sections, [](const TReportParameter& p) { return !p.Changed; });
+    }
+  }
+
+  if (!r.LeftOut.empty()) {
+    html += "<h2>Не записано</h2>\n<p>";
+    html += Cell(LeftOutText(r.LeftOut, r.Held));
+    html += "</p>\n";
+    for (const TReportLeftOut& group : r.LeftOut) {
+      html += "<h3>";
+      html += Cell(group.Reason);
+      html += ": " + std::to_string(group.Parameters.size()) + "</h3>\n";
+      html +=
+          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">\n<thead><tr>"
+          "<th class=\"num\" width=\"6%\">№</th><th width=\"52%\">Параметр</th>"
+          "<th width=\"42%\">Значение</th></tr></thead>\n<tbody>\n";
+      for (const TReportParameter& p : group.Parameters) {
+        html += "<tr><td class=\"num\">" + std::to_string(p.Index) + "</td><td>";
+        AppendEscaped(html, p.Name, true);
+        html += "</td><td>";
+        AppendEscaped(html, ValueCell(p.Written), true);
+        html += "</td></tr>\n";
+      }
+      html += "</tbody>\n</table>\n";
+    }
   }
 
   html += "<h2>Итог</h2>\n";

@@ -3,6 +3,7 @@
 // meter — who wrote what, when, to which meter, what the meter held before, and whether reading
 // it back confirmed each value. One self-contained HTML page, printable on A4, without scripts.
 #include <string>
+#include <utility>
 #include <vector>
 
 // How the read-back of one written parameter ended.
@@ -22,6 +23,17 @@ struct TReportParameter {
   std::string Written;
   TReportCheck Check = TReportCheck::NotChecked;
   std::string Detail;
+  // The write changes the value: the value before was not read, or its bytes differ from those
+  // written (when the texts are the same, both show the bytes they do not show otherwise).
+  bool Changed = true;
+};
+
+// What the write's source (a file, the window) held that the write left out, for one reason.
+struct TReportLeftOut {
+  std::string Reason;
+  // The "Запись ..." box that would have had them written; empty for another reason.
+  std::string Box;
+  std::vector<TReportParameter> Parameters;  // Index, Name, and Written: the value held
 };
 
 struct TReportSection {
@@ -30,13 +42,27 @@ struct TReportSection {
 };
 
 struct TReportMeter {
+  // The modification the meter reported; the connection's model when it reported none.
   std::string Model;
-  std::string FactoryNumber;
-  std::string Firmware;   // empty: not known
-  std::string BuildDate;  // empty: not known
+  std::string FactoryNumber;  // the connection list's
+  std::string Firmware;       // as the meter reported it; empty: not known
+  std::string BuildDate;      // empty: not known
   std::string Connection;
   std::string ClockOffset;  // empty: not known
+  // Where the facts come from: Model is what the meter reported; the connection's own model; the
+  // device address the requests went to, and whether the meter answered on it.
+  bool ModelReported = false;
+  std::string ListedModel;
+  bool Listed = true;  // the connection is one of the list, not made on the spot
+  std::string Address;
+  bool Answered = false;
+  // Why the meter does not fit the connection's model; empty: it fits, or nothing read tells.
+  std::string Mismatch;
 };
+
+// The report's lines on the meter, each fact with where it comes from: name and value (empty: not
+// known).
+std::vector<std::pair<std::string, std::string>> ReportMeterLines(const TReportMeter& meter);
 
 struct TCommissioningReport {
   std::string DateTime;  // when the write ended
@@ -57,6 +83,11 @@ struct TCommissioningReport {
   std::string FinalMessage;  // empty: the write ended without errors
   // Where a failed write stopped; empty when it ran to its end.
   std::string StoppedAt;
+  // Whether what was written was read back and compared; the report says so at its top when not.
+  bool ReadBackAsked = false;
+  // How many values the write's source held (0: not said), and those it left out, and why.
+  int Held = 0;
+  std::vector<TReportLeftOut> LeftOut;
 };
 
 struct TReportCounts {
@@ -65,16 +96,24 @@ struct TReportCounts {
   int NotConfirmed = 0;
   int NotChecked = 0;
   int NotWritten = 0;
+  // How many values the write's source held; 0: not said.
+  int Held = 0;
   bool operator==(const TReportCounts&) const = default;
 };
 TReportCounts CountReport(const TCommissioningReport& report);
 TReportCounts CountRows(const std::vector<TReportParameter>& rows);
 
-// "Записано параметров: 12, подтверждено: 10, не подтверждено: 1, не проверялось: 1"; those not
-// written are added when there are any. The report, the work log and the final message of a write
-// say its counts in these words.
+// "Записано параметров: 12 из 20, подтверждено: 10, не подтверждено: 1, не проверялось: 1"; "из"
+// when the write left out some of the values its source held, those not written when there are any. The
+// report, the work log and the final message of a write say its counts in these words.
 std::string ReportSummaryText(const TReportCounts& counts);
 std::string ReportSummaryText(const TCommissioningReport& report);
+// "Не записано: 101 из 441: записывается только с отметкой «Запись параметров NTP» - 4 (NTP.IP-порт,
+// …); в прибор не записывается - 97 (…)": what a write left out of what its source held, and why,
+// with a few names of each group; empty when it left nothing out. `held` 0: not said.
+std::string LeftOutText(const std::vector<TReportLeftOut>& leftOut, int held);
+// The same as lines, as the work log takes them (its lines are short): the count, then each group.
+std::vector<std::string> LeftOutLines(const std::vector<TReportLeftOut>& leftOut, int held);
 // The read-back column's text: "подтверждено", "не подтверждено: в приборе …", "не проверялось: …".
 std::string ReportCheckText(const TReportParameter& parameter);
 // The message of a run that ended without errors.
@@ -86,6 +125,8 @@ extern const char* const kReportEmptyValueText;
 extern const char* const kReportSavingText;
 extern const char* const kReportSavedText;
 extern const char* const kReportNotSavedText;
+// Said at the top of the report of a write not checked by reading back.
+extern const char* const kReportNoReadBackText;
 
 // The report as a page of well-formed HTML (it parses as XML too), UTF-8.
 std::string CommissioningReportHtml(const TCommissioningReport& report);

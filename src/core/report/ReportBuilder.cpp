@@ -1,20 +1,20 @@
 #include "core/report/ReportBuilder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <tuple>
 #include <unordered_map>
 
 #include "core/common/Format.h"
+#include "core/common/SystemNames.h"
 #include "core/connections/ConModeText.h"
 #include "core/connections/Connection.h"
 #include "core/connections/ConnectionTypes.h"
 #include "core/connections/Devices.h"
+#include "core/connections/Protocols.h"
 #include "core/domain/MeterClock.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/exchange/MeterActions.h"
 #include "core/exchange/ReadBack.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/lum/LumProtocolCommand.h"
@@ -169,10 +169,17 @@ std::vector<TReportParameter> WrittenParameterRows(const TExecuteCommandsList& e
       }
       // The texts are made once per parameter: a full write has tens of thousands.
       row.Name = ReportParameterName(presentation, row.Index);
-      row.Written = ReportValueText(presentation, row.Index, *sent.Find(row.Index), workingBytes);
+      const std::vector<uint8_t>& written = *sent.Find(row.Index);
+      row.Written = ReportValueText(presentation, row.Index, written, workingBytes);
       if (const std::vector<uint8_t>* value = before.Find(row.Index)) {
         row.HasBefore = true;
         row.Before = ReportValueText(presentation, row.Index, *value, beforeBytes);
+        row.Changed = *value != written;
+        // Two values that read the same but differ in bytes their text does not show: the bytes.
+        if (row.Changed && row.Before == row.Written && !IsSecretParameter(row.Index)) {
+          row.Before = presentation.PresentWithHiddenBytes(row.Index, *value, beforeBytes);
+          row.Written = presentation.PresentWithHiddenBytes(row.Index, written, workingBytes);
+        }
       }
       rows.push_back(std::move(row));
     }
@@ -334,37 +341,34 @@ std::string ClockOffsetText(int64_t seconds) {
 }
 
 TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameterValues& identity,
-                              const TPresentation& presentation, std::optional<int64_t> clockOffset) {
+                              const TPresentation& presentation, std::optional<int64_t> clockOffset,
+                              bool answered) {
   TReportMeter meter;
-  if (connection.CustomDevice) {
-    meter.Model = DeviceTypeFullName(connection.CustomDevice->DeviceType());
-    // A connection made on the spot has none (0).
-    if (connection.CustomDevice->FactoryNum > 0)
-      meter.FactoryNumber = std::to_string(connection.CustomDevice->FactoryNum);
-  }
+  const TMeterIdentity who = MeterIdentityOf(connection, identity, answered);
+  meter.ListedModel = who.ListedModel;
+  meter.Listed = who.Listed;
+  meter.ModelReported = !who.ReportedModel.empty();
+  meter.Model = meter.ModelReported ? who.ReportedModel : who.ListedModel;
+  // A connection made on the spot has none (0).
+  if (who.FactoryNum > 0) meter.FactoryNumber = std::to_string(who.FactoryNum);
+  if (dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))
+    meter.Address = std::to_string(who.Address);
+  meter.Answered = answered;
   const TStoredBytesOf others = StoredBytesOf(identity);
   auto text = [&](int index) {
     const std::vector<uint8_t>* bytes = identity.Find(index);
     return bytes ? presentation.Present(index, *bytes, others) : std::string();
   };
-  const std::string modification = text(pi::DeviceModificationFull);
-  if (!modification.empty()) meter.Model += " (" + modification + ")";
   meter.Firmware = text(pi::SoftwareVersion);
   meter.BuildDate = text(pi::SoftwareBuildDate);
   meter.Connection = ConnectionModeText(connection);
   if (clockOffset) meter.ClockOffset = ClockOffsetText(*clockOffset);
+  meter.Mismatch = ModelMismatchText(connection, who);
   return meter;
 }
 
-std::string ReportOperatorName() {
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_name != nullptr) return pw->pw_name;
-  return std::to_string(::geteuid());
-}
+std::string ReportOperatorName() { return CurrentUserName(); }
 
-std::string ReportComputerName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
+std::string ReportComputerName() { return ComputerName(); }
 
 std::string ReportProgramText() { return std::string(kProgramFolderName) + ", версия " + KONFIG_VERSION; }

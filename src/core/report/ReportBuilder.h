@@ -56,10 +56,12 @@ bool ReadsBeforeWriteDone(const TExecuteCommandsList& executed);
 // "спешит на 1 мин 05 с", "отстаёт на 3 с", "нет (менее 1 с)".
 std::string ClockOffsetText(int64_t seconds);
 
-// The meter as the report names it: the connection's model and factory number and the line it was
-// reached over, the firmware and its build date from `identity` when it holds them.
+// The meter as the report names it: the model, firmware and build date as `identity` (what the
+// run read of the meter) holds them, the connection's model, factory number, device address and
+// line, whether the meter `answered`, and whether what it reported fits the connection's model.
 TReportMeter ReportMeterFacts(const TccnConnection& connection, const TParameterValues& identity,
-                              const TPresentation& presentation, std::optional<int64_t> clockOffset);
+                              const TPresentation& presentation, std::optional<int64_t> clockOffset,
+                              bool answered);
 
 // The login name of the user running the program and the computer's name.
 std::string ReportOperatorName();

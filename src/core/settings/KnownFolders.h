@@ -1,8 +1,11 @@
 #pragma once
 // Where the program's files live. On Linux the per-user folders follow the XDG base directories:
 // settings under $XDG_CONFIG_HOME (default ~/.config), documents under the XDG documents folder,
-// common data under /var/lib; each then "Lum/" and the program's folder name. Every path ends
-// with "/"; a folder that cannot be determined is an empty path.
+// common data under /var/lib. On Windows they are the known folders: the user's local application
+// data, documents, and the all-users application data (the two XDG variables still name the first
+// two when set: a fleet's runs and the tests pass their folders so). Each then "Lum/" and the
+// program's folder name. Every path ends with "/" ("/" separates the parts on Windows too); a
+// folder that cannot be determined is an empty path.
 #include <string>
 #include <string_view>
 
@@ -13,8 +16,10 @@ extern const char* const kProgramFolderName;
 struct TFolderEnvironment {
   std::string Home;          // $HOME (or the password database)
   std::string ConfigHome;    // $XDG_CONFIG_HOME when absolute, else Home + "/.config"
+                             // (Windows: else the local application data folder)
   std::string DocumentsDir;  // $XDG_DOCUMENTS_DIR, else user-dirs.dirs, else Home + "/Documents"
-  std::string CommonDataRoot = "/var/lib";
+                             // (Windows: else the documents folder)
+  std::string CommonDataRoot = "/var/lib";  // Windows: the all-users application data folder
 
   static TFolderEnvironment FromProcess();
 };

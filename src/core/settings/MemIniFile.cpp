@@ -1,7 +1,5 @@
 #include "core/settings/MemIniFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <charconv>
 #include <unordered_map>
@@ -21,12 +19,6 @@ std::string Trim(const std::string& s) {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // A text read from the file as it would read in the other encoding; empty when its bytes are not
 // that encoding.
 std::string OtherEncoding(const std::string& text, bool readAsUtf8) {
@@ -35,39 +27,11 @@ std::string OtherEncoding(const std::string& text, bool readAsUtf8) {
   return IsValidUtf8(bytes) ? bytes : std::string();
 }
 
-char32_t FoldChar(char32_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
-  if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ, Ё among them
-  return c;
-}
-
 }  // namespace
-
-std::string FoldCase(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t pos = 0;
-  while (pos < s.size()) {
-    const size_t start = pos;
-    const char32_t c = NextUtf8(s, pos);
-    const char32_t f = FoldChar(c);
-    if (f == c)
-      out.append(s, start, pos - start);
-    else
-      AppendUtf8(out, f);
-  }
-  return out;
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
-}
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   // Only a missing file is empty; anything else that stops the read is an error to report.
-  struct stat st {};
-  if (::stat(fileName_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+  if (NothingAt(fileName_)) return;
   std::string bytes;
   if (ReadFileBytes(fileName_, bytes, &loadError_, kMaxFileSize)) Parse(bytes);
 }
@@ -80,13 +44,10 @@ TMemIniFile TMemIniFile::FromBytes(std::string_view bytes, std::string fileName)
 }
 
 void TMemIniFile::Parse(std::string_view bytes) {
-  const bool mark = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-  const std::string_view body = mark ? bytes.substr(kUtf8Mark.size()) : bytes;
   // Plain ASCII reads the same either way; it stays cp1251, the program's own encoding.
-  const bool utf8 = IsValidUtf8(body) && (mark || !IsAscii(body));
-  encoding_ = utf8 ? (mark ? TEncoding::Utf8WithMark : TEncoding::Utf8)
-                   : (mark ? TEncoding::Cp1251WithMark : TEncoding::Cp1251);
-  const std::string text = utf8 ? std::string(body) : Cp1251ToUtf8(body);
+  encoding_ = TextEncodingOf(bytes);
+  const bool utf8 = encoding_ == TEncoding::Utf8 || encoding_ == TEncoding::Utf8WithMark;
+  const std::string text = TextOfFileBytes(bytes);
   // Sections and keys are found through indexes while reading, so that a file of many lines
   // costs time in proportion to its size.
   std::unordered_map<std::string, size_t> sectionIndex;
@@ -154,6 +115,14 @@ const std::string* TMemIniFile::FindValue(const std::string& section, const std:
   for (const auto& kv : s->Values)
     if (!kv.Verbatim && SameTextIgnoringCase(kv.Key, key)) return &kv.Value;
   return nullptr;
+}
+
+std::vector<std::string> TMemIniFile::SectionKeys(const std::string& section) const {
+  std::vector<std::string> keys;
+  if (const TSection* found = Find(section))
+    for (const TEntry& entry : found->Values)
+      if (!entry.Verbatim) keys.push_back(entry.Key);
+  return keys;
 }
 
 bool TMemIniFile::SectionExists(const std::string& section) const { return Find(section) != nullptr; }

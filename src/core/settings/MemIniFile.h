@@ -15,9 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/Cp1251.h"
+#include "core/common/TextCase.h"
+
 class TMemIniFile {
  public:
-  enum class TEncoding { Cp1251, Cp1251WithMark, Utf8, Utf8WithMark };
+  // Told as every text file another program saved is told (TextEncodingOf).
+  using TEncoding = TTextEncoding;
 
   // Loads the file. A missing file is an empty set of entries; a file that exists but cannot be
   // read (no permission, too large, not a file) leaves LoadError() set, and UpdateFile() then
@@ -43,6 +47,8 @@ class TMemIniFile {
   bool SectionInOtherEncoding(const std::string& section) const;
 
   bool SectionExists(const std::string& section) const;
+  // The keys of a section in file order (none when it is missing).
+  std::vector<std::string> SectionKeys(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
@@ -91,8 +97,3 @@ class TMemIniFile {
   TSection& FindOrAdd(const std::string& section);
   const std::string* FindValue(const std::string& section, const std::string& key) const;
 };
-
-// Comparison without regard to case of Latin and Cyrillic letters (UTF-8).
-bool SameTextIgnoringCase(const std::string& a, const std::string& b);
-// The same letters folded to lower case; the byte length does not change.
-std::string FoldCase(const std::string& utf8);

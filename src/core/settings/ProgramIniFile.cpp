@@ -1,8 +1,7 @@
 #include "core/settings/ProgramIniFile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <algorithm>
+#include <optional>
 
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
@@ -17,6 +16,45 @@ const char* const kIniSectionWriting = "Запись";
 const char* const kIniKeyShowDifferences = "ОтличияПередЗаписью";
 const char* const kIniKeyReadBack = "ПроверкаЧтением";
 const char* const kIniKeyReadBeforeWrite = "ЧтениеПередЗаписью";
+const char* const kIniSectionWindow = "Окно";
+
+namespace {
+const char* const kIniKeyPlace = "Положение";
+const char* const kIniKeyMaximized = "Развернуто";
+// Followed by the widget's path.
+const char* const kIniKeySizesPrefix = "Размеры ";
+// More is not a window's splitter or header.
+constexpr size_t kMaxStoredSizes = 200;
+constexpr int kMaxCoordinate = 1 << 20;
+
+// "a,b,c" as numbers within ±kMaxCoordinate; null when anything else.
+std::optional<std::vector<int>> NumberList(const std::string& text) {
+  std::vector<int> numbers;
+  size_t at = 0;
+  while (at <= text.size()) {
+    const size_t comma = std::min(text.find(',', at), text.size());
+    const std::string item = text.substr(at, comma - at);
+    size_t used = 0;
+    long value = 0;
+    try {
+      value = std::stol(item, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != item.size() || value < -kMaxCoordinate || value > kMaxCoordinate) return std::nullopt;
+    numbers.push_back(static_cast<int>(value));
+    if (numbers.size() > kMaxStoredSizes) return std::nullopt;
+    at = comma + 1;
+  }
+  return numbers;
+}
+
+std::string NumberListText(const std::vector<int>& numbers) {
+  std::string text;
+  for (size_t i = 0; i < numbers.size(); ++i) text += (i ? "," : "") + std::to_string(numbers[i]);
+  return text;
+}
+}  // namespace
 
 constexpr const char* kMixedEncodingsText =
     "Файл настроек \"%s\" не прочитан: раздел \"%s\" записан в другой кодировке, чем остальной файл";
@@ -32,29 +70,12 @@ const std::string kPreviousName = "Конфигуратор Tarvik-8.80(Vorn)";
 // Copies a file to a path where no file exists yet; never overwrites.
 void CopyWithoutOverwriting(const std::string& from, const std::string& to) {
   std::string bytes;
-  if (!ReadFileBytes(from, bytes)) return;
-  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  if (!ok) ::unlink(to.c_str());
+  if (ReadFileBytes(from, bytes)) CreateNewFile(to, bytes);
 }
 
 }  // namespace
 
-TSettingsMigration::~TSettingsMigration() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TSettingsMigration::~TSettingsMigration() = default;
 
 void TSettingsMigration::FirstAccess(const std::string& settingsPath) {
   std::lock_guard lock(mutex_);
@@ -63,14 +84,11 @@ void TSettingsMigration::FirstAccess(const std::string& settingsPath) {
   const size_t slash = settingsPath.find_last_of('/');
   if (slash == std::string::npos) return;
   const std::string lockPath = settingsPath.substr(0, slash + 1) + kSettingsMigrationLockName;
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    // Another instance of the program is running.
-    ::close(fd);
+  if (lock_.TryLock(lockPath) != TFileLock::TResult::Locked) {
+    // Another instance of the program is running (or the folder cannot hold the lock).
+    lock_.Release();
     return;
   }
-  fd_ = fd;
   const std::string oldPath = PreviousNameSettingsPath(settingsPath);
   if (oldPath != settingsPath && FileExists(oldPath) && !FileExists(settingsPath))
     CopyWithoutOverwriting(oldPath, settingsPath);
@@ -202,4 +220,36 @@ bool TConnectionListSettings::SaveAtExit(TProgramIniFile& ini, const TccnConnect
   if (!(unreadable_ && list.Count() == 0)) ini.WriteConnectionList(list);
   ini.WriteLastConnection(lastConID);
   return ini.UpdateFile(error);
+}
+
+TWindowPlacement TProgramIniFile::ReadWindowPlacement() const {
+  TWindowPlacement placement;
+  if (const auto place = NumberList(ini_.ReadString(kIniSectionWindow, kIniKeyPlace, ""));
+      place && place->size() == 4 && (*place)[2] > 0 && (*place)[3] > 0) {
+    placement.Known = true;
+    placement.Left = (*place)[0];
+    placement.Top = (*place)[1];
+    placement.Width = (*place)[2];
+    placement.Height = (*place)[3];
+    placement.Maximized = ini_.ReadBool(kIniSectionWindow, kIniKeyMaximized, false);
+  }
+  const std::string prefix = FoldCase(kIniKeySizesPrefix);
+  for (const std::string& key : ini_.SectionKeys(kIniSectionWindow)) {
+    if (FoldCase(key).rfind(prefix, 0) != 0 || key.size() == prefix.size()) continue;
+    if (const auto sizes = NumberList(ini_.ReadString(kIniSectionWindow, key, "")))
+      placement.Sizes.emplace_back(key.substr(prefix.size()), *sizes);
+  }
+  return placement;
+}
+
+void TProgramIniFile::WriteWindowPlacement(const TWindowPlacement& placement) {
+  ini_.EraseSection(kIniSectionWindow);
+  if (placement.Known) {
+    ini_.WriteString(kIniSectionWindow, kIniKeyPlace,
+                     NumberListText({placement.Left, placement.Top, placement.Width, placement.Height}));
+    ini_.WriteBool(kIniSectionWindow, kIniKeyMaximized, placement.Maximized);
+  }
+  for (const auto& [path, sizes] : placement.Sizes)
+    if (!path.empty() && !sizes.empty() && path.find_first_of("=\r\n[]") == std::string::npos)
+      ini_.WriteString(kIniSectionWindow, kIniKeySizesPrefix + path, NumberListText(sizes));
 }

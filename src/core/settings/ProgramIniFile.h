@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/common/FileLock.h"
 #include "core/connections/ConnectionList.h"
 #include "core/settings/KnownFolders.h"
 #include "core/settings/MemIniFile.h"
@@ -21,6 +24,21 @@ extern const char* const kIniSectionWriting;        // "Запись"
 extern const char* const kIniKeyShowDifferences;    // "ОтличияПередЗаписью"
 extern const char* const kIniKeyReadBack;           // "ПроверкаЧтением"
 extern const char* const kIniKeyReadBeforeWrite;    // "ЧтениеПередЗаписью"
+extern const char* const kIniSectionWindow;         // "Окно"
+
+// Where the main window was and how it was laid out when it was last closed: its normal place and
+// size, whether it was maximised, and the sizes the user gave its splitters and columns, each under
+// the path of its widget in the window ("tsChapter1/pcChapter1/.../tvParams").
+struct TWindowPlacement {
+  bool Known = false;  // false: nothing stored, the window takes its own size
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Maximized = false;
+  std::vector<std::pair<std::string, std::vector<int>>> Sizes;
+  bool operator==(const TWindowPlacement&) const = default;
+};
 
 // The takeover of the settings file left under the program's previous name, once per run: the first
 // settings access of a run takes a lock file in the settings folder and keeps it until the run
@@ -35,12 +53,12 @@ class TSettingsMigration {
 
   // Called with the settings file's path at every access; acts on the first call only.
   void FirstAccess(const std::string& settingsPath);
-  bool LockHeld() const { return fd_ >= 0; }
+  bool LockHeld() const { return lock_.Held(); }
 
  private:
   std::mutex mutex_;
   bool done_ = false;
-  int fd_ = -1;
+  TFileLock lock_;
 };
 
 // The run's migration state.
@@ -91,6 +109,12 @@ class TProgramIniFile {
   // Whether a write first reads what the meter holds, for the commissioning report (on by default).
   bool ReadReadBeforeWrite() const;
   void WriteReadBeforeWrite(bool value);
+
+  // The window's placement, in a section of its own ("Окно"); a value that does not read as what it
+  // should be is left out (a place or size that is not four numbers makes the whole place unknown).
+  TWindowPlacement ReadWindowPlacement() const;
+  // Replaces the section.
+  void WriteWindowPlacement(const TWindowPlacement& placement);
 
   bool UpdateFile(std::string* error = nullptr) const { return ini_.UpdateFile(error); }
 

@@ -1,9 +1,5 @@
 #include "core/settings/SharedConnectionList.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -27,19 +23,13 @@ TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeou
   // On a new profile the folder does not exist yet, and the lock file cannot be made without it.
   if (const size_t slash = settingsPath.find_last_of('/'); slash != std::string::npos && slash > 0)
     ForceDirectories(settingsPath.substr(0, slash));
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error_ = Format(kNoLockFileText, {path, SystemErrorText(errno)});
-    return;
-  }
   const auto deadline = clock.Now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
-      return;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      error_ = Format(kNoLockFileText, {path, SystemErrorText(errno)});
+    int err = 0;
+    const TFileLock::TResult result = lock_.TryLock(path, &err);
+    if (result == TFileLock::TResult::Locked) return;
+    if (result == TFileLock::TResult::Failed) {
+      error_ = Format(kNoLockFileText, {path, SystemErrorText(err)});
       break;
     }
     if (clock.Now() >= deadline) {
@@ -48,12 +38,10 @@ TSettingsFileLock::TSettingsFileLock(const std::string& settingsPath, int timeou
     }
     clock.SleepFor(std::chrono::milliseconds(20));
   }
-  ::close(fd);
+  lock_.Release();
 }
 
-TSettingsFileLock::~TSettingsFileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-}
+TSettingsFileLock::~TSettingsFileLock() = default;
 
 std::string ConnectionListBytes(const TccnConnectionList& list) { return list.SaveToBytes(sfBinary); }
 

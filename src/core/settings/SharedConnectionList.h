@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/common/Clock.h"
+#include "core/common/FileLock.h"
 #include "core/connections/ConnectionList.h"
 
 class TProgramIniFile;
@@ -22,11 +23,11 @@ class TSettingsFileLock {
   ~TSettingsFileLock();
   TSettingsFileLock(const TSettingsFileLock&) = delete;
   TSettingsFileLock& operator=(const TSettingsFileLock&) = delete;
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return lock_.Held(); }
   const std::string& Error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  TFileLock lock_;
   std::string error_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/textform/ConfigurationText.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,13 @@ constexpr const char* kWithheldValueText =
 constexpr const char* kNotSecretText =
     "параметр #%d не скрывается: его значение задаётся строкой \"%d = ...\"";
 constexpr const char* kWithheldComment = ": значение скрыто";
+constexpr const char* kNoEndText =
+    "текст обрезан: нет завершающей строки \"end = число значений\", которой заканчивается текст, "
+    "выгруженный программой";
+constexpr const char* kEndCountText =
+    "текст обрезан: значений в тексте %d, а в завершающей строке указано \"%s\"";
+constexpr const char* kEndNumberText = "ожидается число значений текста";
+constexpr const char* kEndComment = "  # конец текста: число значений в нём";
 
 constexpr std::string_view kBytesSuffix = ".bytes";
 constexpr std::string_view kWithheldSuffix = ".withheld";
@@ -323,14 +331,16 @@ bool ReadProgramVersion(std::string_view text, uint32_t& ms, uint32_t& ls) {
 class TProblems {
  public:
   explicit TProblems(std::vector<TTextProblem>& out) : out_(out) {}
-  void Add(int line, int column, std::string reason) {
+  void Add(int line, int column, std::string reason, bool cut = false) {
     ++count_;
-    if (out_.size() < kMaxTextProblems) out_.push_back({line, column, std::move(reason)});
+    if (out_.size() < kMaxTextProblems) out_.push_back({line, column, std::move(reason), 0, cut});
   }
   bool Any() const { return count_ != 0; }
   void Finish() {
     std::stable_sort(out_.begin(), out_.end(), [](const TTextProblem& a, const TTextProblem& b) {
-      return a.Line != b.Line ? a.Line < b.Line : a.Column < b.Column;
+      // What concerns the whole text (no line) comes after the lines.
+      const int lineA = a.Line == 0 ? INT_MAX : a.Line, lineB = b.Line == 0 ? INT_MAX : b.Line;
+      return lineA != lineB ? lineA < lineB : a.Column < b.Column;
     });
     if (count_ > kMaxTextProblems)
       out_.push_back({0, 0,
@@ -591,14 +601,21 @@ std::string TConfigurationText::Write(const TConfigurationImage& image, TTextSec
     line(std::string(kRawPrefix) + std::to_string(++raw) + " = " + std::to_string(record.ParameterID) + " " +
          std::to_string(record.ParameterIndex) + " " + Hex(record.Value));
   }
+  // Every record is a value line or a raw one: their count closes the text.
+  line("");
+  line("end = " + std::to_string(image.Records.size()) + kEndComment);
   return out;
 }
 
 // --- reading --------------------------------------------------------------------------------------
 
-bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
-                              std::vector<TTextProblem>& problems, TWithheldSecrets* withheld) const {
+bool TConfigurationText::Read(std::string_view bytes, TConfigurationImage& image,
+                              std::vector<TTextProblem>& problems, TWithheldSecrets* withheld,
+                              TTextOrigin origin) const {
   problems.clear();
+  // As every text another program saved is read; the byte-order mark is no part of the first line.
+  const std::string decoded = TextOfFileBytes(bytes);
+  std::string_view text = decoded;
   std::vector<int> leftOut;
   TProblems report(problems);
   const TPresentation& presentation = data_->Presentation;
@@ -614,8 +631,6 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
   std::map<int, TParameterText> values;
   std::map<int, TGiven> raws;
 
-  // An editor's byte-order mark is no part of the first line.
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
@@ -641,7 +656,8 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     };
     const std::string_view key = line.Key;
     if (key == "format" || key == "program" || key == "description" || key == "description.bytes" ||
-        key == "connection" || key == "title.unused" || key == "data.unused" || key == "records") {
+        key == "connection" || key == "title.unused" || key == "data.unused" || key == "records" ||
+        key == "end") {
       const std::string name = key == "description.bytes" ? "description" : std::string(key);
       if (auto it = header.find(name); it != header.end())
         repeated(it->second);
@@ -730,6 +746,16 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
       report.Add(it->second.Value.Line, it->second.Value.Column, kHexText);
   } else if (auto d = header.find("description"); d != header.end()) {
     made.Description = d->second.Text;
+    // The file holds it in cp1251: a character it has no byte for is pointed at, not made a "?".
+    if (std::string why; !value_text::Cp1251Only(d->second.Text, why)) {
+      size_t offset = 0;
+      char32_t character = 0;
+      FindNonCp1251(d->second.Text, offset, character);
+      report.Add(d->second.Value.Line,
+                 d->second.Value.Column +
+                     static_cast<int>(Utf8Length(std::string_view(d->second.Text).substr(0, offset))),
+                 why);
+    }
   }
   for (const auto& [key, bytes] :
        {std::pair{"connection", &made.Connection}, std::pair{"title.unused", &made.TitleUnused},
@@ -820,7 +846,14 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
           given.Entries.count(entry))
         at = &given.Entries.at(entry);
     }
-    report.Add(at->Value.Line, at->Value.Column, errors[p]);
+    // A character the file cannot hold is pointed at where it stands.
+    int column = at->Value.Column;
+    size_t offset = 0;
+    char32_t character = 0;
+    if (FindNonCp1251(at->Text, offset, character) &&
+        errors[p].find(CharacterText(character)) != std::string::npos)
+      column += static_cast<int>(Utf8Length(std::string_view(at->Text).substr(0, offset)));
+    report.Add(at->Value.Line, column, errors[p]);
   }
 
   // The records not known to the program.
@@ -906,6 +939,27 @@ bool TConfigurationText::Read(std::string_view text, TConfigurationImage& image,
     for (int index : indexes) made.Records.push_back(valueRecord(index, index));
     for (auto& [number, record] : rawRecords) made.Records.push_back(record);
   }
+
+  // A text the program wrote is whole only with its closing line and the count it gives: a text cut
+  // anywhere, even within a value, loses that line.
+  const int given = static_cast<int>(values.size() + raws.size());
+  if (auto end = header.find("end"); end != header.end()) {
+    int count = 0;
+    const bool counted = ParseInteger(end->second.Text, count, 0, 1 << 30);
+    if (origin == TTextOrigin::Exported && (!counted || count != given))
+      report.Add(end->second.Value.Line, end->second.Value.Column,
+                 Format(kEndCountText, {given, Excerpt(end->second.Text)}), true);
+    else if (!counted)
+      report.Add(end->second.Value.Line, end->second.Value.Column, kEndNumberText);
+  } else if (origin == TTextOrigin::Exported) {
+    report.Add(0, 0, kNoEndText, true);
+  }
+  // What is written is what the program reads again.
+  if (!report.Any())
+    if (const uint64_t size = ConfigurationFileSize(made); size > kMaxConfigurationFileSize)
+      report.Add(0, 0,
+                 Format(kConfigurationFileTooLargeText,
+                        {std::to_string(size), std::to_string(kMaxConfigurationFileSize)}));
 
   report.Finish();
   if (report.Any()) return false;

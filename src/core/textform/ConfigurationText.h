@@ -21,12 +21,16 @@
 //   records = 5-9, 2, raw.1                    the file's order of records, where it is not the
 //                                              catalogue's order (parameter numbers, "N@I" for a
 //                                              record with another index field)
+//   end = 441                                  the closing line: how many values (parameters and
+//                                              raw records) the text holds, so that a text cut
+//                                              short is told from a whole one
 //
 // Writing gives the same text for the same file. Reading is forgiving about layout (comments,
 // blank lines, lines and headings in any order) and strict about meaning: an unknown key, a key
 // given twice, a value the window would refuse, a broken record line are errors with their line,
 // column and reason; with any error nothing is made.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,12 +49,22 @@ struct TTextProblem {
   std::string Reason;
   // The entry after the first kMaxTextProblems: how many problems there were in all.
   size_t Total = 0;
+  // The text is not whole: its closing line is missing or gives another count of values.
+  bool Cut = false;
   // "Строка 12, столбец 7: ..."
   std::string Text() const;
 };
 
 // At most this many problems are listed; one more entry then says that there were more.
 constexpr size_t kMaxTextProblems = 50;
+
+// The largest text read: the text of the largest file the program reads, every byte as two
+// hexadecimal digits, with room for its lines and comments.
+constexpr uint64_t kMaxConfigurationTextSize = 8 * kMaxConfigurationFileSize;
+
+// Where a text comes from: written by the program, whole only with its closing line and the count
+// of values it gives, or written or edited by hand, when no closing line is asked for.
+enum class TTextOrigin { Exported, HandWritten };
 
 // Whether a text holds the secrets (IsSecretParameter) or withholds them.
 enum class TTextSecrets { Written, Withheld };
@@ -74,9 +88,12 @@ class TConfigurationText {
 
   // UTF-8 with LF line ends.
   std::string Write(const TConfigurationImage& image, TTextSecrets secrets = TTextSecrets::Written) const;
-  // False with the problems (the image untouched) when the text does not make a file.
+  // False with the problems (the image untouched) when the text does not make a file, or makes one
+  // larger than the program reads. `text` is a file's bytes, read as every text file another program
+  // saved is read (TextOfFileBytes): UTF-8 or cp1251 (Notepad's "ANSI"), with or without a
+  // byte-order mark, lines ended by LF or CR LF.
   bool Read(std::string_view text, TConfigurationImage& image, std::vector<TTextProblem>& problems,
-            TWithheldSecrets* withheld = nullptr) const;
+            TWithheldSecrets* withheld = nullptr, TTextOrigin origin = TTextOrigin::Exported) const;
 
  private:
   const std::vector<uint8_t>* BaseValue(const TConfigurationImage& base, int index) const;

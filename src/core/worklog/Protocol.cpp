@@ -8,6 +8,7 @@
 #include "core/common/Cp1251.h"
 #include "core/common/Exceptions.h"
 #include "core/common/FileIO.h"
+#include "core/common/Utf8Path.h"
 #include "core/names/IndexMarkup.h"
 
 std::string ProtocolPlainText(const TOneProtocolRecord& r) {
@@ -27,6 +28,14 @@ std::string ProtocolTimeText(IClock::WallTime time) {
   char buf[32];
   std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
   return buf;
+}
+
+std::string ProtocolDateForFileName(const std::string& protocolTime) {
+  // "dd.mm.yyyy"
+  if (protocolTime.size() < 10 || protocolTime[2] != '.' || protocolTime[5] != '.') return {};
+  for (size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+    if (protocolTime[i] < '0' || protocolTime[i] > '9') return {};
+  return protocolTime.substr(6, 4) + '-' + protocolTime.substr(3, 2) + '-' + protocolTime.substr(0, 2);
 }
 
 TProtocolManager::TProtocolManager(IProtocolView* view, IClock* clock)
@@ -98,7 +107,7 @@ void TProtocolManager::RegisterStatusPanel(std::function<void(const std::string&
 
 void TProtocolManager::SaveToFile(const std::string& fileName, bool utf8) const {
   std::error_code ec;
-  std::filesystem::path target(fileName);
+  std::filesystem::path target = Utf8Path(fileName);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   std::string text;
   for (const TOneProtocolRecord& r : protocol_.Records())

@@ -53,6 +53,9 @@ std::string ProtocolFileLine(const TOneProtocolRecord& record);
 std::string ProtocolPlainText(const TOneProtocolRecord& record);
 // "Now" as the log shows it: the local date and time, dd.mm.yyyy hh:mm:ss.
 std::string ProtocolTimeText(IClock::WallTime time);
+// The day of such a text as a file name takes it, "2026-12-13" for "13.12.2026 14:05:10"; empty
+// when the text does not start with a date in that form.
+std::string ProtocolDateForFileName(const std::string& protocolTime);
 
 constexpr size_t kProtocolTextCapacity = 255;
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/connections/ConModeText.h"
+#include "core/exchange/MeterActions.h"
 #include "core/settings/KnownFolders.h"
 #include "gui/connections/EditConnectionForm.h"
 #include "gui/connections/EditFrame.h"
@@ -589,7 +590,7 @@ bool TccnConnectionListFrame::eventFilter(QObject* watched, QEvent* event) {
 
 QString TccnConnectionListFrame::DeviceCellText(const TccnConnection& connection) {
   if (!connection.CustomDevice) return QString();
-  return Q(DeviceTypeShortName(connection.CustomDevice->DeviceType())) + QStringLiteral("  №") +
+  return Q(MeterModelName(connection)) + QStringLiteral("  №") +
          QString::number(connection.CustomDevice->FactoryNum);
 }
 

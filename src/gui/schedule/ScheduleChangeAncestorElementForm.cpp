@@ -8,6 +8,7 @@
 
 #include "gui/schedule/ScheduleTexts.h"
 #include "gui/services/DialogButtons.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 
@@ -21,7 +22,7 @@ TScheduleChangeAncestorElementForm::TScheduleChangeAncestorElementForm(TSchedule
   setWindowTitle(adding ? addTitle : changeTitle);
   edName = new QLineEdit(QString::fromStdString(element.DisplayName()), this);
   edName->setObjectName(QStringLiteral("edName"));
-  edName->setReadOnly(true);
+  LookReadOnly(edName);
   const TDialogButtons buttons = NewDialogButtons(this, QStringLiteral("Принять"), "btnAccept");
   btnAccept = buttons.Accept;
   btnAccept->setAutoDefault(true);

@@ -17,7 +17,16 @@ class TSectionsMap : public TIxPageControl {
   Q_OBJECT
 
  public:
+  // The connection and the work log are built at once; the chapters of the configuration are built
+  // when something first asks for them (a section, a chapter's pages or parameters, showing one), or
+  // one by one with BuildNextChapter, so that the window is up before all of them exist.
   explicit TSectionsMap(TParameters* parameters, QWidget* parent = nullptr);
+
+  // Builds the next chapter not built yet; false when every chapter is built.
+  bool BuildNextChapter();
+  // Builds every chapter not built yet.
+  void BuildAll() const;
+  bool AllBuilt() const;
 
   // Shows a chapter (0 ... 6); the section on its visible page announces itself.
   void ShowChapter(int chapter);
@@ -41,8 +50,16 @@ class TSectionsMap : public TIxPageControl {
   // Every section of every page of the chapter, in page order (a read or write of the chapter).
   void GetChapterParameters(int chapter, TSectionOperation operation, TParametersList& list) const;
 
+ signals:
+  // Every chapter has been built (once): the sections exist and show nothing yet.
+  void AllChaptersBuilt();
+
  private:
   void Register(TConfigAncestorFrame* frame, int channel);
+  void BuildChapter(int chapter);
+
+  TParameters* parameters_;
+  std::vector<bool> built_;
 
   std::vector<TIxPageControl*> chapterPages_;
   std::vector<std::vector<TConfigAncestorFrame*>> chapterSections_;

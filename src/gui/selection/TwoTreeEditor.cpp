@@ -48,8 +48,11 @@ TTwoTreeEditor::TTwoTreeEditor(const TParamTreeShape& shape, TChosenGroups& grou
   tvChosen->setDefaultDropAction(Qt::CopyAction);
   tvChosen->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  btnAdd = new QPushButton(QStringLiteral("<<"), this);
+  // From the available quantities on the left to the group on the right.
+  btnAdd = new QPushButton(QStringLiteral(">>"), this);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
+  btnAdd->setToolTip(QStringLiteral("Добавить отмеченные параметры в выбранную группу"));
+  btnAdd->setAccessibleName(btnAdd->toolTip());
   btnDelete = new QPushButton(QStringLiteral("Удалить"), this);
   btnDelete->setObjectName(QStringLiteral("btnDelete"));
   btnClearGroup = new QPushButton(QStringLiteral("Очистить группу"), this);

@@ -1,6 +1,6 @@
 #pragma once
 // The two-tree editor: "Доступные параметры" on the left, the user's groups of chosen quantities
-// on the right. "<<" adds the ticked quantities to the selected group, dragging a node of the
+// on the right. ">>" adds the ticked quantities to the selected group, dragging a node of the
 // left tree adds its quantities at the drop point, "Удалить" and "Очистить группу" remove; a
 // concrete editor (display groups, deviations recorder) adds its own commands and may override
 // how items are made and moved.
@@ -34,7 +34,7 @@ class TTwoTreeEditor : public QWidget {
   // (group, item) when a group is given.
   void Reload(int group = -1, int item = -1);
 
-  // "<<": every ticked leaf of the left tree to the selected group.
+  // ">>": every ticked leaf of the left tree to the selected group.
   void AddTicked();
   // Adds with the capacity checks (message or question); the number added.
   virtual int AddToGroup(int group, int at, const std::vector<TChosenParam>& items);

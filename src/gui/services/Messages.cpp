@@ -14,6 +14,7 @@
 #include "gui/ix/IxLabel.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/services/DialogButtons.h"
 #include "gui/services/ModalSeam.h"
 
 const char* const kApplicationTitle = "Конфигуратор Tarvik-8.80L(Vorn)";
@@ -117,6 +118,7 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
 
   auto* row = new QHBoxLayout;
   row->addStretch(1);
+  QList<QAbstractButton*> rowButtons;
   int defaultResult = (buttons & mbOK) ? mrOk : (buttons & mbYes) ? mrYes : -1;
   escapeResult_ = (buttons & mbCancel) ? mrCancel
                   : (buttons & mbNo)   ? mrNo
@@ -134,8 +136,10 @@ TMessageDialog::TMessageDialog(const QString& text, TMsgDlgType kind, TMsgDlgBut
     // A button without a modal result (Help) does not close the dialog.
     if (result != mrNone) connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     row->addWidget(button);
+    rowButtons << button;
   }
   row->addStretch(1);
+  GiveButtonMnemonics(rowButtons, this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);

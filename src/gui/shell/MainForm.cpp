@@ -32,18 +32,23 @@
 #include <algorithm>
 
 #include "core/common/Cp1251.h"
+#include "core/common/Format.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
 #include "core/names/IndexMarkup.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/ParameterSearch.h"
+#include "core/presentation/Presentation.h"
 #include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
 #include "core/verify/RefusedValues.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
+#include "gui/ix/ElideWords.h"
 #include "gui/ix/FieldMarks.h"
 #include "gui/ix/Named.h"
 #include "gui/ix/TextCanvas.h"
@@ -53,15 +58,25 @@
 #include "gui/sections/system/DataDateTimeFrame.h"
 #include "gui/services/DialogButtons.h"
 #include "gui/services/Messages.h"
+#include "gui/services/Mnemonics.h"
 #include "gui/services/ModalSeam.h"
+#include "gui/shell/FindParameterForm.h"
 #include "gui/shell/GuiNotifications.h"
+#include "gui/shell/HelpForms.h"
 #include "gui/shell/MessageForm.h"
 #include "gui/shell/ProgramSettingsForm.h"
 #include "gui/shell/RefusedValuesForm.h"
 #include "gui/shell/UnsavedChanges.h"
+#include "gui/shell/ViewSizes.h"
 #include "gui/worklog/ProtokolFrame.h"
 
 namespace {
+
+// The result label's width when it is empty or short.
+constexpr int kResultMinWidth = 110;
+
+// How long after the window is shown the chapters not shown yet start being built.
+constexpr int kIdleBuildDelayMs = 150;
 
 const char* const kReadCaptions[] = {"Считать данные закладки", "Считать данные секции",
                                      "Считать данные раздела"};
@@ -85,48 +100,46 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TProtokolFrame* LogOf(const TSectionsMap* map) { return map->WorkLog(); }
 
+// The caption with its mnemonic that an action keeps while what follows it changes (the scope
+// actions add the name of the tab, section or chapter).
+const char* const kMnemonicCaption = "mnemonicCaption";
+
 // Gives every item of the menu a mnemonic no other item of it has: an item that has one keeps it,
 // the others take the first free letter that starts a word of their caption, else any free letter
-// of it. Run whenever the menu opens, since the scope items change their captions.
+// of it. Hidden items count too, and each item keeps its letter from then on (kMnemonicCaption),
+// so the same action has the same letter whichever tab is open.
 void AssignMnemonics(QMenu* menu) {
   QSet<QChar> used;
   const QList<QAction*> actions = menu->actions();
-  auto mnemonicOf = [](const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] != QLatin1Char('&')) continue;
-      if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
-      ++i;
-    }
-    return QChar();
+  auto captionOf = [](const QAction* action) {
+    const QString kept = action->property(kMnemonicCaption).toString();
+    return kept.isEmpty() ? action->text() : kept;
   };
   for (QAction* action : actions)
-    if (const QChar m = mnemonicOf(action->text()); !m.isNull()) used.insert(m);
+    if (const QChar m = MnemonicOf(captionOf(action)); !m.isNull()) used.insert(m);
   for (QAction* action : actions) {
-    const QString text = action->text();
-    if (action->isSeparator() || text.isEmpty() || !mnemonicOf(text).isNull()) continue;
-    qsizetype at = -1;
-    for (int pass = 0; pass < 2 && at < 0; ++pass)
-      for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
-        if (text[i].isLetterOrNumber() && (pass == 1 || wordStart) && !used.contains(text[i].toLower())) {
-          at = i;
-          break;
-        }
-      }
-    if (at < 0) continue;
-    used.insert(text[at].toLower());
-    action->setText(text.left(at) + QLatin1Char('&') + text.mid(at));
+    const QString text = captionOf(action);
+    if (action->isSeparator() || text.isEmpty()) continue;
+    const QString marked = WithFreeMnemonic(text, used);
+    action->setProperty(kMnemonicCaption, marked);
+    if (marked != action->text()) action->setText(marked);
   }
 }
 
-// The menu and every menu under it get their mnemonics now and whenever they open. A menu that
-// lists items of another (`owner`) takes theirs from it, so that each stays unique in both.
+// The menu and every menu under it get their mnemonics now. A menu that lists items of another
+// (`owner`) takes theirs from it, so that each stays unique in both.
 void KeepMnemonics(QMenu* menu, QMenu* owner = nullptr) {
-  QMenu* assigned = owner ? owner : menu;
-  AssignMnemonics(assigned);
-  QObject::connect(menu, &QMenu::aboutToShow, menu, [assigned] { AssignMnemonics(assigned); });
+  AssignMnemonics(owner ? owner : menu);
   for (QAction* action : menu->actions())
     if (QMenu* sub = action->menu()) KeepMnemonics(sub);
+}
+
+// The caption of an action that keeps its mnemonic, followed by `more` (its own "&" doubled).
+QString CaptionWithMnemonic(const QAction* action, const QString& plain, const QString& more = {}) {
+  const QString kept = action->property(kMnemonicCaption).toString();
+  QString escaped = more;
+  escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return (kept.isEmpty() ? plain : kept) + escaped;
 }
 
 }  // namespace
@@ -145,13 +158,8 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   setCentralWidget(map_);
   connectionFrame_ =
       static_cast<TConfigConnectionSettingsFrame*>(map_->Section(TSectionId::ConnectionSettings));
-  // The device information names the model of the connection the values came over.
-  static_cast<TConfigDeviceInfoFrame*>(map_->Section(TSectionId::DeviceInfo))->DeviceModelName = [this] {
-    const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
-    return connection && connection->CustomDevice
-               ? Q(DeviceTypeShortName(connection->CustomDevice->DeviceType()))
-               : QString();
-  };
+  // The configuration's chapters are built when first needed, or in idle time once the window is up.
+  connect(map_, &TSectionsMap::AllChaptersBuilt, this, [this] { ChaptersBuilt(); });
   WorkLog()->SetDocumentsFolder(Q(KnownFolders().DocumentsFolder()));
 
   CreateActions();
@@ -159,9 +167,6 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   CreateToolBars();
   CreateStatusBar();
 
-  // The designed size is the smallest the window gets.
-  resize(1000, 660);
-  setMinimumSize(size());
   passwordLevels_ = TPasswordPossibleLevels;
   AddConfiguratorDeviceTypes(options_);
   lblResult_->clear();
@@ -170,7 +175,6 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   caption_ = QString::fromUtf8(kApplicationTitle);
   setWindowTitle(caption_);
   RememberMainWindowCaption(caption_);
-  if (TIxPageControl* configuration = map_->ChapterPages(1)) configuration->setCurrentIndex(0);
   SelectChapter(0);
   WorkLog()->RegisterStatusPanel(panels_[0]);
   RefreshActions();
@@ -179,15 +183,38 @@ TMainForm::TMainForm(TCommons& commons, QWidget* parent)
   changes_ = new TUnsavedChanges(
       parameters_, map_, [this](TParametersList& list) { CollectDataSet(TDataSetKind::All, list); },
       [this] { return ExchangeRunning(); }, this);
+  // Until every chapter is built nobody can have changed a value.
+  changes_->SetReady([this] { return map_->AllBuilt(); });
   connect(changes_, &TUnsavedChanges::ModifiedChanged, this,
           [this](bool modified) { setWindowModified(modified || !readUnsaved_.empty()); });
   // Before any read the sections hold what a new meter holds, so a configuration can be prepared
   // and saved without a meter.
   FillFactoryConfigurationIntoControls();
   MarkClean();
-  if (const QScreen* screen = QGuiApplication::primaryScreen();
-      screen && qRound(screen->logicalDotsPerInch()) != 96)
-    resize(width() + 10, height() + 15);
+  PlaceOnScreen();
+}
+
+void TMainForm::EnsureBuilt() { map_->BuildAll(); }
+
+void TMainForm::ChaptersBuilt() {
+  // The device information names the model of the connection the values came over.
+  static_cast<TConfigDeviceInfoFrame*>(map_->Section(TSectionId::DeviceInfo))->DeviceModelName = [this] {
+    const TccnConnection* connection = commons_.ConnectionSettings().CurrentConnection();
+    return connection ? Q(MeterModelName(*connection)) : QString();
+  };
+  // The new controls show what the working storage holds: every operation that changes it builds
+  // the chapters first, so that is what they would have shown had they been there from the start.
+  TParametersList all;
+  for (int i = 0; i < ParameterCount; ++i) all.Add(parameters_.Param(i));
+  parameters_.Drivers().GUI()->SetValuesIntoControls(&all);
+  changes_->TakePendingClean();
+  SetSectionsEditable(!ExchangeRunning());
+  viewSizes_->Adopt(map_);
+}
+
+void TMainForm::BuildInIdleTime() {
+  // One chapter at a time, so that the window keeps answering meanwhile.
+  if (map_->BuildNextChapter()) QTimer::singleShot(0, this, [this] { BuildInIdleTime(); });
 }
 
 TMainForm::~TMainForm() {
@@ -203,6 +230,8 @@ TMainForm::~TMainForm() {
     try {
       settingsSaved_ = true;
       SaveConnectionList();
+      // A window never shown has no place of its own to keep.
+      if (shownOnce_) SaveWindowPlacement();
     } catch (const std::exception&) {
       // Nobody is left to tell.
     }
@@ -274,16 +303,25 @@ void TMainForm::CreateActions() {
                                     "actRestartInterfaces", [this] { RestartInterfaces(); });
   actWorkLog_ = NewAction(QStringLiteral("Протокол работы"), "actWorkLog", [this] { SelectChapter(6); });
   actSettings_ = NewAction(QStringLiteral("Настройки"), "actSettings", [this] { ShowSettings(); });
+  actFindParameter_ =
+      NewAction(QStringLiteral("Найти параметр..."), "actFindParameter", [this] { FindParameterAndShow(); });
+  actFindParameter_->setShortcut(QKeySequence::Find);
+  actFindParameter_->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   actWhatsNew_ = NewAction(QStringLiteral("Что нового"), "actWhatsNew", [this] { ShowWhatsNew(); });
   actWhatsNew_->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
-  // F5 and F9 read and write the first scope there is, as the tool bar's buttons do; the menus
-  // show them beside that scope's action.
+  actManual_ =
+      NewAction(QStringLiteral("Руководство пользователя"), "actManual", [this] { ShowManual(this); });
+  actManual_->setShortcut(QKeySequence::HelpContents);
+  actManual_->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+  actAbout_ = NewAction(QStringLiteral("О программе"), "actAbout", [this] { ShowAbout(this); });
+  // F5 and F9 read and write the first scope there is, as the tool bar's buttons do. These two hold
+  // the keys; the key itself is bound to that first scope's action (RefreshToolButton), the one
+  // the menus show it beside. Two live bindings of one key cancel each other whenever both are in
+  // reach (the menu bar keeps the focus after its menus were used from the keyboard).
   actReadDefault_ = NewAction(QStringLiteral("Считать"), "actReadDefault", [this] { tbRead_->click(); });
   actReadDefault_->setShortcut(Qt::Key_F5);
   actWriteDefault_ = NewAction(QStringLiteral("Записать"), "actWriteDefault", [this] { tbWrite_->click(); });
   actWriteDefault_->setShortcut(Qt::Key_F9);
-  addAction(actReadDefault_);
-  addAction(actWriteDefault_);
   // Every action's hint names its shortcut.
   for (QAction* action : findChildren<QAction*>())
     if (!action->shortcut().isEmpty())
@@ -307,6 +345,8 @@ void TMainForm::CreateMenus() {
   QMenu* chapters = menuBar()->addMenu(QStringLiteral("&Разделы"));
   chapters->setObjectName(QStringLiteral("mnuChapters"));
   for (QAction* chapter : actChapter_) chapters->addAction(chapter);
+  chapters->addSeparator();
+  chapters->addAction(actFindParameter_);
 
   QMenu* control = menuBar()->addMenu(QStringLiteral("&Управление"));
   control->setObjectName(QStringLiteral("mnuControl"));
@@ -333,7 +373,10 @@ void TMainForm::CreateMenus() {
   service->addAction(actSettings_);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
   help->setObjectName(QStringLiteral("mnuHelp"));
+  help->addAction(actManual_);
   help->addAction(actWhatsNew_);
+  help->addSeparator();
+  help->addAction(actAbout_);
   for (QMenu* menu : {file, chapters, control, service, help}) KeepMnemonics(menu);
 }
 
@@ -389,7 +432,7 @@ void TMainForm::CreateToolBars() {
   bar->addWidget(lblResultCaption_);
   lblResult_ = new QLabel(bar);
   lblResult_->setObjectName(QStringLiteral("lblResult"));
-  lblResult_->setMinimumWidth(110);
+  lblResult_->setMinimumWidth(kResultMinWidth);
   QFont bold = lblResult_->font();
   bold.setBold(true);
   lblResult_->setFont(bold);
@@ -420,20 +463,19 @@ void TMainForm::CreateStatusBar() {
   lblProgress_->setObjectName(QStringLiteral("lblProgress"));
   progressLayout->addWidget(pbExchange_);
   progressLayout->addWidget(lblProgress_, 1);
-  static const int kWidths[] = {360, 260, 0};
+  // The panels share the bar's width: the work log's latest line and the latest thing done take
+  // the most. A text wider than its panel loses letters of its words, never a number; the whole
+  // text is the panel's hint.
+  static const int kStretch[] = {3, 2, 3};
   for (int i = 0; i < 3; ++i) {
-    auto* panel = new QLabel(this);
+    QLabel* panel = i < 2 ? new TWordElidingLabel(this) : new QLabel(this);
     panel->setObjectName(QStringLiteral("stbPanel%1").arg(i));
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(120);
+    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Permanent, so that a hint shown for a tool button or a menu item never hides them.
-    if (kWidths[i] > 0) {
-      panel->setFixedWidth(kWidths[i]);
-      statusBar()->addPermanentWidget(panel);
-    } else {
-      panel->setMinimumWidth(40);
-      statusBar()->addPermanentWidget(panel, 1);
-    }
+    statusBar()->addPermanentWidget(panel, kStretch[i]);
     panels_[i] = panel;
     // Permanent as well, right after the log panel, so that a hint does not hide it either.
     if (i == 0) statusBar()->addPermanentWidget(progressPanel_, 1);
@@ -469,6 +511,9 @@ void TMainForm::LoadSettings() {
   // The program's folders are there from the start (failures are ignored).
   KnownFolders().CreateFolders();
   TProgramIniFile ini;
+  placement_ = ini.ReadWindowPlacement();
+  viewSizes_ = new TViewSizes(this, placement_.Sizes);
+  viewSizes_->Adopt(map_);
   lastConnection_ = listSettings_.LoadAtStart(ini, connectionFrame_->ConnectionList());
   if (listSettings_.StoredListUnreadable())
     WorkLog()->AddLine(TLogLineKind::Error, listSettings_.LoadError());
@@ -487,6 +532,7 @@ void TMainForm::LoadSettings() {
 void TMainForm::SaveSettings() {
   settingsSaved_ = true;
   SaveConnectionList();
+  SaveWindowPlacement();
 }
 
 TProtokolFrame* TMainForm::WorkLog() const { return LogOf(map_); }
@@ -498,12 +544,14 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (!shownOnce_) {
     shownOnce_ = true;
     connectionFrame_->SelectConnection(lastConnection_);
+    // The chapters not shown yet are built after the first paint.
+    QTimer::singleShot(kIdleBuildDelayMs, this, [this] { BuildInIdleTime(); });
   }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (!filePanelPath_.isEmpty()) ShowFilePanel(filePanelPrefix_, filePanelPath_);
+  RefreshLastPanel();
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -593,13 +641,18 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   // A read is a backup of the meter until a save takes it.
   if (result.Kind == TJobKind::Read && !result.Brought.empty()) {
     readUnsaved_.insert(result.Brought.begin(), result.Brought.end());
-    const TccnConnection* connection = result.Connection.get();
-    const int32_t number = connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+    const int32_t number = result.FactoryNumber();
     meterTitle_ = QStringLiteral("Прибор №%1, прочитан %2")
                       .arg(number)
                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    // A save proposes the meter's number and the day of the read.
+    const QString day = Q(ProtocolDateForFileName(result.EndedAt));
+    meterFileStem_ =
+        QStringLiteral("Прибор %1").arg(number) + (day.isEmpty() ? QString() : QLatin1Char(' ') + day);
     RefreshTitle();
   }
+  // The last panel tells the latest of what was done: this job, or a file opened or saved.
+  if (result.Started()) ShowActionPanel(Q(result.SummaryText()));
   if (result.HasReport() && result.Started())
     lastReport_ = std::make_unique<TCommissioningReport>(CommissioningReportOf(result));
   if (result.Kind == TJobKind::Compare && comparison_)
@@ -611,10 +664,11 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   lblResult_->setToolTip(counts);
   if (result.Kind == TJobKind::LinkCheck && result.Outcome == TJobOutcome::Succeeded) {
     WorkLog()->AddLine(TLogLineKind::Event, result.LinkSummary);
+    if (!result.ModelMismatch.empty())
+      WorkLog()->AddLine(TLogLineKind::Attempt, Format(kModelMismatchWarningText, {result.ModelMismatch}));
     // The result names the meter's number and firmware where it is looked for; the whole answer
     // (the model's long description too) is its hint and the work log's line.
-    const TccnConnection* connection = result.Connection.get();
-    const int32_t number = connection && connection->CustomDevice ? connection->CustomDevice->FactoryNum : 0;
+    const int32_t number = result.FactoryNumber();
     const QString version = Q(result.Firmware);
     SetResult((number > 0 ? QStringLiteral("Успешно: №%1, v%2").arg(number).arg(version)
                           : QStringLiteral("Успешно: v%1").arg(version)),
@@ -628,6 +682,8 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
 }
 
 void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {
+  // A chapter built meanwhile says nothing about what is shown.
+  if (frame != nullptr && currentChapter_ >= 0 && !map_->widget(currentChapter_)->isAncestorOf(frame)) return;
   switch (kind) {
     case TSectionKind::Ancestor:
       currentSectionFrame_ = nullptr;
@@ -785,6 +841,7 @@ bool TMainForm::KeptAsRead(int index) const {
 
 bool TMainForm::GoToParameter(int index) {
   if (!parameters_.Drivers().GUI()) return false;
+  EnsureBuilt();
   std::vector<int> candidates{index};
   // A group is checked by its host, whose own control may be another member's.
   if (parameters_.Drivers().Verifier() && checkedBeforeWrite_)
@@ -795,6 +852,12 @@ bool TMainForm::GoToParameter(int index) {
   for (int candidate : candidates)
     if ((control = ControlOfParameter(*parameters_.Drivers().GUI(), candidate)) != nullptr) break;
   if (control == nullptr) return false;
+  ShowControl(control);
+  MarkRefused(control);
+  return true;
+}
+
+void TMainForm::ShowControl(QWidget* control) {
   for (int chapter = 0; chapter < ChapterCount; ++chapter)
     if (QWidget* page = map_->widget(chapter); page && page->isAncestorOf(control)) {
       SelectChapter(chapter);
@@ -802,8 +865,37 @@ bool TMainForm::GoToParameter(int index) {
     }
   TSectionsMap::ShowPagesOf(control);
   control->setFocus(Qt::OtherFocusReason);
-  MarkRefused(control);
+}
+
+bool TMainForm::ShowParameter(int index) {
+  if (!parameters_.Drivers().GUI()) return false;
+  EnsureBuilt();
+  QWidget* control = ControlOfParameter(*parameters_.Drivers().GUI(), index);
+  if (control == nullptr) return false;
+  ShowControl(control);
   return true;
+}
+
+void TMainForm::FindParameterAndShow() {
+  TDrivers& drivers = parameters_.Drivers();
+  if (!search_) search_ = std::make_unique<TParameterSearch>(drivers.Names());
+  const TPresentation presentation(drivers.Names());
+  const TCustomDriverStorage& working = *drivers.WorkingStorage();
+  const TStoredBytesOf others = StoredBytesOf(working);
+  const auto valueOf = [&](int index) {
+    if (IsSecretParameter(index)) return QString::fromUtf8(kSecretValueText);
+    try {
+      return Q(presentation.Present(index, working.ElementAt(index)->Bytes(), others));
+    } catch (const std::exception&) {
+      return QString();
+    }
+  };
+  TFindParameterForm form(*search_, valueOf, this);
+  form.Query()->setText(lastQuery_);
+  form.Query()->selectAll();
+  const int accepted = TModalSeam::Exec(form);
+  lastQuery_ = form.Query()->text();
+  if (accepted == QDialog::Accepted && form.Chosen() >= 0) ShowParameter(form.Chosen());
 }
 
 // Actions ----------------------------------------------------------------------------------------
@@ -844,9 +936,9 @@ void TMainForm::RefreshScopeActions() {
       const QString plain = QString::fromUtf8(read ? kReadCaptions[scope] : kWriteCaptions[scope]);
       action->setVisible(exists);
       action->setEnabled(exists && !running);
-      action->setText(exists ? plain + QStringLiteral(": ") + name : plain);
-      action->setToolTip(action->text());
-      action->setStatusTip(action->text());
+      action->setText(CaptionWithMnemonic(action, plain, exists ? QStringLiteral(": ") + name : QString()));
+      action->setToolTip(WithoutMnemonic(action->text()));
+      action->setStatusTip(action->toolTip());
     }
   }
   RefreshToolButton(tbRead_, actRead_);
@@ -860,23 +952,24 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
       first = scope;
       break;
     }
-  // The menus show the key beside the scope it runs.
+  // The key runs the first scope there is, and the menus show it there.
   QAction* keyAction = button == tbRead_ ? actReadDefault_ : actWriteDefault_;
   const QKeySequence key = keyAction ? keyAction->shortcut() : QKeySequence();
-  for (QAction* scope : scopes) {
-    // Shown only: the key itself belongs to the window's action.
-    scope->setShortcut(scope == first ? key : QKeySequence());
-    scope->setShortcutContext(Qt::WidgetShortcut);
-  }
+  for (QAction* scope : scopes) scope->setShortcut(scope == first ? key : QKeySequence());
   const QString keyText =
       key.isEmpty() ? QString()
                     : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");
-  button->setToolTip((first ? first->text() : button->text()) + keyText);
+  button->setToolTip(WithoutMnemonic(first ? first->text() : button->text()) + keyText);
   button->setEnabled(first != nullptr && first->isEnabled());
 }
 
 void TMainForm::SetResult(const QString& text, const QColor& color) {
   lblResult_->setText(text);
+  // The whole result, numbers and all, always has its room on the bar.
+  const QMargins margins = lblResult_->contentsMargins();
+  lblResult_->setMinimumWidth(std::max(
+      kResultMinWidth,
+      QFontMetrics(lblResult_->font()).horizontalAdvance(text) + margins.left() + margins.right() + 2));
   lblResult_->setToolTip(QString());
   // A style sheet, since the tool bar's style would not keep a palette colour.
   lblResult_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));

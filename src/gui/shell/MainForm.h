@@ -40,11 +40,13 @@ struct TCommissioningReport;
 class TConfigAncestorFrame;
 class TConfigConnectionSettingsFrame;
 class TGuiNotifications;
+class TParameterSearch;
 class TParameters;
 class TParametersList;
 class TProtokolFrame;
 class TSectionsMap;
 class TUnsavedChanges;
+class TViewSizes;
 
 // The scopes of a read or a write: the current tab frame, the current section frame, the current
 // program section (chapter).
@@ -86,6 +88,9 @@ class TMainForm : public QMainWindow {
   // they are) and lists the parameters whose values differ; "Записать" there writes the set.
   void CompareWithMeter(TDataSetKind kind);
   void OpenFile();
+  // "Найти параметр": the list of matches of a number or part of a name, then the chosen one's
+  // page with its control focused.
+  void FindParameterAndShow();
   void ShowWhatsNew();
   void ShowSettings();
   // "Отчёт о наладке…": saves the report of the last write as HTML or as PDF (by the file's
@@ -136,6 +141,14 @@ class TMainForm : public QMainWindow {
   // for PREFIX/bin). The one beside the program, to name in the message, when neither exists.
   static QString ReleaseNotesPath(const QString& programFolder);
 
+  // The smallest size that shows every page whole.
+  static const QSize kWholePagesSize;
+  // The share of the screen's available area a window opens at when no size is kept.
+  static constexpr double kOpeningShare = 0.9;
+  // Where the window opens on a screen whose available area is `available`: the place kept, fitted
+  // into the area; else most of the area, centred. Never smaller than `wholePages` (within the area).
+  static QRect OpeningGeometry(const TWindowPlacement& stored, const QRect& available, QSize wholePages);
+
   // The name proposed for saving data set `kind` when the current file is `current`.
   static QString ProposedFileName(const QString& current, TDataSetKind kind);
   // Status-bar panel 1: model, "№" and number, and "@" and the meter's address for Lum.
@@ -155,6 +168,14 @@ class TMainForm : public QMainWindow {
   void ConnectNotifications();
   void LoadSettings();
   void SaveSettings();
+  // The chapters not built yet are built now (every operation on the configuration asks first).
+  void EnsureBuilt();
+  void ChaptersBuilt();
+  void BuildInIdleTime();
+  // Opens at the size and place kept from the last run, fitted to the screen, else at one that
+  // fits the screen's available area and shows every page whole.
+  void PlaceOnScreen();
+  void SaveWindowPlacement();
   QAction* NewAction(const QString& caption, const char* name, std::function<void()> slot);
 
   // What the exchange, the drivers manager and the sections tell the window: the exchange's state,
@@ -186,6 +207,9 @@ class TMainForm : public QMainWindow {
   bool Confirm(TSectionOperation operation) const;
   void CollectDataSet(TDataSetKind kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
+  // The last panel with the latest thing done (a job's summary), shortened without cutting a number.
+  void ShowActionPanel(const QString& text);
+  void RefreshLastPanel();
   void Restart(bool device);
   // Starts a job over the connection chosen in the connection section with `start`; false when it
   // did not start (the connection section or the job said why).
@@ -220,8 +244,13 @@ class TMainForm : public QMainWindow {
   // Whether the value goes back as the last read brought it: its checks refused it and the user
   // has not changed its control since.
   bool KeptAsRead(int index) const;
+  // Shows the chapter and tabs that hold the parameter's control and focuses it; false when none
+  // shows it.
+  bool ShowParameter(int index);
 
  private:
+  // Selects the chapter and every page around the control, and focuses it.
+  void ShowControl(QWidget* control);
   // Unsaved edits, or values read from the meter that no save has taken yet.
   bool Unsaved() const;
   void SetSectionsEditable(bool editable);
@@ -254,9 +283,14 @@ class TMainForm : public QMainWindow {
   QString caption_;
   QString filePanelPrefix_;
   QString filePanelPath_;
+  QString actionPanelText_;
   // Whether the controls hold what they held when the configuration was last new, opened, saved
   // or read; a read's values become the clean state once the exchange has ended.
   TUnsavedChanges* changes_;
+  // The place, size and view sizes kept from the last run; the sizes the user gives the splitters
+  // and columns.
+  TWindowPlacement placement_;
+  TViewSizes* viewSizes_ = nullptr;
   bool untitled_ = true;
   QAction* actReadDefault_ = nullptr;
   QAction* actWriteDefault_ = nullptr;
@@ -278,6 +312,11 @@ class TMainForm : public QMainWindow {
   // What reads brought that no save has taken yet, and the title that names the meter meanwhile.
   std::unordered_set<int> readUnsaved_;
   QString meterTitle_;
+  // Made the first time a parameter is looked for; the query typed last.
+  std::unique_ptr<TParameterSearch> search_;
+  QString lastQuery_;
+  // The name a save of what the last read brought proposes: "Прибор 880001 2026-12-13".
+  QString meterFileStem_;
   TExchangeProgress progress_;
   QElapsedTimer progressClock_;
 
@@ -298,7 +337,10 @@ class TMainForm : public QMainWindow {
   QAction* actRestartInterfaces_;
   QAction* actWorkLog_;
   QAction* actSettings_;
+  QAction* actFindParameter_ = nullptr;
   QAction* actWhatsNew_;
+  QAction* actManual_ = nullptr;
+  QAction* actAbout_ = nullptr;
   QToolButton* tbRead_;
   QToolButton* tbWrite_;
   QWidget* progressPanel_;

@@ -4,7 +4,9 @@
 // soon as it changes because the command-line configurator may change it too.
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
@@ -19,6 +21,7 @@
 #include "gui/services/Messages.h"
 #include "gui/shell/MainForm.h"
 #include "gui/shell/UnsavedChanges.h"
+#include "gui/shell/ViewSizes.h"
 #include "gui/worklog/ProtokolFrame.h"
 
 namespace {
@@ -48,9 +51,7 @@ void TMainForm::NewConfiguration() {
   FillFactoryConfigurationIntoControls();
   fileName_ = UntitledFileName();
   untitled_ = true;
-  panels_[2]->clear();
-  panels_[2]->setToolTip(QString());
-  filePanelPath_.clear();
+  ShowActionPanel(QStringLiteral("Новая конфигурация: заводские значения"));
   WorkLog()->AddLine(TLogLineKind::Event, "Новая конфигурация: заводские значения");
   MarkClean();
 }
@@ -62,7 +63,10 @@ void TMainForm::MarkClean() {
   RefreshTitle();
 }
 
-bool TMainForm::HasUnsavedChanges() { return changes_->Look() || !readUnsaved_.empty(); }
+bool TMainForm::HasUnsavedChanges() {
+  EnsureBuilt();
+  return changes_->Look() || !readUnsaved_.empty();
+}
 
 bool TMainForm::Unsaved() const { return changes_->Modified() || !readUnsaved_.empty(); }
 
@@ -167,4 +171,57 @@ void TMainForm::WatchStoredConnectionList() {
   };
   connect(listWatcher_, &QFileSystemWatcher::fileChanged, this, changed);
   connect(listWatcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+}
+
+// The window on the screen ---------------------------------------------------------------------------
+
+const QSize TMainForm::kWholePagesSize(1100, 720);
+
+QRect TMainForm::OpeningGeometry(const TWindowPlacement& stored, const QRect& available, QSize wholePages) {
+  wholePages = wholePages.boundedTo(available.size());
+  if (stored.Known) {
+    // The size kept, within the screen; its place moved onto the screen when it lies off it.
+    QRect place(stored.Left, stored.Top, stored.Width, stored.Height);
+    place.setSize(place.size().expandedTo(wholePages).boundedTo(available.size()));
+    if (place.right() > available.right()) place.moveRight(available.right());
+    if (place.bottom() > available.bottom()) place.moveBottom(available.bottom());
+    if (place.left() < available.left()) place.moveLeft(available.left());
+    if (place.top() < available.top()) place.moveTop(available.top());
+    return place;
+  }
+  // Most of the screen, leaving room for the window's frame, and never less than every page needs.
+  const QSize size = (available.size() * kOpeningShare).expandedTo(wholePages).boundedTo(available.size());
+  QRect place(QPoint(0, 0), size);
+  place.moveCenter(available.center());
+  return place;
+}
+
+void TMainForm::PlaceOnScreen() {
+  const QScreen* screen = nullptr;
+  if (placement_.Known)
+    screen = QGuiApplication::screenAt(
+        QRect(placement_.Left, placement_.Top, placement_.Width, placement_.Height).center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  setMinimumSize(kWholePagesSize.boundedTo(available.size()));
+  setGeometry(OpeningGeometry(placement_, available, kWholePagesSize));
+  if (placement_.Known && placement_.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::SaveWindowPlacement() {
+  TWindowPlacement placement;
+  placement.Known = true;
+  const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+  placement.Left = normal.left();
+  placement.Top = normal.top();
+  placement.Width = normal.width();
+  placement.Height = normal.height();
+  placement.Maximized = isMaximized();
+  placement.Sizes = viewSizes_->Collect();
+  const TSettingsFileLock lock(ProgramIniPath(KnownFolders(), ExecutableFileName()));
+  if (!lock.Held()) throw Exception(lock.Error());
+  TProgramIniFile ini;
+  ini.WriteWindowPlacement(placement);
+  std::string error;
+  if (!ini.UpdateFile(&error)) throw Exception(error);
 }

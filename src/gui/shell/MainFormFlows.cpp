@@ -10,6 +10,7 @@
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
 #include "core/exchange/Commons.h"
+#include "core/exchange/MeterActions.h"
 #include "core/job/JobTexts.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/model/Drivers.h"
@@ -19,7 +20,9 @@
 #include "core/report/CommissioningReport.h"
 #include "core/settings/KnownFolders.h"
 #include "core/textform/ConfigurationText.h"
+#include "core/worklog/Protocol.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
+#include "gui/ix/ElideWords.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/services/Messages.h"
@@ -120,13 +123,15 @@ bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList
 }
 
 bool TMainForm::StartJob(const std::function<bool(TMeterJob&, const TccnConnection&)>& start) {
+  // What the job brings is shown by every page.
+  EnsureBuilt();
   TccnConnection* connection = connectionFrame_->GetSelectedConnection();
   if (connection == nullptr) return false;
   if (!TMeterJob::Serves(*connection)) {
     ShowError(QString::fromUtf8(kProtocolNotSupportedText));
     return false;
   }
-  panels_[1]->setText(ConnectionPanelText(*connection));
+  ShowElidedWords(panels_[1], ConnectionPanelText(*connection));
   lastConnection_ = connection->ConID;
   // Whether the values were changed is settled before a read may bring new ones.
   HasUnsavedChanges();
@@ -317,7 +322,7 @@ QString TMainForm::ProposedFileName(const QString& current, TDataSetKind kind) {
 QString TMainForm::ConnectionPanelText(const TccnConnection& connection) {
   QStringList parts;
   if (connection.CustomDevice) {
-    parts << Q(DeviceTypeFullName(connection.CustomDevice->DeviceType()))
+    parts << Q(MeterModelName(connection))
           << QStringLiteral("№") + QString::number(connection.CustomDevice->FactoryNum);
   }
   if (const auto* orbis = dynamic_cast<const TccnOrbisProtocol*>(connection.CustomDeviceProtocol.get()))
@@ -337,14 +342,29 @@ void TMainForm::CollectDataSet(TDataSetKind kind, TParametersList& list) const {
 void TMainForm::ShowFilePanel(const QString& prefix, const QString& path) {
   filePanelPrefix_ = prefix;
   filePanelPath_ = path;
+  actionPanelText_.clear();
+  RefreshLastPanel();
+}
+
+void TMainForm::ShowActionPanel(const QString& text) {
+  filePanelPath_.clear();
+  actionPanelText_ = text;
+  RefreshLastPanel();
+}
+
+void TMainForm::RefreshLastPanel() {
   QLabel* panel = panels_[2];
   const QFontMetrics metrics(panel->font());
-  const int available = panel->contentsRect().width() - metrics.horizontalAdvance(prefix) - 6;
-  panel->setText(prefix + MinimizeName(
-                              path,
-                              [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
-                              available));
-  panel->setToolTip(prefix + path);
+  const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+  const int room = panel->contentsRect().width() - 2 * panel->margin() - 6;
+  if (!filePanelPath_.isEmpty()) {
+    const int available = room - metrics.horizontalAdvance(filePanelPrefix_);
+    panel->setText(filePanelPrefix_ + MinimizeName(filePanelPath_, width, available));
+    panel->setToolTip(filePanelPrefix_ + filePanelPath_);
+  } else {
+    panel->setText(ElideWords(actionPanelText_, width, room));
+    panel->setToolTip(actionPanelText_);
+  }
 }
 
 void TMainForm::SaveDataSet(TDataSetKind kind) {
@@ -368,7 +388,12 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
   checkedBeforeWrite_ = std::make_unique<TParametersList>(checked);
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString setName = QStr(DataSetDesc(kind).Name);
-  const QString proposed = ProposedFileName(fileName_, kind);
+  // What a read brought and no save has taken yet is the meter's: its number and the day name it.
+  const QString current =
+      meterTitle_.isEmpty() || meterFileStem_.isEmpty()
+          ? fileName_
+          : QFileInfo(fileName_).dir().filePath(meterFileStem_ + QString::fromUtf8(kFileExtension));
+  const QString proposed = ProposedFileName(current, kind);
   const QString folder = StartFolder(proposed);
   QFileDialog dialog(this, QStringLiteral("Сохранить набор данных \"%1\" как...").arg(setName), folder,
                      QString::fromUtf8(kFileFilter));
@@ -408,6 +433,10 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
 }
 
 void TMainForm::OpenFile() {
+  // Unsaved changes are asked about first, as before any other file is opened; then that answer
+  // stands for replacing them and nothing more is asked.
+  const bool asked = HasUnsavedChanges();
+  if (asked && !ConfirmLosingChanges()) return;
   QFileDialog dialog(this, QStringLiteral("Открыть файл с данными..."), StartFolder(fileName_),
                      QString::fromUtf8(kFileFilter) + QStringLiteral(";;") + QString::fromUtf8(kTextFilter));
   dialog.setObjectName(QStringLiteral("OpenDataSetDialog"));
@@ -424,14 +453,15 @@ void TMainForm::OpenFile() {
     ShowFileReadError(path);
     return;
   }
-  if (AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?")
-                   .arg(Q(description), path)) != mrYes)
+  if (!asked && AskYesNo(QStringLiteral("Заменить набор данных \"%1\" данными из файла \"%2\"?")
+                             .arg(Q(description), path)) != mrYes)
     return;
-  if (!ConfirmLosingChanges()) return;
   LoadFile(path);
 }
 
 bool TMainForm::LoadFile(const QString& path) {
+  // What the file brings is shown by every page.
+  EnsureBuilt();
   TProtokolFrame* log = WorkLog();
   log->AddLine(TLogLineKind::Heading, "Открытие файла");
   log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
@@ -473,7 +503,14 @@ bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
   }
   TDrivers& drivers = parameters_.Drivers();
   std::vector<TTextProblem> problems;
-  if (TConfigurationText(*drivers.File(), drivers.Names()).Read(text, image, problems)) return true;
+  const TConfigurationText reader(*drivers.File(), drivers.Names());
+  if (reader.Read(text, image, problems)) return true;
+  // A text without its closing line (exported before texts had one, or written by hand) opens as
+  // it did; a closing line with another count still marks a cut text.
+  if (problems.size() == 1 && problems[0].Cut && problems[0].Line == 0) {
+    problems.clear();
+    if (reader.Read(text, image, problems, nullptr, TTextOrigin::HandWritten)) return true;
+  }
   QString message = Q(FileReadErrorText(path.toStdString()));
   for (const TTextProblem& problem : problems) message += QStringLiteral("\r\n") + Q(problem.Text());
   ShowError(message);
@@ -534,7 +571,10 @@ void TMainForm::SaveCommissioningReport() {
   connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, pdfFilter](const QString& filter) {
     dialog.setDefaultSuffix(filter == pdfFilter ? QStringLiteral("pdf") : QStringLiteral("html"));
   });
-  dialog.selectFile(QDir(folder).filePath(QStringLiteral("Отчёт о наладке %1.html").arg(number)));
+  const QString day = Q(ProtocolDateForFileName(lastReport_->DateTime));
+  dialog.selectFile(
+      QDir(folder).filePath(QStringLiteral("Отчёт о наладке %1%2.html")
+                                .arg(number, day.isEmpty() ? QString() : QLatin1Char(' ') + day)));
   if (TModalSeam::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().first();
 

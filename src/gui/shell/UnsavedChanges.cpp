@@ -28,12 +28,19 @@ TUnsavedChanges::TUnsavedChanges(TParameters& parameters, QWidget* area,
 }
 
 void TUnsavedChanges::MarkClean() {
-  clean_ = Taken();
+  pendingClean_ = ready_ && !ready_();
+  if (!pendingClean_) clean_ = Taken();
   SetModified(false);
 }
 
+void TUnsavedChanges::TakePendingClean() {
+  if (!pendingClean_) return;
+  pendingClean_ = false;
+  clean_ = Taken();
+}
+
 bool TUnsavedChanges::Look() {
-  if (!busy_()) SetModified(Taken() != clean_);
+  if (!busy_() && !pendingClean_) SetModified(Taken() != clean_);
   return modified_;
 }
 

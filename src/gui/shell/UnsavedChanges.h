@@ -24,8 +24,11 @@ class TUnsavedChanges : public QObject {
   TUnsavedChanges(TParameters& parameters, QWidget* area, std::function<void(TParametersList&)> collect,
                   std::function<bool()> busy, QObject* parent = nullptr);
 
-  // What the controls hold now is the clean state.
+  // What the controls hold now is the clean state. While the controls are not all there yet
+  // (SetReady), nobody can have changed them: the state is taken once they are (TakePendingClean).
   void MarkClean();
+  void SetReady(std::function<bool()> ready) { ready_ = std::move(ready); }
+  void TakePendingClean();
   // Looks now, unless busy, and tells whether there are changes.
   bool Look();
   // As found by the last look.
@@ -45,6 +48,8 @@ class TUnsavedChanges : public QObject {
   QWidget* area_;
   std::function<void(TParametersList&)> collect_;
   std::function<bool()> busy_;
+  std::function<bool()> ready_;
+  bool pendingClean_ = false;
   std::vector<int> tracked_;
   QByteArray clean_;
   bool modified_ = false;

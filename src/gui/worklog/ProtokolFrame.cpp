@@ -13,6 +13,7 @@
 #include "core/common/Exceptions.h"
 #include "core/names/IndexMarkup.h"
 #include "core/settings/KnownFolders.h"
+#include "gui/ix/ElideWords.h"
 #include "gui/ix/StringGrid.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/services/Messages.h"
@@ -104,13 +105,9 @@ void TProtokolFrame::RegisterStatusPanel(QLabel* panel) {
       panel ? std::function<void(const std::string&)>([panel](const std::string& text) {
         const size_t start = text.find_first_not_of(' ');
         if (start == std::string::npos) return;
-        // The panel has a fixed width: a long command name ends in "…", the whole text is its tip.
-        const QString full = QStr(text.substr(start));
-        // A framed label indents its text by half an 'x'; leave that on both sides.
-        const int room = panel->contentsRect().width() - 2 * panel->margin() -
-                         panel->fontMetrics().horizontalAdvance(QLatin1Char('x'));
-        panel->setText(room > 0 ? panel->fontMetrics().elidedText(full, Qt::ElideRight, room) : full);
-        panel->setToolTip(full);
+        // A text longer than the panel loses letters of its words, never a number; the whole text
+        // is its hint.
+        ShowElidedWords(panel, QStr(text.substr(start)));
       })
             : std::function<void(const std::string&)>());
 }

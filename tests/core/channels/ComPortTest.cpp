@@ -460,3 +460,18 @@ TEST_F(ComPort, LineStateFollowsDSRAndDestructionClosesThePort) {
 }
 
 }  // namespace
+
+TEST(ComPortNames, OnlyComAndANumberAboveZeroInNumberOrder) {
+  struct TCase {
+    std::vector<std::string> Devices;
+    std::vector<std::string> Listed;
+  };
+  const TCase cases[] = {
+      {{"COM10", "COM3", "COM1"}, {"COM1", "COM3", "COM10"}},
+      {{"COM0", "COMX", "COM", "COM-1", "LPT1", "COM2A", "NUL"}, {}},
+      {{"com5", "Com2", "COM12", "COM03"}, {"Com2", "COM03", "com5", "COM12"}},
+      {{"PhysicalDrive0", "COM7", "GLOBALROOT", "COM7"}, {"COM7", "COM7"}},
+      {{}, {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ComPortNamesInOrder(c.Devices), c.Listed);
+}

@@ -24,8 +24,12 @@ TCommissioningReport Sample() {
   r.Operator = "ivanov";
   r.Computer = "notebook-7";
   r.ProgramVersion = "Конфигуратор, версия 1.0.0";
-  r.Meter = {"Tarvik-8.80L", "880001", "06.40", "14.03.2024", "Прямое TCP/IP: IP-адрес: 127.0.0.1",
-             "спешит на 3 с"};
+  r.Meter.Model = "Tarvik-8.80L";
+  r.Meter.FactoryNumber = "880001";
+  r.Meter.Firmware = "06.40";
+  r.Meter.BuildDate = "14.03.2024";
+  r.Meter.Connection = "Прямое TCP/IP: IP-адрес: 127.0.0.1";
+  r.Meter.ClockOffset = "спешит на 3 с";
   r.ConfigurationFile = "site.tarvik880c";
   r.ConfigurationSha256 = std::string(64, 'a');
   r.BeforeNote = "считаны из прибора перед записью";
@@ -160,6 +164,89 @@ TEST(CommissioningReport, FromTheWindowAndStoppedRuns) {
   const std::string empty = CommissioningReportHtml(r);
   EXPECT_NE(empty.find("Запись выполнена без ошибок."), std::string::npos);
   EXPECT_NE(empty.find("Ни один параметр не записан."), std::string::npos);
+}
+
+// The values the write changed come before those it wrote as they were, each under its own heading
+// with its count; without any value read before, nothing tells them apart and one list stays.
+TEST(CommissioningReport, ChangedValuesComeFirst) {
+  TCommissioningReport r = Sample();
+  for (TReportSection& s : r.Sections)
+    for (TReportParameter& p : s.Parameters) p.HasBefore = true;
+  // Час начала суток and Порт kept their values; the others changed.
+  r.Sections[0].Parameters[0].Changed = false;
+  r.Sections[1].Parameters[0].Changed = false;
+  const std::string html = CommissioningReportHtml(r);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  const size_t changed = html.find("Изменённые параметры: 2</h2>");
+  const size_t same = html.find("Записанные без изменений: 2</h2>");
+  ASSERT_NE(changed, std::string::npos);
+  ASSERT_NE(same, std::string::npos);
+  const struct {
+    const char* Name;
+    bool Changed;
+  } rows[] = {{"Текущие дата и время", true}, {"Адрес", true}, {"Час начала суток", false}, {"Порт", false}};
+  size_t last = changed;
+  for (const auto& row : rows) {
+    const size_t at = html.find(std::string("<td>") + row.Name + "</td>", row.Changed ? changed : same);
+    ASSERT_NE(at, std::string::npos) << row.Name;
+    EXPECT_EQ(at < same, row.Changed) << row.Name;
+    EXPECT_GT(at, last) << row.Name;
+    last = at;
+  }
+  // Each row once.
+  EXPECT_EQ(html.find("<td>Порт</td>", last + 1), std::string::npos);
+
+  for (TReportSection& s : r.Sections)
+    for (TReportParameter& p : s.Parameters) p.Changed = false;
+  EXPECT_NE(CommissioningReportHtml(r).find("Запись не изменила ни одного значения."), std::string::npos);
+  for (TReportSection& s : r.Sections)
+    for (TReportParameter& p : s.Parameters) p.HasBefore = false;
+  const std::string unread = CommissioningReportHtml(r);
+  EXPECT_NE(unread.find("Записанные параметры</h2>"), std::string::npos);
+  EXPECT_EQ(unread.find("Изменённые параметры"), std::string::npos);
+}
+
+// What the source held and the write left out: the summary gives written of held, the page names
+// each value with its reason, and the short text counts each group with a few of its names. A write
+// not checked by reading back says so above everything else.
+TEST(CommissioningReport, WhatTheWriteLeftOutAndAWriteNotReadBack) {
+  TCommissioningReport r = Sample();
+  r.ReadBackAsked = true;
+  r.Held = 9;
+  TReportLeftOut ntp{"записывается только с отметкой «Запись параметров NTP»", "Запись параметров NTP", {}};
+  for (int k = 0; k < 4; ++k)
+    ntp.Parameters.push_back(Row(27239 + k, "NTP.Параметр " + std::to_string(k), TReportCheck::NotWritten));
+  TReportLeftOut measured{
+      "в прибор не записывается", "", {Row(100, "Температура", TReportCheck::NotWritten)}};
+  r.LeftOut = {ntp, measured};
+  const std::string leftOut =
+      "Не записано: 5 из 9: записывается только с отметкой «Запись параметров NTP» - 4 (NTP.Параметр 0, "
+      "NTP.Параметр 1, NTP.Параметр 2, …); в прибор не записывается - 1 (Температура)";
+  EXPECT_EQ(LeftOutText(r.LeftOut, r.Held), leftOut);
+  EXPECT_EQ(LeftOutText({}, 9), "");
+  EXPECT_EQ(
+      ReportSummaryText(r),
+      "Записано параметров: 3 из 9, подтверждено: 1, не подтверждено: 1, не проверялось: 1, не записано: 1");
+  const std::string html = CommissioningReportHtml(r);
+  EXPECT_EQ(HtmlWellFormedProblem(html), "");
+  const std::string text = HtmlText(html);
+  EXPECT_NE(text.find(leftOut), std::string::npos) << text;
+  EXPECT_NE(text.find("в прибор не записывается: 1"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 27242 NTP.Параметр 3 6 "), std::string::npos) << text;
+  EXPECT_EQ(html.find(kReportNoReadBackText), std::string::npos);
+
+  // Everything held written: no "из", nothing left out said.
+  r.Held = 4;
+  r.LeftOut.clear();
+  EXPECT_EQ(ReportSummaryText(r),
+            "Записано параметров: 3, подтверждено: 1, не подтверждено: 1, не проверялось: 1, не записано: 1");
+  EXPECT_EQ(CommissioningReportHtml(r).find("Не записано"), std::string::npos);
+
+  r.ReadBackAsked = false;
+  const std::string unchecked = CommissioningReportHtml(r);
+  const size_t notice = unchecked.find(kReportNoReadBackText);
+  ASSERT_NE(notice, std::string::npos);
+  EXPECT_LT(notice, unchecked.find("<h2>Работа</h2>"));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "core/connections/ConModes.h"
 #include "core/connections/Connection.h"
 #include "core/connections/Devices.h"
+#include "core/connections/Protocols.h"
 #include "core/domain/FactoryConfiguration.h"
+#include "core/exchange/MeterActions.h"
 #include "core/lum/CustomDriverCommands.h"
 #include "core/model/Drivers.h"
 #include "core/model/StandardDrivers.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/params/ValueComparison.h"
 #include "core/presentation/Presentation.h"
 #include "core/report/ReportBuilder.h"
 
@@ -91,7 +94,7 @@ TEST(ReportBuilder, MeterFactsFromTheConnectionAndTheRead) {
   tcp.IpPort = 4001;
   const TPresentation presentation(nullptr);
 
-  TReportMeter meter = ReportMeterFacts(connection, {}, presentation, std::nullopt);
+  TReportMeter meter = ReportMeterFacts(connection, {}, presentation, std::nullopt, false);
   EXPECT_EQ(meter.FactoryNumber, "880001");
   EXPECT_NE(meter.Model.find("8.80"), std::string::npos) << meter.Model;
   EXPECT_NE(meter.Connection.find("IP-адрес: 127.0.0.1, IP-порт: 4001"), std::string::npos)
@@ -99,8 +102,160 @@ TEST(ReportBuilder, MeterFactsFromTheConnectionAndTheRead) {
   EXPECT_EQ(meter.Firmware, "");
   EXPECT_EQ(meter.ClockOffset, "");
 
-  meter = ReportMeterFacts(connection, {}, presentation, -3);
+  meter = ReportMeterFacts(connection, {}, presentation, -3, false);
   EXPECT_EQ(meter.ClockOffset, "отстаёт на 3 с");
+}
+
+// Who answered, as the link check and the report say it: each fact with where it comes from (the
+// factory number and the connection's model from the connection list, the model and firmware as the
+// meter reported them, the address it answered on), the model spelled one way, and a meter that does
+// not fit the connection's model named.
+TEST(ReportBuilder, WhoAnsweredEachFactWithItsSource) {
+  auto chars = [](const std::string& text, size_t size) {
+    std::vector<uint8_t> bytes(size, 0);
+    std::copy(text.begin(), text.end(), bytes.begin());
+    return bytes;
+  };
+  const std::string tarvik = "Tarvik-8.80L-5A-57.7V-RS485x2-RS232-IrDA-Ethernet-GSM";
+  const struct {
+    const char* name;
+    TDeviceType model;
+    int32_t factoryNum;  // 0: a connection made on the spot (--tcp)
+    uint16_t address;
+    std::string full;      // the full modification the meter gave; empty: none (older firmware)
+    std::string firmware;  // empty: nothing read
+    bool answered;
+    std::string linkCheck;
+    std::vector<std::pair<std::string, std::string>> report;  // the lines up to the firmware's
+    std::string mismatch;
+  } cases[] = {
+      {"a listed meter",
+       dtTarvik880,
+       880001,
+       1,
+       tarvik,
+       "06.40",
+       true,
+       "Ответил прибор по адресу 1: " + tarvik +
+           ", ВПО v06.40 (по ответу прибора); заводской №880001 (по списку "
+           "подключений)",
+       {{"Модель", tarvik + " (по ответу прибора)"},
+        {"Модель подключения", "Tarvik-8.80L1 (v4..6) (по списку подключений)"},
+        {"Заводской номер", "880001 (по списку подключений)"},
+        {"Адрес прибора", "1 (прибор ответил по этому адресу)"},
+        {"Версия ВПО", "06.40 (по ответу прибора)"}},
+       ""},
+      {"over --tcp: the address is the number named",
+       dtTarvik880,
+       0,
+       7,
+       tarvik,
+       "06.40",
+       true,
+       "Ответил прибор по адресу 7: " + tarvik + ", ВПО v06.40 (по ответу прибора)",
+       {{"Модель", tarvik + " (по ответу прибора)"},
+        {"Модель подключения", "Tarvik-8.80L1 (v4..6) (по параметрам подключения)"},
+        {"Заводской номер", ""},
+        {"Адрес прибора", "7 (прибор ответил по этому адресу)"},
+        {"Версия ВПО", "06.40 (по ответу прибора)"}},
+       ""},
+      {"older firmware: the modification's letters after the connection's model",
+       dtTarvik880,
+       880002,
+       2,
+       "",
+       "05.20",
+       true,
+       "Ответил прибор по адресу 2: Tarvik-8.80L1 (v4..6)-5-1-1, ВПО v05.20 (по ответу прибора); заводской "
+       "№880002 (по списку подключений)",
+       {{"Модель", "Tarvik-8.80L1 (v4..6)-5-1-1 (по ответу прибора)"},
+        {"Модель подключения", "Tarvik-8.80L1 (v4..6) (по списку подключений)"},
+        {"Заводской номер", "880002 (по списку подключений)"},
+        {"Адрес прибора", "2 (прибор ответил по этому адресу)"},
+        {"Версия ВПО", "05.20 (по ответу прибора)"}},
+       ""},
+      {"firmware of another generation",
+       dtTarvik880,
+       880001,
+       1,
+       tarvik,
+       "20.01",
+       true,
+       "Ответил прибор по адресу 1: " + tarvik +
+           ", ВПО v20.01 (по ответу прибора); заводской №880001 (по списку "
+           "подключений)",
+       {{"Модель", tarvik + " (по ответу прибора)"},
+        {"Модель подключения", "Tarvik-8.80L1 (v4..6) (по списку подключений)"},
+        {"Заводской номер", "880001 (по списку подключений)"},
+        {"Адрес прибора", "1 (прибор ответил по этому адресу)"},
+        {"Версия ВПО", "20.01 (по ответу прибора)"}},
+       "прибор сообщил модель \"" + tarvik +
+           "\", ВПО v20.01, а в подключении указана модель \"Tarvik-8.80L1 "
+           "(v4..6)\""},
+      {"another family",
+       dtVornAS,
+       880003,
+       3,
+       tarvik,
+       "06.40",
+       true,
+       "Ответил прибор по адресу 3: " + tarvik +
+           ", ВПО v06.40 (по ответу прибора); заводской №880003 (по списку "
+           "подключений)",
+       {{"Модель", tarvik + " (по ответу прибора)"},
+        {"Модель подключения", "Vorn (A/S v4..6) (по списку подключений)"},
+        {"Заводской номер", "880003 (по списку подключений)"},
+        {"Адрес прибора", "3 (прибор ответил по этому адресу)"},
+        {"Версия ВПО", "06.40 (по ответу прибора)"}},
+       "прибор сообщил модель \"" + tarvik +
+           "\", ВПО v06.40, а в подключении указана модель \"Vorn (A/S "
+           "v4..6)\""},
+      {"nothing read: all from the list",
+       dtTarvik880,
+       880001,
+       1,
+       "",
+       "",
+       false,
+       "Ответил прибор по адресу 1; модель Tarvik-8.80L1 (v4..6), заводской №880001 (по списку подключений)",
+       {{"Модель", "Tarvik-8.80L1 (v4..6) (по списку подключений)"},
+        {"Заводской номер", "880001 (по списку подключений)"},
+        {"Адрес прибора", "1 (по списку подключений)"},
+        {"Версия ВПО", ""}},
+       ""},
+  };
+  const TPresentation presentation(nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TccnConnection connection;
+    connection.CustomDevice = NewDevice(c.model);
+    connection.CustomDevice->FactoryNum = c.factoryNum;
+    // A connection made on the spot is no list's.
+    connection.ConID = c.factoryNum > 0 ? 3 : -1;
+    auto protocol = std::make_unique<TccnOrbisProtocol>();
+    protocol->DeviceAddress = c.address;
+    connection.CustomDeviceProtocol = std::move(protocol);
+    TParameterValues reported;
+    if (!c.firmware.empty()) {
+      reported.Set(pi::SoftwareVersion, chars(c.firmware, 5));
+      reported.Set(pi::DeviceModification, chars("51", 2));
+      reported.Set(pi::DeviceDesign, chars("1", 1));
+      reported.Set(pi::DeviceModificationFull, chars(c.full, 64));
+    }
+    const TMeterIdentity who = MeterIdentityOf(connection, reported, c.answered);
+    EXPECT_EQ(LinkCheckSummary(who), c.linkCheck);
+    EXPECT_EQ(ModelMismatchText(connection, who), c.mismatch);
+
+    const TReportMeter meter = ReportMeterFacts(connection, reported, presentation, std::nullopt, c.answered);
+    std::vector<std::pair<std::string, std::string>> lines = ReportMeterLines(meter);
+    ASSERT_GE(lines.size(), c.report.size());
+    EXPECT_EQ(std::vector(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.report.size())),
+              c.report);
+    const bool saysMismatch = !lines.empty() && lines.back().first == "Несоответствие модели";
+    EXPECT_EQ(saysMismatch ? lines.back().second : std::string(), c.mismatch);
+    // The list spells the model as the report and the link check do.
+    EXPECT_EQ(MeterModelName(connection), meter.ListedModel);
+  }
 }
 
 }  // namespace

@@ -191,6 +191,80 @@ TEST_F(ProgramIniFileTest, BrokenValuesAreResultsNotFailures) {
   EXPECT_EQ(list.SaveToBytes(sfBinary), before);
 }
 
+// The window's place, size, maximised state and the sizes the user gave its splitters and columns
+// live in a section of their own; what the file holds besides (sections and keys of other versions
+// or of the user, comments) is written back as it was.
+TEST_F(ProgramIniFileTest, TheWindowsPlacementHasASectionOfItsOwnAndEveryOtherLineStays) {
+  const std::string foreign =
+      "; kept\r\n[Будущее]\r\nКлюч=значение\r\n[Подтверждения]\r\nЧтениеИзПрибора=1\r\nНовый=7\r\n";
+  ASSERT_TRUE(WriteFileReplacing(Open().Path(), Utf8ToCp1251(foreign)));
+  EXPECT_FALSE(Open().ReadWindowPlacement().Known);
+  TWindowPlacement placement;
+  placement.Known = true;
+  placement.Left = -8;
+  placement.Top = 30;
+  placement.Width = 1300;
+  placement.Height = 820;
+  placement.Maximized = true;
+  placement.Sizes = {{"tsChapter0/EditConnectionFrame/splitter", {240, 900}},
+                     {"tsChapter2/IECFrame/tvParams/header", {180, 60, 60, 0}}};
+  {
+    TProgramIniFile ini = Open();
+    ini.WriteWindowPlacement(placement);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_EQ(Open().ReadWindowPlacement(), placement);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(Open().Path(), text));
+  text = Cp1251ToUtf8(text);
+  for (const char* line : {"; kept\r\n", "[Будущее]\r\nКлюч=значение\r\n", "Новый=7\r\n",
+                           "[Окно]\r\nПоложение=-8,30,1300,820\r\nРазвернуто=1\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  EXPECT_TRUE(Open().ReadConfirmRead());
+
+  // Writing again replaces the section: sizes the window no longer has go with it.
+  placement.Maximized = false;
+  placement.Sizes.pop_back();
+  {
+    TProgramIniFile ini = Open();
+    ini.WriteWindowPlacement(placement);
+    ASSERT_TRUE(ini.UpdateFile());
+  }
+  EXPECT_EQ(Open().ReadWindowPlacement(), placement);
+}
+
+TEST_F(ProgramIniFileTest, AWindowPlacementThatDoesNotReadIsLeftOut) {
+  struct TCase {
+    const char* place;
+    const char* sizes;
+    bool known;
+    size_t sizeLists;
+  };
+  const TCase cases[] = {
+      {"10,20,800,600", "1,2", true, 1},
+      {"10,20,800", "1,2", false, 1},             // three numbers
+      {"10,20,800,600,5", "x", false, 0},         // five; the sizes are no numbers
+      {"10,20,0,600", "1,,2", false, 0},          // no width; an empty size
+      {"a,20,800,600", "99999999999", false, 0},  // not a number; out of any range
+      {"", "", false, 0},
+  };
+  for (const TCase& c : cases) {
+    {
+      TProgramIniFile ini = Open();
+      ini.IniFile().EraseSection("Окно");
+      ini.IniFile().WriteString("Окно", "Положение", c.place);
+      ini.IniFile().WriteString("Окно", "Развернуто", "1");
+      ini.IniFile().WriteString("Окно", "Размеры a/b", c.sizes);
+      ini.IniFile().WriteString("Окно", "Размеры", "1,2");
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    const TWindowPlacement read = Open().ReadWindowPlacement();
+    EXPECT_EQ(read.Known, c.known) << c.place;
+    EXPECT_EQ(read.Maximized, c.known) << c.place;
+    EXPECT_EQ(read.Sizes.size(), c.sizeLists) << c.sizes;
+  }
+}
+
 // The settings file of the program's previous name, and this name's file.
 struct MigrationTest : ProgramIniFileTest {
   std::string oldPath, newPath;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/common/Cp1251.h"
 #include "core/configfile/FileWorker.h"
 #include "core/domain/FactoryConfiguration.h"
 #include "core/domain/SectionCatalogue.h"
@@ -76,10 +77,11 @@ class ConfigurationTextTest : public ::testing::Test {
     return written;
   }
 
-  static std::vector<TTextProblem> Problems(const std::string& written) {
+  static std::vector<TTextProblem> Problems(const std::string& written,
+                                            TTextOrigin origin = TTextOrigin::Exported) {
     TConfigurationImage image;
     std::vector<TTextProblem> problems;
-    EXPECT_FALSE(text->Read(written, image, problems));
+    EXPECT_FALSE(text->Read(written, image, problems, nullptr, origin));
     return problems;
   }
 
@@ -376,11 +378,11 @@ TEST_F(ConfigurationTextTest, SecretsAreWithheldAndComeBackFromABase) {
 TEST_F(ConfigurationTextTest, EveryProblemIsListedUpToFifty) {
   std::string many;
   for (int k = 0; k < 3; ++k) many += "what " + std::to_string(k) + "\n";
-  std::vector<TTextProblem> problems = Problems(many);
+  std::vector<TTextProblem> problems = Problems(many, TTextOrigin::HandWritten);
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[2].Line, 3);
   for (int k = 3; k < 70; ++k) many += "what " + std::to_string(k) + "\n";
-  problems = Problems(many);
+  problems = Problems(many, TTextOrigin::HandWritten);
   ASSERT_EQ(problems.size(), kMaxTextProblems + 1);
   EXPECT_EQ(problems[49].Line, 50);
   EXPECT_EQ(problems.back().Line, 0);
@@ -388,9 +390,115 @@ TEST_F(ConfigurationTextTest, EveryProblemIsListedUpToFifty) {
   EXPECT_EQ(problems.back().Total, 70u);
   // A huge key is quoted by its beginning only.
   const std::string huge(4 << 20, 'y');
-  problems = Problems(huge + " = 1\n");
+  problems = Problems(huge + " = 1\n", TTextOrigin::HandWritten);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].Reason, "неизвестный ключ \"" + huge.substr(0, 60) + "…\"");
+}
+
+// A text the program wrote ends with the count of its values: cut anywhere before that count is
+// whole (even within a value, or inside a character), it is refused as cut, the text of an empty
+// file too; the comment after the count may go. A hand-written text needs no closing line.
+TEST_F(ConfigurationTextTest, ATextCutAnywhereIsRefused) {
+  const std::vector<uint8_t> bytes =
+      FactorySaved({pi::TimeZone, pi::DisplayGroupFirst, pi::NtpPort, pi::NtpServerAddress}, "Конфигурация");
+  TConfigurationImage image;
+  ASSERT_TRUE(ReadConfigurationImage(bytes, image));
+  const std::string whole = text->Write(image);
+  const std::string end = "end = " + std::to_string(image.Records.size());
+  const size_t counted = whole.find("\n" + end + " ");
+  ASSERT_NE(counted, std::string::npos) << whole;
+  EXPECT_EQ(Lines(whole).back().rfind(end, 0), 0u) << whole;
+  TConfigurationImage back;
+  std::vector<TTextProblem> problems;
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    const std::string part = whole.substr(0, cut);
+    const bool read = text->Read(part, back, problems);
+    if (cut > counted + end.size()) {
+      EXPECT_TRUE(read) << cut << ": " << problems[0].Text();
+      continue;
+    }
+    EXPECT_FALSE(read) << cut;
+    EXPECT_TRUE(
+        std::any_of(problems.begin(), problems.end(),
+                    [](const TTextProblem& p) { return p.Cut && p.Reason.starts_with("текст обрезан: "); }))
+        << cut << " " << (problems.empty() ? "" : problems[0].Text());
+  }
+  EXPECT_EQ(ConfigurationFileBytes(back), bytes);
+
+  const std::string unclosed = whole.substr(0, counted + 1);
+  EXPECT_EQ(Problems(unclosed).back().Text(),
+            "текст обрезан: нет завершающей строки \"end = число значений\", которой заканчивается текст, "
+            "выгруженный программой");
+  const std::vector<TTextProblem> miscounted = Problems(unclosed + "end = 7\n");
+  ASSERT_EQ(miscounted.size(), 1u);
+  EXPECT_EQ(miscounted[0].Text(), "Строка " + std::to_string(Lines(unclosed).size() + 1) +
+                                      ", столбец 7: текст обрезан: значений в тексте 4, а в завершающей "
+                                      "строке указано \"7\"");
+  for (const std::string& handWritten : {unclosed, unclosed + "end = 7\n"}) {
+    ASSERT_TRUE(text->Read(handWritten, back, problems, nullptr, TTextOrigin::HandWritten))
+        << problems[0].Text();
+    EXPECT_EQ(ConfigurationFileBytes(back), bytes);
+  }
+  EXPECT_TRUE(
+      Problems(unclosed + "end = четыре\n", TTextOrigin::HandWritten)[0].Reason.starts_with("ожидается"));
+}
+
+// A text saved in cp1251 (Notepad's "ANSI"), with or without a byte-order mark, reads as the same
+// text in UTF-8; a character the file cannot hold is refused where it stands; a text whose file
+// would be larger than the program opens is refused, not made.
+TEST_F(ConfigurationTextTest, EncodingsAndCharactersAndSize) {
+  // Values and names cp1251 has every character of (a display group's names have some it lacks).
+  const std::vector<uint8_t> bytes =
+      FactorySaved({pi::TimeZone, pi::WebPageFirst, pi::NtpPort}, "Конфигурация щита №2");
+  TConfigurationImage image;
+  ASSERT_TRUE(ReadConfigurationImage(bytes, image));
+  const std::string whole = text->Write(image);
+  EXPECT_EQ(ConfigurationFileSize(image), bytes.size());
+  TConfigurationImage back;
+  std::vector<TTextProblem> problems;
+  for (const std::string& saved : {Utf8ToCp1251(whole), "\xEF\xBB\xBF" + Utf8ToCp1251(whole)}) {
+    ASSERT_TRUE(text->Read(saved, back, problems)) << problems[0].Text();
+    EXPECT_EQ(ConfigurationFileBytes(back), bytes);
+  }
+
+  TConfigurationImage grouped;
+  ASSERT_TRUE(
+      ReadConfigurationImage(FactorySaved({pi::TimeZone, pi::DisplayGroupFirst}, "Конфигурация"), grouped));
+  std::vector<std::string> lines = Lines(text->Write(grouped));
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  struct TCase {
+    std::string Key;
+    size_t Line = 0, Column = 0;
+  } cases[] = {{"description = "}, {std::to_string(pi::DisplayGroupFirst) + ".1 = "}};
+  for (TCase& c : cases) {
+    std::vector<std::string> edited = lines;
+    for (size_t k = 0; k < edited.size(); ++k) {
+      if (edited[k].rfind(c.Key, 0) != 0) continue;
+      // Within the value's text: after its first letter of Cyrillic or of a quoted name.
+      size_t at = edited[k].find_first_of("\"", c.Key.size());
+      at = at == std::string::npos ? c.Key.size() + 2 : at + 1;
+      edited[k].insert(at, emoji);
+      c.Line = k + 1;
+      c.Column = Utf8Length(std::string_view(edited[k]).substr(0, at)) + 1;
+    }
+    ASSERT_NE(c.Line, 0u) << c.Key;
+    problems = Problems(Joined(edited));
+    ASSERT_FALSE(problems.empty()) << c.Key;
+    const std::string& said = problems[0].Text();
+    EXPECT_TRUE(
+        said.starts_with("Строка " + std::to_string(c.Line) + ", столбец " + std::to_string(c.Column) + ": "))
+        << said;
+    EXPECT_NE(
+        said.find("символ «" + emoji + "» (U+1F600) не входит в кодировку cp1251, в которой хранится текст"),
+        std::string::npos)
+        << said;
+  }
+
+  for (std::string& line : lines)
+    if (line.rfind("description = ", 0) == 0) line = "description = " + std::string(17 << 20, 'x');
+  problems = Problems(Joined(lines));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].Reason.starts_with("файл конфигурации занял бы ")) << problems[0].Reason;
 }
 
 }  // namespace

@@ -140,3 +140,14 @@ TEST(ProtocolContracts, MissingViewAndPanel) {
 }
 
 }  // namespace
+
+// A file named after a job takes its day in the order that sorts: "2026-12-13".
+TEST(ProtocolTime, TheDayForAFileName) {
+  EXPECT_EQ(ProtocolDateForFileName("13.12.2026 14:05:10"), "2026-12-13");
+  EXPECT_EQ(ProtocolDateForFileName("01.02.2027"), "2027-02-01");
+  for (const char* text : {"", "13.12.26 14:05", "1.12.2026 14:05:10", "13-12-2026", "ab.cd.efgh"})
+    EXPECT_EQ(ProtocolDateForFileName(text), "") << text;
+  TFakeClock clock;
+  const std::string now = ProtocolTimeText(clock.WallNow());
+  EXPECT_EQ(ProtocolDateForFileName(now), now.substr(6, 4) + "-" + now.substr(3, 2) + "-" + now.substr(0, 2));
+}

@@ -164,6 +164,8 @@ class ScheduleSimTest : public QObject {
 
   void fortyEightZonesFillTheList() {
     TSimWindow& s = Start();
+    // The pages are built (and show the factory schedule) before the model is emptied under them.
+    s.Window().SectionsMap()->BuildAll();
     // An empty schedule: the factory one's day patterns use its zones, which keeps "Удалить все" off.
     TSchedule::Instance().ClearAll();
     QVERIFY(s.ShowTab(TSectionId::ScheduleZones));

@@ -14,6 +14,7 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/sectionkit/ConfigAncestorFrame.h"
+#include "gui/sections/SectionsMap.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
 
@@ -40,6 +41,8 @@ class ChoiceNamesTest : public QObject {
   void eachStoredChoiceShowsTheNameTheCorePrints() {
     TSimWindow stand;
     TMainForm& window = stand.Window();
+    // The controls are looked up by name: every page is built first.
+    window.SectionsMap()->BuildAll();
     TParameters& parameters = stand.Commons().Parameters();
     // A list of the IEC settings frame of channel 1 or 2.
     const auto IECComboText = [&window](int channel, const char* frameName, const char* name) {

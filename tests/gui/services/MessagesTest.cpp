@@ -114,7 +114,7 @@ class MessagesTest : public QObject {
     QCOMPARE(seen.title, QStringLiteral("Конфигуратор Tarvik-8.80L(Vorn)"));
     QCOMPARE(seen.text, QStringLiteral("Неверный старый пароль. "));
     QVERIFY(seen.kind == TMsgDlgType::mtError);
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("&OK")});
   }
 
   void kindsAndButtons() {
@@ -125,21 +125,23 @@ class MessagesTest : public QObject {
       QString defaultButton;
     };
     const std::vector<TCase> cases = {
-        {[] { return ShowInformation("i"); }, TMsgDlgType::mtInformation, {"OK"}, "OK"},
-        {[] { return ShowWarning("w"); }, TMsgDlgType::mtWarning, {"OK"}, "OK"},
+        {[] { return ShowInformation("i"); }, TMsgDlgType::mtInformation, {"&OK"}, "&OK"},
+        {[] { return ShowWarning("w"); }, TMsgDlgType::mtWarning, {"&OK"}, "&OK"},
         {[] { return ShowMessageOfKind(std::string("e"), TMsgDlgType::mtError); },
          TMsgDlgType::mtError,
-         {"OK"},
-         "OK"},
-        {[] { return AskYesNo("q"); }, TMsgDlgType::mtConfirmation, {"Да", "Нет"}, "Да"},
+         {"&OK"},
+         "&OK"},
+        {[] { return AskYesNo("q"); }, TMsgDlgType::mtConfirmation, {"&Да", "&Нет"}, "&Да"},
         {[] {
            return ShowMessageDialog(
                "x", "Свой заголовок", TMsgDlgType::mtWarning,
                mbOK | mbCancel | mbAbort | mbRetry | mbIgnore | mbAll | mbNoToAll | mbYesToAll | mbHelp);
          },
          TMsgDlgType::mtWarning,
-         {"OK", "Отмена", "Завершить", "Повтор", "Игнорировать", "Все", "Нет Всем", "Да Всем", "Помощь"},
-         "OK"},
+         // Each button its own letter: the first free one of its caption.
+         {"&OK", "&Отмена", "&Завершить", "&Повтор", "&Игнорировать", "&Все", "&Нет Всем", "&Да Всем",
+          "По&мощь"},
+         "&OK"},
     };
     for (const TCase& c : cases) {
       TSeen seen;

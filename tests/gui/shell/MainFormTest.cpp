@@ -117,7 +117,7 @@ class MainFormTest : public QObject {
   // carried by the commands the driver has).
   static void ShowWorkModeTab(TSimWindow& stand) {
     QVERIFY(stand.ShowTab(TSectionId::WorkRegime));
-    QCOMPARE(Act(stand.Window(), "actReadTab")->text(),
+    QCOMPARE(Act(stand.Window(), "actReadTab")->text().remove(QLatin1Char('&')),
              QStringLiteral("Считать данные закладки: Режим работы"));
   }
 
@@ -176,9 +176,12 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ConnectionFrame()->ListView()->CurrentConnection()->ConID, 1);
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
-    // What answered: the model, the factory number of the connection and the firmware version.
+    // What answered: the address it answered on, the model and firmware it reported, the factory
+    // number of the connection.
     const QString summary =
-        QStringLiteral("Ответил прибор: %1, заводской №880001, ВПО v06.40")
+        QStringLiteral(
+            "Ответил прибор по адресу 1: %1, ВПО v06.40 (по ответу прибора); заводской №880001 (по списку "
+            "подключений)")
             .arg(QString::fromStdString(CharsToString(stand.Commons()
                                                           .Parameters()
                                                           .Drivers()
@@ -188,7 +191,7 @@ class MainFormTest : public QObject {
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно: №880001, v06.40"));
     QCOMPARE(window->ResultLabel()->toolTip(), summary);
     QCOMPARE(window->StatusPanel(1)->text(),
-             Q(DeviceTypeFullName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
+             Q(DeviceTypeShortName(dtTarvik880)) + QStringLiteral(" №880001 @1"));
     const QStringList expected = {
         QStringLiteral("    Старт процесса обмена данными с прибором."),
         QStringLiteral("Канал доступа  открыт."),
@@ -480,22 +483,18 @@ class MainFormTest : public QObject {
     // Opening the file brings back what was saved.
     const uint8_t saved = workRegime[0];
     workRegime[0] = static_cast<uint8_t>(saved + 1);
+    // The storage now differs from the file: the window asks about the changes first, is told not
+    // to save them, and then asks nothing more (that answer stands for replacing them).
     QStringList asked;
+    AnswerMessage(mrNo, &asked);
     TModalSeam::SetNextHandler([&](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
     });
-    AnswerMessage(mrYes, &asked);
-    // The storage now differs from the file: the window asks about the changes too, and is told not
-    // to save them.
-    QStringList unsaved;
-    AnswerMessage(mrNo, &unsaved);
     window->OpenFile();
     QCOMPARE(
         asked,
-        QStringList{
-            QStringLiteral("Заменить набор данных \"Все параметры\" данными из файла \"%1\"?").arg(path)});
-    QCOMPARE(unsaved.size(), 1);
+        QStringList{QStringLiteral("Конфигурация изменена и не сохранена в файл.\r\nСохранить изменения?")});
     QCOMPARE(workRegime[0], saved);
     QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был открыт файл: ")));
     QVERIFY(LogTexts(window->WorkLog()).contains(QStringLiteral("Файл открыт")));
@@ -823,17 +822,22 @@ class MainFormTest : public QObject {
     QCOMPARE(window->CurrentSectionFrame()->GetSectionName(), QStringLiteral("Системные"));
     QVERIFY(window->CurrentTabFrame() != nullptr);
     const QString tab = window->CurrentTabFrame()->GetSectionName();
-    QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки: ") + tab);
-    QCOMPARE(Act(*window, "actWriteSection")->text(), QStringLiteral("Записать данные секции: Системные"));
-    QCOMPARE(Act(*window, "actReadChapter")->text(), QStringLiteral("Считать данные раздела: Конфигурация"));
-    QCOMPARE(window->ReadButton()->toolTip(), Act(*window, "actReadTab")->text() + QStringLiteral(" (F5)"));
+    QCOMPARE(Act(*window, "actReadTab")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Считать данные закладки: ") + tab);
+    QCOMPARE(Act(*window, "actWriteSection")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Записать данные секции: Системные"));
+    QCOMPARE(Act(*window, "actReadChapter")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Считать данные раздела: Конфигурация"));
+    QCOMPARE(window->ReadButton()->toolTip(),
+             Act(*window, "actReadTab")->text().remove(QLatin1Char('&')) + QStringLiteral(" (F5)"));
     QVERIFY(window->ReadButton()->isEnabled());
     // A plain section has no tab.
     window->SectionsMap()->ChapterPages(1)->setCurrentIndex(3);
     QCOMPARE(window->CurrentSectionFrame()->GetSectionName(), QStringLiteral("Мониторинг"));
     QVERIFY(window->CurrentTabFrame() == nullptr);
     QVERIFY(!Act(*window, "actReadTab")->isVisible());
-    QCOMPARE(Act(*window, "actReadTab")->text(), QStringLiteral("Считать данные закладки"));
+    QCOMPARE(Act(*window, "actReadTab")->text().remove(QLatin1Char('&')),
+             QStringLiteral("Считать данные закладки"));
     QCOMPARE(window->WriteButton()->toolTip(), QStringLiteral("Записать данные секции: Мониторинг (F9)"));
     window->SelectChapter(6);
     QVERIFY(window->CurrentSectionFrame() == nullptr);
@@ -1251,7 +1255,10 @@ class MainFormTest : public QObject {
     QMenu* chapters = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuChapters"));
     chapters->popup(window->mapToGlobal(QPoint(10, 10)));
     QVERIFY(QTest::qWaitForWindowExposed(chapters));
-    QAction* workLog = chapters->actions().last();
+    QAction* workLog = nullptr;
+    for (QAction* item : chapters->actions())
+      if (item->text().remove(QLatin1Char('&')) == QStringLiteral("Протокол работы")) workLog = item;
+    QVERIFY(workLog);
     const QChar key = QChar(QKeySequence::mnemonic(workLog->text())[0].key() & 0xffff).toLower();
     TypeText(chapters, QString(key));
     QTRY_COMPARE(window->CurrentChapter(), 6);
@@ -1260,6 +1267,14 @@ class MainFormTest : public QObject {
     window->SelectChapter(1);
     QVERIFY(stand.ShowTab(TSectionId::WorkRegime));
     QStringList said;
+    AnswerMessage(mrOk, &said);
+    QTest::keyClick(window, Qt::Key_F5);
+    QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});
+    // The menu bar keeps the focus after its menus were used from the keyboard (Alt, arrows,
+    // Enter) with nothing focused before: F5 still reads.
+    window->menuBar()->setFocus(Qt::MenuBarFocusReason);
+    QTRY_VERIFY(window->menuBar()->hasFocus());
+    said.clear();
     AnswerMessage(mrOk, &said);
     QTest::keyClick(window, Qt::Key_F5);
     QCOMPARE(said, QStringList{QStringLiteral("Таблица подключений пуста")});

@@ -23,6 +23,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sections/impulseio/ImpulseQuantityForm.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 
@@ -95,11 +96,11 @@ TConfigImpulseIOTelealarmFrame::TConfigImpulseIOTelealarmFrame(TParameters* para
     quantityForm->addRow(QStringLiteral("Параметр"), row);
     edModule = new QLineEdit(gbCondition);
     edModule->setObjectName(QStringLiteral("edModule"));
-    edModule->setReadOnly(true);
+    LookReadOnly(edModule);
     quantityForm->addRow(QStringLiteral("Модуль"), edModule);
     edPhase = new QLineEdit(gbCondition);
     edPhase->setObjectName(QStringLiteral("edPhase"));
-    edPhase->setReadOnly(true);
+    LookReadOnly(edPhase);
     quantityForm->addRow(QStringLiteral("Фаза"), edPhase);
   }
   auto* statesForm = new QFormLayout;

@@ -7,6 +7,7 @@
 
 #include "core/common/Decimal.h"
 #include "core/params/ParameterIndexes.h"
+#include "core/presentation/Presentation.h"
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/DataMeasuringIntervalSelectorFrame.h"
@@ -34,7 +35,10 @@ TConfigMeterConstantFrame::TConfigMeterConstantFrame(TParameters* parameters, QW
   auto* form = new QFormLayout(panel);
   form->setContentsMargins(0, 0, 0, 0);
   form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-  form->addRow(QString::fromUtf8(kConstantCaption), edMeterConstant);
+  // The unit as the presentation names it, beside the value like the profiles' minutes.
+  form->addRow(QString::fromUtf8(kConstantCaption) + QStringLiteral(", ") +
+                   QStr(TPresentation(nullptr).Unit(pi::MeterConstant)),
+               edMeterConstant);
   form->addRow(QStringLiteral("Профиль А, мин"), selProfileA);
   form->addRow(QStringLiteral("Профиль B, мин"), selProfileB);
 }

@@ -23,6 +23,7 @@
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/system/ConfigWorkRegimeFrame.h"
+#include "gui/services/FieldLooks.h"
 
 namespace {
 
@@ -32,17 +33,8 @@ constexpr int kVersionIndexes[TConfigDeviceInfoFrame::VersionCount] = {
 const char* const kPhaseNames[TConfigDeviceInfoFrame::PhaseCount] = {"Фаза А", "Фаза В", "Фаза С"};
 const QColor kFixedColor(212, 208, 200);
 
-// A field the user cannot change looks it: the window's colour instead of the white of an entry.
-void LookReadOnly(QWidget* widget) {
-  QPalette palette = widget->palette();
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-    palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
-  widget->setPalette(palette);
-}
-
 QLineEdit* NewReadOnlyEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
-  edit->setReadOnly(true);
   LookReadOnly(edit);
   return edit;
 }

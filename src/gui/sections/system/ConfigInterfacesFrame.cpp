@@ -18,6 +18,7 @@
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
+#include "gui/services/FieldLooks.h"
 
 namespace {
 
@@ -146,6 +147,8 @@ TConfigInterfacesFrame::TConfigInterfacesFrame(TParameters* parameters, QWidget*
     };
     edit(edLogin, "edLogin", "Логин", 8);
     edit(edPassword, "edPassword", "Пароль", 8);
+    // The line's password is a secret like the meter's: shown only when asked for.
+    HideAsPassword(edPassword);
     edit(edModemInit, "edModemInit", "Команды инициализации модема", 63);
     edit(edModemInitAdd, "edModemInitAdd", "Команды дополнительной инициализации", 63);
     edit(edPhoneNumber, "edPhoneNumber", "Телефонный номер", 15);

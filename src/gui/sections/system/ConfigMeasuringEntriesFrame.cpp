@@ -20,6 +20,7 @@
 #include "gui/ix/TextCanvas.h"
 #include "gui/ix/TypedList.h"
 #include "gui/sectionkit/CodeBox.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 
 namespace {
@@ -102,7 +103,7 @@ TConfigMeasuringEntriesFrame::TConfigMeasuringEntriesFrame(TParameters* paramete
   current->setObjectName(QStringLiteral("gbCurrent"));
   edCurrentInput = new QLineEdit(current);
   edCurrentInput->setObjectName(QStringLiteral("edCurrentInput"));
-  edCurrentInput->setReadOnly(true);
+  LookReadOnly(edCurrentInput);
   edCurrentInput->setFixedWidth(kFieldWidth);
   cbCurrentRatio = NewRatioList(current, "cbCurrentRatio", CurrentRatios());
   cbCurrentPhases = new QComboBox(current);

@@ -27,6 +27,7 @@
 #include "gui/sectionkit/CodeBox.h"
 #include "gui/sectionkit/IPAddressEdit.h"
 #include "gui/sectionkit/WriteGroup.h"
+#include "gui/services/FieldLooks.h"
 #include "gui/services/Messages.h"
 
 namespace {
@@ -57,7 +58,7 @@ QGroupBox* TransitionBox(const QString& caption, QRadioButton*& manual, QDateEdi
   date = NewDateEdit(box);
   automatic = new QRadioButton(QStringLiteral("Автоматически"), box);
   calculated = new QLineEdit(box);
-  calculated->setReadOnly(true);
+  LookReadOnly(calculated);
   grid->addWidget(manual, 0, 0);
   grid->addWidget(date, 0, 1);
   grid->addWidget(automatic, 1, 0);

@@ -1,8 +1,8 @@
-#include "core/channels/PollWait.h"
-
 #include <poll.h>
 
 #include <cerrno>
+
+#include "core/channels/PollWait.h"
 
 int PollWait(int fd, short events, int timeoutMs) {
   if (timeoutMs < 0) timeoutMs = -1;

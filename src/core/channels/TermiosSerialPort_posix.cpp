@@ -1,5 +1,3 @@
-#include "core/channels/TermiosSerialPort.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -9,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include "core/channels/PollWait.h"
+#include "core/channels/TermiosSerialPort.h"
 
 namespace {
 
@@ -74,21 +72,9 @@ speed_t SpeedOf(uint32_t baudRate) {
   }
 }
 
-std::mutex gFactoryMutex;
-TSerialPortFactory gFactory;
-
 }  // namespace
 
-std::unique_ptr<ISerialPort> NewSerialPort() {
-  std::lock_guard lock(gFactoryMutex);
-  if (gFactory) return gFactory();
-  return std::make_unique<TTermiosSerialPort>();
-}
-
-void SetSerialPortFactory(TSerialPortFactory factory) {
-  std::lock_guard lock(gFactoryMutex);
-  gFactory = std::move(factory);
-}
+std::unique_ptr<ISerialPort> NewSystemSerialPort() { return std::make_unique<TTermiosSerialPort>(); }
 
 std::string SerialPortPath(const std::string& portName) {
   if (portName.find('/') != std::string::npos) return portName;
