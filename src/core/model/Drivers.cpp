@@ -118,29 +118,25 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
 }
 
 bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore,
-                                     const std::set<int>& sentAsRead, std::string* refusal) {
+                                     const TParameterValues& sentAsRead, std::string* refusal) {
   beforeWrite_ = {};
   bool ok;
-  if (list == nullptr || sentAsRead.empty()) {
+  if (list == nullptr || sentAsRead.Empty()) {
     if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
     ok = VerifyBeforeWriting(list, refusal);
   } else {
     // Every control is taken (a control may serve several values); the values sent as read then
     // get back the bytes the read brought, whatever their controls make of them, and go unchecked.
-    TParametersList asRead;
-    for (TIndexedParameter* p : *list)
-      if (sentAsRead.count(p->Index)) asRead.Add(p);
-    const TParameterValues read = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
     if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
     TParametersList checked;
     for (TIndexedParameter* p : *list) {
-      const std::vector<uint8_t>* before = read.Find(p->Index);
-      if (before == nullptr) {
+      const std::vector<uint8_t>* read = sentAsRead.Find(p->Index);
+      if (read == nullptr) {
         checked.Add(p);
         continue;
       }
       const std::span<uint8_t> bytes = drivers_->WorkingStorage()->ElementAt(p->Index)->Bytes();
-      std::copy_n(before->begin(), std::min(before->size(), bytes.size()), bytes.begin());
+      std::copy_n(read->begin(), std::min(read->size(), bytes.size()), bytes.begin());
     }
     ok = VerifyBeforeWriting(&checked, refusal);
   }

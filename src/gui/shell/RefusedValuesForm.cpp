@@ -141,3 +141,8 @@ void MarkRefused(QWidget* control, TFieldMark mark, const QString& why) {
 }
 
 bool MarkedRefused(const QWidget* control, TFieldMark mark) { return HasFieldMark(control, mark); }
+
+bool MarkedAndUnchanged(const QWidget* control, TFieldMark mark) {
+  return HasFieldMark(control, mark) &&
+         Shown(control) == control->property(ValueBeforeProperty(mark).constData()).toString();
+}
