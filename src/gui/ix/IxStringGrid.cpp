@@ -217,7 +217,7 @@ QRect TCustomIxStringGrid::UnionRect(int col, int row) const {
   }
   QRect rect = VirtualCellRect(col, row);
   for (int c = col + 1; c <= std::min(col + cell.AftersInCols, ColCount() - 1); ++c)
-    rect.setRight(rect.right() + GridLineWidth + ColWidths(c));
+    rect.setRight(rect.right() + GridLineWidth + ShownColWidth(c));
   for (int r = row + 1; r <= std::min(row + cell.AftersInRows, RowCount() - 1); ++r)
     rect.setBottom(rect.bottom() + GridLineWidth + RowHeights(r));
   return rect;

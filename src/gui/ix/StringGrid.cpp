@@ -24,6 +24,7 @@ void TStringGrid::Resize(int cols, int rows) {
   colCount_ = std::max(0, cols);
   rowCount_ = std::max(0, rows);
   colWidths_.resize(colCount_, defaultColWidth_);
+  FitColumns();
   rowHeights_.resize(rowCount_, defaultRowHeight_);
   cells_.resize(rowCount_);
   for (auto& row : cells_) row.resize(colCount_);
@@ -81,6 +82,7 @@ void TStringGrid::SetFixedRows(int count) {
 void TStringGrid::SetDefaultColWidth(int width) {
   defaultColWidth_ = width;
   std::fill(colWidths_.begin(), colWidths_.end(), width);
+  FitColumns();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -94,6 +96,7 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 
 void TStringGrid::SetColWidths(int col, int width) {
   colWidths_.at(col) = std::max(0, width);
+  FitColumns();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -135,9 +138,46 @@ void TStringGrid::SetDefaultDrawing(bool on) {
 
 // Geometry -----------------------------------------------------------------------------------
 
+void TStringGrid::FitColumns() {
+  shownWidths_ = colWidths_;
+  int total = 0, weight = 0;
+  for (int w : colWidths_) {
+    total += w + GridLineWidth;
+    weight += w;
+  }
+  // A grid wider than its columns shares the room out among them in proportion, so that a wide
+  // window widens the columns instead of leaving an empty band on the right.
+  const int room = viewport()->width() - total;
+  if (room <= 0 || weight <= 0) return;
+  // Each column's share ends where its set widths so far end, rounded: the shares add up to the room.
+  long long before = 0;
+  int given = 0;
+  for (size_t c = 0; c < shownWidths_.size(); ++c) {
+    before += colWidths_[c];  // a hidden column (0) stays hidden
+    const int upTo = static_cast<int>((room * before + weight / 2) / weight);
+    shownWidths_[c] += upTo - given;
+    given = upTo;
+  }
+}
+
+void TStringGrid::SetShownColWidth(int col, int width) {
+  // The set width the grid shows as `width` once it shares out the room again: the other columns
+  // keep their proportions and fill what is left.
+  int others = 0, lines = 0;
+  for (size_t c = 0; c < colWidths_.size(); ++c) {
+    lines += GridLineWidth;
+    if (static_cast<int>(c) != col) others += colWidths_[c];
+  }
+  const int room = viewport()->width() - lines;
+  int set = width;
+  if (others > 0 && width + others < room && width < room)
+    set = static_cast<int>(static_cast<long long>(width) * others / (room - width));
+  SetColWidths(col, std::max(1, set));
+}
+
 int TStringGrid::FixedWidth() const {
   int w = 0;
-  for (int c = 0; c < fixedCols_; ++c) w += colWidths_[c] + GridLineWidth;
+  for (int c = 0; c < fixedCols_; ++c) w += shownWidths_[c] + GridLineWidth;
   return w;
 }
 
@@ -151,10 +191,10 @@ int TStringGrid::MaxLeftCol() const {
   if (colCount_ <= fixedCols_) return fixedCols_;
   const int avail = viewport()->width() - FixedWidth();
   int left = colCount_ - 1;
-  int used = colWidths_[left] + GridLineWidth;
-  while (left - 1 >= fixedCols_ && used + colWidths_[left - 1] + GridLineWidth <= avail) {
+  int used = shownWidths_[left] + GridLineWidth;
+  while (left - 1 >= fixedCols_ && used + shownWidths_[left - 1] + GridLineWidth <= avail) {
     --left;
-    used += colWidths_[left] + GridLineWidth;
+    used += shownWidths_[left] + GridLineWidth;
   }
   return left;
 }
@@ -186,9 +226,9 @@ QRect TStringGrid::VirtualCellRect(int col, int row) const {
     }
     return p;
   };
-  const int x = position(col, fixedCols_, leftCol_, colWidths_, FixedWidth());
+  const int x = position(col, fixedCols_, leftCol_, shownWidths_, FixedWidth());
   const int y = position(row, fixedRows_, topRow_, rowHeights_, FixedHeight());
-  return QRect(x, y, colWidths_[col], rowHeights_[row]);
+  return QRect(x, y, shownWidths_[col], rowHeights_[row]);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const {
@@ -213,7 +253,7 @@ bool TStringGrid::MouseToCell(const QPoint& pos, int& col, int& row) const {
     return -1;
   };
   if (pos.x() < 0 || pos.y() < 0) return false;
-  col = find(pos.x(), colCount_, fixedCols_, leftCol_, colWidths_);
+  col = find(pos.x(), colCount_, fixedCols_, leftCol_, shownWidths_);
   row = find(pos.y(), rowCount_, fixedRows_, topRow_, rowHeights_);
   return col >= 0 && row >= 0;
 }
@@ -265,6 +305,7 @@ void TStringGrid::SetTopRow(int row) {
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  FitColumns();
   UpdateScrollBars();
 }
 
@@ -456,7 +497,7 @@ int TStringGrid::SizingColumnAt(const QPoint& pos) const {
 void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (sizingCol_ >= 0) {
-    SetColWidths(sizingCol_, std::max(4, sizingStartWidth_ + pos.x() - sizingStartX_));
+    SetShownColWidth(sizingCol_, std::max(4, sizingStartWidth_ + pos.x() - sizingStartX_));
     return;
   }
   if (options_ & goColSizing)
@@ -476,7 +517,7 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     if (sizing >= 0) {
       sizingCol_ = sizing;
       sizingStartX_ = event->position().toPoint().x();
-      sizingStartWidth_ = colWidths_[sizing];
+      sizingStartWidth_ = shownWidths_[sizing];
       return;
     }
   }

@@ -52,8 +52,11 @@ class TStringGrid : public QAbstractScrollArea {
   void SetDefaultColWidth(int width);  // every column
   int DefaultRowHeight() const { return defaultRowHeight_; }
   void SetDefaultRowHeight(int height);  // every row
+  // The widths the owner (or the user's drag) set; a grid wider than their sum shows its columns
+  // wider, each in proportion to its set width (ShownColWidth).
   int ColWidths(int col) const { return colWidths_.at(col); }
   void SetColWidths(int col, int width);
+  int ShownColWidth(int col) const { return shownWidths_.at(col); }
   int RowHeights(int row) const { return rowHeights_.at(row); }
   void SetRowHeights(int row, int height);
   static constexpr int GridLineWidth = 1;
@@ -145,10 +148,14 @@ class TStringGrid : public QAbstractScrollArea {
   void DefaultDraw(QPainter& painter, int col, int row, const QRect& rect, uint32_t state);
   // The column whose right border is under the point in a fixed row (goColSizing); -1 if none.
   int SizingColumnAt(const QPoint& viewportPos) const;
+  // Shares the room right of the set widths out among the columns.
+  void FitColumns();
+  // Sets a column's width so that it shows `width` pixels wide (used by the user's drag).
+  void SetShownColWidth(int col, int width);
 
   int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
   int defaultColWidth_ = 64, defaultRowHeight_ = 24;
-  std::vector<int> colWidths_, rowHeights_;
+  std::vector<int> colWidths_, shownWidths_, rowHeights_;
   std::vector<std::vector<QString>> cells_;  // [row][col]
   uint32_t options_ = 0;
   bool defaultDrawing_ = true;

@@ -205,22 +205,29 @@ class ConnectionListViewTest : public QObject {
     QCOMPARE(view.Grid()->ColWidths(1), 111);
     QCOMPARE(view.Grid()->ColWidths(4), 222);
     // A column is widened by dragging its border in the header; the status column stays hidden.
+    // The grid is wider than its columns: they show wider, and the drag widens the one shown by as
+    // much as the mouse moved.
     view.resize(900, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QWidget* header = view.Grid()->viewport();
     const int border = view.Grid()->CellRect(2, 0).right() + 1;
+    const int shown = view.Grid()->ShownColWidth(2);
+    QVERIFY(shown > 70);
     QTest::mousePress(header, Qt::LeftButton, {}, QPoint(border, 5));
     QTest::mouseMove(header, QPoint(border + 20, 5));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(border + 20, 5));
-    QCOMPARE(view.Grid()->ColWidths(2), 90);
+    QVERIFY2(qAbs(view.Grid()->ShownColWidth(2) - (shown + 20)) <= 1,
+             qPrintable(QString::number(view.Grid()->ShownColWidth(2))));
+    const int set = view.Grid()->ColWidths(2);
+    QVERIFY(set > 70);
     QTest::mousePress(header, Qt::LeftButton, {}, QPoint(1, 5));
     QTest::mouseMove(header, QPoint(40, 5));
     QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(40, 5));
     QCOMPARE(view.Grid()->ColWidths(0), 0);
     view.StoreUIParams();
     QCOMPARE(list.UIParams.ConnectionGridParams.StatusColWidth, 0);
-    QCOMPARE(list.UIParams.ConnectionGridParams.DevProtocolColWidth, 90);
+    QCOMPARE(list.UIParams.ConnectionGridParams.DevProtocolColWidth, set);
   }
 
   // On first start (the list's widths as they come) the columns fit what they show: the longest

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -309,6 +311,48 @@ class IxControlsTest : public QObject {
     QCOMPARE(QColor(image.pixel(visiblePart.center().x(), visiblePart.top() + 2)), QColor(10, 200, 10));
     // The fixed column is never painted over.
     QVERIFY(QColor(image.pixel(5, visiblePart.top() + 2)) != QColor(10, 200, 10));
+  }
+
+  // A grid wider than its columns shows them wider, each in proportion to the width set (a hidden
+  // one stays hidden), and keeps the widths set for whoever stores them; a drag on a header border
+  // gives the column the width dragged to, the others sharing the rest; a narrow grid scrolls.
+  void gridColumnsShareTheRoomOfAWideGrid() {
+    TStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(3);
+    grid.SetOptions(goColSizing);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int widths[] = {50, 0, 100, 150};
+    for (int c = 0; c < 4; ++c) grid.SetColWidths(c, widths[c]);
+    grid.resize(700, 120);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const int room = grid.viewport()->width() - 4 * TStringGrid::GridLineWidth;
+    QCOMPARE(grid.ShownColWidth(0) + grid.ShownColWidth(1) + grid.ShownColWidth(2) + grid.ShownColWidth(3),
+             room);
+    QCOMPARE(grid.ShownColWidth(1), 0);
+    QVERIFY(qAbs(grid.ShownColWidth(3) - 3 * grid.ShownColWidth(0)) <= 3);
+    QVERIFY(qAbs(grid.ShownColWidth(2) - 2 * grid.ShownColWidth(0)) <= 2);
+    QCOMPARE(grid.ColWidths(3), 150);
+    QCOMPARE(grid.VirtualCellRect(3, 0).right() + TStringGrid::GridLineWidth, grid.viewport()->width() - 1);
+
+    // Drag the right border of column 2 to 100 pixels from its left.
+    const QRect cell = grid.CellRect(2, 0);
+    const QPoint from(cell.right() + 1, cell.center().y());
+    const QPoint to(cell.left() + 100, from.y());
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, grid.viewport()->mapToGlobal(to), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to);
+    QVERIFY2(qAbs(grid.ShownColWidth(2) - 100) <= 3, qPrintable(QString::number(grid.ShownColWidth(2))));
+    QCOMPARE(grid.ShownColWidth(0) + grid.ShownColWidth(2) + grid.ShownColWidth(3), room);
+    QVERIFY(qAbs(grid.ShownColWidth(3) - 3 * grid.ShownColWidth(0)) <= 3);
+
+    grid.resize(200, 120);
+    QApplication::processEvents();
+    for (int c = 0; c < 4; ++c) QCOMPARE(grid.ShownColWidth(c), grid.ColWidths(c));
   }
 
   void gridNavigatesAndEditsCells() {

@@ -66,7 +66,9 @@ TConfigPowerResetFrame::TConfigPowerResetFrame(TParameters* parameters, QWidget*
       grid->SetAboutCells(colName, 1 + q, fixed);
     }
     for (int r = 0; r < grid->RowCount(); ++r) height += grid->RowHeights(r) + TStringGrid::GridLineWidth;
-    grid->setFixedSize(width, height);
+    // Every row shows; the columns widen with the page.
+    grid->setMinimumWidth(width);
+    grid->setFixedHeight(height);
     // The flag as a check box in its cell.
     grid->OnDrawCell = [this, g](QPainter& painter, int col, int row, const QRect& rect, uint32_t) {
       if (col != colReset || row < 1) return;
@@ -78,10 +80,11 @@ TConfigPowerResetFrame::TConfigPowerResetFrame(TParameters* parameters, QWidget*
     connect(grid, &TStringGrid::CellClicked, this,
             [this, g](int col, int row, Qt::MouseButton button) { CellClicked(g, col, row, button); });
     layout->addWidget(caption, 1 + 2 * (g % 2), g / 2);
-    layout->addWidget(grid, 2 + 2 * (g % 2), g / 2, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(grid, 2 + 2 * (g % 2), g / 2);
   }
   layout->setRowStretch(5, 1);
-  layout->setColumnStretch(2, 1);
+  layout->setColumnStretch(0, 1);
+  layout->setColumnStretch(1, 1);
 
   pmResets = new QMenu(this);
   pmResets->setObjectName(QStringLiteral("pmResets"));

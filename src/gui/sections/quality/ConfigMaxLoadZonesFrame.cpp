@@ -34,8 +34,10 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   lvZones->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Начало"), QStringLiteral("Окончание")});
   lvZones->header()->setSectionsClickable(false);
   lvZones->setColumnWidth(0, 40);
-  lvZones->setColumnWidth(1, 90);
-  lvZones->setFixedWidth(260);
+  // The times share what the page gives the list.
+  lvZones->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  lvZones->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  lvZones->setMinimumWidth(260);
   connect(lvZones, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
 
   struct {
@@ -73,6 +75,7 @@ TConfigMaxLoadZonesFrame::TConfigMaxLoadZonesFrame(TParameters* parameters, QWid
   layout->addWidget(lvZones, 1, 0);
   layout->addLayout(column, 1, 1);
   layout->addWidget(lblUnrounded, 1, 2, Qt::AlignTop);
+  layout->setColumnStretch(0, 1);
   layout->setColumnStretch(2, 1);
   layout->setRowStretch(1, 1);
   ShowZones();

@@ -224,17 +224,14 @@ void TConfigInterfacesFrame::ShowFraming(TPortPanel& p, bool used) {
       {p.Parity, ports::Parities(), ports::ParityByte},
       {p.StopBits, ports::StopBits(), ports::StopBitsByte}};
   p.FramingShown = false;
+  // A protocol without framing still leaves the meter holding one: it is shown (the fields are
+  // closed then), and the hint says the protocol does not use it.
+  const QString hint = used ? QString()
+                            : QString::fromUtf8(ports::FramingNotUsed) +
+                                  QStringLiteral(" протоколом; показано то, что хранится в приборе");
   for (const auto& [box, list, byte] : fields) {
-    if (used) {
-      FillCodeBox(box, list, p.Framing[static_cast<size_t>(byte)]);
-      box->setToolTip(QString());
-    } else {
-      const QSignalBlocker quiet(box);
-      box->clear();
-      box->addItem(QString::fromUtf8(ports::FramingNotUsed));
-      // The narrow list may cut the text off; its hint says it whole.
-      box->setToolTip(QString::fromUtf8(ports::FramingNotUsed));
-    }
+    FillCodeBox(box, list, p.Framing[static_cast<size_t>(byte)]);
+    box->setToolTip(hint);
   }
   p.FramingShown = used;
 }

@@ -32,8 +32,8 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
     QComboBox* Parity = nullptr;
     QComboBox* StopBits = nullptr;
     std::array<uint8_t, 5> Record{};
-    // The additional record: the framing as read or chosen, kept while the protocol does not use
-    // it (the fields then say "не используется").
+    // The additional record: the framing as read or chosen, kept (and shown in the closed fields)
+    // while the protocol does not use it.
     std::array<uint8_t, 3> Framing{8, 0, 1};
     bool FramingShown = true;
   };
@@ -74,7 +74,7 @@ class TConfigInterfacesFrame : public TConfigAncestorSeparateFrame {
   // Enables the framing fields for the chosen protocol; `reset` (a protocol the user chose) puts
   // 8, none, 1 into a framing the protocol does not use.
   void UpdateFraming(TPortPanel& panel, bool reset);
-  // The kept framing in the fields, or "не используется" in each.
+  // The kept framing in the fields; when not used, their hint says so.
   void ShowFraming(TPortPanel& panel, bool used);
 
   std::array<TPortPanel, PanelCount> panels_;

@@ -106,14 +106,15 @@ class InterfacesSimTest : public QObject {
     Choose(rs232.StopBits, 2);
     Choose(rs232.Baud, 11);
     Choose(rs232.Equipment, 2);
-    // The native protocol closes them again: not used, and 8, none, 1 goes to the meter.
+    // The native protocol closes them again: not used, and 8, none, 1 is shown and goes to the meter.
     Choose(rs485.Protocol, 2);
     Choose(rs485.Parity, 2);
     Choose(rs485.DataBits, 7);
     Choose(rs485.Protocol, 1);
     QVERIFY(!rs485.Parity->isEnabled());
-    QCOMPARE(rs485.Parity->currentText(), QStringLiteral("не используется"));
-    QCOMPARE(rs485.DataBits->currentText(), QStringLiteral("не используется"));
+    QCOMPARE(rs485.Parity->currentText(), QStringLiteral("Нет"));
+    QCOMPARE(rs485.DataBits->currentText(), QStringLiteral("8"));
+    QVERIFY(rs485.Parity->toolTip().startsWith(QStringLiteral("не используется")));
     // The IEC-101 link on RS-485 (2) keeps its own framing.
     TConfigInterfacesFrame::TPortPanel& second = section->Panel(2);
     Choose(second.Protocol, 3);
@@ -172,7 +173,7 @@ class InterfacesSimTest : public QObject {
     QVERIFY(section);
     const size_t before = sim_->Log().Records().size();
     QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
-    QCOMPARE(section->Panel(3).Parity->currentText(), QStringLiteral("не используется"));
+    QCOMPARE(section->Panel(3).Parity->currentText(), QStringLiteral("Чёт"));
     QVERIFY(!section->Panel(3).Parity->isEnabled());
     section->gbEthernet->setChecked(true);
     section->gbOrbis->setChecked(true);
@@ -187,22 +188,21 @@ class InterfacesSimTest : public QObject {
   }
 
   // A port whose protocol uses no framing (the odd contents' RS-232 on the native protocol with 7 data
-  // bits, odd parity, 2 stop bits): the fields say so and the framing goes back as read; a protocol
-  // with framing shows what the meter holds; one without it chosen by the user sets 8, none, 1.
+  // bits, odd parity, 2 stop bits): the closed fields show what the meter holds, their hint says it
+  // is not used, and the framing goes back as read; a protocol with framing opens them; one without
+  // it chosen by the user sets 8, none, 1.
   void framingOfAPortWithoutIt_data() {
     QTest::addColumn<QList<int>>("protocols");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("protocolByte");
     QTest::addColumn<QList<int>>("framing");
-    const QString unused = QStringLiteral("не используется");
-    QTest::newRow("untouched") << QList<int>{} << QStringList{unused, unused, unused} << 1
-                               << QList<int>{7, 2, 2};
+    QTest::newRow("untouched") << QList<int>{} << QStringList{"7", "Нечет", "2"} << 1 << QList<int>{7, 2, 2};
     QTest::newRow("MODBUS") << QList<int>{6} << QStringList{"7", "Нечет", "2"} << 6 << QList<int>{7, 2, 2};
     QTest::newRow("IEC-101 then MODBUS")
         << QList<int>{2, 6} << QStringList{"7", "Нечет", "2"} << 6 << QList<int>{7, 2, 2};
-    QTest::newRow("MODBUS and back") << QList<int>{6, 1} << QStringList{unused, unused, unused} << 1
+    QTest::newRow("MODBUS and back") << QList<int>{6, 1} << QStringList{"8", "Нет", "1"} << 1
                                      << QList<int>{8, 0, 1};
-    QTest::newRow("PPP") << QList<int>{7} << QStringList{unused, unused, unused} << 7 << QList<int>{8, 0, 1};
+    QTest::newRow("PPP") << QList<int>{7} << QStringList{"8", "Нет", "1"} << 7 << QList<int>{8, 0, 1};
   }
 
   void framingOfAPortWithoutIt() {
@@ -222,6 +222,8 @@ class InterfacesSimTest : public QObject {
                           rs232.StopBits->currentText()}),
              shown);
     QCOMPARE(rs232.Parity->isEnabled(), ports::FramingEditable(protocolByte));
+    QCOMPARE(rs232.Parity->toolTip().startsWith(QStringLiteral("не используется")),
+             !ports::FramingUsed(protocolByte));
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     TDevByteArray portsWritten = ports, addWritten = add;
     portsWritten[14] = static_cast<uint8_t>(protocolByte);
