@@ -57,6 +57,12 @@ if(KONFIG_SANITIZE)
     target_compile_options(konfig_options INTERFACE -fno-sanitize-recover=all)
   endif()
   target_link_options(konfig_options INTERFACE -fsanitize=${KONFIG_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's flow analysis over the sanitizers' instrumentation at -O1 takes values for unset that are
+    # set (a call through a table of member functions, std::function inside <regex>); the plain
+    # build, which compiles the same sources, keeps the warning.
+    target_compile_options(konfig_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 if(KONFIG_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
