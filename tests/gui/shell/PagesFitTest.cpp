@@ -15,7 +15,6 @@
 #include "gui/ix/IxStringGrid.h"
 #include "gui/ix/TextCanvas.h"
 #include "gui/sections/SectionsMap.h"
-#include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 #include "gui/shell/MainForm.h"
 #include "tests/gui/support/CutTexts.h"
@@ -144,7 +143,6 @@ class PagesFitTest : public QObject {
       if (TIxPageControl* pages = window.SectionsMap()->ChapterPages(chapter)) walk.Walk(pages, title);
     }
     QVERIFY2(walk.Cut().isEmpty(), qPrintable(QStringLiteral("\n") + walk.Cut().join(QLatin1Char('\n'))));
-    if (window.HasUnsavedChanges()) TModalSeam::SetNextAnswer(mrNo);
   }
 };
 
