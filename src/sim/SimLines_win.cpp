@@ -3,18 +3,10 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include "core/channels/SocketsStartup.h"
 #include "sim/SimLines.h"
 
 namespace {
-
-// Windows Sockets is started once for the process and stays until it ends.
-bool SocketsStarted() {
-  static const bool started = [] {
-    WSADATA data{};
-    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  return started;
-}
 
 SOCKET Sock(TSimHandle handle) { return static_cast<SOCKET>(handle); }
 

@@ -6,18 +6,10 @@
 #include <chrono>
 
 #include "core/channels/PollWait.h"
+#include "core/channels/SocketsStartup.h"
 #include "core/channels/TcpSocket.h"
 
 namespace {
-
-// Windows Sockets is started once for the process and stays until it ends.
-bool SocketsStarted() {
-  static const bool started = [] {
-    WSADATA data{};
-    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
-  }();
-  return started;
-}
 
 SOCKET Sock(intptr_t handle) { return static_cast<SOCKET>(handle); }
 

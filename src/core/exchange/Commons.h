@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 
 #include "core/common/Notifications.h"
 #include "core/common/Singleton.h"
@@ -15,6 +14,7 @@
 #include "core/exchange/RequestThread.h"
 #include "core/exchange/ThreadManager.h"
 #include "core/params/Parameters.h"
+#include "core/params/ValueComparison.h"
 
 // What an exchange does besides its direction.
 struct TExchangeMode {
@@ -26,10 +26,10 @@ struct TExchangeMode {
   // A write first reads every written block and the meter's clock: what the meter held before, for
   // the commissioning report (TDriversManager::BeforeWrite).
   bool ReadBefore = false;
-  // Parameters a write sends as the last read brought them, though their checks failed and no
-  // control shows them: the meter holds them already, and the controls' older values would replace
-  // them unasked.
-  std::set<int> SentAsRead;
+  // Parameters a write sends with these bytes, as the last read brought them, though their checks
+  // failed: the meter holds them already, and what their controls make of them would replace them
+  // unasked.
+  TParameterValues SentAsRead;
   // Called on the exchange thread once, right before the run's first write is sent (after the
   // version check and the reads that come first): a warning to put in the work log first, or none.
   std::function<std::string()> BeforeFirstWrite;

@@ -10,7 +10,6 @@
 // before; the job adds the counts of a write checked by reading back to the work log, and its end.
 #include <atomic>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -47,9 +46,9 @@ class TMeterJob {
     bool ReadBack = false;
     // What the meter is, its clock and every written block are read first, for the report.
     bool ReadBefore = false;
-    // Sent as the working storage holds them, neither taken from the controls nor checked: what
-    // the last read brought but its checks refused.
-    std::set<int> SentAsRead;
+    // Sent with these bytes, whatever the controls make of them, and unchecked: what the last read
+    // brought but its checks refused, left untouched.
+    TParameterValues SentAsRead;
     // What the write's source holds (a file, the window's sections): what of it the write leaves
     // out is said, and why, in the work log and the result. None: not said.
     std::vector<int> Held;

@@ -1,5 +1,7 @@
 #include "core/model/Drivers.h"
 
+#include <algorithm>
+
 #include "core/common/Exceptions.h"
 #include "core/configfile/CustomDriverFile.h"
 #include "core/lum/CustomDriverCommands.h"
@@ -116,27 +118,25 @@ bool TDriversManager::PrepareReading(const TParametersList* list) {
 }
 
 bool TDriversManager::PrepareWriting(const TParametersList* list, bool readBack, bool readBefore,
-                                     const std::set<int>& sentAsRead, std::string* refusal) {
+                                     const TParameterValues& sentAsRead, std::string* refusal) {
   beforeWrite_ = {};
   bool ok;
-  if (list == nullptr || sentAsRead.empty()) {
+  if (list == nullptr || sentAsRead.Empty()) {
     if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
     ok = VerifyBeforeWriting(list, refusal);
   } else {
-    // Every control is taken, so that an edit counts; a value its control left as the read brought
-    // it goes unchecked.
-    TParametersList asRead;
-    for (TIndexedParameter* p : *list)
-      if (sentAsRead.count(p->Index)) asRead.Add(p);
-    const TParameterValues read = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
+    // Every control is taken (a control may serve several values); the values sent as read then
+    // get back the bytes the read brought, whatever their controls make of them, and go unchecked.
     if (drivers_->GUI()) drivers_->GUI()->GetValuesFromControls(list);
-    const TParameterValues taken = TParameterValues::Of(*drivers_->WorkingStorage(), asRead);
     TParametersList checked;
     for (TIndexedParameter* p : *list) {
-      const std::vector<uint8_t>* before = read.Find(p->Index);
-      const std::vector<uint8_t>* after = taken.Find(p->Index);
-      if (!sentAsRead.count(p->Index) || before == nullptr || after == nullptr || *before != *after)
+      const std::vector<uint8_t>* read = sentAsRead.Find(p->Index);
+      if (read == nullptr) {
         checked.Add(p);
+        continue;
+      }
+      const std::span<uint8_t> bytes = drivers_->WorkingStorage()->ElementAt(p->Index)->Bytes();
+      std::copy_n(read->begin(), std::min(read->size(), bytes.size()), bytes.begin());
     }
     ok = VerifyBeforeWriting(&checked, refusal);
   }

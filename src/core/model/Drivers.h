@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "core/common/Clock.h"
@@ -96,11 +95,11 @@ class TDriversManager : public TObject {
   bool PrepareReading(const TParametersList* list);
   // With `readBack` every written block is read back at the end of the run; with `readBefore` every
   // written block, and the meter's clock, is read first (what the meter held, for a report). The
-  // parameters in `sentAsRead` go as the working storage holds them, neither taken from the
-  // controls nor checked: what the last read brought but could not show. A failed check leaves its
-  // message in `refusal` too.
+  // parameters in `sentAsRead` go with the bytes given there, whatever their controls make of
+  // them, and unchecked: what the last read brought but its checks refused, left untouched. A
+  // failed check leaves its message in `refusal` too.
   bool PrepareWriting(const TParametersList* list, bool readBack = false, bool readBefore = false,
-                      const std::set<int>& sentAsRead = {}, std::string* refusal = nullptr);
+                      const TParameterValues& sentAsRead = {}, std::string* refusal = nullptr);
 
   // What the meter held before the last write that read first: the written parameters as the reads
   // before their writes brought them, and the meter's clock with the moment it was read.

@@ -55,7 +55,11 @@ int TakeSpinNumber(QSpinBox* spin) {
   return spin->value();
 }
 
-void PutDone(void* control) { ClearFieldMark(MarkedField(control), TFieldMark::Entry); }
+void PutDone(void* control) {
+  QWidget* field = MarkedField(control);
+  ClearFieldMark(field, TFieldMark::Entry);
+  ClearFieldMark(field, TFieldMark::ReadRefused);
+}
 
 std::string InvalidValueText(const QString& caption) {
   return Format("Значение параметра \"%s\" некорректно.", {caption.toStdString()});

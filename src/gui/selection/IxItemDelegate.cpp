@@ -20,8 +20,12 @@ void TIxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->save();
   painter->setFont(opt.font);
   const bool selected = opt.state & QStyle::State_Selected;
-  painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                    selected ? QPalette::HighlightedText : QPalette::Text));
+  // The colour group the style painted the selection in: a view in a window that is not the active
+  // one has its own (on Windows a pale one, on which the active group's white text is lost).
+  QPalette::ColorGroup group = QPalette::Disabled;
+  if (opt.state & QStyle::State_Enabled)
+    group = opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+  painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
   painter->setClipRect(textRect);
   TPainterTextCanvas canvas(*painter);
   TStringWithIndexesDraw draw;

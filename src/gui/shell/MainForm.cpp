@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
@@ -38,6 +39,7 @@
 #include "core/job/JobTexts.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
+#include "core/names/IndexMarkup.h"
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/presentation/ParameterSearch.h"
@@ -627,14 +629,15 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   const TJobResult& result = *ended;
   const bool intoProgram = result.Kind == TJobKind::Read || result.Kind == TJobKind::LinkCheck;
   if (intoProgram) {
+    // What the read brought but its checks did not pass, before the look at the controls below
+    // takes their older content over it.
+    ShowReadRefused(result.Brought, result.Refused);
     // A read into a configuration without edits leaves it without edits (what a read brought
     // stays unsaved all the same).
     if (!changes_->Modified()) {
       changes_->MarkClean();
       RefreshTitle();
     }
-    // What the read brought but its checks did not pass: kept for a save as the meter gave it.
-    unverified_ = std::unordered_set<int>(result.Refused.begin(), result.Refused.end());
   }
   // A read is a backup of the meter until a save takes it.
   if (result.Kind == TJobKind::Read && !result.Brought.empty()) {
@@ -812,6 +815,56 @@ void TMainForm::PresentRefused(const std::vector<TRefusedValue>& refused, const 
       }
   const int chosen = ChooseRefusedValue(refused, this);
   if (chosen >= 0) GoToParameter(refused[static_cast<size_t>(chosen)].Index);
+}
+
+void TMainForm::ShowReadRefused(const std::vector<int>& brought, const std::vector<int>& refused) {
+  const std::unordered_set<int> again(brought.begin(), brought.end());
+  TParameterValues kept;
+  for (int index : readRefused_.Indexes())
+    if (!again.count(index)) kept.Set(index, *readRefused_.Find(index));
+  TParametersList list;
+  for (int index : refused) list.Add(parameters_.Param(index));
+  const TParameterValues now = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), list);
+  for (int index : now.Indexes()) kept.Set(index, *now.Find(index));
+  readRefused_ = std::move(kept);
+  const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
+  if (gui == nullptr || refused.empty()) return;
+  parameters_.Drivers().GUI()->SetValuesIntoControls(&list);
+  // Each is marked, with its check's message where the checks still name one.
+  const QString refusal = QStringLiteral("Значение, считанное из прибора, не прошло проверку");
+  std::unordered_map<int, QString> why;
+  if (parameters_.Drivers().Verifier())
+    for (const TRefusedValue& value : RefusedBeforeWriting(*parameters_.Drivers().Verifier(), list))
+      for (int index : value.Members)
+        why.emplace(index, refusal + QStringLiteral(": ") + Q(IndexMarkupToUnicode(value.Message)));
+  for (int index : refused) {
+    const auto found = why.find(index);
+    MarkRefused(ControlOfParameter(*gui, index), TFieldMark::ReadRefused,
+                found != why.end() ? found->second : refusal + QLatin1Char('.'));
+  }
+}
+
+bool TMainForm::KeptAsRead(int index) const {
+  if (readRefused_.Find(index) == nullptr) return false;
+  const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
+  const QWidget* control = gui != nullptr ? ControlOfParameter(*gui, index) : nullptr;
+  return control == nullptr || MarkedAndUnchanged(control, TFieldMark::ReadRefused);
+}
+
+void TMainForm::PutKeptAsRead(const TParameterValues& kept) {
+  TCustomDriverStorage& working = *parameters_.Drivers().WorkingStorage();
+  for (int index : kept.Indexes()) {
+    const std::vector<uint8_t>& read = *kept.Find(index);
+    const std::span<uint8_t> bytes = working.ElementAt(index)->Bytes();
+    std::copy_n(read.begin(), std::min(read.size(), bytes.size()), bytes.begin());
+  }
+}
+
+TParameterValues TMainForm::KeptAsRead(const TParametersList& list) const {
+  TParameterValues kept;
+  for (const TIndexedParameter* p : list)
+    if (KeptAsRead(p->Index)) kept.Set(p->Index, *readRefused_.Find(p->Index));
+  return kept;
 }
 
 bool TMainForm::GoToParameter(int index) {

@@ -238,6 +238,17 @@ class TMainForm : public QMainWindow {
   // Shows the chapter and tabs that hold the parameter's control, focuses it and marks it until it
   // is changed; false when no control shows it.
   bool GoToParameter(int index);
+  // The values a read brought that its checks refused: kept aside as the meter gave them (with
+  // those of earlier reads that this one did not bring again), shown in their controls, each
+  // marked with why until the user changes it.
+  void ShowReadRefused(const std::vector<int>& brought, const std::vector<int>& refused);
+  // Whether the value goes back as the last read brought it: its checks refused it and the user
+  // has not changed its control since.
+  bool KeptAsRead(int index) const;
+  // The listed values that go back as the last read brought them, with those bytes.
+  TParameterValues KeptAsRead(const TParametersList& list) const;
+  // Puts those bytes back into the working storage, over whatever a look at the controls took.
+  void PutKeptAsRead(const TParameterValues& kept);
   // Shows the chapter and tabs that hold the parameter's control and focuses it; false when none
   // shows it.
   bool ShowParameter(int index);
@@ -297,8 +308,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TPendingComparison> comparison_;
   // The job on the meter under way, from its start until the window has taken in its end.
   std::unique_ptr<TMeterJob> job_;
-  // What the last read brought that its checks refused: a save keeps these as the meter gave them.
-  std::unordered_set<int> unverified_;
+  // What the last read brought that its checks refused, as the meter gave it: while its control is
+  // untouched, a write sends it and a save keeps it so.
+  TParameterValues readRefused_;
   // The report of the last write.
   std::unique_ptr<TCommissioningReport> lastReport_;
   // What the last checks before a write or a save were run over.

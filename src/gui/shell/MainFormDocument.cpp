@@ -41,6 +41,7 @@ QString TMainForm::UntitledFileName() {
 void TMainForm::FillFactoryConfigurationIntoControls() {
   TCustomDriverStorage& working = *parameters_.Drivers().WorkingStorage();
   FillFactoryConfiguration(working);
+  readRefused_ = {};
   TParametersList all;
   for (int i = 0; i < ParameterCount; ++i) all.Add(parameters_.Param(i));
   parameters_.Drivers().GUI()->SetValuesIntoControls(&all);

@@ -151,12 +151,12 @@ bool TMainForm::StartWrite(
   TMeterJob::TWriteOptions options;
   options.ReadBack = ini.ReadReadBack();
   options.ReadBefore = ini.ReadReadBeforeWrite();
-  // What the last read brought but its checks did not pass goes back as the meter gave it: the
-  // controls still show what they held before that read.
-  options.SentAsRead.insert(unverified_.begin(), unverified_.end());
+  // What the last read brought but its checks did not pass goes back as the meter gave it while
+  // its control, which shows it marked, is untouched; a changed one is checked as usual.
+  options.SentAsRead = KeptAsRead(list);
   checkedBeforeWrite_ = std::make_unique<TParametersList>();
   for (TIndexedParameter* p : list)
-    if (!options.SentAsRead.count(p->Index)) checkedBeforeWrite_->Add(p);
+    if (options.SentAsRead.Find(p->Index) == nullptr) checkedBeforeWrite_->Add(p);
   return StartJob(
       [&](TMeterJob& job, const TccnConnection& connection) { return start(job, connection, options); });
 }
@@ -206,6 +206,7 @@ void TMainForm::BeginComparison(const TParametersList& compared, const QString& 
   }
   // The program's values are those in the controls; the checks come with the write.
   if (parameters_.Drivers().GUI()) parameters_.Drivers().GUI()->GetValuesFromControls(&readable);
+  PutKeptAsRead(KeptAsRead(readable));
   comparison_ = std::make_unique<TPendingComparison>();
   comparison_->Program = TParameterValues::Of(*parameters_.Drivers().WorkingStorage(), readable);
   comparison_->SetName = setName;
@@ -373,16 +374,12 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
     ShowWarning("Нет данных для записи");
     return;
   }
-  // What the last read brought but its checks did not pass is saved as the meter gave it (the
-  // controls never showed it): a save after a read is a backup of the meter.
+  // What the last read brought but its checks did not pass is saved as the meter gave it while its
+  // control is untouched: a save after a read is a backup of the meter.
+  const TParameterValues kept = KeptAsRead(list);
   TParametersList checked;
-  std::vector<int> kept;
-  for (TIndexedParameter* p : list) {
-    if (unverified_.count(p->Index))
-      kept.push_back(p->Index);
-    else
-      checked.Add(p);
-  }
+  for (TIndexedParameter* p : list)
+    if (kept.Find(p->Index) == nullptr) checked.Add(p);
   if (RefuseEntries(checked)) return;
   checkedBeforeWrite_ = std::make_unique<TParametersList>(checked);
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
@@ -406,12 +403,14 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
   TProtokolFrame* log = WorkLog();
   log->AddLine(TLogLineKind::Heading, "Сохранение файла");
   log->AddLine(TLogLineKind::Event, "Файл: " + path.toStdString());
+  PutKeptAsRead(kept);
   if (parameters_.DriversManager().WriteDataToFile(path.toStdString(), &list, setName.toStdString())) {
     fileName_ = path;
     untitled_ = false;
     log->AddLine(TLogLineKind::Event, "Файл сохранен");
-    if (!kept.empty())
-      log->AddLine(TLogLineKind::Event, "Значения, не прошедшие верификацию (" + std::to_string(kept.size()) +
+    if (!kept.Empty())
+      log->AddLine(TLogLineKind::Event, "Значения, не прошедшие верификацию (" +
+                                            std::to_string(kept.Indexes().size()) +
                                             "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
@@ -479,7 +478,7 @@ bool TMainForm::LoadFile(const QString& path) {
     fileName_ = path;
     untitled_ = false;
     RefreshTitle();
-    unverified_.clear();
+    readRefused_ = {};
     parameters_.DriversManager().VerifyAfterReadingAndDisplay(&list);
     // The values arrive in the controls with the display posted just now; then they are clean.
     QMetaObject::invokeMethod(
@@ -519,9 +518,10 @@ bool TMainForm::ReadTextFile(const QString& path, TConfigurationImage& image) {
 void TMainForm::ExportText() {
   TParametersList list;
   CollectDataSet(TDataSetKind::All, list);
+  const TParameterValues kept = KeptAsRead(list);
   TParametersList checked;
   for (TIndexedParameter* p : list)
-    if (!unverified_.count(p->Index)) checked.Add(p);
+    if (kept.Find(p->Index) == nullptr) checked.Add(p);
   if (RefuseEntries(checked)) return;
   if (!parameters_.DriversManager().TakeAndVerifyBeforeWriting(&checked)) return;
   const QString proposed = Q(ChangeFileExt(fileName_.toStdString(), "")) + QStringLiteral(".txt");
@@ -535,6 +535,7 @@ void TMainForm::ExportText() {
   const QString path = dialog.selectedFiles().first();
 
   TDrivers& drivers = parameters_.Drivers();
+  PutKeptAsRead(kept);
   const std::string text = TConfigurationText(*drivers.File(), drivers.Names())
                                .Write(ImageOfStorage(*drivers.File(), *drivers.WorkingStorage(), list,
                                                      std::string(DataSetDesc(TDataSetKind::All).Name)));

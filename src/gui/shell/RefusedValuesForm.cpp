@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -121,8 +122,14 @@ int ChooseRefusedValue(const std::vector<TRefusedValue>& values, QWidget* parent
 QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index) {
   const auto* element = static_cast<const TDriverElementGUI*>(gui.Element(index));
   if (element == nullptr) return nullptr;
-  for (const TGUIDisplayer* displayer : element->Displayers())
-    if (displayer->Control != nullptr) return static_cast<QWidget*>(displayer->Control);
+  for (const TGUIDisplayer* displayer : element->Displayers()) {
+    if (displayer->Control == nullptr) continue;
+    // Every bound control is a QObject: a widget, or a group of buttons shown by their box.
+    QObject* control = static_cast<QObject*>(displayer->Control);
+    if (auto* widget = qobject_cast<QWidget*>(control)) return widget;
+    if (auto* group = qobject_cast<QButtonGroup*>(control); group && !group->buttons().isEmpty())
+      return group->buttons().first()->parentWidget();
+  }
   return nullptr;
 }
 
@@ -145,3 +152,8 @@ void MarkRefused(QWidget* control, TFieldMark mark, const QString& why) {
 }
 
 bool MarkedRefused(const QWidget* control, TFieldMark mark) { return HasFieldMark(control, mark); }
+
+bool MarkedAndUnchanged(const QWidget* control, TFieldMark mark) {
+  return HasFieldMark(control, mark) &&
+         Shown(control) == control->property(ValueBeforeProperty(mark).constData()).toString();
+}

@@ -42,3 +42,6 @@ bool RevealParameter(const TCustomDriverGUI& gui, int index);
 // default one the checks before a write or a save refused; `why` becomes its hint.
 void MarkRefused(QWidget* control, TFieldMark mark = TFieldMark::Refused, const QString& why = {});
 bool MarkedRefused(const QWidget* control, TFieldMark mark = TFieldMark::Refused);
+// Marked, and showing what it showed when the mark was put on: a text typed into it that was not
+// yet left (no edit reported) counts as a change.
+bool MarkedAndUnchanged(const QWidget* control, TFieldMark mark);

@@ -127,10 +127,22 @@ TEST_F(DriverFrameworkTest, FailedWriteVerificationPostsKindOneAndBuildsNothing)
   EXPECT_EQ(v[0].kind, TVerificationTextKind::WriteStopped);
   EXPECT_EQ(v[0].text, "Параметр \"F~н~о~м\". Значение вне диапазона.");
 
-  // Sent as the last read brought it, no control having changed it: not checked again.
-  EXPECT_TRUE(manager().PrepareWriting(&list, false, false, {pi::NominalFrequency}));
+  // Sent as the last read brought it, no control having changed it: not checked again, and sent
+  // with the bytes the read brought.
+  auto asRead = [this](int index) {
+    const TParametersList one = List({index});
+    return TParameterValues::Of(*parameters.Drivers().WorkingStorage(), one);
+  };
+  TParameterValues frequency = asRead(pi::NominalFrequency);
+  std::vector<uint8_t> brought = *frequency.Find(pi::NominalFrequency);
+  brought[0] ^= 0x5A;
+  frequency.Set(pi::NominalFrequency, brought);
+  EXPECT_TRUE(manager().PrepareWriting(&list, false, false, frequency));
   EXPECT_EQ(commands().writes, std::vector<int>{2});
-  EXPECT_FALSE(manager().PrepareWriting(&list, false, false, {pi::OrbizAddress}));
+  const std::span<const uint8_t> sent =
+      parameters.Drivers().WorkingStorage()->ElementAt(pi::NominalFrequency)->Bytes();
+  EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.end()), brought);
+  EXPECT_FALSE(manager().PrepareWriting(&list, false, false, asRead(pi::OrbizAddress)));
 
   verifier().failing.clear();
   EXPECT_TRUE(manager().PrepareWriting(&list));

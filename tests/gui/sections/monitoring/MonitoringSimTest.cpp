@@ -128,9 +128,9 @@ class MonitoringSimTest : public QObject {
     QCOMPARE(MonitoringEntries(), (std::vector<std::array<int, 3>>{{1, 1, 114}, {2, 0, 0}, {1, 0, 8}}));
   }
 
-  // A meter holding an interval its checks refuse (45 s): the read says so and the section keeps what
-  // it showed; a write of the section sends the meter's value back, not the older one the control
-  // still shows, unless the user chooses a value, which is checked and sent.
+  // A meter holding an interval its checks refuse (45 s): the read says so and the section shows it
+  // as the meter holds it; a write of the section sends it back as read, unless the user chooses a
+  // value, which is checked and sent.
   void aValueThatFailedItsChecksGoesBackAsRead() {
     TSimWindow& s = Start();
     TConfigMonitoringFrame* section = Monitoring();
@@ -144,12 +144,13 @@ class MonitoringSimTest : public QObject {
     QTRY_COMPARE(TModalSeam::PendingAnswers(), 0);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(QStringLiteral("верификацию")), qPrintable(shown[0]));
-    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("3"));
+    // Shown as the meter holds it; untouched, it goes back so; a step takes the list's next value.
+    QCOMPARE(section->frInterval->edtValue->text(), QStringLiteral("45"));
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
     QCOMPARE(Kept(16).at(1), uint8_t(45));
     section->frInterval->btnUp->click();
     QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
-    QCOMPARE(Kept(16).at(1), uint8_t(4));
+    QCOMPARE(Kept(16).at(1), uint8_t(60));
   }
 
   // An interval the selector does not offer (another program set it), once in the section: shown as
