@@ -106,6 +106,13 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation
 
 void TMainForm::StartScopeRead(const TParametersList& list) { StartExchange(TSectionOperation::Read, &list); }
 
+void TMainForm::ReadAll() {
+  if (ExchangeRunning() || !Confirm(TSectionOperation::Read)) return;
+  TParametersList list;
+  CollectDataSet(TDataSetKind::All, list);
+  StartScopeRead(list);
+}
+
 bool TMainForm::StartExchange(TSectionOperation operation, const TParametersList* list) {
   if (operation != TSectionOperation::Read && operation != TSectionOperation::Write)
     throw Exception("Неизвестная операция");
@@ -368,8 +375,19 @@ void TMainForm::RefreshLastPanel() {
 }
 
 void TMainForm::SaveDataSet(TDataSetKind kind) {
+  // After a read of some chapters only, the others do not hold the meter's values: the user says
+  // whether to read them first or to save only what was read.
+  bool onlyRead = false;
+  if (!AskAboutUnreadChapters(kind, onlyRead)) return;
   TParametersList list;
   CollectDataSet(kind, list);
+  if (onlyRead) {
+    TParametersList read;
+    for (TIndexedParameter* p : list)
+      if (readFromMeter_.count(p->Index)) read.Add(p);
+    list.Clear();
+    list.AddParams(read);
+  }
   if (list.Count() == 0) {
     ShowWarning("Нет данных для записи");
     return;
@@ -414,7 +432,7 @@ void TMainForm::SaveDataSet(TDataSetKind kind) {
                                             "), сохранены так, как они считаны из прибора");
     ShowFilePanel(QStringLiteral("Был сохранен файл: "), path);
     // Only the whole set saves every change; after a part the rest may still be unsaved.
-    if (kind == TDataSetKind::All) {
+    if (kind == TDataSetKind::All && !onlyRead) {
       MarkClean();
     } else {
       for (const TIndexedParameter* p : list) readUnsaved_.erase(p->Index);

@@ -227,6 +227,9 @@ class DailyUseTest : public QObject {
              qPrintable(window->StatusPanel(2)->toolTip()));
     QVERIFY2(window->StatusPanel(2)->text().contains(QStringLiteral("№880001")),
              qPrintable(window->StatusPanel(2)->text()));
+    // Only a tab was read: the save asks first, and saves what was read.
+    QStringList asked;
+    AnswerMessage(mrNo, &asked);
     QString proposed;
     TModalSeam::SetNextHandler([&proposed](QDialog& d) {
       proposed = QFileInfo(static_cast<QFileDialog&>(d).selectedFiles().value(0)).fileName();
@@ -237,11 +240,13 @@ class DailyUseTest : public QObject {
     QVERIFY2(name.match(proposed).hasMatch(), qPrintable(proposed));
     // Saving then shows the file; a later job shows the job again.
     const TTempDir dir;
+    AnswerMessage(mrNo, &asked);
     TModalSeam::SetNextHandler([path = FilePath(dir, QStringLiteral("m.tarvik880c"))](QDialog& d) {
       static_cast<QFileDialog&>(d).selectFile(path);
       return int(QDialog::Accepted);
     });
     window->SaveDataSet(TDataSetKind::All);
+    QCOMPARE(asked.size(), 2);
     QVERIFY(window->StatusPanel(2)->text().startsWith(QStringLiteral("Был сохранен файл: ")));
     window->CheckLink();
     QVERIFY(stand.WaitForExchangeEnd());
