@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/common/Cp1251.h"
+#include "core/common/ExtendedText.h"
 #include "core/common/Format.h"
 
 namespace {
@@ -66,8 +67,8 @@ class TTextWriter {
     // Eighteen digits as the stream's writers give them; a value they do not carry exactly (the
     // extended type needs up to 21) is written in its shortest exact form, so that it reads back.
     long double back = 0;
-    std::from_chars(buf, r.ptr, back);
-    if (back != v && !std::isnan(v)) r = std::to_chars(buf, buf + sizeof buf, v);
+    if ((!ParseExtended(std::string_view(buf, r.ptr - buf), back) || back != v) && std::isfinite(v))
+      r = std::to_chars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);
     if (std::isfinite(v) && s.find_first_of(".e") == std::string::npos && suffix.empty()) s += ".0";
     out_ += s;
@@ -358,8 +359,7 @@ class TTextParser {
     }
     if (isFloat) {
       long double v = 0;
-      auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-      if (r.ec != std::errc() || r.ptr != number.data() + number.size()) Error("Неверное числовое значение");
+      if (!ParseExtended(number, v)) Error("Неверное числовое значение");
       tok_.Kind = tkFloat;
       tok_.Float = v;
     } else {

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "core/common/Cp1251.h"
 #include "core/common/Format.h"
@@ -290,6 +291,7 @@ void TMainForm::CreateActions() {
     actWrite_[scope] = NewAction(QString::fromUtf8(kWriteCaptions[scope]), kWriteNames[scope],
                                  [this, sc] { ReadWriteScope(sc, TSectionOperation::Write); });
   }
+  actReadAll_ = NewAction(QStringLiteral("Считать всё"), "actReadAll", [this] { ReadAll(); });
   for (const TDataSetDesc& set : DataSets()) {
     const auto k = static_cast<size_t>(set.Kind);
     actCompare_[k] =
@@ -355,6 +357,7 @@ void TMainForm::CreateMenus() {
   control->addAction(actWritePassword_);
   control->addSeparator();
   for (QAction* read : actRead_) control->addAction(read);
+  control->addAction(actReadAll_);
   control->addSeparator();
   for (QAction* write : actWrite_) control->addAction(write);
   control->addSeparator();
@@ -391,7 +394,8 @@ void TMainForm::CreateToolBars() {
   bar->addSeparator();
   bar->addAction(actLinkCheck_);
   auto makeScopeButton = [this, bar](const QString& caption, const char* name,
-                                     const std::array<QAction*, 3>& scopes, QStyle::StandardPixmap icon) {
+                                     const std::array<QAction*, 3>& scopes, QStyle::StandardPixmap icon,
+                                     QAction* last) {
     auto* button = Named(new QToolButton(bar), name);
     button->setText(caption);
     button->setIcon(style()->standardIcon(icon));
@@ -399,6 +403,10 @@ void TMainForm::CreateToolBars() {
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(button);
     for (QAction* scope : scopes) menu->addAction(scope);
+    if (last != nullptr) {
+      menu->addSeparator();
+      menu->addAction(last);
+    }
     button->setMenu(menu);
     KeepMnemonics(menu, menuBar()->findChild<QMenu*>(QStringLiteral("mnuControl")));
     // A click runs the first scope that is there.
@@ -412,10 +420,10 @@ void TMainForm::CreateToolBars() {
     bar->addWidget(button);
     return button;
   };
-  tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown);
-  tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp);
-  // The two lists stay alike (the keys move through them the same way); the comparison is in
-  // "Управление".
+  tbRead_ = makeScopeButton(QStringLiteral("Считать"), "tbRead", actRead_, QStyle::SP_ArrowDown, actReadAll_);
+  tbWrite_ = makeScopeButton(QStringLiteral("Записать"), "tbWrite", actWrite_, QStyle::SP_ArrowUp, nullptr);
+  // The two lists' scopes stay alike (the keys move through them the same way); the read's ends
+  // with the read of everything, which has no write beside it; the comparison is in "Управление".
   bar->addAction(actStop_);
   bar->addSeparator();
   bar->addAction(actWhatsNew_);
@@ -642,6 +650,7 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   // A read is a backup of the meter until a save takes it.
   if (result.Kind == TJobKind::Read && !result.Brought.empty()) {
     readUnsaved_.insert(result.Brought.begin(), result.Brought.end());
+    readFromMeter_.insert(result.Brought.begin(), result.Brought.end());
     const int32_t number = result.FactoryNumber();
     meterTitle_ = QStringLiteral("Прибор №%1, прочитан %2")
                       .arg(number)
@@ -678,8 +687,27 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   }
   if (notifications_->Stopped()) notifications_->Restart();
   RefreshActions();
+  RefreshReadMarks();
+  // A save waited for this read of the chapters it lacked: it goes on once the read has done
+  // well, and asks again about any chapter still not read.
+  if (const std::optional<TDataSetKind> save = std::exchange(saveAfterRead_, std::nullopt);
+      save && result.Kind == TJobKind::Read && result.Outcome == TJobOutcome::Succeeded)
+    QTimer::singleShot(0, this, [this, kind = *save] { SaveDataSet(kind); });
+  // What the sections hold that the write left out, and why (a "Запись ..." box not ticked): in the
+  // final message when there is one, and beside the result and the latest thing done always.
+  const QString leftOut = LeftOutMessage(result);
+  if (!leftOut.isEmpty()) {
+    lblResult_->setToolTip(counts.isEmpty() ? leftOut : counts + QStringLiteral("\r\n") + leftOut);
+    ShowActionPanel(Q(result.SummaryText()) + QLatin1Char(' ') + leftOut);
+  }
   if (result.FinalMessage)
-    ShowError(Q(*result.FinalMessage) + (counts.isEmpty() ? QString() : QStringLiteral("\r\n") + counts));
+    ShowError(Q(*result.FinalMessage) + (counts.isEmpty() ? QString() : QStringLiteral("\r\n") + counts) +
+              (leftOut.isEmpty() ? QString() : QStringLiteral("\r\n") + leftOut));
+}
+
+QString TMainForm::LeftOutMessage(const TJobResult& result) {
+  const QString text = Q(result.LeftOutText());
+  return text.isEmpty() ? text : text + QLatin1Char('.');
 }
 
 void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {
@@ -901,6 +929,7 @@ bool TMainForm::ShowParameter(int index) {
   QWidget* control = ControlOfParameter(*parameters_.Drivers().GUI(), index);
   if (control == nullptr) return false;
   ShowControl(control);
+  RevealParameter(*parameters_.Drivers().GUI(), index);
   return true;
 }
 
@@ -942,6 +971,7 @@ void TMainForm::RefreshActions() {
   actReport_->setEnabled(!running && lastReport_ != nullptr);
   actStop_->setEnabled(running);
   for (QAction* set : actCompare_) set->setEnabled(!running);
+  actReadAll_->setEnabled(!running);
   RefreshScopeActions();
 }
 

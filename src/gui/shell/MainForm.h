@@ -114,6 +114,8 @@ class TMainForm : public QMainWindow {
   QLabel* ResultLabel() const { return lblResult_; }
   QLabel* StatusPanel(int index) const { return panels_.at(static_cast<size_t>(index)); }
   QToolButton* ReadButton() const { return tbRead_; }
+  // Every chapter read in one exchange.
+  void ReadAll();
   QToolButton* WriteButton() const { return tbWrite_; }
   QProgressBar* ProgressBar() const { return pbExchange_; }
   QLabel* ProgressLabel() const { return lblProgress_; }
@@ -258,6 +260,19 @@ class TMainForm : public QMainWindow {
   void ShowControl(QWidget* control);
   // Unsaved edits, or values read from the meter that no save has taken yet.
   bool Unsaved() const;
+  // The chapters (of the data set's) whose values were not all read while the window holds what
+  // a read brought; none when it holds no read.
+  std::vector<int> UnreadChapters(TDataSetKind kind) const;
+  // The chapters not read look so in the chapter bar and the menu, and their hints say so.
+  void RefreshReadMarks();
+  // Asks what to do when the set to save has chapters a read did not bring: false to stop here
+  // (cancelled, or the read of those chapters started and the save follows it); `onlyRead` is
+  // set when only what was read is to be saved.
+  bool AskAboutUnreadChapters(TDataSetKind kind, bool& onlyRead);
+  // What a write left out of what its sections hold, and why; empty when nothing.
+  static QString LeftOutMessage(const TJobResult& result);
+  // The parameters `collect` lists while every "Запись ..." box counts as ticked.
+  std::vector<int> HeldBy(const std::function<void(TParametersList&)>& collect) const;
   void SetSectionsEditable(bool editable);
   int32_t CurrentConnectionID() const;
   void RebindConnectionList(int32_t currentConID);
@@ -318,6 +333,14 @@ class TMainForm : public QMainWindow {
   // What reads brought that no save has taken yet, and the title that names the meter meanwhile.
   std::unordered_set<int> readUnsaved_;
   QString meterTitle_;
+  // What reads brought since the window's values last came from elsewhere (a file, the factory's):
+  // the chapters not all of it covers were not read.
+  std::unordered_set<int> readFromMeter_;
+  // The save that waits for the read of the chapters it lacked.
+  std::optional<TDataSetKind> saveAfterRead_;
+  // What the sections of the write asked for hold, every "Запись ..." box counted as ticked; the
+  // write takes it (a comparison may come first).
+  std::vector<int> writeHeld_;
   // Made the first time a parameter is looked for; the query typed last.
   std::unique_ptr<TParameterSearch> search_;
   QString lastQuery_;
@@ -336,6 +359,7 @@ class TMainForm : public QMainWindow {
   QAction* actLinkCheck_;
   QAction* actWritePassword_;
   std::array<QAction*, 3> actRead_{};
+  QAction* actReadAll_ = nullptr;
   std::array<QAction*, 3> actWrite_{};
   std::array<QAction*, DataSetCount> actCompare_{};
   QAction* actStop_;

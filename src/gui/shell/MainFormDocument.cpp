@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <algorithm>
 
 #include "core/domain/FactoryConfiguration.h"
 #include "core/exchange/Commons.h"
@@ -16,6 +17,7 @@
 #include "core/settings/SharedConnectionList.h"
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/connections/ConnectionListFrame.h"
+#include "gui/ix/TextCanvas.h"
 #include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/services/Messages.h"
@@ -59,9 +61,72 @@ void TMainForm::NewConfiguration() {
 
 void TMainForm::MarkClean() {
   readUnsaved_.clear();
+  readFromMeter_.clear();
   meterTitle_.clear();
   changes_->MarkClean();
   RefreshTitle();
+  RefreshReadMarks();
+}
+
+std::vector<int> TMainForm::UnreadChapters(TDataSetKind kind) const {
+  std::vector<int> unread;
+  if (meterTitle_.isEmpty()) return unread;
+  TParametersList list;
+  for (int chapter : DataSetDesc(kind).Chapters) {
+    map_->GetChapterParameters(chapter, TSectionOperation::Read, list);
+    for (const TIndexedParameter* p : list)
+      if (!readFromMeter_.count(p->Index)) {
+        unread.push_back(chapter);
+        break;
+      }
+  }
+  return unread;
+}
+
+void TMainForm::RefreshReadMarks() {
+  const std::vector<int> unread = UnreadChapters(TDataSetKind::All);
+  for (int chapter : DataSetDesc(TDataSetKind::All).Chapters) {
+    QAction* action = actChapter_[static_cast<size_t>(chapter)];
+    const bool notRead = std::find(unread.begin(), unread.end(), chapter) != unread.end();
+    QFont font = action->font();
+    font.setItalic(notRead);
+    action->setFont(font);
+    const QString caption = QStr(Chapters()[static_cast<size_t>(chapter)].Caption).trimmed();
+    action->setToolTip(notRead ? caption + QStringLiteral(": не считан из прибора") : caption);
+    action->setStatusTip(notRead ? action->toolTip() : QString());
+  }
+}
+
+bool TMainForm::AskAboutUnreadChapters(TDataSetKind kind, bool& onlyRead) {
+  onlyRead = false;
+  const std::vector<int> unread = UnreadChapters(kind);
+  if (unread.empty()) return true;
+  QStringList names;
+  for (int chapter : unread)
+    names << QStringLiteral("\"%1\"").arg(QStr(Chapters()[static_cast<size_t>(chapter)].Caption).trimmed());
+  const QString question = QStringLiteral(
+                               "Из прибора считаны не все разделы набора данных \"%1\". Не считаны: %2.\r\n"
+                               "Их значения в файле не будут значениями прибора.\r\n\r\n"
+                               "Считать эти разделы из прибора перед сохранением?\r\n"
+                               "\"Да\" — считать и сохранить всё, \"Нет\" — сохранить только считанное, "
+                               "\"Отмена\" — не сохранять.")
+                               .arg(QStr(DataSetDesc(kind).Name), names.join(QStringLiteral(", ")));
+  switch (ShowMessageDialog(question, QString(), TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes: {
+      TParametersList list, chapterList;
+      for (int chapter : unread) {
+        map_->GetChapterParameters(chapter, TSectionOperation::Read, chapterList);
+        list.AddParams(chapterList);
+      }
+      if (StartExchange(TSectionOperation::Read, &list)) saveAfterRead_ = kind;
+      return false;
+    }
+    case mrNo:
+      onlyRead = true;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TMainForm::HasUnsavedChanges() {
@@ -90,7 +155,16 @@ void TMainForm::RefreshTitle() {
                               .arg(KONFIG_VERSION_MAJOR)
                               .arg(KONFIG_VERSION_MINOR)
                               .arg(KONFIG_VERSION_PATCH);
-  const QString name = meterTitle_.isEmpty() ? QFileInfo(fileName_).fileName() : meterTitle_;
+  QString name = meterTitle_.isEmpty() ? QFileInfo(fileName_).fileName() : meterTitle_;
+  // A read of some chapters only: the title names those read.
+  if (const std::vector<int> unread = UnreadChapters(TDataSetKind::All); !unread.empty()) {
+    QStringList read;
+    for (int chapter : DataSetDesc(TDataSetKind::All).Chapters)
+      if (std::find(unread.begin(), unread.end(), chapter) == unread.end())
+        read << QStr(Chapters()[static_cast<size_t>(chapter)].Caption).trimmed();
+    name += read.isEmpty() ? QStringLiteral(" (считаны не все разделы)")
+                           : QStringLiteral(" (считаны разделы: %1)").arg(read.join(QStringLiteral(", ")));
+  }
   setWindowTitle(name + QStringLiteral("[*] — ") + caption_ + QStringLiteral("  ") + version);
   setWindowModified(Unsaved());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/channels/PCAComPort.h"
+#include "core/channels/SerialPort.h"
 #include "tests/support/FakeSerialPort.h"
 
 namespace {
@@ -63,11 +64,12 @@ TEST_F(ComPort, ConstructionOpensAndConfiguresThePortByMode) {
     TSerialMode mode;
     TLog log;
   };
+  // The port opened by this system's device path for its name (/dev/ttyS1, \\.\ttyS1).
+  const std::string opening = "open " + SerialPortPath("ttyS1");
   const std::vector<TCase> cases = {
-      {TSerialMode::Direct, {"open /dev/ttyS1", "baud 9600", "DTR 0", "RTS 0", "sleep 250"}},
-      {TSerialMode::OpticalHead, {"open /dev/ttyS1", "baud 9600", "DTR 1", "RTS 1", "sleep 250"}},
-      {TSerialMode::PhoneModem,
-       {"open /dev/ttyS1", "baud 9600", "DTR 0", "RTS 0", "DTR 1", "RTS 1", "sleep 250"}},
+      {TSerialMode::Direct, {opening, "baud 9600", "DTR 0", "RTS 0", "sleep 250"}},
+      {TSerialMode::OpticalHead, {opening, "baud 9600", "DTR 1", "RTS 1", "sleep 250"}},
+      {TSerialMode::PhoneModem, {opening, "baud 9600", "DTR 0", "RTS 0", "DTR 1", "RTS 1", "sleep 250"}},
   };
   for (const TCase& c : cases) {
     line_->ClearLog();
@@ -96,7 +98,7 @@ TEST_F(ComPort, ConstructionFailuresLeaveTheCodeAndNoPort) {
        pcePortBusy, "Порт занят другим приложением.", "занят другой программой"},
       {"no right", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NoPermission; },
        TSerialMode::Direct, pcePortInitFailed, "Инициализация порта выполнена с ошибкой.",
-       "войдите в систему заново"},
+       "Нет прав на порт"},
       {"missing", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::NotFound; },
        TSerialMode::Direct, pceComPortNotFound, "Com-порт не найден.", "нет в системе"},
       {"other", [](TFakeSerialLine& l) { l.OpenResult = ISerialPort::TOpenResult::Failed; },

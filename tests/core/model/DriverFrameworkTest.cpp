@@ -99,10 +99,18 @@ TEST_F(DriverFrameworkTest, SetDriverElementReplacesAndChecksClass) {
   }
 }
 
+// A window driver of its own class, told from the standard one by its type: the replaced driver's
+// memory may well hold the new one, so its address tells nothing.
+class TReplacementGUI : public TDriverGUI {
+  K_CLASS(TReplacementGUI, TDriverGUI)
+ public:
+  using TDriverGUI::TDriverGUI;
+};
+
 TEST_F(DriverFrameworkTest, ReregisteringADriverReplacesIt) {
-  auto* before = parameters.Drivers().GUI();
-  parameters.Drivers().RegisterGUI(TDrivers::ClassOf<TDriverGUI>());
-  EXPECT_NE(parameters.Drivers().GUI(), before);
+  ASSERT_EQ(dynamic_cast<TReplacementGUI*>(parameters.Drivers().GUI()), nullptr);
+  parameters.Drivers().RegisterGUI(TDrivers::ClassOf<TReplacementGUI>());
+  EXPECT_NE(dynamic_cast<TReplacementGUI*>(parameters.Drivers().GUI()), nullptr);
   EXPECT_NE(parameters.Drivers().GUI()->ReturnDriverElement(parameters[0]), nullptr);
 }
 

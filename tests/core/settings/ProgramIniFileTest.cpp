@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "core/common/Utf8Path.h"
 #include "core/settings/ProgramIniFile.h"
 #include "tests/core/settings/SettingsTestDir.h"
 #include "tests/support/ConnectionSamples.h"
@@ -289,7 +292,7 @@ TEST_F(MigrationTest, TheFirstAccessOfARunTakesOverTheOldFile) {
   EXPECT_EQ(copied, original);
 
   // Later accesses of the run do not copy again.
-  std::remove(newPath.c_str());
+  std::filesystem::remove(Utf8Path(newPath));
   EXPECT_EQ(Open().ReadLastConnection(), -1);
   EXPECT_FALSE(FileExists(newPath));
 }

@@ -216,8 +216,9 @@ class ReadRefusedSimTest : public QObject {
       QVERIFY2(same.isEmpty(), qPrintable(name + QStringLiteral(": ") + same));
       QVERIFY2(HasFieldMark(field, TFieldMark::ReadRefused), qPrintable(name));
 
-      // A save keeps it as read.
+      // A save keeps it as read (of what was read, which the save asks about first).
       const TTempDir dir;
+      AnswerMessage(mrNo);
       const QString path = FilePath(dir, QStringLiteral("kept.tarvik880c"));
       TModalSeam::SetNextHandler([&](QDialog& d) {
         static_cast<QFileDialog&>(d).selectFile(path);

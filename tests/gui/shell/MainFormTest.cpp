@@ -1010,8 +1010,10 @@ class MainFormTest : public QObject {
     window->ReadWriteScope(esChapter, TSectionOperation::Read);
     QVERIFY(stand.WaitForExchangeEnd());
     QCOMPARE(window->ResultLabel()->text(), QStringLiteral("Успешно"));
+    // The title names the chapters read while not all are.
     const QRegularExpression meter(
-        QStringLiteral("^Прибор №880001, прочитан \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\\[\\*\\] — "));
+        QStringLiteral("^Прибор №880001, прочитан \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d \\(считаны разделы: "
+                       "Конфигурация.*\\)\\[\\*\\] — "));
     QVERIFY2(meter.match(window->windowTitle()).hasMatch(), qPrintable(window->windowTitle()));
     QVERIFY(window->isWindowModified());
     QVERIFY(window->HasUnsavedChanges());
@@ -1037,6 +1039,12 @@ class MainFormTest : public QObject {
       });
     };
     // Saving one IEC channel keeps the rest of the read unsaved.
+    window->SelectChapter(2);
+    window->ReadWriteScope(esChapter, TSectionOperation::Read);
+    QVERIFY(stand.WaitForExchangeEnd());
+    QVERIFY2(window->windowTitle().contains(
+                 QStringLiteral("(считаны разделы: Конфигурация, Протокол МЭК-Канал(1))[*]")),
+             qPrintable(window->windowTitle()));
     saveAs(QStringLiteral("iec1.tarvik880c"));
     window->SaveDataSet(TDataSetKind::IECChannel1);
     QVERIFY(meter.match(window->windowTitle()).hasMatch());
@@ -1248,9 +1256,14 @@ class MainFormTest : public QObject {
         seen.insert(letter);
       }
     }
-    // The write button's list is the read button's: the three scopes, nothing after them.
-    QCOMPARE(window->WriteButton()->menu()->actions().size(), window->ReadButton()->menu()->actions().size());
-    QCOMPARE(window->WriteButton()->menu()->actions().size(), 3);
+    // The write button's list is the read button's three scopes; the read button's ends with the
+    // read of everything, after a separator.
+    const QList<QAction*> reads = window->ReadButton()->menu()->actions();
+    const QList<QAction*> writes = window->WriteButton()->menu()->actions();
+    QCOMPARE(writes.size(), 3);
+    QCOMPARE(reads.size(), 5);
+    QVERIFY(reads[3]->isSeparator());
+    QCOMPARE(reads[4]->objectName(), QStringLiteral("actReadAll"));
     // A letter typed in an open menu runs its item.
     QMenu* chapters = window->menuBar()->findChild<QMenu*>(QStringLiteral("mnuChapters"));
     chapters->popup(window->mapToGlobal(QPoint(10, 10)));
