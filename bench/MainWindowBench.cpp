@@ -2,6 +2,9 @@
 // read in all sections and to gather every value back for a write, and how much memory the program
 // holds after a full read. Goals: shown < 0.5 s and at most twice an empty window's time, show and
 // gather < 100 ms each, < 150 MB resident.
+// The comparison with an empty window is made between two fresh processes of this program, each run
+// from its start to the first paint of its window: the program's own start-up (its parameters, its
+// settings) counts, as does Qt's (libraries, fonts, style) for both.
 // The full read runs once, against the stand-in meter in-process, through the window's own flow.
 #include <benchmark/benchmark.h>
 
@@ -10,8 +13,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPaintEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -91,10 +98,8 @@ struct TWindow {
   }
 };
 
-// An empty Qt main window of the same size, made and shown the same way: what any window costs on
-// this machine, for the ratio the window's own figure is read against ("x_empty", goal 2 or less).
-// Each figure runs from making the window to its first paint handled; closing it is not counted.
-double emptyShownSeconds = 0;
+// In-process figures, Qt and the program already started: from making the window to its first
+// exposure handled; closing it is not counted.
 
 template <class F>
 double Shown(benchmark::State& state, F makeAndShow) {
@@ -114,7 +119,7 @@ double Shown(benchmark::State& state, F makeAndShow) {
 }
 
 void EmptyWindowShown(benchmark::State& state) {
-  emptyShownSeconds = Shown(state, [] {
+  Shown(state, [] {
     auto window = std::make_unique<QMainWindow>();
     window->resize(1100, 720);
     window->show();
@@ -125,7 +130,7 @@ BENCHMARK(EmptyWindowShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 
 void WindowShown(benchmark::State& state) {
   std::unique_ptr<TWindow> keep;
-  const double seconds = Shown(state, [&keep] {
+  Shown(state, [&keep] {
     keep = std::make_unique<TWindow>();
     keep->Form->show();
     // The form is shown and measured; the window (with its commons) goes after it.
@@ -136,9 +141,91 @@ void WindowShown(benchmark::State& state) {
     };
     return TShown{keep};
   });
-  if (emptyShownSeconds > 0) state.counters["x_empty"] = seconds / emptyShownSeconds;
 }
 BENCHMARK(WindowShown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// From a process's start to the first paint of its window: this program started again with
+// "--first-paint=empty" (an empty Qt main window of the window's size) or "--first-paint=window"
+// (the main window, the program's start-up included), which ends as soon as that paint is done.
+const char* const kFirstPaint = "--first-paint=";
+
+double FirstPaintSeconds(const char* which, std::string& failure) {
+  QProcess child;
+  QElapsedTimer clock;
+  clock.start();
+  child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kFirstPaint) + QLatin1String(which)});
+  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    failure = std::string("the window (") + which +
+              ") was not painted: " + child.readAllStandardError().toStdString();
+  return clock.nsecsElapsed() / 1e9;
+}
+
+double emptyFirstPaintSeconds = 0;
+
+double FirstPaint(benchmark::State& state, const char* which) {
+  double total = 0;
+  for (auto _ : state) {
+    std::string failure;
+    const double seconds = FirstPaintSeconds(which, failure);
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return 0;
+    }
+    total += seconds;
+    state.SetIterationTime(seconds);
+  }
+  return total / static_cast<double>(state.iterations());
+}
+
+void EmptyWindowFirstPaint(benchmark::State& state) { emptyFirstPaintSeconds = FirstPaint(state, "empty"); }
+BENCHMARK(EmptyWindowFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// "x_empty": the window's time over the empty window's, goal 2 or less.
+void WindowFirstPaint(benchmark::State& state) {
+  const double seconds = FirstPaint(state, "window");
+  if (emptyFirstPaintSeconds > 0 && seconds > 0) state.counters["x_empty"] = seconds / emptyFirstPaintSeconds;
+}
+BENCHMARK(WindowFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
+// The child's side: makes the window, shows it and ends once its first paint is done, without
+// tearing anything down (that is no part of the start).
+class TEndAfterFirstPaint : public QObject {
+ public:
+  explicit TEndAfterFirstPaint(QWidget* window) : window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_ && !ending_) {
+      ending_ = true;
+      QMetaObject::invokeMethod(
+          qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  bool ending_ = false;
+};
+
+int RunToFirstPaint(int argc, char** argv, const char* which) {
+  QApplication app(argc, argv);
+  std::unique_ptr<TWindow> main;
+  std::unique_ptr<QMainWindow> empty;
+  QWidget* window = nullptr;
+  if (std::strcmp(which, "window") == 0) {
+    main = std::make_unique<TWindow>();
+    window = main->Form.get();
+  } else {
+    empty = std::make_unique<QMainWindow>();
+    empty->resize(1100, 720);
+    window = empty.get();
+  }
+  TEndAfterFirstPaint end(window);
+  app.installEventFilter(&end);
+  window->show();
+  app.exec();
+  return 1;  // never painted
+}
 
 // One window after a full read from the stand-in meter, shared by the show and gather runs.
 class TReadWindow {
@@ -200,6 +287,9 @@ BENCHMARK(GatherForWrite)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The child of a first-paint figure: its parent has given it the benchmark's own profile.
+  if (argc == 2 && std::strncmp(argv[1], kFirstPaint, std::strlen(kFirstPaint)) == 0)
+    return RunToFirstPaint(argc, argv, argv[1] + std::strlen(kFirstPaint));
   UseOwnProfile();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

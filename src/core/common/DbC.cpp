@@ -1,6 +1,8 @@
 #include "core/common/DbC.h"
 
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
@@ -32,17 +34,23 @@ void TDbCCheckingWithException::PreConditionBreakAlert(const std::string& name) 
 namespace {
 std::mutex gCheckerMutex;
 std::shared_ptr<IDbCChecking> gChecker = std::make_shared<TDbCCheckingWithException>();
+// The checks run for every parameter at start-up: they read the checker without the lock. A checker
+// once set is kept to the end, so one being replaced is never freed under a check.
+std::atomic<IDbCChecking*> gCurrent{gChecker.get()};
+std::vector<std::shared_ptr<IDbCChecking>> gReplaced;
 
-std::shared_ptr<IDbCChecking> CheckerFor(const char* service) {
-  auto checker = ContractChecker();
-  if (!checker) throw EAssertionFailed(Format("%0:s. Предусловия не выполнены.", {service}));
-  return checker;
+IDbCChecking& CheckerFor(const char* service) {
+  IDbCChecking* checker = gCurrent.load(std::memory_order_acquire);
+  if (checker == nullptr) throw EAssertionFailed(Format("%0:s. Предусловия не выполнены.", {service}));
+  return *checker;
 }
 }  // namespace
 
 void SetContractChecker(std::shared_ptr<IDbCChecking> checker) {
   std::lock_guard lock(gCheckerMutex);
+  if (gChecker) gReplaced.push_back(gChecker);
   gChecker = std::move(checker);
+  gCurrent.store(gChecker.get(), std::memory_order_release);
 }
 
 std::shared_ptr<IDbCChecking> ContractChecker() {
@@ -51,9 +59,9 @@ std::shared_ptr<IDbCChecking> ContractChecker() {
 }
 
 void CheckPreConditions(bool condition, const std::string& name) {
-  CheckerFor("CheckPreConditions")->CheckPreCondition(condition, name);
+  CheckerFor("CheckPreConditions").CheckPreCondition(condition, name);
 }
 
 void CheckPostConditions(bool condition, const std::string& name) {
-  CheckerFor("CheckPostConditions")->CheckPostCondition(condition, name);
+  CheckerFor("CheckPostConditions").CheckPostCondition(condition, name);
 }

@@ -78,15 +78,25 @@ void TDriverCommandsLum::WriteOnly(int parameter) {
 
 void TDriverCommandsLum::FillByRegistrations(TParameterGroup group) {
   for (const TLumRegistration& row : Registrations()) {
+    // A row's commands are looked up in the catalogue once, not for each of its parameters.
+    TProtocolCommand* command = nullptr;
+    TProtocolCommand* second = nullptr;
     for (int p = row.First; p <= row.Last; ++p) {
       if (GroupOf(p) != group) continue;
+      if (command == nullptr) {
+        command = CatalogueCommand(row.Command);
+        if (row.WriteCommand.Class)
+          second = CatalogueCommand(row.WriteCommand);
+        else if (row.AlsoCommand.Class)
+          second = CatalogueCommand(row.AlsoCommand);
+      }
       if (row.WriteCommand.Class) {
-        AddReadAndWriteCommands(p, CatalogueCommand(row.Command), CatalogueCommand(row.WriteCommand));
+        AddReadAndWriteCommands(p, command, second);
       } else if (row.AlsoCommand.Class) {
-        TProtocolCommand* both[] = {CatalogueCommand(row.Command), CatalogueCommand(row.AlsoCommand)};
+        TProtocolCommand* both[] = {command, second};
         AddCommands(p, both);
       } else {
-        AddCommand(p, CatalogueCommand(row.Command));
+        AddCommand(p, command);
       }
       ElementAt(p)->SetAllowedStates(row.Allowed);
     }

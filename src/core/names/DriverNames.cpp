@@ -18,7 +18,10 @@ using namespace name_text;
 template <class E>
 E* TDriverNamesIndividualFactory::Create(int index, const char* operation) {
   // Every slot is filled once; a second fill would hide a layout mistake.
-  CheckPreConditions(Element(index) == nullptr, std::string("TDriverNamesIndividualFactory.") + operation);
+  // The name is made only for a failure: this runs for thousands of parameters at start-up.
+  const bool empty = Element(index) == nullptr;
+  CheckPreConditions(empty,
+                     empty ? std::string() : std::string("TDriverNamesIndividualFactory.") + operation);
   return SetElement<E>(index);
 }
 

@@ -49,6 +49,10 @@ class TGUIDisplayer : public TObject {
   void* Control = nullptr;
   TGUIDisplayerHandler OnTakeValue;
   TGUIDisplayerHandler OnPutValue;
+  // Where one control shows several parameters (a grid's cells, a tree's items, a list of a
+  // record's entries): brings this parameter's own place into view and gives it the focus, once
+  // the control's page is shown. Empty for a control of its own.
+  TGUIDisplayerHandler OnReveal;
 
   // Checks both elements, binds the storage element and registers with the GUI element. Run once
   // by the factory right after construction.

@@ -10,6 +10,7 @@
 #include "gui/binding/DisplayerBindings.h"
 #include "gui/iec/DataIECFrames.h"
 #include "gui/iec/IECParamTreeModel.h"
+#include "gui/iec/IECParamTreeView.h"
 #include "gui/ix/TextCanvas.h"
 
 std::shared_ptr<const TIECParamsDesc> IECParamsDescFor(TParameters& parameters, int channel) {
@@ -78,8 +79,32 @@ void TConfigIECParamsAncestorSectionFrame::BindDisplayers() {
           if (!loading_) BeginLoad();
           param->LoadFromStorage(storage);
           if (param == last) FinishLoad();
-        });
+        })
+        ->OnReveal = [this, param](TGUIDisplayer&) { RevealInTree(param); };
   }
+}
+
+namespace {
+
+const TFolderParam* LeafOf(const TFolderParam& node, const TCustomIECParam* param) {
+  if (auto* leaf = dynamic_cast<const TParamLeaf*>(&node)) return leaf->Param() == param ? leaf : nullptr;
+  if (auto* folder = dynamic_cast<const TFolderComposite*>(&node))
+    for (const auto& child : folder->Children())
+      if (const TFolderParam* found = LeafOf(*child, param)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void TConfigIECParamsAncestorSectionFrame::RevealInTree(const TCustomIECParam* param) {
+  const TFolderParam* leaf = root_ ? LeafOf(*root_, param) : nullptr;
+  if (leaf == nullptr) return;
+  TIECParamTreeView* tree = data_->Tree();
+  const QModelIndex index = tree->Model()->IndexOf(leaf);
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree->expand(up);
+  tree->setCurrentIndex(index);
+  tree->scrollTo(index);
+  tree->setFocus(Qt::OtherFocusReason);
 }
 
 void TConfigIECParamsAncestorSectionFrame::BeginLoad() {

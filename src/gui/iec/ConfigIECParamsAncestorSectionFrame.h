@@ -48,6 +48,8 @@ class TConfigIECParamsAncestorSectionFrame : public TConfigAncestorSectionFrame 
 
  private:
   void BeginLoad();
+  // Selects the parameter's item in the tree, its folders opened, and focuses the tree.
+  void RevealInTree(const TCustomIECParam* param);
 
   TIECListSectionDesc desc_;
   std::shared_ptr<const TIECParamsDesc> paramsDesc_;

@@ -1,5 +1,6 @@
 #include "gui/schedule/ConfigScheduleFrames.h"
 
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "core/params/DriverStorage.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/binding/DisplayerBindings.h"
+#include "gui/schedule/ScheduleViewAncestorElementForm.h"
 #include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/services/Messages.h"
 
@@ -82,20 +84,31 @@ void TConfigScheduleAncestorFrame::BindBlock(int index, TScheduleBlock block) {
     const std::vector<uint8_t> encoded = ShownBlocks().Store(TSchedule::Instance(), block);
     std::copy_n(encoded.begin(), std::min(encoded.size(), bytes.size()), bytes.begin());
   };
+  TGUIDisplayer* displayer = nullptr;
   switch (block) {
     case sbDays:
-      BindRecord(CreateDisplayer<TGUIDisplayerScheduleDays>(index), this, store, show);
+      displayer = BindRecord(CreateDisplayer<TGUIDisplayerScheduleDays>(index), this, store, show);
       break;
     case sbWeeks:
-      BindRecord(CreateDisplayer<TGUIDisplayerScheduleWeeks>(index), this, store, show);
+      displayer = BindRecord(CreateDisplayer<TGUIDisplayerScheduleWeeks>(index), this, store, show);
       break;
     case sbSeasons:
-      BindRecord(CreateDisplayer<TGUIDisplayerScheduleSeasons>(index), this, store, show);
+      displayer = BindRecord(CreateDisplayer<TGUIDisplayerScheduleSeasons>(index), this, store, show);
       break;
     case sbEspecials:
-      BindRecord(CreateDisplayer<TGUIDisplayerScheduleEspecials>(index), this, store, show);
+      displayer = BindRecord(CreateDisplayer<TGUIDisplayerScheduleEspecials>(index), this, store, show);
       break;
   }
+  // The record's entries are the page's list: the current one (the first when none is) takes the
+  // focus.
+  if (displayer != nullptr)
+    displayer->OnReveal = [this](TGUIDisplayer&) {
+      QTreeWidget* list = form_ != nullptr ? form_->lvElements : nullptr;
+      if (list == nullptr) return;
+      if (list->currentItem() == nullptr && list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+      list->setFocus(Qt::OtherFocusReason);
+    };
 }
 
 // --- TConfigScheduleAncestorWithDetailsEventFrame ---

@@ -1,7 +1,8 @@
 #pragma once
 // "Найти параметр": a number or any part of a name typed in, the matches listed as the user types
 // with their number, name, chapter, page, tab and current value; Enter (or a double click) opens
-// the chosen one's page and lands on its control.
+// the chosen one's page and lands on its control (its cell, item or entry where one control shows
+// several).
 #include <QDialog>
 #include <functional>
 #include <string>

@@ -916,6 +916,7 @@ bool TMainForm::ShowParameter(int index) {
   QWidget* control = ControlOfParameter(*parameters_.Drivers().GUI(), index);
   if (control == nullptr) return false;
   ShowControl(control);
+  RevealParameter(*parameters_.Drivers().GUI(), index);
   return true;
 }
 

@@ -133,6 +133,17 @@ QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index) {
   return nullptr;
 }
 
+bool RevealParameter(const TCustomDriverGUI& gui, int index) {
+  const auto* element = static_cast<const TDriverElementGUI*>(gui.Element(index));
+  if (element == nullptr) return false;
+  for (TGUIDisplayer* displayer : element->Displayers())
+    if (displayer->OnReveal) {
+      displayer->OnReveal(*displayer);
+      return true;
+    }
+  return false;
+}
+
 void MarkRefused(QWidget* control, TFieldMark mark, const QString& why) {
   if (control == nullptr) return;
   SetFieldMark(control, mark, why);

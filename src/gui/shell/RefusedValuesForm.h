@@ -35,6 +35,9 @@ int ChooseRefusedValue(const std::vector<TRefusedValue>& values, QWidget* parent
 
 // The control that shows the parameter (the first bound one of its displayers); null when none.
 QWidget* ControlOfParameter(const TCustomDriverGUI& gui, int index);
+// Brings the parameter's own place in a control that shows several (a grid's cell, a tree's item, a
+// record's entry) into view with the focus; false when its control is its own.
+bool RevealParameter(const TCustomDriverGUI& gui, int index);
 // Marks the control as holding a refused value until the user changes it (an edit it reports): by
 // default one the checks before a write or a save refused; `why` becomes its hint.
 void MarkRefused(QWidget* control, TFieldMark mark = TFieldMark::Refused, const QString& why = {});

@@ -1,7 +1,7 @@
 // The window in daily use: where it opens and what it keeps across a restart, the letters of its
 // actions and dialog buttons, one question before a file replaces unsaved changes, the names a save
-// and a report propose, the last status panel, the password field, finding a parameter, and pages
-// built only when first needed.
+// and a report propose, the last status panel, the password field, finding a parameter (its field,
+// grid cell, tree item or record entry), and pages built only when first needed.
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,13 +15,25 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <map>
 
+#include "core/domain/QualityLimits.h"
 #include "core/domain/SectionCatalogue.h"
+#include "core/iec/IECFolders.h"
+#include "core/iec/IECParams.h"
 #include "core/params/ParameterIndexes.h"
 #include "core/settings/ProgramIniFile.h"
+#include "gui/iec/ConfigIECParamsAncestorSectionFrame.h"
+#include "gui/iec/DataIECFrames.h"
+#include "gui/iec/IECParamTreeModel.h"
+#include "gui/iec/IECParamTreeView.h"
+#include "gui/ix/IxStringGrid.h"
+#include "gui/schedule/ConfigScheduleFrames.h"
+#include "gui/schedule/ScheduleViewAncestorElementForm.h"
 #include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
+#include "gui/sections/quality/ConfigAnharmonicityFrame.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 #include "gui/shell/FindParameterForm.h"
@@ -316,6 +328,49 @@ class DailyUseTest : public QObject {
     });
     window->FindParameterAndShow();
     QCOMPARE(value, QStringList{QString::fromUtf8(kSecretValueText)});
+  }
+
+  // A parameter in a control that shows several lands on its own place there: the grid's cell
+  // (scrolled into view), the tree's item (its folders opened), the record's list of entries.
+  void findingAParameterLandsOnItsCellItemOrEntry() {
+    TSimWindow stand(NoProfile());
+    TMainForm* window = &stand.Window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    TSectionsMap& map = *window->SectionsMap();
+
+    // The grid's cell: the last interharmonic's upper limit, out of view until shown.
+    auto* quality = static_cast<TConfigAnharmonicityFrame*>(map.Section(TSectionId::Anharmonicity));
+    QVERIFY(quality);
+    const THarmonicGridDesc& inter = InterharmonicsGrid();
+    const int lastNumber = inter.FirstNumber + inter.Columns - 1;
+    window->SelectChapter(0);
+    QVERIFY(window->ShowParameter(inter.MaximumParameter(lastNumber)));
+    TIxStringGrid* grid = quality->grdInterharmonics;
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(grid->Cells(grid->Col(), 0), QString::number(lastNumber));
+    QCOMPARE(grid->Row(), 2);
+    QVERIFY(!grid->CellRect(grid->Col(), grid->Row()).isEmpty());
+
+    // The tree's item: the last parameter of the IEC list, deep in its folders.
+    auto* iec = static_cast<TConfigIECParamsAncestorSectionFrame*>(map.Section(TSectionId::IECParamsSec, 2));
+    QVERIFY(iec);
+    const TCustomIECParam* param = iec->ParamList()->Items(iec->ParamList()->Count() - 1);
+    window->SelectChapter(0);
+    QVERIFY(window->ShowParameter(param->ParameterIndex));
+    TIECParamTreeView* tree = iec->DataFrame()->Tree();
+    QCOMPARE(QApplication::focusWidget(), tree);
+    const auto* leaf = dynamic_cast<const TParamLeaf*>(TIECParamTreeModel::Node(tree->currentIndex()));
+    QVERIFY(leaf && leaf->Param() == param);
+    QVERIFY(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+
+    // The record's entries: the day patterns' list, its current entry chosen.
+    auto* days = static_cast<TConfigScheduleAncestorFrame*>(map.Section(TSectionId::ScheduleDays));
+    QVERIFY(days);
+    window->SelectChapter(0);
+    QVERIFY(window->ShowParameter(pi::ScheduleDays));
+    QCOMPARE(window->CurrentTabFrame(), days);
+    QCOMPARE(QApplication::focusWidget(), days->ListForm()->lvElements);
+    QVERIFY(days->ListForm()->lvElements->currentItem() != nullptr);
   }
 
   // "Справка" opens the program's own manual (F1) and "О программе" in the program itself.

@@ -71,7 +71,7 @@ TGUIDisplayerFloat* BindLimitEdit(TConfigAncestorFrame& frame, int parameter, TI
 TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TStringGrid* grid, int col,
                                   int row) {
   auto shown = std::make_shared<QString>();
-  return BindHandlers<TGUIDisplayerFloat>(
+  TGUIDisplayerFloat* displayer = BindHandlers<TGUIDisplayerFloat>(
       frame.CreateDisplayer<TGUIDisplayerFloat>(parameter), grid,
       [grid, col, row, shown](TGUIDisplayerFloat& d) {
         const QString text = grid->Cells(col, row);
@@ -85,4 +85,9 @@ TGUIDisplayerFloat* BindLimitCell(TConfigAncestorFrame& frame, int parameter, TS
         grid->SetCells(col, row, QStr(HarmonicCellText(d.Value().Value())));
         *shown = grid->Cells(col, row);
       });
+  displayer->OnReveal = [grid, col, row](TGUIDisplayer&) {
+    grid->FocusCell(col, row);
+    grid->setFocus(Qt::OtherFocusReason);
+  };
+  return displayer;
 }
