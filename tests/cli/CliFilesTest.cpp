@@ -9,6 +9,7 @@
 
 #include "core/common/Cp1251.h"
 #include "core/common/FileIO.h"
+#include "core/domain/MeasuringInputs.h"
 #include "core/model/Drivers.h"
 #include "core/names/CustomDriverNames.h"
 #include "core/names/IndexMarkup.h"
@@ -301,6 +302,40 @@ TEST_F(CliFiles, SetChangesCheckedValuesAndKeepsTheRest) {
 }  // namespace
 
 namespace {
+
+// A nominal voltage is set by the rule of its field in the window: outside the range the file's
+// input kind and ratio give, it is refused with the field's reason and the file stays as it was; the
+// value the file holds, given again, is taken.
+TEST_F(CliFiles, SetTakesANominalVoltageByItsFieldsRule) {
+  const std::string path = SaveWith(
+      "voltages.tarvik880c",
+      {pi::VoltageInput, pi::VoltageTransformerRatio, pi::TransformationUse, pi::NominalPhaseVoltage}, 5);
+  std::string before;
+  ASSERT_TRUE(ReadFileBytes(path, before));
+  const std::string shown = cli_.Run({"show", path, "--params", "56"}).OutLines().at(0);
+  const std::string held = shown.substr(shown.rfind('\t') + 1);
+  const TVoltageRange range =
+      NominalVoltageRange(static_cast<TVoltageInputKind>(files_.Working().Byte(pi::VoltageInput).Value()),
+                          files_.Working().Float(pi::VoltageTransformerRatio).Value(),
+                          RatiosUsedFromCode(files_.Working().Byte(pi::TransformationUse).Value()), false);
+  for (const std::string typed : {"100000", "5"}) {
+    const TCliResult r = cli_.Run({"set", path, "56=" + typed});
+    EXPECT_EQ(r.Code, 1) << typed;
+    const TNominalVoltageEntry entry = EnterNominalVoltage(typed, range);
+    ASSERT_FALSE(entry.Taken) << typed;
+    EXPECT_EQ(r.Err, "Параметр \"" + IndexMarkupToUnicode(Name(pi::NominalPhaseVoltage)) + "\". " +
+                         entry.Reason + " В.\n")
+        << typed;
+    std::string now;
+    ASSERT_TRUE(ReadFileBytes(path, now));
+    EXPECT_EQ(now, before) << typed;
+  }
+  const TCliResult same = cli_.Run({"set", path, "56=" + held});
+  EXPECT_EQ(same.Code, 0) << same.Err;
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(path, after));
+  EXPECT_EQ(after, before);
+}
 
 TEST_F(CliFiles, AReadToAPathThatCannotBeWrittenIsRefusedBeforeTheExchange) {
   ASSERT_TRUE(WriteFileReplacing(home_ / "plain", "a file, not a folder"));

@@ -104,7 +104,7 @@ void TConfigAncestorFrame::RequestExchange(TSectionOperation operation, const TP
 
 void TConfigAncestorFrame::AddCatalogueParameters(TParametersList& list, TSectionId id,
                                                   TSectionOperation operation) const {
-  const std::vector<int> indexes =
-      SectionParameterIndexes(id, operation, WriteSwitches(), IECChannel() == 2 ? 2 : 1);
+  const std::vector<int> indexes = SectionParameterIndexes(
+      id, operation, everyBoxTicked_ > 0 ? kAllSwitches : WriteSwitches(), IECChannel() == 2 ? 2 : 1);
   AddParameters(list, indexes);
 }

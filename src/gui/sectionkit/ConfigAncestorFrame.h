@@ -97,6 +97,16 @@ class TConfigAncestorFrame : public TIxFrame {
   // The boxes that choose what a write sends, as bits in the catalogue's order (all ticked unless
   // the section has such boxes).
   virtual TSectionSwitches WriteSwitches() const { return kAllSwitches; }
+
+  // While one lives, the sections list their parameters as if every "Запись ..." box were ticked:
+  // what they hold, of which a write with the boxes as they stand leaves some out.
+  class TEveryBoxTicked {
+   public:
+    TEveryBoxTicked() { ++everyBoxTicked_; }
+    ~TEveryBoxTicked() { --everyBoxTicked_; }
+    TEveryBoxTicked(const TEveryBoxTicked&) = delete;
+    TEveryBoxTicked& operator=(const TEveryBoxTicked&) = delete;
+  };
   // The IEC channel (1 or 2) whose parameters the section shows; 0 for the other sections.
   int IECChannel() const { return iecChannel_; }
   void SetIECChannel(int channel) { iecChannel_ = channel; }
@@ -108,6 +118,11 @@ class TConfigAncestorFrame : public TIxFrame {
 
  protected:
   void SetKind(TSectionKind kind) { kind_ = kind; }
+
+ private:
+  static inline int everyBoxTicked_ = 0;
+
+ protected:
   // Chains the controls' tab order in reading order, now that the layouts have placed them.
   void showEvent(QShowEvent* event) override;
   TDriverElementGUI* GUIElement(int index) const;

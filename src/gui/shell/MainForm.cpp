@@ -693,8 +693,21 @@ void TMainForm::JobEnded(const std::shared_ptr<const TJobResult>& ended) {
   if (const std::optional<TDataSetKind> save = std::exchange(saveAfterRead_, std::nullopt);
       save && result.Kind == TJobKind::Read && result.Outcome == TJobOutcome::Succeeded)
     QTimer::singleShot(0, this, [this, kind = *save] { SaveDataSet(kind); });
+  // What the sections hold that the write left out, and why (a "Запись ..." box not ticked): in the
+  // final message when there is one, and beside the result and the latest thing done always.
+  const QString leftOut = LeftOutMessage(result);
+  if (!leftOut.isEmpty()) {
+    lblResult_->setToolTip(counts.isEmpty() ? leftOut : counts + QStringLiteral("\r\n") + leftOut);
+    ShowActionPanel(Q(result.SummaryText()) + QLatin1Char(' ') + leftOut);
+  }
   if (result.FinalMessage)
-    ShowError(Q(*result.FinalMessage) + (counts.isEmpty() ? QString() : QStringLiteral("\r\n") + counts));
+    ShowError(Q(*result.FinalMessage) + (counts.isEmpty() ? QString() : QStringLiteral("\r\n") + counts) +
+              (leftOut.isEmpty() ? QString() : QStringLiteral("\r\n") + leftOut));
+}
+
+QString TMainForm::LeftOutMessage(const TJobResult& result) {
+  const QString text = Q(result.LeftOutText());
+  return text.isEmpty() ? text : text + QLatin1Char('.');
 }
 
 void TMainForm::SetActiveFrame(TSectionKind kind, TConfigAncestorFrame* frame) {

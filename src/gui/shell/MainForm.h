@@ -269,6 +269,10 @@ class TMainForm : public QMainWindow {
   // (cancelled, or the read of those chapters started and the save follows it); `onlyRead` is
   // set when only what was read is to be saved.
   bool AskAboutUnreadChapters(TDataSetKind kind, bool& onlyRead);
+  // What a write left out of what its sections hold, and why; empty when nothing.
+  static QString LeftOutMessage(const TJobResult& result);
+  // The parameters `collect` lists while every "Запись ..." box counts as ticked.
+  std::vector<int> HeldBy(const std::function<void(TParametersList&)>& collect) const;
   void SetSectionsEditable(bool editable);
   int32_t CurrentConnectionID() const;
   void RebindConnectionList(int32_t currentConID);
@@ -334,6 +338,9 @@ class TMainForm : public QMainWindow {
   std::unordered_set<int> readFromMeter_;
   // The save that waits for the read of the chapters it lacked.
   std::optional<TDataSetKind> saveAfterRead_;
+  // What the sections of the write asked for hold, every "Запись ..." box counted as ticked; the
+  // write takes it (a comparison may come first).
+  std::vector<int> writeHeld_;
   // Made the first time a parameter is looked for; the query typed last.
   std::unique_ptr<TParameterSearch> search_;
   QString lastQuery_;

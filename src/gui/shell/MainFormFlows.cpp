@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <chrono>
+#include <utility>
 
 #include "core/common/FileIO.h"
 #include "core/common/Format.h"
@@ -24,6 +25,7 @@
 #include "gui/connections/ConfigConnectionSettingsFrame.h"
 #include "gui/ix/ElideWords.h"
 #include "gui/ix/TextCanvas.h"
+#include "gui/sectionkit/ConfigAncestorFrame.h"
 #include "gui/sections/SectionsMap.h"
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
@@ -85,26 +87,42 @@ void TMainForm::ReadWriteScope(TExchangeScope scope, TSectionOperation operation
       TConfigAncestorFrame* frame = scope == esTab ? currentTabFrame_ : currentSectionFrame_;
       if (frame == nullptr || !Confirm(operation)) return;
       frame->GetParameters(list, operation);
-      if (operation == TSectionOperation::Write)
+      if (operation == TSectionOperation::Write) {
+        writeHeld_ =
+            HeldBy([frame](TParametersList& held) { frame->GetParameters(held, TSectionOperation::Write); });
         Write(list, frame->GetSectionName());
-      else
+      } else {
         StartScopeRead(list);
+      }
       break;
     }
     case esChapter: {
       if (currentChapter_ < 1 || currentChapter_ > 5) return;
       if (!Confirm(operation)) return;
       map_->GetChapterParameters(currentChapter_, operation, list);
-      if (operation == TSectionOperation::Write)
+      if (operation == TSectionOperation::Write) {
+        writeHeld_ = HeldBy([this, chapter = currentChapter_](TParametersList& held) {
+          map_->GetChapterParameters(chapter, TSectionOperation::Write, held);
+        });
         Write(list, QStr(Chapters()[currentChapter_].Caption));
-      else
+      } else {
         StartScopeRead(list);
+      }
       break;
     }
   }
 }
 
 void TMainForm::StartScopeRead(const TParametersList& list) { StartExchange(TSectionOperation::Read, &list); }
+
+std::vector<int> TMainForm::HeldBy(const std::function<void(TParametersList&)>& collect) const {
+  const TConfigAncestorFrame::TEveryBoxTicked ticked;
+  TParametersList held;
+  collect(held);
+  std::vector<int> indexes;
+  for (const TIndexedParameter* p : held) indexes.push_back(p->Index);
+  return indexes;
+}
 
 void TMainForm::ReadAll() {
   if (ExchangeRunning() || !Confirm(TSectionOperation::Read)) return;
@@ -161,6 +179,8 @@ bool TMainForm::StartWrite(
   // What the last read brought but its checks did not pass goes back as the meter gave it while
   // its control, which shows it marked, is untouched; a changed one is checked as usual.
   options.SentAsRead = KeptAsRead(list);
+  // What the scope's sections hold: what of it the write leaves out is said, and why.
+  options.Held = std::exchange(writeHeld_, {});
   checkedBeforeWrite_ = std::make_unique<TParametersList>();
   for (TIndexedParameter* p : list)
     if (options.SentAsRead.Find(p->Index) == nullptr) checkedBeforeWrite_->Add(p);
@@ -186,6 +206,13 @@ void TMainForm::CompareWithMeter(TDataSetKind kind) {
     map_->GetChapterParameters(chapter, TSectionOperation::Write, chapterList);
     writeList->AddParams(chapterList);
   }
+  writeHeld_ = HeldBy([this, kind](TParametersList& held) {
+    TParametersList chapterHeld;
+    for (int chapter : DataSetDesc(kind).Chapters) {
+      map_->GetChapterParameters(chapter, TSectionOperation::Write, chapterHeld);
+      held.AddParams(chapterHeld);
+    }
+  });
   BeginComparison(compared, QStr(DataSetDesc(kind).Name), std::move(writeList));
 }
 
@@ -277,6 +304,7 @@ void TMainForm::WriteNewPassword() {
   connectionFrame_->SetNewPassword(level, password);
   TParametersList list;
   list.Add(parameters_.Param(level == 1 ? pi::Password1 : pi::Password2));
+  writeHeld_.clear();
   StartWrite(list, [level, &password](TMeterJob& job, const TccnConnection& connection,
                                       const TMeterJob::TWriteOptions& options) {
     return job.WritePassword(connection, level, password, options);

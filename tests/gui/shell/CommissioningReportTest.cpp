@@ -72,15 +72,30 @@ class CommissioningReportTest : public QObject {
     QVERIFY(counts.Written > 0);
     QCOMPARE(counts.Confirmed + counts.NotConfirmed + counts.NotChecked, counts.Written);
     const QString summary = QString::fromStdString(ReportSummaryText(*report));
-    QVERIFY2(summary.startsWith(QStringLiteral("Записано параметров: %1, подтверждено: %2")
+    QVERIFY2(summary.startsWith(QStringLiteral("Записано параметров: %1 из %2, подтверждено: %3")
                                     .arg(counts.Written)
+                                    .arg(report->Held)
                                     .arg(counts.Confirmed)),
              qPrintable(summary));
-    QCOMPARE(window.ResultLabel()->toolTip(), summary);
-    int said = 0;
-    for (const auto& r : window.WorkLog()->Manager().Protocol().Records())
+    // What the chapter holds that the write left out (its "Запись ..." boxes are not ticked), with
+    // the count and why: beside the result, in the last panel, the work log and the report.
+    QVERIFY(!report->LeftOut.empty());
+    const QString leftOut =
+        QString::fromStdString(LeftOutText(report->LeftOut, report->Held)) + QLatin1Char('.');
+    QVERIFY2(leftOut.startsWith(QStringLiteral("Не записано: ")) &&
+                 leftOut.contains(QStringLiteral("записывается только с отметкой «Запись времени и даты»")),
+             qPrintable(leftOut));
+    QCOMPARE(window.ResultLabel()->toolTip(), summary + QStringLiteral("\r\n") + leftOut);
+    QVERIFY2(window.StatusPanel(2)->toolTip().endsWith(QLatin1Char(' ') + leftOut),
+             qPrintable(window.StatusPanel(2)->toolTip()));
+    int said = 0, leftOutSaid = 0;
+    for (const auto& r : window.WorkLog()->Manager().Protocol().Records()) {
       said += QString::fromStdString(r.Text) == summary;
+      leftOutSaid += QString::fromStdString(r.Text).startsWith(QStringLiteral("Не записано: "));
+    }
     QCOMPARE(said, 1);
+    QCOMPARE(leftOutSaid, 1);
+    QVERIFY(QString::fromStdString(CommissioningReportHtml(*report)).contains(QStringLiteral("Не записано")));
     std::set<int> rows;
     int total = 0;
     for (const TReportSection& section : report->Sections)
