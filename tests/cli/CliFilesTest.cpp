@@ -181,8 +181,12 @@ TEST_F(CliFiles, ALogFileThatCannotBeWrittenExitsTwo) {
   ASSERT_TRUE(WriteFileReplacing(home_ / "plain", "a file, not a folder"));
   const TCliResult r = cli_.Run({"verify", path, "--log", home_ / "plain/log.txt"});
   EXPECT_EQ(r.Code, 2);
-  EXPECT_EQ(r.Err,
-            "Не удалось создать файл \"" + home_ / "plain/log.txt" + "\". Часть пути не является папкой\n");
+#ifdef _WIN32
+  const std::string cause = "Файл или папка не найдены";  // what Windows says of a path through a file
+#else
+  const std::string cause = "Часть пути не является папкой";
+#endif
+  EXPECT_EQ(r.Err, "Не удалось создать файл \"" + home_ / "plain/log.txt" + "\". " + cause + "\n");
   EXPECT_EQ(r.OutLines().size(), 4u);
 }
 
@@ -340,14 +344,16 @@ TEST_F(CliFiles, AReadToAPathThatCannotBeWrittenIsRefusedBeforeTheExchange) {
     std::string out;
     std::string why;
   };
-  const TCase cases[] = {
+  std::vector<TCase> cases = {
       {home_ / "missing/x.tarvik880c", "папка \"" + std::string(home_ / "missing") + "\" не существует"},
       {home_ / "plain/x.tarvik880c", "папка \"" + std::string(home_ / "plain") + "\" не существует"},
       {home_ / "folder", "это папка"},
-      {home_ / "planted.tarvik880c", "на месте файла символическая ссылка"},
   };
+#ifndef _WIN32  // Wine makes no symbolic links
   // A link another user could have planted where the file is to be made.
-  ASSERT_EQ(::symlink((home_ / "plain").c_str(), (home_ / "planted.tarvik880c").c_str()), 0);
+  cases.push_back({home_ / "planted.tarvik880c", "на месте файла символическая ссылка"});
+  std::filesystem::create_symlink(home_ / "plain", home_ / "planted.tarvik880c");
+#endif
   for (const TCase& c : cases) {
     // Nothing listens on the port: a refusal after an exchange would say so instead.
     const TCliResult r = cli_.Run({"--tcp", "127.0.0.1:1", "read", "--set", "config", "--out", c.out});
@@ -364,10 +370,13 @@ namespace {
 // The work-log file is made anew: a link in its place is refused before anything runs, and what it
 // points to is left as it was; a file in its place is replaced.
 TEST_F(CliFiles, AWorkLogFileIsNeverWrittenThroughALink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links";
+#endif
   const std::string path = SaveWith("a.tarvik880c", all_, 5);
   const std::string victim = home_ / "victim", log = home_ / "run.log";
   ASSERT_TRUE(WriteFileReplacing(victim, "kept"));
-  ASSERT_EQ(::symlink(victim.c_str(), log.c_str()), 0);
+  std::filesystem::create_symlink(victim, log);
   TCliResult r = cli_.Run({"verify", path, "--log", log});
   EXPECT_EQ(r.Code, 2);
   EXPECT_EQ(r.Err, "Файл \"" + log + "\" не может быть записан: на месте файла символическая ссылка\n");
@@ -403,6 +412,7 @@ TEST_F(CliFiles, TheLogFileIsCp1251UnlessUtf8IsAsked) {
 
 namespace {}  // namespace
 
+#ifndef _WIN32  // Windows names no FIFOs among its files
 namespace {
 
 // A FIFO named where a file is read is never waited on (nobody may ever write to it): the password
@@ -438,3 +448,4 @@ TEST_F(CliFiles, AFifoWhereAFileIsReadIsNeverWaitedOn) {
 }
 
 }  // namespace
+#endif

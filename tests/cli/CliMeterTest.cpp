@@ -816,6 +816,9 @@ TEST_F(CliMeter, PasswordsFromTheEnvironmentOrAFile) {
        "Переменная окружения KONFIG_PASSWORD1: "},
   };
   for (const auto& c : cases) {
+#ifdef _WIN32
+    if ((c.mode & 077) != 0) continue;  // Windows files have no modes for the group or others
+#endif
     SCOPED_TRACE(c.name);
     variables = c.variables;
     std::vector<std::string> args = c.options;

@@ -66,10 +66,13 @@ TEST_F(CliTextForm, ExportImportGivesTheSameFileAndAnEditChangesOneValue) {
 // The --out files of export and import are made anew: a link planted under the name is refused and
 // what it points to is left as it was.
 TEST_F(CliTextForm, ALinkInThePlaceOfTheOutputIsRefused) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine makes no symbolic links";
+#endif
   const std::string file = Saved("a.tarvik880c", {pi::NtpPort});
   const std::string victim = home_ / "victim", link = home_ / "planted";
   Put(victim, "kept");
-  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  std::filesystem::create_symlink(victim, link);
   const std::string text = home_ / "a.txt";
   ASSERT_EQ(cli_.Run({"export", file, "--out", text}).Code, 0);
   for (const std::vector<std::string>& args : {std::vector<std::string>{"export", file, "--out", link},
