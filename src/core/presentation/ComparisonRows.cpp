@@ -29,13 +29,7 @@ TComparisonRow ComparisonRow(const TValueDifference& d, const TPresentation& pre
   const std::string_view unit = presentation.Unit(d.Index);
   row.Name = presentation.DisplayName(d.Index) + (unit.empty() ? "" : ", " + std::string(unit));
   row.Measured = MeasuredByMeter(d.Index);
-  if (IsSecretParameter(d.Index)) {
-    const TDifferenceText text = DifferenceText(d, presentation, a, b);
-    row.A = {text.A};
-    row.B = {text.B};
-    return row;
-  }
-  if (d.A && d.B && presentation.IsRecord(d.Index)) {
+  if (d.A && d.B && presentation.IsRecord(d.Index) && !IsSecretParameter(d.Index)) {
     const std::vector<std::string> ours = presentation.PresentEntries(d.Index, *d.A, a);
     const std::vector<std::string> theirs = presentation.PresentEntries(d.Index, *d.B, b);
     row.A = Lacking(ours, theirs);
@@ -46,8 +40,11 @@ TComparisonRow ComparisonRow(const TValueDifference& d, const TPresentation& pre
     }
     return row;
   }
-  row.A = {d.A ? presentation.Present(d.Index, *d.A, a) : kAbsentValueText};
-  row.B = {d.B ? presentation.Present(d.Index, *d.B, b) : kAbsentValueText};
+  // As every listing of differences shows them: a secret never, values that read alike with the
+  // bytes that tell them apart.
+  const TDifferenceText text = DifferenceText(d, presentation, a, b);
+  row.A = {text.A};
+  row.B = {text.B};
   return row;
 }
 

@@ -56,6 +56,12 @@ TEST_F(ComparisonRows, ValuesAsTheWindowShowsThem) {
        {"не показывается"},
        {"не показывается"}},
       {{pi::Password1, TBytes(8, '1'), std::nullopt}, {"не показывается"}, {"-"}},
+      // Values that read alike: the bytes that differ are named, as the text listing names them.
+      {{pi::PppPhoneNumber, Sized(pi::PppPhoneNumber, {{0, TBytes{'1', '2'}}}),
+        Sized(pi::PppPhoneNumber, {{0, TBytes{'1', '2', 0, 'a', 'b'}}})},
+       {"12 (за концом текста: нули)"},
+       {"12 (за концом текста: 61 62)"}},
+      {{pi::NtpEnabled, TBytes{1}, TBytes{7}}, {"да (байты: 01)"}, {"да (байты: 07)"}},
   };
   for (const auto& c : cases) {
     const TComparisonRow row = ComparisonRow(c.difference, presentation);
