@@ -14,6 +14,7 @@
 
 #include "core/common/FileIO.h"
 #include "tests/cli/CliTestSupport.h"
+#include "tests/support/SpawnedProgram.h"
 
 extern char** environ;
 
@@ -74,20 +75,10 @@ TCliResult RunCliProcess(const TTempDir& home, const std::vector<std::string>& a
 TSimProcess::TSimProcess(const std::vector<std::string>& args) {
   std::vector<std::string> all = {LUM_METER_SIM_PATH};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (::pipe(out) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  out_ = out[0];
+  const TSpawnedProgram spawned = SpawnProgram(std::move(all), "/dev/null");
+  if (spawned.Out < 0) return;
+  pid_ = spawned.Pid;
+  out_ = spawned.Out;
   // "listening on WHERE"
   std::string line;
   pollfd p{out_, POLLIN, 0};

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "tests/sim/SimTestSupport.h"
+#include "tests/support/SpawnedProgram.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -210,30 +208,12 @@ TEST(SimCommandLine, HelpDocumentsEveryOptionThatExists) {
 
 // ---- the program itself ----
 
-struct TRun {
-  pid_t Pid = -1;
-  int Out = -1;  // its standard output
-};
+using TRun = TSpawnedProgram;
 
 TRun Start(const std::vector<std::string>& args, const std::string& errFile) {
   std::vector<std::string> all = {LUM_METER_SIM_PATH};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  TRun run;
-  if (posix_spawn(&run.Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) run.Pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  run.Out = out[0];
-  return run;
+  return SpawnProgram(std::move(all), errFile);
 }
 
 std::string ReadAll(int fd, int timeoutMs, bool lineOnly = false) {
