@@ -350,6 +350,8 @@ bool CheckFleetValues(const std::string& templatePath, const TFleetValues& value
   // groups hold a column see a row's values; every other host's verdict is the template's, taken
   // once, so that a table of many rows is checked in the time of its columns.
   TCustomDriverVerifier& verifier = *parameters.Drivers().Verifier();
+  // The messages go to a terminal or a report, which draw no index markup.
+  verifier.SetPlainNames(true);
   auto hostOf = [&verifier](int index) -> TDriverElementVerifier* {
     TDriverElementVerifier* element = verifier.ElementAt(index);
     return element != nullptr ? element->TopHost() : nullptr;

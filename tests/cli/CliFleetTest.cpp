@@ -306,7 +306,7 @@ TEST(CliFleet, AFaultInTheValuesTouchesNoMeter) {
        "70000. Допустимый диапазон: от 1 до 65535."},
       // Each value within its range, the two limits out of order together.
       {"ConID;63\n" + a + ";\"+6,00\"\n" + b + ";\"+12,00\"\n",
-       "строка 3 (ConID " + b + "): Фазное: U^I^I ~н~д ~в = 12,00."},
+       "строка 3 (ConID " + b + "): Фазное: δUIIнд в = 12,00 %. Фазное: δUIIпред в = 10,00 %."},
       {"ConID,27085\n" + a + ",5\n", "нет строки прибора: ConID " + b + ", зав. № 2"},
       // The design read without the column's data set: the column and the sets that hold it.
       {"ConID,27086\n" + a + ",5\n" + b + ",6\n",

@@ -5,6 +5,7 @@
 #include "core/common/Decimal.h"
 #include "core/common/Format.h"
 #include "core/domain/MeasuringInputs.h"
+#include "core/names/NameTexts.h"
 #include "core/params/ParameterIndexes.h"
 
 namespace {
@@ -129,6 +130,31 @@ const std::vector<TLimitGroup>& TotalDistortionGroups() {
        {{ku + kNormal, "K~U ~н~д, %", 0.5f, 30}, {ku + kMax, "K~U ~п~р~е~д, %", 0.5f, 30}},
        2}};
   return groups;
+}
+
+std::optional<TLimitFieldName> LimitFieldName(int parameter) {
+  const auto named = [](std::string_view caption, std::string_view prefix) {
+    const size_t comma = caption.rfind(", ");
+    TLimitFieldName name{std::string(prefix), {}};
+    if (comma != std::string_view::npos) name.Unit = caption.substr(comma + 2);
+    // The caption's wider gaps are for the field's layout.
+    for (char c : caption.substr(0, comma))
+      if (c != ' ' || name.Name.empty() || name.Name.back() != ' ') name.Name += c;
+    return name;
+  };
+  const int firsts[] = {pi::PhaseVoltageDeviationsFirst, pi::LineVoltageDeviationsFirst};
+  for (size_t set = 0; set < std::size(firsts); ++set)
+    if (parameter >= firsts[set] && parameter < firsts[set] + VoltageDeviationSetSize)
+      for (const TLimitGroup& group : VoltageDeviationGroups())
+        for (const TLimitField& field : group.Fields)
+          if (firsts[set] + field.Parameter == parameter)
+            return named(field.Caption, name_text::kVoltageDeviationPrefixes[set]);
+  for (const auto* groups :
+       {&FrequencyGroups(), &AsymmetryGroups(), &FlickerGroups(), &TotalDistortionGroups()})
+    for (const TLimitGroup& group : *groups)
+      for (const TLimitField& field : group.Fields)
+        if (field.Parameter == parameter) return named(field.Caption, {});
+  return std::nullopt;
 }
 
 const THarmonicGridDesc& HarmonicsGrid() {

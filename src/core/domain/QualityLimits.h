@@ -4,6 +4,7 @@
 // voltage deviations; the harmonic grids' cells and columns. The limits a standard gives the
 // harmonics are CalculateHarmonicLimits (QualityStandards.h).
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,17 @@ const std::vector<TLimitGroup>& VoltageDeviationGroups();
 void CopyDeviationToSteady(TVoltageDeviationSet& set);
 // "Копировать уставки dU -> dU+, dU-": δU+ takes the absolute upper δU limits, δU− the lower.
 void CopyDeviationToPlusMinus(TVoltageDeviationSet& set);
+
+// The name and unit of a parameter as the field that shows it among the groups of this file calls
+// it: its caption's quantity ("@dU^I~н~д ~н"), after "Фазное: " or "Междуфазное: " for a voltage
+// deviation, and the unit after its caption's comma ("%"). Messages about two limits name them so:
+// the table's names of the deviations lack the quantity's δ, and no name carries a unit. Nullopt
+// for a parameter no such field shows.
+struct TLimitFieldName {
+  std::string Name;
+  std::string_view Unit;
+};
+std::optional<TLimitFieldName> LimitFieldName(int parameter);
 
 // Frequency, unbalance, flicker, total distortion ---------------------------------------------------
 

@@ -14,8 +14,11 @@ bool TDriverElementVerifier::DoVerify(std::string&) {
 
 std::string TDriverElementVerifier::Name() const {
   if (names_ == nullptr) return {};
-  const std::string name = names_->GetName();
-  return plainNames_ != nullptr && *plainNames_ ? IndexMarkupToUnicode(name) : name;
+  return Spelled(names_->GetName());
+}
+
+std::string TDriverElementVerifier::Spelled(const std::string& markup) const {
+  return plainNames_ != nullptr && *plainNames_ ? IndexMarkupToUnicode(markup) : markup;
 }
 
 void TDriverElementVerifier::AddGroupMembers(TElementVerifiersList& list) { list.Add(this); }

@@ -42,6 +42,8 @@ class TDriverElementVerifier : public TDriverElement {
   // The parameter's display name (empty without a names element): in index markup for the window's
   // controls, as plain text when the driver says so.
   std::string Name() const;
+  // Another text in index markup, in the form Name() gives.
+  std::string Spelled(const std::string& markup) const;
   // The driver's choice of name form; set once by the driver that creates the verifier.
   void SetPlainNamesOf(const bool* plainNames) { plainNames_ = plainNames; }
 

@@ -3,12 +3,15 @@
 #include "core/common/DbC.h"
 #include "core/common/Exceptions.h"
 #include "core/common/Format.h"
+#include "core/domain/QualityLimits.h"
 #include "core/names/NameElements.h"
 
 namespace {
 
 constexpr char kRelationText[] =
     "%0:s = %1:f. %2:s = %3:f. Значение параметра %0:s не должно превышать значения параметра %2:s.";
+constexpr char kNamedRelationText[] =
+    "%0:s = %1:s. %2:s = %3:s. Значение параметра %0:s не должно превышать значения параметра %2:s.";
 
 [[noreturn]] void ThrowNotInitialised(const char* operation, int index) {
   throw Exception(
@@ -21,6 +24,20 @@ constexpr char kRelationText[] =
 std::string LimitRelationMessage(const std::string& lowerName, double lowerValue,
                                  const std::string& upperName, double upperValue) {
   return Format(kRelationText, {lowerName, lowerValue, upperName, upperValue});
+}
+
+std::string LimitRelationMessage(const TElementVerifierFloat& lower, const TElementVerifierFloat& upper) {
+  // Each as the field that shows it calls it, with its unit: the user finds both on the screen.
+  const auto named = [](const TElementVerifierFloat& limit) {
+    const std::optional<TLimitFieldName> field = LimitFieldName(limit.Index);
+    std::string value = Format("%f", {static_cast<double>(limit.Value())});
+    if (!field) return std::pair(limit.Name(), value);
+    if (!field->Unit.empty()) value += " " + std::string(field->Unit);
+    return std::pair(limit.Spelled(field->Name), value);
+  };
+  const auto [lowerName, lowerValue] = named(lower);
+  const auto [upperName, upperValue] = named(upper);
+  return Format(kNamedRelationText, {lowerName, lowerValue, upperName, upperValue});
 }
 
 // --- limit pairs and up/down sets ---
@@ -43,11 +60,11 @@ bool TElementVerifierParamLimAndNorm::VerifyParamLimAndNorm(std::string& message
   const float norm = norm_->Value();
   if (direction_) {
     if (lim < norm) {
-      message = LimitRelationMessage(norm_->Name(), norm, lim_->Name(), lim);
+      message = LimitRelationMessage(*norm_, *lim_);
       return false;
     }
   } else if (norm < lim) {
-    message = LimitRelationMessage(lim_->Name(), lim, norm_->Name(), norm);
+    message = LimitRelationMessage(*lim_, *norm_);
     return false;
   }
   return true;
@@ -76,7 +93,7 @@ bool TElementVerifierParamUpAndDown::DoVerify(std::string& message) {
   const TElementVerifierFloat* downNorm = down_->ElementNorm();
   const TElementVerifierFloat* upNorm = up_->ElementNorm();
   if (upNorm->Value() < downNorm->Value()) {
-    message = LimitRelationMessage(downNorm->Name(), downNorm->Value(), upNorm->Name(), upNorm->Value());
+    message = LimitRelationMessage(*downNorm, *upNorm);
     return false;
   }
   return true;

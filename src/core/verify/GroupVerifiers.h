@@ -37,6 +37,9 @@ class TElementVerifierParamLimAndNorm : public TElementVerifierFloat {
 // "%0:s = %1:f. %2:s = %3:f. Значение параметра %0:s не должно превышать значения параметра %2:s."
 std::string LimitRelationMessage(const std::string& lowerName, double lowerValue,
                                  const std::string& upperName, double upperValue);
+// The same of two limits, each named as the field that shows it names it, with its unit
+// ("Фазное: @dU^I~п~р~е~д ~н = -10,00 %"), where a limit field shows it.
+std::string LimitRelationMessage(const TElementVerifierFloat& lower, const TElementVerifierFloat& upper);
 
 // The four limits of an up/down deviation: the host (p0, p1) is the downward pair, p2 the upward
 // pair; the upward normal limit may not be below the downward normal limit.

@@ -29,10 +29,10 @@ class GroupVerifiers : public VerifierFixture {
       for (auto [i, v] : values) typed().Float(i).SetValue(v);
     };
   }
-  std::string Relation(int lower, const char* lowerValue, int upper, const char* upperValue) {
-    return Name(lower) + " = " + lowerValue + ". " + Name(upper) + " = " + upperValue +
-           ". Значение параметра " + Name(lower) + " не должно превышать значения параметра " + Name(upper) +
-           ".";
+  static std::string Relation(const std::string& lower, const std::string& lowerValue,
+                              const std::string& upper, const std::string& upperValue) {
+    return lower + " = " + lowerValue + ". " + upper + " = " + upperValue + ". Значение параметра " + lower +
+           " не должно превышать значения параметра " + upper + ".";
   }
 };
 
@@ -72,26 +72,39 @@ TEST_F(GroupVerifiers, PlainNamesForOutputWithoutMarkup) {
 }
 
 TEST_F(GroupVerifiers, UpDownSet) {
+  // Limits a section shows in its fields are named as those fields name them, with their unit.
   const int p0 = pi::FrequencyDeviationFirst, p1 = p0 + 1, p2 = p0 + 2, p3 = p0 + 3;
-  Run(p1, {
-              {"factory limits", [] {}, ""},
-              {"downward normal below downward maximal", Floats({{p0, -0.2f}, {p1, -0.4f}}),
-               "@DF ~п~р~е~д ~н = -0,20. @DF ~н~д ~н = -0,40. Значение параметра @DF ~п~р~е~д ~н не должно "
-               "превышать значения параметра @DF ~н~д ~н."},
-              {"upward normal above upward maximal", Floats({{p2, 0.2f}, {p3, 0.4f}}),
-               Relation(p3, "0,40", p2, "0,20")},
-              {"the upward pair is checked first", Floats({{p0, -0.2f}, {p1, -0.4f}, {p2, 0.2f}, {p3, 0.4f}}),
-               Relation(p3, "0,40", p2, "0,20")},
-              {"upward normal below downward normal", Floats({{p0, -5}, {p1, 3}, {p2, 5}, {p3, -3}}),
-               "@DF ~н~д ~н = 3,00. @DF ~н~д ~в = -3,00. Значение параметра @DF ~н~д ~н не должно превышать "
-               "значения параметра @DF ~н~д ~в."},
-              {"a member's range", Floats({{p3, 7.51f}}),
-               "Параметр \"@DF ~н~д ~в\". Значение = 7,51. Допустимый диапазон: от -7,50 до 7,50."},
-          });
-  // The voltage deviation sets use the same relations.
+  Run(p1,
+      {
+          {"factory limits", [] {}, ""},
+          {"downward normal below downward maximal", Floats({{p0, -0.2f}, {p1, -0.4f}}),
+           "@DF~п~р~е~д ~н = -0,20 Гц. @DF~н~д ~н = -0,40 Гц. Значение параметра @DF~п~р~е~д ~н не должно "
+           "превышать значения параметра @DF~н~д ~н."},
+          {"upward normal above upward maximal", Floats({{p2, 0.2f}, {p3, 0.4f}}),
+           Relation("@DF~н~д ~в", "0,40 Гц", "@DF~п~р~е~д ~в", "0,20 Гц")},
+          {"the upward pair is checked first", Floats({{p0, -0.2f}, {p1, -0.4f}, {p2, 0.2f}, {p3, 0.4f}}),
+           Relation("@DF~н~д ~в", "0,40 Гц", "@DF~п~р~е~д ~в", "0,20 Гц")},
+          {"upward normal below downward normal", Floats({{p0, -5}, {p1, 3}, {p2, 5}, {p3, -3}}),
+           Relation("@DF~н~д ~н", "3,00 Гц", "@DF~н~д ~в", "-3,00 Гц")},
+          {"a member's range", Floats({{p3, 7.51f}}),
+           "Параметр \"@DF ~н~д ~в\". Значение = 7,51. Допустимый диапазон: от -7,50 до 7,50."},
+      });
+  // The voltage deviation sets use the same relations; their table names lack the δ their fields
+  // show, and the set is named.
   const int u = pi::LineVoltageDeviationsFirst + 12;
-  Run(u + 2,
-      {{"line U ^I upward pair", Floats({{u + 2, 4}, {u + 3, 6}}), Relation(u + 3, "6,00", u + 2, "4,00")}});
+  Run(u + 2, {{"line U ^I upward pair", Floats({{u + 2, 4}, {u + 3, 6}}),
+               Relation("Междуфазное: @dU^I~н~д ~в", "6,00 %", "Междуфазное: @dU^I~п~р~е~д ~в", "4,00 %")}});
+  const int phase = pi::PhaseVoltageDeviationsFirst + 12;
+  Run(phase + 1, {{"phase U ^I downward pair", Floats({{phase, -10}, {phase + 1, -12}}),
+                   Relation("Фазное: @dU^I~п~р~е~д ~н", "-10,00 %", "Фазное: @dU^I~н~д ~н", "-12,00 %")}});
+  verifier().SetPlainNames(true);
+  Run(phase + 1, {{"plain", Floats({{phase, -10}, {phase + 1, -12}}),
+                   Relation("Фазное: δUIпред н", "-10,00 %", "Фазное: δUIнд н", "-12,00 %")}});
+  verifier().SetPlainNames(false);
+  // Limits no field names keep their table name.
+  const int k2 = pi::HarmonicPairsFirst;
+  Run(k2 + 1, {{"a harmonic pair", Floats({{k2, 3}, {k2 + 1, 5}}),
+                Relation(Name(k2 + 1), "5,00", Name(k2), "3,00")}});
 }
 
 TEST_F(GroupVerifiers, IECMeasurandLimits) {
