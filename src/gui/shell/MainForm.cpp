@@ -803,7 +803,7 @@ void TMainForm::ShowRefusedValues(const QString& text) {
   PresentRefused(refused, text);
 }
 
-bool TMainForm::RefuseEntries(const TParametersList& list) {
+bool TMainForm::RefuseEntries(const TParametersList& list, QString* first) {
   const TCustomDriverGUI* gui = parameters_.Drivers().GUI();
   if (gui == nullptr) return false;
   std::vector<TRefusedValue> refused;
@@ -824,7 +824,9 @@ bool TMainForm::RefuseEntries(const TParametersList& list) {
   }
   if (refused.empty()) return false;
   checkedBeforeWrite_.reset();
-  PresentRefused(refused, QString::fromStdString(refused.front().Message));
+  const QString message = QString::fromStdString(refused.front().Message);
+  if (first != nullptr) *first = message;
+  PresentRefused(refused, message);
   return true;
 }
 
@@ -836,7 +838,7 @@ void TMainForm::PresentRefused(const std::vector<TRefusedValue>& refused, const 
   }
   // Every refused field is marked; the one chosen is shown.
   for (const TRefusedValue& value : refused)
-    for (int index : value.Members)
+    for (int index : LeadingMembers(value.Members))
       if (QWidget* control = ControlOfParameter(*parameters_.Drivers().GUI(), index)) {
         MarkRefused(control);
         break;
@@ -903,7 +905,7 @@ bool TMainForm::GoToParameter(int index) {
   if (parameters_.Drivers().Verifier() && checkedBeforeWrite_)
     for (const TRefusedValue& value :
          RefusedBeforeWriting(*parameters_.Drivers().Verifier(), *checkedBeforeWrite_))
-      if (value.Index == index) candidates = value.Members;
+      if (value.Index == index) candidates = LeadingMembers(value.Members);
   QWidget* control = nullptr;
   for (int candidate : candidates)
     if ((control = ControlOfParameter(*parameters_.Drivers().GUI(), candidate)) != nullptr) break;
@@ -911,6 +913,13 @@ bool TMainForm::GoToParameter(int index) {
   ShowControl(control);
   MarkRefused(control);
   return true;
+}
+
+std::vector<int> TMainForm::LeadingMembers(std::vector<int> members) {
+  // A check between two fields is the fault of the one the user moved, not of its partner.
+  std::stable_partition(members.begin(), members.end(),
+                        [this](int index) { return changes_->Changed(index); });
+  return members;
 }
 
 void TMainForm::ShowControl(QWidget* control) {
@@ -1019,6 +1028,12 @@ void TMainForm::RefreshToolButton(QToolButton* button, const std::array<QAction*
                     : QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QStringLiteral(")");
   button->setToolTip(WithoutMnemonic(first ? first->text() : button->text()) + keyText);
   button->setEnabled(first != nullptr && first->isEnabled());
+}
+
+void TMainForm::ShowNotStarted(const QString& why) {
+  SetResult(QString::fromUtf8(kJobFailedText), kRed);
+  // A hint draws no index markup.
+  lblResult_->setToolTip(Q(IndexMarkupToUnicode(why.toStdString())));
 }
 
 void TMainForm::SetResult(const QString& text, const QColor& color) {

@@ -197,7 +197,7 @@ class TMainForm : public QMainWindow {
   void ShowRefusedValues(const QString& text);
   // Fields of the list's parameters that refuse what was typed into them (a number outside the
   // range, no number): shown as refused values, true when there are any.
-  bool RefuseEntries(const TParametersList& list);
+  bool RefuseEntries(const TParametersList& list, QString* first = nullptr);
   // The refused values: one shown with `text` and its field, several listed.
   void PresentRefused(const std::vector<TRefusedValue>& refused, const QString& text);
   void RefreshProgressText();
@@ -206,6 +206,9 @@ class TMainForm : public QMainWindow {
   void RefreshScopeActions();
   void RefreshToolButton(QToolButton* button, const std::array<QAction*, 3>& scopes);
   void SetResult(const QString& text, const QColor& color);
+  // An exchange refused before anything was sent: the result says so, with why (in index markup)
+  // in its hint.
+  void ShowNotStarted(const QString& why);
   bool Confirm(TSectionOperation operation) const;
   void CollectDataSet(TDataSetKind kind, TParametersList& list) const;
   void ShowFilePanel(const QString& prefix, const QString& path);
@@ -240,6 +243,9 @@ class TMainForm : public QMainWindow {
   // Shows the chapter and tabs that hold the parameter's control, focuses it and marks it until it
   // is changed; false when no control shows it.
   bool GoToParameter(int index);
+  // A refused check's members with those the user has changed since the values were last read,
+  // opened or saved first: the field to lead to and mark.
+  std::vector<int> LeadingMembers(std::vector<int> members);
   // The values a read brought that its checks refused: kept aside as the meter gave them (with
   // those of earlier reads that this one did not bring again), shown in their controls, each
   // marked with why until the user changes it.

@@ -161,8 +161,12 @@ bool TMainForm::StartJob(const std::function<bool(TMeterJob&, const TccnConnecti
   // Whether the values were changed is settled before a read may bring new ones.
   HasUnsavedChanges();
   auto job = std::make_unique<TMeterJob>(commons_, notifications_);
-  // A write its checks refused has said why (the refused values are shown).
-  if (!start(*job, *connection)) return false;
+  // A write its checks refused has said why (the refused values are shown); the result no longer
+  // tells of an earlier exchange as if it were this one's.
+  if (!start(*job, *connection)) {
+    if (const std::string why = job->Result()->Refusal; !why.empty()) ShowNotStarted(Q(why));
+    return false;
+  }
   job_ = std::move(job);
   RefreshActions();
   return true;
@@ -171,7 +175,10 @@ bool TMainForm::StartJob(const std::function<bool(TMeterJob&, const TccnConnecti
 bool TMainForm::StartWrite(
     const TParametersList& list,
     const std::function<bool(TMeterJob&, const TccnConnection&, const TMeterJob::TWriteOptions&)>& start) {
-  if (RefuseEntries(list)) return false;
+  if (QString why; RefuseEntries(list, &why)) {
+    ShowNotStarted(why);
+    return false;
+  }
   const TProgramIniFile ini;
   TMeterJob::TWriteOptions options;
   options.ReadBack = ini.ReadReadBack();

@@ -68,31 +68,42 @@ void TUnsavedChanges::LookAfterEdit() {
 // The values are taken into the working storage for real, as a save would take them: sections keep
 // track of what they have taken (a value nobody edited goes back as the meter holds it), so a look
 // that put the old bytes back afterwards would make a later save skip an edit. A control whose
-// content cannot be taken counts as a change (its marker byte differs from any value) and leaves
+// content cannot be taken counts as a change (it is taken as nothing, unlike any value) and leaves
 // its parameter as it was.
-QByteArray TUnsavedChanges::Taken() {
-  TDrivers& drivers = parameters_.Drivers();
-  TCustomDriverGUI& gui = *drivers.GUI();
-  TCustomDriverStorage& working = *drivers.WorkingStorage();
+std::vector<QByteArray> TUnsavedChanges::Taken() {
   if (tracked_.empty()) {
+    TCustomDriverGUI& gui = *parameters_.Drivers().GUI();
     TParametersList list;
     collect_(list);
     for (const TIndexedParameter* p : list)
-      if (!gui.ReturnDriverElement(p)->Displayers().empty()) tracked_.push_back(p->Index);
+      if (!gui.ReturnDriverElement(p)->Displayers().empty()) {
+        trackedAt_.emplace(p->Index, tracked_.size());
+        tracked_.push_back(p->Index);
+      }
   }
-  QByteArray taken;
-  for (int index : tracked_) {
-    TIndexedParameter* p = parameters_.Param(index);
-    std::span<uint8_t> bytes = working.ReturnDriverElement(p)->Bytes();
-    const QByteArray kept(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    try {
-      gui.ReturnDriverElement(p)->TakeValuesFromControls();
-      taken.append('\1');
-      taken.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    } catch (const std::exception&) {
-      std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
-      taken.append('\2');
-    }
-  }
+  std::vector<QByteArray> taken;
+  taken.reserve(tracked_.size());
+  for (int index : tracked_) taken.push_back(TakenOne(index));
   return taken;
+}
+
+QByteArray TUnsavedChanges::TakenOne(int index) {
+  TDrivers& drivers = parameters_.Drivers();
+  TIndexedParameter* p = parameters_.Param(index);
+  std::span<uint8_t> bytes = drivers.WorkingStorage()->ReturnDriverElement(p)->Bytes();
+  const QByteArray kept(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  try {
+    drivers.GUI()->ReturnDriverElement(p)->TakeValuesFromControls();
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  } catch (const std::exception&) {
+    std::copy(kept.begin(), kept.end(), reinterpret_cast<char*>(bytes.data()));
+    return {};
+  }
+}
+
+bool TUnsavedChanges::Changed(int index) {
+  if (busy_() || pendingClean_) return false;
+  const auto at = trackedAt_.find(index);
+  if (at == trackedAt_.end() || at->second >= clean_.size()) return false;
+  return TakenOne(index) != clean_[at->second];
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QWidget;
@@ -33,13 +34,17 @@ class TUnsavedChanges : public QObject {
   bool Look();
   // As found by the last look.
   bool Modified() const { return modified_; }
+  // Whether the control of this one parameter holds something other than its clean state (false
+  // while busy, before the clean state is taken, or for a parameter no control shows).
+  bool Changed(int index);
 
  signals:
   void ModifiedChanged(bool modified);
 
  private:
-  // The bytes a save would take from the controls, over every parameter a control shows.
-  QByteArray Taken();
+  // The bytes a save would take from the controls, for every parameter a control shows.
+  std::vector<QByteArray> Taken();
+  QByteArray TakenOne(int index);
   void SetModified(bool modified);
   void Edited(QWidget* control);
   void LookAfterEdit();
@@ -51,7 +56,8 @@ class TUnsavedChanges : public QObject {
   std::function<bool()> ready_;
   bool pendingClean_ = false;
   std::vector<int> tracked_;
-  QByteArray clean_;
+  std::unordered_map<int, size_t> trackedAt_;
+  std::vector<QByteArray> clean_;
   bool modified_ = false;
   QTimer lookTimer_;
 };

@@ -17,6 +17,7 @@
 #include "core/domain/QualityLimits.h"
 #include "core/exchange/Commons.h"
 #include "core/model/Drivers.h"
+#include "core/names/IndexMarkup.h"
 #include "core/params/ParameterIndexes.h"
 #include "gui/ix/FieldMarks.h"
 #include "gui/ix/IxEdit.h"
@@ -30,6 +31,7 @@
 #include "gui/services/Messages.h"
 #include "gui/services/ModalSeam.h"
 #include "gui/shell/MainForm.h"
+#include "gui/shell/RefusedValuesForm.h"
 #include "sim/MeterSim.h"
 #include "tests/gui/support/GuiTest.h"
 #include "tests/gui/support/SimWindow.h"
@@ -511,6 +513,75 @@ class QualitySectionsSimTest : public QObject {
                  "Параметр \"K~(~2~) ~п~р~е~д\". Значение = 30,00. Допустимый диапазон: от 0,00 до 20,00.")});
     QCOMPARE(Received(frames), 0);
     QCOMPARE(Kept(), before);
+  }
+
+  // The user moves δUᴵнд н below δUᴵпред н: the write is refused before anything is sent, the
+  // message names both limits as their fields do, with the unit, the field led to and marked is the
+  // one changed, and the result no longer shows the read's success.
+  void aRefusedWriteLeadsToTheFieldChanged() {
+    Start();
+    auto* f = Tab<TConfigVoltageDeviationsFrame>(TSectionId::VoltageDeviations);
+    QVERIFY(f);
+    QCOMPARE(Exchange(0), QStringLiteral("Успешно"));
+    TIxEdit* maximum = f->Edit(0, 12);
+    TIxEdit* normal = f->Edit(0, 13);
+    QCOMPARE(maximum->text(), QStringLiteral("-10,00"));
+    QCOMPARE(normal->text(), QStringLiteral("-5,00"));
+    Enter(normal, QStringLiteral("-12"));
+    QCoreApplication::processEvents();
+    // Focus elsewhere first: the write must lead back to the field.
+    maximum->setFocus();
+
+    const TDevByteArray before = Kept();
+    const size_t frames = stand_->Sim().Log().Records().size();
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
+    QCoreApplication::processEvents();
+    QVERIFY(!stand_->Window().ExchangeRunning());
+    const QString text = QStringLiteral(
+        "Фазное: @dU^I~п~р~е~д ~н = -10,00 %. Фазное: @dU^I~н~д ~н = -12,00 %. Значение параметра Фазное: "
+        "@dU^I~п~р~е~д ~н не должно превышать значения параметра Фазное: @dU^I~н~д ~н.");
+    QCOMPARE(shown, QStringList{text});
+    QCOMPARE(Received(frames), 0);
+    QCOMPARE(Kept(), before);
+    QVERIFY(MarkedRefused(normal));
+    QVERIFY(!MarkedRefused(maximum));
+    QCOMPARE(stand_->Window().focusWidget(), static_cast<QWidget*>(normal));
+    QCOMPARE(stand_->Window().ResultLabel()->text(), QStringLiteral("Ошибки"));
+    QCOMPARE(stand_->Window().ResultLabel()->toolTip(),
+             QString::fromStdString(IndexMarkupToUnicode(text.toStdString())));
+
+    // The same when the partner was the one moved.
+    Enter(normal, QStringLiteral("-5"));
+    Enter(maximum, QStringLiteral("-3"));
+    QCoreApplication::processEvents();
+    AnswerMessage(mrOk);
+    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
+    QCoreApplication::processEvents();
+    QVERIFY(MarkedRefused(maximum));
+    QCOMPARE(stand_->Window().focusWidget(), static_cast<QWidget*>(maximum));
+    QCOMPARE(Received(frames), 0);
+
+    // Put right, the write goes and its result is the write's.
+    Enter(maximum, QStringLiteral("-10"));
+    QCOMPARE(Exchange(1), QStringLiteral("Успешно"));
+    QVERIFY(Received(frames) > 0);
+
+    // A value outside its field's range is refused before the checks: the result says so too.
+    TIxEdit* dip = f->Edit(0, 24);
+    Enter(dip, QStringLiteral("5"));
+    QVERIFY(HasFieldMark(dip, TFieldMark::Entry));
+    const size_t after = stand_->Sim().Log().Records().size();
+    shown.clear();
+    AnswerMessage(mrOk, &shown);
+    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
+    QCoreApplication::processEvents();
+    QCOMPARE(Received(after), 0);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(stand_->Window().ResultLabel()->text(), QStringLiteral("Ошибки"));
+    QCOMPARE(stand_->Window().ResultLabel()->toolTip(),
+             QString::fromStdString(IndexMarkupToUnicode(shown.front().toStdString())));
   }
 
   void voltageDeviationCopyCommands() {
