@@ -15,6 +15,10 @@ option(KONFIG_WITH_QT "Build the windowed configurator and its widget tests (nee
 option(KONFIG_BUILD_TESTS "Build the test suite" ON)
 option(KONFIG_BUILD_BENCH "Build the benchmarks (needs Google Benchmark)" ON)
 set(KONFIG_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined or thread")
+# The test programs' own code is compiled without optimization: the code under test keeps the build's
+# optimization, while an optimizing compile of the tests' tables, matchers and fixtures takes two to
+# three times as long (more under the sanitizers) and gains nothing in the time they run.
+set(KONFIG_TEST_COMPILE_OPTIONS "-O0" CACHE STRING "Compile options of the tests' own code")
 option(KONFIG_FUZZ "Build the libFuzzer targets of fuzz/ (needs -DCMAKE_CXX_COMPILER=clang++)" OFF)
 
 if(KONFIG_WITH_QT AND NOT Qt6_FOUND)
