@@ -107,6 +107,16 @@ class QualitySectionsSimTest : public QObject {
     return n;
   }
 
+  // Starts a write of the tab that its checks refuse before anything is sent; the messages shown.
+  QStringList RefusedWrite() {
+    QStringList shown;
+    AnswerMessage(mrOk, &shown);
+    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
+    QCoreApplication::processEvents();
+    if (stand_->Window().ExchangeRunning()) QTest::qFail("the write started", __FILE__, __LINE__);
+    return shown;
+  }
+
   TConfigMeasuringEntriesFrame* Inputs() {
     return static_cast<TConfigMeasuringEntriesFrame*>(
         stand_->Window().SectionsMap()->Section(TSectionId::MeasuringEntries));
@@ -503,12 +513,7 @@ class QualitySectionsSimTest : public QObject {
     // 30 fits the cell but not the meter: the verifier's message stops the write.
     const TDevByteArray before = Kept();
     const size_t frames = stand_->Sim().Log().Records().size();
-    QStringList shown;
-    AnswerMessage(mrOk, &shown);
-    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
-    QCoreApplication::processEvents();
-    QVERIFY(!stand_->Window().ExchangeRunning());
-    QCOMPARE(shown,
+    QCOMPARE(RefusedWrite(),
              QStringList{QStringLiteral(
                  "Параметр \"K~(~2~) ~п~р~е~д\". Значение = 30,00. Допустимый диапазон: от 0,00 до 20,00.")});
     QCOMPARE(Received(frames), 0);
@@ -534,11 +539,7 @@ class QualitySectionsSimTest : public QObject {
 
     const TDevByteArray before = Kept();
     const size_t frames = stand_->Sim().Log().Records().size();
-    QStringList shown;
-    AnswerMessage(mrOk, &shown);
-    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
-    QCoreApplication::processEvents();
-    QVERIFY(!stand_->Window().ExchangeRunning());
+    const QStringList shown = RefusedWrite();
     const QString text = QStringLiteral(
         "Фазное: @dU^I~п~р~е~д ~н = -10,00 %. Фазное: @dU^I~н~д ~н = -12,00 %. Значение параметра Фазное: "
         "@dU^I~п~р~е~д ~н не должно превышать значения параметра Фазное: @dU^I~н~д ~н.");
@@ -556,9 +557,7 @@ class QualitySectionsSimTest : public QObject {
     Enter(normal, QStringLiteral("-5"));
     Enter(maximum, QStringLiteral("-3"));
     QCoreApplication::processEvents();
-    AnswerMessage(mrOk);
-    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
-    QCoreApplication::processEvents();
+    QCOMPARE(RefusedWrite().size(), 1);
     QVERIFY(MarkedRefused(maximum));
     QCOMPARE(stand_->Window().focusWidget(), static_cast<QWidget*>(maximum));
     QCOMPARE(Received(frames), 0);
@@ -573,15 +572,12 @@ class QualitySectionsSimTest : public QObject {
     Enter(dip, QStringLiteral("5"));
     QVERIFY(HasFieldMark(dip, TFieldMark::Entry));
     const size_t after = stand_->Sim().Log().Records().size();
-    shown.clear();
-    AnswerMessage(mrOk, &shown);
-    stand_->Window().ReadWriteScope(esTab, TSectionOperation::Write);
-    QCoreApplication::processEvents();
+    const QStringList range = RefusedWrite();
     QCOMPARE(Received(after), 0);
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(range.size(), 1);
     QCOMPARE(stand_->Window().ResultLabel()->text(), QStringLiteral("Ошибки"));
     QCOMPARE(stand_->Window().ResultLabel()->toolTip(),
-             QString::fromStdString(IndexMarkupToUnicode(shown.front().toStdString())));
+             QString::fromStdString(IndexMarkupToUnicode(range.front().toStdString())));
   }
 
   void voltageDeviationCopyCommands() {
