@@ -132,13 +132,16 @@ const std::vector<TLimitGroup>& TotalDistortionGroups() {
   return groups;
 }
 
+std::string_view CaptionUnit(std::string_view caption) {
+  const size_t comma = caption.rfind(", ");
+  return comma == std::string_view::npos ? std::string_view() : caption.substr(comma + 2);
+}
+
 std::optional<TLimitFieldName> LimitFieldName(int parameter) {
   const auto named = [](std::string_view caption, std::string_view prefix) {
-    const size_t comma = caption.rfind(", ");
-    TLimitFieldName name{std::string(prefix), {}};
-    if (comma != std::string_view::npos) name.Unit = caption.substr(comma + 2);
+    TLimitFieldName name{std::string(prefix), CaptionUnit(caption)};
     // The caption's wider gaps are for the field's layout.
-    for (char c : caption.substr(0, comma))
+    for (char c : caption.substr(0, caption.rfind(", ")))
       if (c != ' ' || name.Name.empty() || name.Name.back() != ' ') name.Name += c;
     return name;
   };

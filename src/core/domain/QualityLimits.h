@@ -48,6 +48,9 @@ void CopyDeviationToSteady(TVoltageDeviationSet& set);
 // "Копировать уставки dU -> dU+, dU-": δU+ takes the absolute upper δU limits, δU− the lower.
 void CopyDeviationToPlusMinus(TVoltageDeviationSet& set);
 
+// The unit a field's caption ends with ("Номинальная частота, Гц"); none without a comma.
+std::string_view CaptionUnit(std::string_view caption);
+
 // The name and unit of a parameter as the field that shows it among the groups of this file calls
 // it: its caption's quantity ("@dU^I~н~д ~н"), after "Фазное: " or "Междуфазное: " for a voltage
 // deviation, and the unit after its caption's comma ("%"). Messages about two limits name them so:

@@ -56,17 +56,11 @@ class TTable {
   const TValueFormat* readOnlyText_ = nullptr;
 };
 
-// The unit a field's caption ends with ("Номинальная частота, Гц"); none without a comma.
-std::string_view UnitOfCaption(std::string_view caption) {
-  const size_t comma = caption.rfind(", ");
-  return comma == std::string_view::npos ? std::string_view() : caption.substr(comma + 2);
-}
-
 void AddLimitFields(TTable& t, const std::vector<TLimitGroup>& groups, int base = 0) {
   for (const TLimitGroup& group : groups)
     for (const TLimitField& f : group.Fields)
       t.Set(base + f.Parameter, t.Make<TDecimalFormat>(TDecimalFormat::TSettings{
-                                    f.Decimals, f.PlusSign, f.Min, f.Max, UnitOfCaption(f.Caption)}));
+                                    f.Decimals, f.PlusSign, f.Min, f.Max, CaptionUnit(f.Caption)}));
 }
 
 void System(TTable& t) {

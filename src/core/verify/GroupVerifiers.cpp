@@ -9,9 +9,9 @@
 namespace {
 
 constexpr char kRelationText[] =
-    "%0:s = %1:f. %2:s = %3:f. Значение параметра %0:s не должно превышать значения параметра %2:s.";
-constexpr char kNamedRelationText[] =
     "%0:s = %1:s. %2:s = %3:s. Значение параметра %0:s не должно превышать значения параметра %2:s.";
+
+std::string LimitValueText(double value) { return Format("%f", {value}); }
 
 [[noreturn]] void ThrowNotInitialised(const char* operation, int index) {
   throw Exception(
@@ -23,21 +23,22 @@ constexpr char kNamedRelationText[] =
 
 std::string LimitRelationMessage(const std::string& lowerName, double lowerValue,
                                  const std::string& upperName, double upperValue) {
-  return Format(kRelationText, {lowerName, lowerValue, upperName, upperValue});
+  return Format(kRelationText,
+                {lowerName, LimitValueText(lowerValue), upperName, LimitValueText(upperValue)});
 }
 
 std::string LimitRelationMessage(const TElementVerifierFloat& lower, const TElementVerifierFloat& upper) {
   // Each as the field that shows it calls it, with its unit: the user finds both on the screen.
   const auto named = [](const TElementVerifierFloat& limit) {
     const std::optional<TLimitFieldName> field = LimitFieldName(limit.Index);
-    std::string value = Format("%f", {static_cast<double>(limit.Value())});
+    std::string value = LimitValueText(limit.Value());
     if (!field) return std::pair(limit.Name(), value);
     if (!field->Unit.empty()) value += " " + std::string(field->Unit);
     return std::pair(limit.Spelled(field->Name), value);
   };
   const auto [lowerName, lowerValue] = named(lower);
   const auto [upperName, upperValue] = named(upper);
-  return Format(kNamedRelationText, {lowerName, lowerValue, upperName, upperValue});
+  return Format(kRelationText, {lowerName, lowerValue, upperName, upperValue});
 }
 
 // --- limit pairs and up/down sets ---

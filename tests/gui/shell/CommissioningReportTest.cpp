@@ -39,17 +39,10 @@ void SaveReport(TMainForm& window, const QString& path) {
 
 }  // namespace
 
-class CommissioningReportTest : public QObject {
+class CommissioningReportTest : public TSimWindowTestCase {
   Q_OBJECT
 
  private slots:
-  void init() { TModalSeam::ClearAnswers(); }
-
-  void cleanup() {
-    QFile::remove(TSimWindow::ProfilePath());
-    CHECK_DIALOGS_DONE();
-  }
-
   // One write of the configuration chapter checked by reading back: the work log, the result (its
   // hint) and the report give the same counts, each parameter counted once.
   void theWorkLogTheResultAndTheReportGiveTheSameCounts() {

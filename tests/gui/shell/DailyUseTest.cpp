@@ -78,17 +78,10 @@ TConfigAncestorFrame* SectionAround(QWidget* widget) {
 
 }  // namespace
 
-class DailyUseTest : public QObject {
+class DailyUseTest : public TSimWindowTestCase {
   Q_OBJECT
 
  private slots:
-  void init() { TModalSeam::ClearAnswers(); }
-
-  void cleanup() {
-    QFile::remove(TSimWindow::ProfilePath());
-    CHECK_DIALOGS_DONE();
-  }
-
   // Most of the screen's available area, never less than every page needs, the kept size and place
   // moved onto the screen when it no longer fits.
   void theWindowOpensWithinTheScreen() {

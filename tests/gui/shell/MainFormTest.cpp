@@ -110,7 +110,7 @@ TDataDateTimeFrame& DateTimeData(const TMainForm& window) {
 
 }  // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public TSimWindowTestCase {
   Q_OBJECT
 
   // The configuration chapter with the work mode tab of "Системные" shown (its parameters are
@@ -131,13 +131,6 @@ class MainFormTest : public QObject {
   }
 
  private slots:
-  void init() { TModalSeam::ClearAnswers(); }
-
-  void cleanup() {
-    QFile::remove(TSimWindow::ProfilePath());
-    CHECK_DIALOGS_DONE();
-  }
-
   void emptyProfileStartsOnTheConnectionSection() {
     TSimWindow stand(NoProfile());
     TMainForm* window = &stand.Window();

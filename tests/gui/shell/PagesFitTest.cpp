@@ -72,16 +72,10 @@ class TPageWalk {
 
 }  // namespace
 
-class PagesFitTest : public QObject {
+class PagesFitTest : public TSimWindowTestCase {
   Q_OBJECT
 
  private slots:
-  void init() { TModalSeam::ClearAnswers(); }
-  void cleanup() {
-    QFile::remove(TSimWindow::ProfilePath());
-    CHECK_DIALOGS_DONE();
-  }
-
   // The check itself: a label, a list, a header and an item, a grid's cell, a field and a box given
   // less room than their texts are each named; given room enough, none is.
   void theCheckNamesEachKindOfCutText() {

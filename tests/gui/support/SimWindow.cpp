@@ -17,6 +17,7 @@
 #include "core/settings/ProgramIniFile.h"
 #include "gui/sectionkit/ConfigAncestorSectionUnionFrame.h"
 #include "gui/sections/SectionsMap.h"
+#include "tests/gui/support/GuiTest.h"
 #include "tests/support/ProtocolWritten.h"
 
 int FirstDifference(const TDevByteArray& a, const TDevByteArray& b) {
@@ -200,4 +201,11 @@ QString TSimWindow::WritesEqualReads(size_t from, int writes, std::initializer_l
   }
   if (writes >= 0 && written != writes) return QStringLiteral("%1 writes, not %2").arg(written).arg(writes);
   return {};
+}
+
+void TSimWindowTestCase::init() { TModalSeam::ClearAnswers(); }
+
+void TSimWindowTestCase::cleanup() {
+  QFile::remove(TSimWindow::ProfilePath());
+  CHECK_DIALOGS_DONE();
 }

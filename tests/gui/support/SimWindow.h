@@ -2,6 +2,7 @@
 // The main window over the stand-in meter in-process, for every window test: a profile with one
 // TCP connection to it (or one the test writes, or none), a tab of chapter 1 shown, a read or write
 // of that tab run to its end, and the meter's kept blocks and requests.
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -111,4 +112,14 @@ class TSimWindow {
   uint16_t port_ = 0;
   std::unique_ptr<TCommons> commons_;
   std::unique_ptr<TMainForm> window_;
+};
+
+// A test class of windows on the stand-in meter: each test starts with no answers waiting, and ends
+// with every dialog answered and the profile it wrote gone.
+class TSimWindowTestCase : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
 };
